@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds the library and the program, and starts kivo_studio.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_BENCH=OFF
+cmake --build build/release -j "$(nproc)"
+
+program=build/release/app/kivo_studio
+if [ -x "$program" ]; then
+  exec "$program" "$@"
+fi
+echo "vexalib is built (build/release/libvexa/libvexa.so); the program kivo_studio is not part of this build yet."
