@@ -1,0 +1,50 @@
+#include "protocol_base.h"
+
+#include "link/protocol_dummy.h"
+
+#include <QDebug>
+
+namespace Vexa {
+
+ProtocolBase::~ProtocolBase() = default;
+
+uint32_t ProtocolBase::sendStatusFromAckCode(uint8_t code)
+{
+    switch (code) {
+    case 0:
+        return SendAccepted;
+    case 1:
+        return SendAccepted | SendHasReply;
+    case 2:
+        return SendAccepted | SendComplete;
+    case 3:
+        return SendAccepted | SendHasReply | SendComplete;
+    default:
+        return 0;
+    }
+}
+
+std::shared_ptr<ProtocolBase> ProtocolBase::create(std::shared_ptr<Connection> connection)
+{
+    if (!connection) {
+        qDebug() << "ProtocolBase::create(): no connection";
+        return nullptr;
+    }
+    const auto index = connection->info().transport.index();
+    switch (static_cast<Connection::Type>(index)) {
+    case Connection::Type::ModbusTCP:
+        return std::make_shared<ProtocolDummy>();
+    case Connection::Type::BLE:
+    case Connection::Type::USB:
+    case Connection::Type::ModbusRTU:
+        // These links get their transports in their own modules; until then a connection of
+        // such a kind cannot be opened.
+        qDebug() << "ProtocolBase::create(): no transport available for connection type" << index;
+        return nullptr;
+    default:
+        qDebug() << "ProtocolBase::create(): connection without transport, type" << index;
+        return nullptr;
+    }
+}
+
+} // namespace Vexa

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <mutex>
+
+// Collects the debug lines written while it lives, for tests that check what was logged.
+class LogCapture {
+public:
+    LogCapture()
+    {
+        std::lock_guard lock(mutex());
+        active() = this;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        std::lock_guard lock(mutex());
+        qInstallMessageHandler(m_previous);
+        active() = nullptr;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    QStringList lines() const
+    {
+        std::lock_guard lock(mutex());
+        return m_lines;
+    }
+    bool contains(const QString& line) const { return lines().contains(line); }
+    bool containsText(const QString& text) const
+    {
+        for (const auto& line : lines())
+            if (line.contains(text))
+                return true;
+        return false;
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        std::lock_guard lock(mutex());
+        if (active())
+            active()->m_lines.append(message);
+    }
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static LogCapture*& active()
+    {
+        static LogCapture* capture = nullptr;
+        return capture;
+    }
+
+    QtMessageHandler m_previous = nullptr;
+    QStringList m_lines;
+};

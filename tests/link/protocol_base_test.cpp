@@ -1,0 +1,46 @@
+#include "link/protocol_base.h"
+#include "link/protocol_dummy.h"
+
+#include <gtest/gtest.h>
+
+using Vexa::Connection;
+using Vexa::ProtocolBase;
+using Vexa::ProtocolDummy;
+
+TEST(ProtocolBase, AcknowledgementCodesMapToTheStatusWord)
+{
+    const std::vector<std::pair<uint8_t, uint32_t>> rows{{0, 1}, {1, 3}, {2, 5}, {3, 7}, {4, 0}, {9, 0}, {255, 0}};
+    for (const auto& [code, status] : rows)
+        EXPECT_EQ(ProtocolBase::sendStatusFromAckCode(code), status) << int(code);
+}
+
+TEST(ProtocolBase, FactoryMakesTheDummyForModbusTcp)
+{
+    auto transport = ProtocolBase::create(std::make_shared<Connection>(Connection::Type::ModbusTCP, "tcp"));
+    ASSERT_TRUE(std::dynamic_pointer_cast<ProtocolDummy>(transport));
+    EXPECT_EQ(transport->timeout(), std::chrono::milliseconds(35000));
+}
+
+TEST(ProtocolBase, FactoryReturnsNullWhereNoTransportExists)
+{
+    EXPECT_FALSE(ProtocolBase::create(nullptr));
+    EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::None, "none")));
+    // The links whose transports are not part of this build yet fail clearly, not silently.
+    for (auto type : {Connection::Type::BLE, Connection::Type::USB, Connection::Type::ModbusRTU})
+        EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(type, "x"))) << static_cast<int>(type);
+}
+
+TEST(ProtocolDummy, EveryExchangeFailsAfterItsPause)
+{
+    std::vector<std::chrono::milliseconds> pauses;
+    ProtocolDummy dummy([&](std::chrono::milliseconds d) { pauses.push_back(d); });
+
+    EXPECT_TRUE(dummy.init(std::make_shared<Connection>(Connection::Type::ModbusTCP, "tcp")).ok());
+    EXPECT_TRUE(dummy.isConnected());
+    EXPECT_EQ(dummy.maxPacketSize(), 10);
+    EXPECT_EQ(dummy.plixSend({0x00, 0x01}), 0u);
+    EXPECT_FALSE(dummy.plixReplyGet(1, PLIX_CONTAINER_OBJECT_ACCESS).ok());
+    EXPECT_EQ(dummy.lastReply(), (std::vector<uint8_t>{0x02, 0x08, 0x00}));
+    EXPECT_EQ(pauses, (std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(800),
+                                                                std::chrono::milliseconds(800)}));
+}
