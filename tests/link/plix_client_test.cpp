@@ -1,7 +1,7 @@
 #include "link/plix_client.h"
 #include "link/protocol_dummy.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 #include "sim/container_transfer_device.h"
 #include "sim/in_process_transport.h"
 

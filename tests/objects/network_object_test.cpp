@@ -1,7 +1,7 @@
 #include "objects/data_map.h"
 #include "objects/network_object.h"
 
-#include "log_capture.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 

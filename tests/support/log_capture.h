@@ -30,6 +30,14 @@ public:
         return m_lines;
     }
     bool contains(const QString& line) const { return lines().contains(line); }
+    // Everything captured, one line each, ending with a line feed.
+    QString text() const
+    {
+        QString all;
+        for (const auto& line : lines())
+            all += line + QLatin1Char('\n');
+        return all;
+    }
     bool containsText(const QString& text) const
     {
         for (const auto& line : lines())
