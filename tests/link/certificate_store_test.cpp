@@ -1,6 +1,6 @@
 #include "link/certificate_store.h"
 
-#include "sim/test_pki.h"
+#include "support/test_pki.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -11,16 +11,17 @@ namespace {
 
 using Slot = CertificateStore::Certificate;
 
-// A certificate set made once for all tests: a root, an intermediate under it, the tool's
-// certificate under the intermediate and its end-entity certificate under that.
+// The certificate set in slot order: root, SM, the tool's intermediate, the tool's end-entity
+// certificate and the firmware certificate.
 struct TestSet {
-    Sim::TestIdentity root = Sim::TestPki::makeRoot("Test Root");
-    Sim::TestIdentity sm = Sim::TestPki::issue(root, "Test SM", true);
-    Sim::TestIdentity kivoPd = Sim::TestPki::issue(sm, "Test Kivo PD", true);
-    Sim::TestIdentity eec = Sim::TestPki::issue(kivoPd, "Test EEC", false);
-    Sim::TestIdentity firmware = Sim::TestPki::issue(sm, "Test Firmware", false);
+    TestPki::Pki pki = TestPki::Pki::generate();
+    const TestPki::Identity& root = pki.root;
+    const TestPki::Identity& sm = pki.sm;
+    const TestPki::Identity& kivoPd = pki.kivoPd;
+    const TestPki::Identity& eec = pki.eecKivoPd;
+    const TestPki::Identity& firmware = pki.zekFw;
 
-    std::vector<const Sim::TestIdentity*> inSlotOrder() const { return {&root, &sm, &kivoPd, &eec, &firmware}; }
+    std::vector<const TestPki::Identity*> inSlotOrder() const { return {&root, &sm, &kivoPd, &eec, &firmware}; }
 };
 
 const TestSet& testSet()
@@ -49,7 +50,7 @@ protected:
         const auto identities = testSet().inSlotOrder();
         for (size_t i = 0; i < identities.size(); ++i)
             writeCertificate(static_cast<Slot>(i), identities[i]->pem());
-        const auto scalar = testSet().eec.privateScalar();
+        const auto scalar = testSet().eec.rawPrivateKey();
         writeFile(folder() / CertificateStore::KeyFileNames[0], std::string(scalar.begin(), scalar.end()));
     }
 
@@ -81,7 +82,7 @@ TEST_F(CertificateStoreTest, AFullFolderLoadsEveryCertificateAndTheKey)
     for (size_t i = 0; i < identities.size(); ++i)
         EXPECT_EQ(store.getCertificate(static_cast<Slot>(i)), identities[i]->pem()) << i;
     const auto key = store.getKey(CertificateStore::Key::EecKivoPd);
-    EXPECT_EQ(std::vector<uint8_t>(key.begin(), key.end()), testSet().eec.privateScalar());
+    EXPECT_EQ(std::vector<uint8_t>(key.begin(), key.end()), testSet().eec.rawPrivateKey());
     EXPECT_EQ(key.size(), 32u);
 }
 
@@ -173,7 +174,7 @@ const std::string notFound = "CertificateStore::findIssuerCert: Did not find iss
 INSTANTIATE_TEST_SUITE_P(Table, CertificateStoreSearch,
                          ::testing::Values(SearchFailure{"garbage", false, "garbage text", crashed + notFound},
                                            SearchFailure{"unknown issuer", false,
-                                                         Sim::TestPki::makeRoot("Foreign").pem(), notFound},
+                                                         TestPki::makeRoot("Foreign").pem(), notFound},
                                            SearchFailure{"garbage in the index", true, testSet().kivoPd.pem(),
                                                          crashed + notFound}));
 
