@@ -127,7 +127,8 @@ TEST_F(CertificateStoreTest, FindsTheIssuerInPemAndDerForm)
     const auto eecDer = testSet().eec.der();
     EXPECT_EQ(store.findIssuerCert(testSet().eec.pem()), store.getCertificate(Slot::KivoPd));
     EXPECT_EQ(store.findIssuerCert(std::string(eecDer.begin(), eecDer.end())), store.getCertificate(Slot::KivoPd));
-    EXPECT_EQ(store.findIssuerCert(testSet().firmware.pem()), store.getCertificate(Slot::Sm));
+    EXPECT_EQ(store.findIssuerCert(testSet().pki.device.pem()), store.getCertificate(Slot::Sm));
+    EXPECT_EQ(store.findIssuerCert(testSet().firmware.pem()), store.getCertificate(Slot::Root));
     // A self-signed certificate in the store is its own issuer.
     EXPECT_EQ(store.findIssuerCert(testSet().root.pem()), store.getCertificate(Slot::Root));
 }
