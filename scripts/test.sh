@@ -52,7 +52,7 @@ run_stage build/release "" || status=1
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 run_stage build/asan "address;undefined" || status=1
 echo "== ThreadSanitizer (threaded tests) =="
-run_stage build/tsan "thread" -L threads || status=1
+run_stage build/tsan "thread" -L "^threads$" || status=1
 
 echo "tests: $passed passed, $failed failed"
 exit "$status"

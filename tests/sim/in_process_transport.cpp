@@ -71,8 +71,10 @@ uint32_t InProcessTransport::plixSend(const std::vector<uint8_t>& packet)
 
     Acknowledgement ack = m_device->receivePacket(packet);
     const uint32_t status = sendStatusFromAckCode(ack.code);
+    std::lock_guard lock(m_mutex);
+    m_bytesToDevice += packet.size();
     if ((status & SendHasReply) != 0) {
-        std::lock_guard lock(m_mutex);
+        m_bytesFromDevice += ack.replyData.size();
         m_lastReply = std::move(ack.replyData);
     }
     return status;
@@ -89,6 +91,7 @@ Result InProcessTransport::plixReplyGet(uint64_t packetNumber, plix_container_ty
 
     std::vector<uint8_t> reply = m_device->replyPacket(type, packetNumber);
     std::lock_guard lock(m_mutex);
+    m_bytesFromDevice += reply.size();
     m_lastReply = std::move(reply);
     return Result::success();
 }
@@ -116,6 +119,18 @@ void InProcessTransport::dropLinkAfter(uint64_t exchanges)
 {
     std::lock_guard lock(m_mutex);
     m_exchangesLeft = exchanges;
+}
+
+uint64_t InProcessTransport::bytesToDevice() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytesToDevice;
+}
+
+uint64_t InProcessTransport::bytesFromDevice() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_bytesFromDevice;
 }
 
 std::vector<std::vector<uint8_t>> InProcessTransport::sentPackets() const

@@ -43,6 +43,11 @@ public:
     // The link goes down after this many further exchanges have gone through.
     void dropLinkAfter(uint64_t exchanges);
 
+    // Container-transfer packet bytes that reached the device and that came back (reply
+    // packets, and reply data riding on an acknowledgement), since construction.
+    uint64_t bytesToDevice() const;
+    uint64_t bytesFromDevice() const;
+
     std::vector<std::vector<uint8_t>> sentPackets() const;
     std::vector<ReplyRequest> replyRequests() const;
     void clearRecords();
@@ -60,6 +65,8 @@ private:
     bool m_linkUp = true;
     std::optional<uint64_t> m_exchangesLeft;
     std::vector<std::vector<uint8_t>> m_sent;
+    uint64_t m_bytesToDevice = 0;
+    uint64_t m_bytesFromDevice = 0;
     std::vector<ReplyRequest> m_replyRequests;
 };
 

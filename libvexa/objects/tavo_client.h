@@ -1,0 +1,142 @@
+#pragma once
+
+#include "link/authenticator.h"
+#include "link/certificate_store.h"
+#include "link/connection.h"
+#include "link/container_transfer_client.h"
+#include "link/login_result.h"
+#include "link/protocol_base.h"
+#include "link/result.h"
+#include "objects/data_map.h"
+#include "objects/flags.h"
+#include "objects/network_object.h"
+#include "objects/user_roles.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Vexa {
+
+// The object-access client of one device connection: opens the link, reads, writes and
+// executes device objects by id and asks the device to identify itself, one exchange at a
+// time. Every text it reports goes to the result callback first and then, as its own line,
+// to standard output.
+//
+// The link is one container-transfer client held behind a single pointer: a plain client
+// after init; a login wraps it in a secure session and a logout takes the plain one back.
+class TavoClient {
+public:
+    // What went wrong with the last request.
+    struct Error {
+        bool transfer = false; // the request failed in the transport
+        int32_t plixCode = 0;  // container-transfer error code of that failure
+        int32_t tavoCode = 0;  // exception code of the last exception reply
+        bool operator==(const Error&) const = default;
+    };
+
+    // The error code of the first-administrator setup, as the device reports it (0 to 5; 6
+    // until the device answered).
+    using AdminSetupError = uint8_t;
+
+    // Requests carry at most this many objects.
+    static constexpr size_t MaxObjectsPerRequest = 10922;
+
+    TavoClient();
+    ~TavoClient();
+    TavoClient(const TavoClient&) = delete;
+    TavoClient& operator=(const TavoClient&) = delete;
+
+    // Opens the link with the transport made for the connection's kind.
+    Result init(std::shared_ptr<Connection> connection);
+    // Opens the link over a transport the caller made (a simulated device, or a link a scanner
+    // already holds); a null transport fails like a connection kind without transport.
+    Result init(std::shared_ptr<Connection> connection, std::shared_ptr<ProtocolBase> transport);
+    // Uses a container-transfer client that the caller already set up.
+    Result init(std::shared_ptr<ContainerTransferClient> transferClient);
+
+    LoginResult login();
+    Result logout();
+    Result read(const std::vector<std::shared_ptr<NetworkObject>>& objects);
+    Result write(const std::vector<std::shared_ptr<NetworkObject>>& objects);
+    // Starts the device function `id` by writing 1 to it. An id that the map does not list as
+    // a function fails without sending anything.
+    Result execute(uint16_t id, std::shared_ptr<DataMap> map);
+    // The device's identification objects over the link as it stands (no login needed);
+    // empty on any failure.
+    NetworkObjectList identifyDevice();
+    Result setupAdminAccount(const std::string& name, const std::string& password, AdminSetupError& error);
+
+    // Whether an exchange is running; never blocks.
+    bool isCommunicating();
+
+    Error lastError() const;
+    bool isSecure() const;
+    std::string serverId() const;
+    std::chrono::seconds timeSinceLastCommunication() const;
+    // The link's authenticator and certificate store. Before a successful init there is no
+    // link: the client then hands out placeholders that no link uses, and logs it.
+    Authenticator& authentication();
+    CertificateStore& certStore();
+    std::shared_ptr<ContainerTransferClient> containerTransferClient() const;
+    std::shared_ptr<DataMap> dataMap() const { return m_dataMap; }
+
+    // Stored for the services that ask what the logged-in user may do; the client itself
+    // never sets them.
+    UserManagement::Roles activeRoles() const { return m_activeRoles.load(); }
+    void setActiveRoles(UserManagement::Roles roles) { m_activeRoles.store(roles); }
+
+    // Each replaces the stored callback; an empty function removes it. The progress callback
+    // is kept for callers that show progress; no exchange reports any yet.
+    void onProgress(std::function<void(float)> callback);
+    void onException(std::function<void(Error)> callback);
+    void onResult(std::function<void(std::string)> callback);
+
+    // Holds the client for a sequence of calls, so that no exchange of another thread runs in
+    // between (the request queue sets its exception callback, runs and resets it as one).
+    std::unique_lock<std::recursive_mutex> holdRequests() { return std::unique_lock(m_requestMutex); }
+
+private:
+    // Reports a text: result callback first, then one line on standard output.
+    void report(const std::string& text);
+    // Locks for a guarded exchange. False (the lock is released) when this would nest inside
+    // an exchange already running on this thread.
+    bool enterExchange(std::unique_lock<std::recursive_mutex>& lock, std::shared_ptr<int>& token);
+    // Sends the request frame and fetches the reply; false with the last error set on failure.
+    bool exchange(const std::vector<uint8_t>& request, const char* operation);
+    void copyTransferError();
+
+    enum class Check { Write, Read, Identify };
+    // Header, command and exception part of a reply check. True when the reply carries the
+    // expected command; the body then starts after the header.
+    bool checkReplyHeader(const std::vector<uint8_t>& reply, Check check);
+    bool checkWriteReply(const std::vector<uint8_t>& reply, const std::vector<std::shared_ptr<NetworkObject>>& objects);
+    // Verifies the whole reply before any object changes: a rejected reply leaves them as
+    // they were.
+    bool extractReadReply(const std::vector<uint8_t>& reply, const std::vector<std::shared_ptr<NetworkObject>>& objects);
+    bool extractDeviceIdReply(const std::vector<uint8_t>& reply, NetworkObjectList& objects);
+
+    std::shared_ptr<ContainerTransferClient> m_transferClient;
+    std::shared_ptr<DataMap> m_dataMap;
+    Error m_lastError;
+    std::function<void(float)> m_progressCallback;
+    std::function<void(Error)> m_exceptionCallback;
+    std::function<void(std::string)> m_resultCallback;
+    mutable std::recursive_mutex m_requestMutex;
+    // One reference held here, one more per running guarded exchange: a use count above 2
+    // means an exchange is nested inside another on the same thread.
+    std::shared_ptr<int> m_inFlight;
+    std::atomic<UserManagement::Roles> m_activeRoles{};
+    // Handed out by authentication() and certStore() while there is no link.
+    Authenticator m_detachedAuthentication;
+    CertificateStore m_detachedCertStore;
+};
+
+using TavoClientPtr = std::shared_ptr<TavoClient>;
+
+} // namespace Vexa

@@ -1,0 +1,124 @@
+#pragma once
+
+// The device side of object access: the object store of one simulated flame monitor and what
+// it answers to identify, read and write requests (containers of type 0). attachTo plugs it
+// into a ContainerTransferDevice as the handler of that container type.
+//
+// Behaviour that the protocol tables leave open, as this simulated device shows it:
+// - Roles: a request is served with the session roles once the secure layer has set them
+//   (setSessionRoles); before that, and after they are cleared, with the anonymous roles of
+//   the interface the device is reached over (setInterface, setAnonymousRoles). An object
+//   may be read (written) when its read (write) mask shares a bit with those roles.
+// - A frame that is too short, whose byte count is not L + 7, or whose body does not hold
+//   exactly what its count announces (a count of 0 included) gets IllegalRequest (5); a
+//   wrong CRC CRCError (6); a major version other than 01 VersionError (2); a command other
+//   than 1, 3 and 5 UnknownCommand (1). These checks come in the order listed, CRC first
+//   after the frame's own size.
+// - Reads and writes are all or nothing: every object is checked, in request order, before
+//   anything is read or changed; the first object that fails decides the exception: an id
+//   the device does not have UnknownID (3), a mask of 0 NotReadable (8) or NotWritable (9),
+//   roles that the mask does not allow AccessDenied (11), a write whose size differs from
+//   the object's, or a value other than 1 for a function, IllegalValue (4). A read whose
+//   reply body would not fit the 16-bit length gets IllegalRequest (5).
+// - Read replies list the objects in request order; write replies confirm the ids in request
+//   order.
+// - Functions: writing 1 starts the function; its action (setFunctionAction) may refuse
+//   with an exception code, FunctionBusy (7) for one that is still running. A function
+//   object reads 0, its idle state; the value 1 is not stored.
+// - Identify answers the profile's identification objects with no role check, so that a
+//   scanner can identify a device before any login; plain reads follow the same role rules
+//   as every other read.
+// - While the device is busy (setBusy) every request gets DeviceBusy (10).
+// - One mutex guards the store; tests may look at and change it from any thread.
+
+#include "sim/container_transfer_device.h"
+#include "sim/device_profile.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace Sim {
+
+// Misbehaviour on demand, applied to every reply while set.
+struct ObjectServerFaults {
+    struct Relabel {
+        size_t entry; // this entry of a read reply, or id of a write reply
+        uint16_t id;  // carries this id instead of its own
+    };
+
+    std::optional<uint8_t> exception{};    // every request is answered with this exception code
+    bool badCrc = false;                   // replies carry a wrong CRC
+    bool reverseEntries = false;           // read entries and write ids in reverse order
+    std::optional<Relabel> relabel{};
+    std::optional<uint16_t> replyVersion{}; // replies carry this version
+    std::optional<uint8_t> replyCommand{};  // replies carry this command code
+    std::optional<size_t> truncateBy{};     // replies lose this many bytes at the end
+};
+
+class ObjectServer : public std::enable_shared_from_this<ObjectServer> {
+public:
+    using FunctionAction = std::function<uint8_t()>; // 0, or the exception code to answer
+
+    explicit ObjectServer(DeviceProfile profile = DeviceProfile::flameMonitor());
+
+    // Serves containers of type 0 of the device.
+    void attachTo(ContainerTransferDevice& device);
+
+    // One object-access frame in, the reply frame out.
+    std::vector<uint8_t> handleFrame(const std::vector<uint8_t>& request);
+
+    const DeviceProfile& profile() const { return m_profile; }
+
+    void setInterface(Interface interface);
+    void setAnonymousRoles(Interface interface, uint32_t roles);
+    // The roles of the logged-in session; empty for a session without login.
+    void setSessionRoles(std::optional<uint32_t> roles);
+    void setBusy(bool busy);
+    void setFaults(ObjectServerFaults faults);
+    void clearFaults() { setFaults({}); }
+    void setFunctionAction(uint16_t id, FunctionAction action);
+
+    // Adds an object (or replaces its definition) with zero bytes.
+    void define(ObjectDefinition object);
+    std::optional<std::vector<uint8_t>> value(uint16_t id) const;
+    // False when the device has no such object or the size differs.
+    bool setValue(uint16_t id, std::vector<uint8_t> bytes);
+
+    // How often each function was started; frames handled; the last request frame.
+    uint64_t executions(uint16_t id) const;
+    uint64_t framesHandled() const;
+    std::vector<uint8_t> lastRequest() const;
+
+private:
+    struct StoredObject {
+        ObjectDefinition definition;
+        std::vector<uint8_t> bytes;
+    };
+
+    std::vector<uint8_t> serve(const std::vector<uint8_t>& request);
+    std::vector<uint8_t> serveIdentify();
+    std::vector<uint8_t> serveRead(const std::vector<uint8_t>& body);
+    std::vector<uint8_t> serveWrite(const std::vector<uint8_t>& body);
+    std::vector<uint8_t> reply(uint8_t command, std::vector<uint8_t> body) const;
+    uint32_t effectiveRoles() const;
+
+    const DeviceProfile m_profile;
+    mutable std::mutex m_mutex;
+    std::map<uint16_t, StoredObject> m_store;
+    std::map<uint16_t, FunctionAction> m_actions;
+    std::map<uint16_t, uint64_t> m_executions;
+    std::map<Interface, uint32_t> m_anonymousRoles;
+    Interface m_interface = Interface::Usb;
+    std::optional<uint32_t> m_sessionRoles;
+    bool m_busy = false;
+    ObjectServerFaults m_faults;
+    uint64_t m_framesHandled = 0;
+    std::vector<uint8_t> m_lastRequest;
+};
+
+} // namespace Sim
