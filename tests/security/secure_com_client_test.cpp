@@ -3,6 +3,7 @@
 // SecureSessionServer.
 
 #include "security/secure_com_client.h"
+#include "security/tool_identity.h"
 
 #include "sim/secure_session_rig.h"
 #include "support/log_capture.h"
@@ -657,4 +658,42 @@ TEST(CertificateDer, ParsesPemAndDerAndGivesNothingForGarbage)
     EXPECT_EQ(Vexa::certificateDer(std::string(der.begin(), der.end())), der);
     EXPECT_TRUE(Vexa::certificateDer("-----BEGIN CERTIFICATE-----\nnot base64\n").empty());
     EXPECT_TRUE(Vexa::certificateDer("").empty());
+}
+
+// The tool's chain is recognised from whichever of its two certificates the store holds.
+class ToolIdentity : public ::testing::Test {
+public:
+    static void SetUpTestSuite() { sPki = std::make_unique<TestPki::Pki>(TestPki::Pki::generate()); }
+    static void TearDownTestSuite() { sPki.reset(); }
+
+protected:
+    static bool presents(const TestPki::Identity& certificate, const CertificateStore& store)
+    {
+        return Vexa::presentsToolIdentity(certificate.der(), store);
+    }
+
+    static inline std::unique_ptr<TestPki::Pki> sPki;
+};
+
+TEST_F(ToolIdentity, RecognisedFromEitherStoredCertificate)
+{
+    const TestPki::Pki& pki = *sPki;
+    const auto otherTool = TestPki::issue(pki.kivoPd, {.commonName = "eec.kivo-pd.orvan.iacs"});
+
+    CertificateStore both;
+    both.setCertificate(CertificateStore::Certificate::KivoPd, pki.kivoPd.pem());
+    both.setCertificate(CertificateStore::Certificate::EecKivoPd, pki.eecKivoPd.pem());
+    CertificateStore intermediateOnly;
+    intermediateOnly.setCertificate(CertificateStore::Certificate::KivoPd, pki.kivoPd.pem());
+    CertificateStore endEntityOnly;
+    endEntityOnly.setCertificate(CertificateStore::Certificate::EecKivoPd, pki.eecKivoPd.pem());
+    endEntityOnly.setCertificate(CertificateStore::Certificate::KivoPd, "not a certificate");
+
+    for (const CertificateStore* store : {&both, &intermediateOnly, &endEntityOnly}) {
+        EXPECT_TRUE(presents(pki.eecKivoPd, *store));
+        EXPECT_TRUE(presents(otherTool, *store));
+        EXPECT_FALSE(presents(pki.device, *store));
+        EXPECT_FALSE(presents(pki.sm, *store));
+    }
+    EXPECT_FALSE(presents(pki.eecKivoPd, CertificateStore{}));
 }
