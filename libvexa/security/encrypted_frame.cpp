@@ -1,18 +1,12 @@
 #include "security/encrypted_frame.h"
 
 #include "extern/secure_client/zek_frame.h"
+#include "security/zek_size.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Vexa::EncryptedFrame {
 namespace {
-
-uint32_t size32(std::size_t size)
-{
-    return size > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                        : static_cast<uint32_t>(size);
-}
 
 std::size_t paddedLength(std::size_t plaintext)
 {
@@ -33,7 +27,7 @@ Sealed seal(Crypto& crypto, uint32_t& txSequence, ByteSpan innerPayload)
 {
     Sealed sealed;
     std::vector<uint8_t> frame(ZEK_FRAME_BUFFER_SIZE, 0);
-    const uint32_t size = size32(frame.size());
+    const uint32_t size = zekSize(frame.size());
     uint8_t* payload = nullptr;
     uint16_t maxPayload = 0;
     if (!zek_EncryptedMessageCreate(frame.data(), size, &payload, &maxPayload)) {
@@ -72,7 +66,7 @@ Sealed seal(Crypto& crypto, uint32_t& txSequence, ByteSpan innerPayload)
 
 Opened open(Crypto& crypto, uint32_t& rxSequence, std::vector<uint8_t> frame)
 {
-    const uint32_t size = size32(frame.size());
+    const uint32_t size = zekSize(frame.size());
     uint8_t* data = frame.data();
     if (!zek_MessageCheck(data, size))
         return refused(OpenError::ReplyInvalid);

@@ -102,19 +102,31 @@ void DeviceSessionPeer::deriveKeys(const std::vector<uint8_t>& libraryCertificat
     mCipherName = keyLength == 32 ? "AES-256/CBC/X9.23" : "AES-128/CBC/X9.23";
 }
 
-std::vector<uint8_t> DeviceSessionPeer::encryptedFrame(uint32_t sequence, const std::vector<uint8_t>& innerPayload)
+std::vector<uint8_t> DeviceSessionPeer::encrypt(const std::vector<uint8_t>& iv, const std::vector<uint8_t>& plaintext,
+                                                Tamper tamper) const
 {
-    const auto iv = rng().random_vec(16);
     auto cipher = Botan::Cipher_Mode::create_or_throw(mCipherName, Botan::ENCRYPTION);
     cipher->set_key(mDeviceToLibraryCipher);
     cipher->start(iv);
-    Botan::secure_vector<uint8_t> ciphertext(innerPayload.begin(), innerPayload.end());
+    Botan::secure_vector<uint8_t> ciphertext(plaintext.begin(), plaintext.end());
     cipher->finish(ciphertext);
+    if (tamper == Tamper::TruncatedCiphertext)
+        ciphertext.pop_back();
+    return std::vector<uint8_t>(ciphertext.begin(), ciphertext.end());
+}
+
+std::vector<uint8_t> DeviceSessionPeer::encryptedFrame(uint32_t sequence, const std::vector<uint8_t>& innerPayload,
+                                                       Tamper tamper)
+{
+    const auto iv = rng().random_vec(16);
+    const auto ciphertext = encrypt(std::vector<uint8_t>(iv.begin(), iv.end()), innerPayload, tamper);
 
     std::vector<uint8_t> authenticated(iv.begin(), iv.end());
     putU32(authenticated, sequence);
     authenticated.insert(authenticated.end(), ciphertext.begin(), ciphertext.end());
-    const auto mac = hmacSha1(mDeviceToLibraryMac, authenticated.data(), authenticated.size());
+    auto mac = hmacSha1(mDeviceToLibraryMac, authenticated.data(), authenticated.size());
+    if (tamper == Tamper::BadMac)
+        mac[0] ^= 0x01;
 
     std::vector<uint8_t> frame{4};
     putU16(frame, 0x0103);
@@ -123,6 +135,21 @@ std::vector<uint8_t> DeviceSessionPeer::encryptedFrame(uint32_t sequence, const 
     frame.insert(frame.end(), authenticated.begin(), authenticated.end());
     putU16(frame, crc16_modbus(frame.data(), frame.size()));
     return frame;
+}
+
+DeviceSessionPeer::ProtectedPart DeviceSessionPeer::protectInitReply(const std::vector<uint8_t>& plaintext,
+                                                                     Tamper tamper)
+{
+    ProtectedPart part;
+    const auto iv = rng().random_vec(16);
+    part.iv.assign(iv.begin(), iv.end());
+    part.ciphertext = encrypt(part.iv, plaintext, tamper);
+    std::vector<uint8_t> authenticated = part.iv;
+    authenticated.insert(authenticated.end(), part.ciphertext.begin(), part.ciphertext.end());
+    part.mac = hmacSha1(mDeviceToLibraryMac, authenticated.data(), authenticated.size());
+    if (tamper == Tamper::BadMac)
+        part.mac[0] ^= 0x01;
+    return part;
 }
 
 std::optional<DeviceSessionPeer::LibraryFrame> DeviceSessionPeer::openLibraryFrame(const std::vector<uint8_t>& frame)

@@ -18,6 +18,21 @@ namespace TestSupport {
 
 class DeviceSessionPeer {
 public:
+    // Deliberate damage, for the failure tests of the receiving side.
+    enum class Tamper {
+        None,
+        BadMac,             // the MAC does not match what it covers
+        TruncatedCiphertext // one byte short of whole blocks, under a MAC that matches
+    };
+
+    // The encrypted part of an init reply: ciphertext under a fresh IV and HMAC-SHA1 over
+    // IV and ciphertext (no sequence number), with the device-to-library keys.
+    struct ProtectedPart {
+        std::vector<uint8_t> iv;
+        std::vector<uint8_t> ciphertext;
+        std::vector<uint8_t> mac;
+    };
+
     DeviceSessionPeer();
 
     // Affine coordinates of the ephemeral public point, 32 bytes each.
@@ -28,7 +43,10 @@ public:
     void deriveKeys(const std::vector<uint8_t>& libraryCertificateDer, std::size_t keyLength);
 
     // A finished encrypted frame from the device with the given sequence number.
-    std::vector<uint8_t> encryptedFrame(uint32_t sequence, const std::vector<uint8_t>& innerPayload);
+    std::vector<uint8_t> encryptedFrame(uint32_t sequence, const std::vector<uint8_t>& innerPayload,
+                                        Tamper tamper = Tamper::None);
+
+    ProtectedPart protectInitReply(const std::vector<uint8_t>& plaintext, Tamper tamper = Tamper::None);
 
     struct LibraryFrame {
         uint32_t sequence = 0;
@@ -42,6 +60,9 @@ public:
     const std::vector<uint8_t>& deviceToLibraryCipherKey() const { return mDeviceToLibraryCipher; }
 
 private:
+    std::vector<uint8_t> encrypt(const std::vector<uint8_t>& iv, const std::vector<uint8_t>& plaintext,
+                                 Tamper tamper) const;
+
     std::unique_ptr<Botan::ECDH_PrivateKey> mKey;
     std::vector<uint8_t> mDeviceToLibraryCipher;
     std::vector<uint8_t> mLibraryToDeviceCipher;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+namespace Vexa {
+
+// The zek_* codec takes buffer sizes as 32 bits; larger buffers are passed as 0xFFFFFFFF.
+inline uint32_t zekSize(std::size_t size)
+{
+    return size > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                        : static_cast<uint32_t>(size);
+}
+
+} // namespace Vexa

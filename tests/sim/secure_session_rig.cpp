@@ -1,0 +1,31 @@
+#include "secure_session_rig.h"
+
+#include <stdexcept>
+
+namespace Sim {
+
+void loadToolCertificates(CertificateStore& store, const TestPki::Pki& pki)
+{
+    using Slot = CertificateStore::Certificate;
+    store.setCertificate(Slot::Root, pki.root.pem());
+    store.setCertificate(Slot::Sm, pki.sm.pem());
+    store.setCertificate(Slot::KivoPd, pki.kivoPd.pem());
+    store.setCertificate(Slot::EecKivoPd, pki.eecKivoPd.pem());
+    store.setCertificate(Slot::ZekFw, pki.zekFw.pem());
+    store.setKey(CertificateStore::Key::EecKivoPd, pki.eecKivoPd.rawPrivateKey());
+}
+
+SecureSessionRig::SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize)
+    : device(std::make_shared<ContainerTransferDevice>(maxPacketSize))
+    , server(std::make_shared<SecureSessionServer>(DeviceIdentity::genuine(pki), pki.root.der()))
+    , transport(std::make_shared<InProcessTransport>(device))
+    , plainClient(std::make_shared<Vexa::PlixClient>())
+{
+    server->attachTo(*device);
+    if (!transport->init(std::make_shared<Vexa::Connection>(Vexa::Connection::Type::USB, "sim")).ok() ||
+        !plainClient->init(transport).ok())
+        throw std::runtime_error("SecureSessionRig: the in-process link did not come up");
+    loadToolCertificates(plainClient->certStore(), pki);
+}
+
+} // namespace Sim

@@ -1,0 +1,32 @@
+#pragma once
+
+// A simulated device with its secure-session server behind the in-process transport, and the
+// library's plain container-transfer client connected to it and holding the tool's
+// certificate set of the test PKI: the setup in which a SecureComClient is tested and
+// measured through the real stack.
+
+#include "link/plix_client.h"
+#include "sim/container_transfer_device.h"
+#include "sim/in_process_transport.h"
+#include "sim/secure_session_server.h"
+#include "support/test_pki.h"
+
+#include <memory>
+
+namespace Sim {
+
+// The tool's set as a certificate folder holds it: root, sm, KivoPd, EecKivoPd and ZekFw as
+// PEM text, and the raw EecKivoPd key.
+void loadToolCertificates(CertificateStore& store, const TestPki::Pki& pki);
+
+struct SecureSessionRig {
+    // The device presents the genuine identity of the PKI and trusts the PKI's root.
+    explicit SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize = 251);
+
+    std::shared_ptr<ContainerTransferDevice> device;
+    std::shared_ptr<SecureSessionServer> server;
+    std::shared_ptr<InProcessTransport> transport;
+    std::shared_ptr<Vexa::PlixClient> plainClient;
+};
+
+} // namespace Sim

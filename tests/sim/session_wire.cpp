@@ -1,0 +1,120 @@
+#include "session_wire.h"
+
+#include "link/crc16.h"
+
+#include <stdexcept>
+
+namespace Sim::SessionWire {
+namespace {
+
+constexpr std::size_t HeaderSize = 5;
+constexpr std::size_t CrcSize = 2;
+
+void putU16(std::vector<uint8_t>& out, std::size_t value)
+{
+    if (value > 0xFFFF)
+        throw std::length_error("SessionWire: a length beyond 16 bits");
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+
+uint16_t getU16(const std::vector<uint8_t>& in, std::size_t offset)
+{
+    return static_cast<uint16_t>(in[offset] | (in[offset + 1] << 8));
+}
+
+void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes)
+{
+    out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+// Reads a 16-bit length and that many bytes at `offset`, moving it on; false when short.
+bool takeCertificate(const std::vector<uint8_t>& in, std::size_t& offset, std::vector<uint8_t>& out)
+{
+    if (offset + 2 > in.size())
+        return false;
+    const std::size_t length = getU16(in, offset);
+    offset += 2;
+    if (offset + length > in.size())
+        return false;
+    out.assign(in.begin() + static_cast<std::ptrdiff_t>(offset),
+               in.begin() + static_cast<std::ptrdiff_t>(offset + length));
+    offset += length;
+    return true;
+}
+
+} // namespace
+
+std::vector<uint8_t> encodeFrame(uint8_t id, uint16_t version, const std::vector<uint8_t>& payload)
+{
+    std::vector<uint8_t> frame{id};
+    putU16(frame, version);
+    putU16(frame, payload.size());
+    append(frame, payload);
+    putU16(frame, crc16_modbus(frame.data(), frame.size()));
+    return frame;
+}
+
+std::optional<Frame> decodeFrame(const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() < HeaderSize + CrcSize)
+        return std::nullopt;
+    const std::size_t length = getU16(bytes, 3);
+    if (bytes.size() < HeaderSize + length + CrcSize)
+        return std::nullopt;
+    if (getU16(bytes, HeaderSize + length) != crc16_modbus(bytes.data(), HeaderSize + length))
+        return std::nullopt;
+    Frame frame;
+    frame.id = bytes[0];
+    frame.version = getU16(bytes, 1);
+    frame.payload.assign(bytes.begin() + HeaderSize, bytes.begin() + static_cast<std::ptrdiff_t>(HeaderSize + length));
+    return frame;
+}
+
+std::vector<uint8_t> errorFrame(uint8_t code)
+{
+    return encodeFrame(ErrorFrame, DeviceVersion, {code});
+}
+
+std::optional<ToolHello> parseInitRequest(const std::vector<uint8_t>& payload)
+{
+    if (payload.size() < 64)
+        return std::nullopt;
+    ToolHello hello;
+    std::copy(payload.begin(), payload.begin() + 32, hello.r.begin());
+    std::copy(payload.begin() + 32, payload.begin() + 64, hello.s.begin());
+    std::size_t offset = 64;
+    if (!takeCertificate(payload, offset, hello.intermediate) || !takeCertificate(payload, offset, hello.certificate) ||
+        !takeCertificate(payload, offset, hello.connectionCertificate))
+        return std::nullopt;
+    return hello;
+}
+
+std::vector<uint8_t> initReplySecret(const std::vector<uint8_t>& signatureRs, const std::vector<uint8_t>& first,
+                                     const std::vector<uint8_t>& second)
+{
+    if (signatureRs.size() != 64)
+        throw std::invalid_argument("SessionWire: a signature is r and s, 32 bytes each");
+    std::vector<uint8_t> secret = signatureRs;
+    putU16(secret, first.size());
+    append(secret, first);
+    putU16(secret, second.size());
+    append(secret, second);
+    return secret;
+}
+
+std::vector<uint8_t> initReplyPayload(const std::array<uint8_t, 32>& rx, const std::array<uint8_t, 32>& ry,
+                                      const std::vector<uint8_t>& mac, const std::vector<uint8_t>& iv,
+                                      const std::vector<uint8_t>& ciphertext)
+{
+    if (mac.size() != 20 || iv.size() != 16)
+        throw std::invalid_argument("SessionWire: the init reply needs a 20-byte MAC and a 16-byte IV");
+    std::vector<uint8_t> payload(rx.begin(), rx.end());
+    payload.insert(payload.end(), ry.begin(), ry.end());
+    append(payload, mac);
+    append(payload, iv);
+    append(payload, ciphertext);
+    return payload;
+}
+
+} // namespace Sim::SessionWire

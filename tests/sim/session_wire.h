@@ -1,0 +1,68 @@
+#pragma once
+
+// The device side's own reading of the secure-session frame tables: frame header and CRC,
+// the init request and the init reply. Written apart from the library's zek_* codec, so that
+// a misreading of the tables on one side shows up as a failing test. Encrypted frames (id 4)
+// are built and opened by TestSupport::DeviceSessionPeer.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Sim::SessionWire {
+
+enum FrameId : uint8_t { ErrorFrame = 1, InitRequest = 2, InitReply = 3, Encrypted = 4 };
+
+// Inner payload ids that the device itself acts on; the login's ids go to a handler.
+enum PayloadId : uint8_t {
+    ServerAuthResponse = 1,
+    ClientAuthResponse = 2,
+    Container = 3,
+    PairingRequest = 13,
+    AuthResult = 17,
+    Close = 19,
+    AdminSetupRequest = 21,
+    AdminSetupReply = 22,
+};
+
+constexpr uint16_t DeviceVersion = 0x0103;
+constexpr std::size_t AdminNameSize = 82;
+constexpr std::size_t AdminPasswordSize = 258;
+
+struct Frame {
+    uint8_t id = 0;
+    uint16_t version = 0;
+    std::vector<uint8_t> payload;
+};
+
+// Header, payload and CRC-16/MODBUS, all integers little-endian.
+std::vector<uint8_t> encodeFrame(uint8_t id, uint16_t version, const std::vector<uint8_t>& payload);
+// Nothing when the frame is shorter than its header and announced payload, or its CRC is wrong.
+// Bytes after the CRC are ignored.
+std::optional<Frame> decodeFrame(const std::vector<uint8_t>& bytes);
+
+std::vector<uint8_t> errorFrame(uint8_t code);
+
+// The tool's init request: its signature over the connection certificate and three
+// certificates (intermediate, end entity, connection certificate).
+struct ToolHello {
+    std::array<uint8_t, 32> r{};
+    std::array<uint8_t, 32> s{};
+    std::vector<uint8_t> intermediate;
+    std::vector<uint8_t> certificate;
+    std::vector<uint8_t> connectionCertificate;
+};
+// Nothing when the lengths do not fit the payload.
+std::optional<ToolHello> parseInitRequest(const std::vector<uint8_t>& payload);
+
+// The plaintext of the init reply's encrypted part: r, s, then two certificates, each after
+// its 16-bit length.
+std::vector<uint8_t> initReplySecret(const std::vector<uint8_t>& signatureRs, const std::vector<uint8_t>& first,
+                                     const std::vector<uint8_t>& second);
+// The init reply's payload: Rx, Ry, HMAC, IV, ciphertext.
+std::vector<uint8_t> initReplyPayload(const std::array<uint8_t, 32>& rx, const std::array<uint8_t, 32>& ry,
+                                      const std::vector<uint8_t>& mac, const std::vector<uint8_t>& iv,
+                                      const std::vector<uint8_t>& ciphertext);
+
+} // namespace Sim::SessionWire
