@@ -7,7 +7,9 @@
 #include "security/session_cipher_suite.h"
 #include "security/soft_token_backend.h"
 #include "security/token.h"
+#include "security/token_yubikey.h"
 #include "support/vector_file.h"
+#include "support/yubikey_double.h"
 
 #include <botan/system_rng.h>
 #include <gtest/gtest.h>
@@ -80,10 +82,17 @@ void runTotp(const VectorRecord& v)
     Vexa::SoftTokenBackend softToken(secret);
     EXPECT_EQ(softToken.getTotpCode(time, period, digits), code) << "soft token";
 
-    // The device's own TOTP: period 10, 6 digits.
+    // The device's own TOTP: period 10, 6 digits, also computed by a YubiKey.
     if (period == Vexa::SoftTokenBackend::Period && digits == Vexa::SoftTokenBackend::Digits) {
         EXPECT_EQ(softToken.getTotpCode(time), code) << "soft token, device settings";
         EXPECT_EQ(Vexa::Token::calculateTotpCode(time, secret), code) << "Token::calculateTotpCode";
+
+        auto key = std::make_shared<TestSupport::YubiKeyDouble>();
+        key->credentials.push_back({"rfc", secret, digits});
+        Vexa::TokenYubiKey yubiKey(key->opener());
+        ASSERT_TRUE(yubiKey.init());
+        yubiKey.selectSlot(0);
+        EXPECT_EQ(yubiKey.getTotpCode(time), code) << "YubiKey";
     }
 }
 
