@@ -5,7 +5,11 @@
 #include "security/ec_key_agreement.h"
 #include "security/hkdf.h"
 #include "security/session_cipher_suite.h"
+#include "security/soft_token_backend.h"
+#include "security/token.h"
+#include "security/token_yubikey.h"
 #include "support/vector_file.h"
+#include "support/yubikey_double.h"
 
 #include <botan/system_rng.h>
 #include <gtest/gtest.h>
@@ -67,6 +71,31 @@ void runEcdh(const VectorRecord& v)
               v.bytes("Shared"));
 }
 
+void runTotp(const VectorRecord& v)
+{
+    const auto secret = v.bytes("Secret");
+    const uint64_t time = std::stoull(v.text("Time"));
+    const uint64_t period = std::stoull(v.text("Period"));
+    const auto digits = static_cast<uint8_t>(std::stoul(v.text("Digits")));
+    const auto code = static_cast<uint32_t>(std::stoul(v.text("Code")));
+
+    Vexa::SoftTokenBackend softToken(secret);
+    EXPECT_EQ(softToken.getTotpCode(time, period, digits), code) << "soft token";
+
+    // The device's own TOTP: period 10, 6 digits, also computed by a YubiKey.
+    if (period == Vexa::SoftTokenBackend::Period && digits == Vexa::SoftTokenBackend::Digits) {
+        EXPECT_EQ(softToken.getTotpCode(time), code) << "soft token, device settings";
+        EXPECT_EQ(Vexa::Token::calculateTotpCode(time, secret), code) << "Token::calculateTotpCode";
+
+        auto key = std::make_shared<TestSupport::YubiKeyDouble>();
+        key->credentials.push_back({"rfc", secret, digits});
+        Vexa::TokenYubiKey yubiKey(key->opener());
+        ASSERT_TRUE(yubiKey.init());
+        yubiKey.selectSlot(0);
+        EXPECT_EQ(yubiKey.getTotpCode(time), code) << "YubiKey";
+    }
+}
+
 const std::map<std::string, std::function<void(const VectorRecord&)>>& runners()
 {
     static const std::map<std::string, std::function<void(const VectorRecord&)>> table{
@@ -76,6 +105,7 @@ const std::map<std::string, std::function<void(const VectorRecord&)>>& runners()
         {"SHA-256", runSha256},
         {"HMAC(SHA-1)", runHmacSha1},
         {"ECDH(brainpool256r1)", runEcdh},
+        {"TOTP(HMAC-SHA1)", runTotp},
     };
     return table;
 }
