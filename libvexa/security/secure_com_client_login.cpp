@@ -92,6 +92,10 @@ LoginResult SecureComClient::login()
 
 LoginResult SecureComClient::authenticateUser()
 {
+    if (!sessionEstablished()) {
+        qDebug() << "SecureComClient::authenticateUser(): Secure Communication is not established.";
+        return LoginResult::Failed;
+    }
     // A new login has no result until the device sends one: were the outcome of an earlier
     // login kept, a login whose replies never arrive would report that outcome as its own.
     setAuthState(AuthState::None);

@@ -362,8 +362,11 @@ TEST_F(SecureSessionTest, NothingTravelsToADeviceThatFailedTheHandshake)
     zek_admin_errorcode_t error = ZEK_ADMIN_ERRORCODE_5;
     EXPECT_FALSE(client->setupAdminAccount("admin", "secret", error).ok());
     EXPECT_EQ(error, ZEK_ADMIN_ERRORCODE_5);
+    client->authentication().onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>("admin"); });
     EXPECT_EQ(client->login(), LoginResult::Failed);
     EXPECT_TRUE(log.contains("SecureComClient::login(): Secure Communication is not established."));
+    EXPECT_EQ(client->authenticateUser(), LoginResult::Failed);
+    EXPECT_TRUE(log.contains("SecureComClient::authenticateUser(): Secure Communication is not established."));
     EXPECT_EQ(rig.device->containersReceived(), containersBefore);
 }
 
