@@ -5,6 +5,7 @@
 #include "link/string_from.h"
 #include "link/version.h"
 #include "objects/tavo_frame.h"
+#include "security/secure_com_client.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -345,16 +346,35 @@ NetworkObjectList TavoClient::identifyDevice()
     return objects;
 }
 
-// The secure session is not part of this library yet: login, logout and the first
-// administrator setup refuse with a line until it is.
+std::shared_ptr<SecureComClient> TavoClient::secureTheLink(const char* operation)
+{
+    auto secure = std::make_shared<SecureComClient>();
+    if (!secure->init(m_transferClient).ok()) {
+        report(std::string(operation) + ": secure session could not be established");
+        return nullptr;
+    }
+    return secure;
+}
+
 LoginResult TavoClient::login()
 {
     std::unique_lock<std::recursive_mutex> lock;
     std::shared_ptr<int> token;
     if (!enterExchange(lock, token))
         return LoginResult::Failed;
-    report("TavoClient::login: not available");
-    return LoginResult::Failed;
+    if (!m_transferClient) {
+        report("TavoClient::login: not initialised");
+        return LoginResult::Failed;
+    }
+    if (!m_transferClient->isSecure()) {
+        // A failed handshake keeps the plain client: its keys were agreed with a device that
+        // did not prove itself.
+        auto secure = secureTheLink("TavoClient::login");
+        if (!secure)
+            return LoginResult::Failed;
+        m_transferClient = std::move(secure);
+    }
+    return m_transferClient->login();
 }
 
 Result TavoClient::logout()
@@ -363,15 +383,36 @@ Result TavoClient::logout()
     std::shared_ptr<int> token;
     if (!enterExchange(lock, token))
         return Result::failure();
-    report("TavoClient::logout: not available");
-    return Result::failure();
+    if (!m_transferClient) {
+        report("TavoClient::logout: not initialised");
+        return Result::failure();
+    }
+    const Result result = m_transferClient->logout();
+    if (const auto secure = std::dynamic_pointer_cast<SecureComClient>(m_transferClient))
+        m_transferClient = secure->innerClient();
+    return result;
 }
 
-Result TavoClient::setupAdminAccount(const std::string&, const std::string&, AdminSetupError& error)
+Result TavoClient::setupAdminAccount(const std::string& name, const std::string& password, AdminSetupError& error)
 {
-    error = 6;
-    report("TavoClient::setupAdminAccount: not available");
-    return Result::failure();
+    error = AdminSetupNotAnswered;
+    if (!m_transferClient) {
+        report("TavoClient::setupAdminAccount: not initialised");
+        return Result::failure();
+    }
+    if (const auto secure = std::dynamic_pointer_cast<SecureComClient>(m_transferClient))
+        return secure->setupAdminAccount(name, password, error);
+    if (m_transferClient->isSecure()) {
+        report("TavoClient::setupAdminAccount: the link's secure session cannot set up accounts");
+        return Result::failure();
+    }
+    // Only a handshake that succeeded makes the secure client the link; after a failed one
+    // the plain client stays, as it does for a login.
+    auto secure = secureTheLink("TavoClient::setupAdminAccount");
+    if (!secure)
+        return Result::failure();
+    m_transferClient = secure;
+    return secure->setupAdminAccount(name, password, error);
 }
 
 bool TavoClient::isCommunicating()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "extern/secure_client/zek_payload.h"
 #include "link/authenticator.h"
 #include "link/certificate_store.h"
 #include "link/connection.h"
@@ -23,13 +24,17 @@
 
 namespace Vexa {
 
+class SecureComClient;
+
 // The object-access client of one device connection: opens the link, reads, writes and
 // executes device objects by id and asks the device to identify itself, one exchange at a
 // time. Every text it reports goes to the result callback first and then, as its own line,
 // to standard output.
 //
 // The link is one container-transfer client held behind a single pointer: a plain client
-// after init; a login wraps it in a secure session and a logout takes the plain one back.
+// after init; a login (or the first-administrator setup) wraps it in a secure session once
+// the handshake has succeeded, and a logout takes the plain one back. A handshake that fails
+// leaves the plain client in place.
 class TavoClient {
 public:
     // What went wrong with the last request.
@@ -40,9 +45,10 @@ public:
         bool operator==(const Error&) const = default;
     };
 
-    // The error code of the first-administrator setup, as the device reports it (0 to 5; 6
-    // until the device answered).
-    using AdminSetupError = uint8_t;
+    // The error code of the first-administrator setup, as the device reports it (0 to 5), or
+    // AdminSetupNotAnswered.
+    using AdminSetupError = zek_admin_errorcode_t;
+    static constexpr AdminSetupError AdminSetupNotAnswered = static_cast<zek_admin_errorcode_t>(6);
 
     // Requests carry at most this many objects.
     static constexpr size_t MaxObjectsPerRequest = 10922;
@@ -60,7 +66,12 @@ public:
     // Uses a container-transfer client that the caller already set up.
     Result init(std::shared_ptr<ContainerTransferClient> transferClient);
 
+    // Secures the link first when it is plain (a new handshake), then logs the user in with
+    // the factors the device asks for, through the callbacks of authentication(): register
+    // them before the first login. A link that is already secure logs in again without a new
+    // handshake.
     LoginResult login();
+    // Ends the secure session (close message when logged in) and goes back to the plain link.
     Result logout();
     Result read(const std::vector<std::shared_ptr<NetworkObject>>& objects);
     Result write(const std::vector<std::shared_ptr<NetworkObject>>& objects);
@@ -70,6 +81,10 @@ public:
     // The device's identification objects over the link as it stands (no login needed);
     // empty on any failure.
     NetworkObjectList identifyDevice();
+    // Creates the device's first administrator account through the secure session, securing
+    // the link first when it is plain. `error` is AdminSetupNotAnswered unless the device
+    // answered with an admin-setup error code. Exceptions of the cryptographic library and of
+    // the callbacks reach the caller.
     Result setupAdminAccount(const std::string& name, const std::string& password, AdminSetupError& error);
 
     // Whether an exchange is running; never blocks.
@@ -107,6 +122,8 @@ private:
     // Locks for a guarded exchange. False (the lock is released) when this would nest inside
     // an exchange already running on this thread.
     bool enterExchange(std::unique_lock<std::recursive_mutex>& lock, std::shared_ptr<int>& token);
+    // A secure session over the plain link, or nothing when its handshake failed.
+    std::shared_ptr<SecureComClient> secureTheLink(const char* operation);
     // Sends the request frame and fetches the reply; false with the last error set on failure.
     bool exchange(const std::vector<uint8_t>& request, const char* operation);
     void copyTransferError();

@@ -18,17 +18,26 @@
 // library, logs the step and reports failure; `setupAdminAccount` lets them reach its caller.
 // No thread and no lock of its own: the object-access client serialises the calls.
 //
-// The user login (identification, then the factors password, TOTP, certificate and pairing)
-// belongs to this class as a state machine over `mAuthState` and `mFactorState`, entered
-// through `login`, `sendAuthFactor` and `receiveUserAuthReply`. It is not built yet: those
-// three fail with a log line, and so does an admin setup that the device answers with a
-// further factor request.
+// The user login follows the handshake in the same session: the tool names the account
+// (a user name, or a system account), then the device asks for one factor after the other
+// until it sends its authentication result. The device decides which factors it wants (a
+// factor request, a TOTP challenge, a pairing request); this client decides which factor it
+// offers next, by `mFactorState`:
+//   user name or Recovery account:  password (TOTP when there is no password), then TOTP;
+//   any other system account:       certificate challenge, falling back to the password at
+//                                   once when that fails in any step, then TOTP;
+//   pairing request of the device:  pairing code (asking the device for a new one when the
+//                                   host has none); a second pairing request after a pairing
+//                                   reply makes the host forget its stored code first.
+// Every answer comes from the host through the Authenticator's callbacks. Passwords, codes
+// and digests are never logged, and the buffers that held them are wiped after use.
 
 #include "extern/secure_client/zek_payload.h"
 #include "link/authenticator.h"
 #include "link/container_transfer_client.h"
 #include "security/crypto.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -121,8 +130,37 @@ public:
     AdminSetupReply receiveAdminSetupReply();
 
     // --- User login ---
-    Result sendAuthFactor();
+    // The whole login: identification, then factor after factor until the device's result.
+    // Starts from "no result", so an earlier login's outcome never answers for this one.
+    LoginResult authenticateUser();
+    // Asks the host for the account, chooses the first factor and names the account; without
+    // an account the session is closed.
+    Result sendUserIdentification();
+    Result sendSystemAccount(Authenticator::AccountType type);
+    Result sendUserName(const std::string& name);
+    // One reply of the device during the login: factor request, pairing request or result;
+    // a TOTP challenge is answered on the spot and the next reply awaited.
     Result receiveUserAuthReply();
+    // The factor of mFactorState; moves the state on only when the factor went out.
+    Result sendAuthFactor();
+    // The SHA-256 digest of the password zero-padded (or cut) to 258 bytes.
+    Result sendAuthFactorPassword(const std::string& password);
+    Result sendAuthFactorTotp();
+    Result sendAuthFactorTotpInit();
+    Result receiveTotpChallenge(uint64_t& challenge);
+    Result sendAuthFactorTotpResponse(uint32_t code);
+    Result sendAuthFactorCertificate();
+    Result sendAuthFactorCertificateInit(const std::vector<uint8_t>& certificate, const std::vector<uint8_t>& issuer);
+    // Fails also when the device refuses the certificate with its authentication result.
+    Result receiveCertificateChallenge(std::array<uint8_t, ZEK_CHALLENGE_SIZE>& challenge);
+    Result sendAuthFactorCertificateResponse(const Authenticator::Signature& signature);
+    // Answers the device's pairing request with the host's pairing code for this device;
+    // while the host has none, asks the device for a new one and has the host store it.
+    Result sendPairingReply();
+    Result sendPairingCodeRequest();
+    // The device's answer to a pairing code request: a new code (stored through the host) or
+    // a new pairing request. Anything else fails.
+    Result receivePairingCodeReply();
 
     AuthState authState() const { return mAuthState; }
     FactorState factorState() const { return mFactorState; }
@@ -135,6 +173,11 @@ private:
     // the tool. Only then may containers and account data travel.
     bool sessionEstablished() const;
     void setAuthState(AuthState state);
+    void handleAuthResult(AuthResult result);
+    // Builds one outgoing inner payload of the login with a codec builder, in a zero-filled
+    // scratch buffer that is wiped once the payload has gone out.
+    template <typename Build>
+    Result sendBuiltPayload(Build build);
 
     std::shared_ptr<ContainerTransferClient> mInnerClient;
     std::vector<uint8_t> mReplyData;

@@ -299,29 +299,4 @@ Result SecureComClient::setupAdminAccount(std::string name, std::string password
     return result;
 }
 
-// The user login is not part of this client yet: every entry of it fails with a line that
-// says so, and the admin setup's factor loop ends there.
-LoginResult SecureComClient::login()
-{
-    // Names, passwords and codes go only to a device that has proven its identity.
-    if (!sessionEstablished()) {
-        qDebug() << "SecureComClient::login(): Secure Communication is not established.";
-        return LoginResult::Failed;
-    }
-    qDebug() << "SecureComClient::login(): user authentication is not available";
-    return LoginResult::Failed;
-}
-
-Result SecureComClient::sendAuthFactor()
-{
-    qDebug() << "SecureComClient::sendAuthFactor(): no authentication factor available";
-    return Result::failure();
-}
-
-Result SecureComClient::receiveUserAuthReply()
-{
-    qDebug() << "SecureComClient::receiveUserAuthReply(): user authentication is not available";
-    return Result::failure();
-}
-
 } // namespace Vexa

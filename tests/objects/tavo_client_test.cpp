@@ -460,7 +460,14 @@ TEST(TavoClientSetup, OperationsBeforeInitFailClearly)
     EXPECT_FALSE(sim.client->read({sim.object(20)}).ok());
     EXPECT_TRUE(sim.client->identifyDevice().empty());
     EXPECT_FALSE(sim.client->isSecure());
-    EXPECT_EQ(sim.texts(), (Texts{"TavoClient::read: not initialised", "TavoClient::identifyDevice: not initialised"}));
+    EXPECT_EQ(sim.client->login(), LoginResult::Failed);
+    EXPECT_FALSE(sim.client->logout().ok());
+    TavoClient::AdminSetupError error = ZEK_ADMIN_ERRORCODE_0;
+    EXPECT_FALSE(sim.client->setupAdminAccount("admin", "secret", error).ok());
+    EXPECT_EQ(error, TavoClient::AdminSetupNotAnswered);
+    EXPECT_EQ(sim.texts(), (Texts{"TavoClient::read: not initialised", "TavoClient::identifyDevice: not initialised",
+                                  "TavoClient::login: not initialised", "TavoClient::logout: not initialised",
+                                  "TavoClient::setupAdminAccount: not initialised"}));
     EXPECT_TRUE(sim.client->lastError().transfer);
 }
 
@@ -481,15 +488,22 @@ TEST(TavoClientSetup, InitNeedsATransport)
     EXPECT_EQ(sim.client->containerTransferClient(), nullptr);
 }
 
-TEST_F(TavoClientTest, LoginLogoutAndAdminSetupAreNotAvailableYet)
+// A device without a secure-session server answers the handshake with an error packet: the
+// login and the admin setup fail and the plain link stays as it was.
+TEST_F(TavoClientTest, WithoutASecureSessionLoginAndAdminSetupKeepThePlainLink)
 {
+    const auto plain = sim.client->containerTransferClient();
     EXPECT_EQ(sim.client->login(), LoginResult::Failed);
-    EXPECT_FALSE(sim.client->logout().ok());
-    TavoClient::AdminSetupError error = 0;
+    EXPECT_FALSE(sim.client->logout().ok()); // the plain client has nothing to log out of
+    TavoClient::AdminSetupError error = ZEK_ADMIN_ERRORCODE_0;
     EXPECT_FALSE(sim.client->setupAdminAccount("admin", "secret", error).ok());
-    EXPECT_EQ(error, 6);
-    EXPECT_EQ(sim.texts(), (Texts{"TavoClient::login: not available", "TavoClient::logout: not available",
-                                  "TavoClient::setupAdminAccount: not available"}));
+    EXPECT_EQ(error, TavoClient::AdminSetupNotAnswered);
+    EXPECT_EQ(sim.texts(), (Texts{"TavoClient::login: secure session could not be established",
+                                  "TavoClient::setupAdminAccount: secure session could not be established"}));
+    EXPECT_EQ(sim.client->containerTransferClient(), plain);
     EXPECT_FALSE(sim.client->isSecure());
     EXPECT_EQ(sim.server->framesHandled(), 0u);
+
+    sim.takeTexts();
+    EXPECT_TRUE(sim.client->read(objects({20})).ok());
 }

@@ -603,8 +603,9 @@ TEST_F(TavoServiceTest, LoginAndLogoutRequestsRunOnTheClient)
     service->scheduleRequest(logout);
     EXPECT_FALSE(logout.waitForReady().ok());
     EXPECT_EQ(logout.loginResult(), std::nullopt);
-    EXPECT_EQ(sim.texts(), (std::vector<std::string>{"TavoClient::login: not available",
-                                                     "TavoClient::logout: not available"}));
+    // The plain device has no secure session to log in to, and a plain link nothing to log
+    // out of.
+    EXPECT_EQ(sim.texts(), (std::vector<std::string>{"TavoClient::login: secure session could not be established"}));
 }
 
 TEST_F(TavoServiceTest, ConsolidationFollowsTheKindsRules)

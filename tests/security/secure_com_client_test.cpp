@@ -362,8 +362,11 @@ TEST_F(SecureSessionTest, NothingTravelsToADeviceThatFailedTheHandshake)
     zek_admin_errorcode_t error = ZEK_ADMIN_ERRORCODE_5;
     EXPECT_FALSE(client->setupAdminAccount("admin", "secret", error).ok());
     EXPECT_EQ(error, ZEK_ADMIN_ERRORCODE_5);
+    client->authentication().onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>("admin"); });
     EXPECT_EQ(client->login(), LoginResult::Failed);
     EXPECT_TRUE(log.contains("SecureComClient::login(): Secure Communication is not established."));
+    EXPECT_EQ(client->authenticateUser(), LoginResult::Failed);
+    EXPECT_TRUE(log.contains("SecureComClient::authenticateUser(): Secure Communication is not established."));
     EXPECT_EQ(rig.device->containersReceived(), containersBefore);
 }
 
@@ -610,15 +613,44 @@ TEST_F(SecureSessionTest, AdminSetupRequestCarriesFixedWidthFields)
     EXPECT_EQ(requests[1].password, textBytes(longPassword.substr(0, 258)));
 }
 
-TEST_F(SecureSessionTest, PairingRequestDuringAdminSetupAsksForTheLoginFactor)
+TEST_F(SecureSessionTest, PairingRequestDuringAdminSetupIsAnsweredWithThePairingCode)
+{
+    ASSERT_TRUE(initClient());
+    rig.server->setAdminSetupAnswer({13});
+    constexpr uint64_t code = 0x0102030405060708ull;
+    // A device that takes this one pairing code.
+    rig.server->setLoginHandler([](const std::vector<uint8_t>& payload) {
+        const std::vector<uint8_t> expected{14, 8, 7, 6, 5, 4, 3, 2, 1};
+        return std::optional<std::vector<uint8_t>>(payload == expected ? std::vector<uint8_t>{17, 1}
+                                                                       : std::vector<uint8_t>{17, 0});
+    });
+    std::vector<std::string> askedFor;
+    client->authentication().onPairingCodeRequested([&](std::string deviceId) {
+        askedFor.push_back(deviceId);
+        return Vexa::Authenticator::Response<uint64_t>{code, Vexa::Authenticator::Response<uint64_t>::Ok};
+    });
+    zek_admin_errorcode_t error = ZEK_ADMIN_ERRORCODE_5;
+
+    EXPECT_TRUE(client->setupAdminAccount("admin", "secret", error).ok());
+    EXPECT_EQ(client->authState(), AuthState::Succeeded);
+    EXPECT_EQ(askedFor, std::vector<std::string>{client->serverId()});
+    EXPECT_EQ(error, ZEK_ADMIN_ERRORCODE_5);
+    const auto received = rig.server->receivedPayloads();
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[2].innerPayload[0], 14);
+}
+
+TEST_F(SecureSessionTest, PairingRequestDuringAdminSetupWithoutACodeFails)
 {
     ASSERT_TRUE(initClient());
     rig.server->setAdminSetupAnswer({13});
     zek_admin_errorcode_t error = ZEK_ADMIN_ERRORCODE_0;
 
+    // No pairing callback: the library asks the device for a code, which the simulated
+    // device hands out only inside a login.
     EXPECT_FALSE(client->setupAdminAccount("admin", "secret", error).ok());
     EXPECT_EQ(client->factorState(), SecureComClient::FactorState::Pairing);
-    EXPECT_EQ(client->authState(), AuthState::None);
+    EXPECT_TRUE(log.contains("SecureComClient::sendPairingCodeRequest()"));
     EXPECT_TRUE(log.contains("SecureComClient::setupAdminAccount: Failed to send auth factor"));
 }
 
@@ -641,13 +673,6 @@ TEST_F(SecureSessionTest, AdminSetupPassesCryptoExceptionsOn)
     zek_admin_errorcode_t error = ZEK_ADMIN_ERRORCODE_0;
 
     EXPECT_THROW(client->setupAdminAccount("admin", "secret", error), std::exception);
-}
-
-TEST_F(SecureSessionTest, LoginIsRefusedUntilTheFactorsExist)
-{
-    ASSERT_TRUE(initClient());
-    EXPECT_EQ(client->login(), LoginResult::Failed);
-    EXPECT_EQ(rig.server->receivedPayloads().size(), 1u); // only the handshake's response
 }
 
 TEST(CertificateDer, ParsesPemAndDerAndGivesNothingForGarbage)

@@ -36,19 +36,19 @@ ObjectServer::ObjectServer(DeviceProfile profile)
 void ObjectServer::attachTo(ContainerTransferDevice& device)
 {
     device.setHandler(0, [server = shared_from_this()](uint8_t, const std::vector<uint8_t>& container) {
-        return ContainerReply{server->handleFrame(container), 0};
+        return ContainerReply{server->handleFrame(container, Channel::Plain), 0};
     });
 }
 
-std::vector<uint8_t> ObjectServer::handleFrame(const std::vector<uint8_t>& request)
+std::vector<uint8_t> ObjectServer::handleFrame(const std::vector<uint8_t>& request, Channel channel)
 {
     std::lock_guard lock(m_mutex);
     ++m_framesHandled;
     m_lastRequest = request;
-    return serve(request);
+    return serve(request, channel);
 }
 
-std::vector<uint8_t> ObjectServer::serve(const std::vector<uint8_t>& request)
+std::vector<uint8_t> ObjectServer::serve(const std::vector<uint8_t>& request, Channel channel)
 {
     if (m_faults.exception)
         return reply(CmdException, {*m_faults.exception});
@@ -66,9 +66,9 @@ std::vector<uint8_t> ObjectServer::serve(const std::vector<uint8_t>& request)
     case CmdIdentifyRequest:
         return frame->body.empty() ? serveIdentify() : reply(CmdException, {IllegalRequest});
     case CmdReadRequest:
-        return serveRead(frame->body);
+        return serveRead(frame->body, effectiveRoles(channel));
     case CmdWriteRequest:
-        return serveWrite(frame->body);
+        return serveWrite(frame->body, effectiveRoles(channel));
     default:
         return reply(CmdException, {UnknownCommand});
     }
@@ -85,12 +85,11 @@ std::vector<uint8_t> ObjectServer::serveIdentify()
     return reply(CmdIdentifyReply, encodeEntries(entries));
 }
 
-std::vector<uint8_t> ObjectServer::serveRead(const std::vector<uint8_t>& body)
+std::vector<uint8_t> ObjectServer::serveRead(const std::vector<uint8_t>& body, uint32_t roles)
 {
     const auto ids = parseIds(body);
     if (!ids || ids->empty())
         return reply(CmdException, {IllegalRequest});
-    const uint32_t roles = effectiveRoles();
     size_t replyLength = 2;
     std::vector<Entry> entries;
     for (const uint16_t id : *ids) {
@@ -112,12 +111,11 @@ std::vector<uint8_t> ObjectServer::serveRead(const std::vector<uint8_t>& body)
     return reply(CmdReadReply, encodeEntries(entries));
 }
 
-std::vector<uint8_t> ObjectServer::serveWrite(const std::vector<uint8_t>& body)
+std::vector<uint8_t> ObjectServer::serveWrite(const std::vector<uint8_t>& body, uint32_t roles)
 {
     const auto entries = parseEntries(body);
     if (!entries || entries->empty())
         return reply(CmdException, {IllegalRequest});
-    const uint32_t roles = effectiveRoles();
     for (const auto& entry : *entries) {
         const auto it = m_store.find(entry.id);
         const ObjectDefinition* definition = it == m_store.end() ? nullptr : &it->second.definition;
@@ -161,9 +159,9 @@ std::vector<uint8_t> ObjectServer::reply(uint8_t command, std::vector<uint8_t> b
     return frame;
 }
 
-uint32_t ObjectServer::effectiveRoles() const
+uint32_t ObjectServer::effectiveRoles(Channel channel) const
 {
-    if (m_sessionRoles)
+    if (channel == Channel::Session && m_sessionRoles)
         return *m_sessionRoles;
     const auto it = m_anonymousRoles.find(m_interface);
     return it == m_anonymousRoles.end() ? 0 : it->second;

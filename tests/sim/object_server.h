@@ -5,10 +5,12 @@
 // into a ContainerTransferDevice as the handler of that container type.
 //
 // Behaviour that the protocol tables leave open, as this simulated device shows it:
-// - Roles: a request is served with the session roles once the secure layer has set them
-//   (setSessionRoles); before that, and after they are cleared, with the anonymous roles of
-//   the interface the device is reached over (setInterface, setAnonymousRoles). An object
-//   may be read (written) when its read (write) mask shares a bit with those roles.
+// - Roles: a request that arrives through the secure session is served with the session
+//   roles once the session's login has set them (setSessionRoles); before that, and after
+//   they are cleared, with the anonymous roles of the interface the device is reached over
+//   (setInterface, setAnonymousRoles). A plain container of type 0, outside the session,
+//   never carries the session's rights: it is always served with the anonymous roles. An
+//   object may be read (written) when its read (write) mask shares a bit with those roles.
 // - A frame that is too short, whose byte count is not L + 7, or whose body does not hold
 //   exactly what its count announces (a count of 0 included) gets IllegalRequest (5); a
 //   wrong CRC CRCError (6); a major version other than 01 VersionError (2); a command other
@@ -66,11 +68,14 @@ public:
 
     explicit ObjectServer(DeviceProfile profile = DeviceProfile::flameMonitor());
 
-    // Serves containers of type 0 of the device.
+    // Where a request came from: a plain container of type 0, or the secure session.
+    enum class Channel { Plain, Session };
+
+    // Serves plain containers of type 0 of the device.
     void attachTo(ContainerTransferDevice& device);
 
     // One object-access frame in, the reply frame out.
-    std::vector<uint8_t> handleFrame(const std::vector<uint8_t>& request);
+    std::vector<uint8_t> handleFrame(const std::vector<uint8_t>& request, Channel channel = Channel::Session);
 
     const DeviceProfile& profile() const { return m_profile; }
 
@@ -100,12 +105,12 @@ private:
         std::vector<uint8_t> bytes;
     };
 
-    std::vector<uint8_t> serve(const std::vector<uint8_t>& request);
+    std::vector<uint8_t> serve(const std::vector<uint8_t>& request, Channel channel);
     std::vector<uint8_t> serveIdentify();
-    std::vector<uint8_t> serveRead(const std::vector<uint8_t>& body);
-    std::vector<uint8_t> serveWrite(const std::vector<uint8_t>& body);
+    std::vector<uint8_t> serveRead(const std::vector<uint8_t>& body, uint32_t roles);
+    std::vector<uint8_t> serveWrite(const std::vector<uint8_t>& body, uint32_t roles);
     std::vector<uint8_t> reply(uint8_t command, std::vector<uint8_t> body) const;
-    uint32_t effectiveRoles() const;
+    uint32_t effectiveRoles(Channel channel) const;
 
     const DeviceProfile m_profile;
     mutable std::mutex m_mutex;

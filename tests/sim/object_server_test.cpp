@@ -1,3 +1,4 @@
+#include "sim/container_transfer_device.h"
 #include "sim/object_server.h"
 #include "sim/object_wire.h"
 #include "sim/plix_wire.h"
@@ -147,6 +148,28 @@ TEST(ObjectServer, RolesComeFromTheSessionOrElseTheInterface)
 
     server.setSessionRoles(std::nullopt);
     EXPECT_EQ(exceptionOf(server.handleFrame(readRequest({0}))), -1);
+}
+
+// A container outside the secure session cannot borrow the rights of the session's login.
+TEST(ObjectServer, PlainContainersAreServedWithTheAnonymousRolesOnly)
+{
+    ObjectServer server;
+    server.setSessionRoles(RoleBits::SecurityAdmin);
+    EXPECT_EQ(exceptionOf(server.handleFrame(readRequest({6500}), ObjectServer::Channel::Session)), -1);
+    EXPECT_EQ(exceptionOf(server.handleFrame(readRequest({6500}), ObjectServer::Channel::Plain)), ObjectWire::AccessDenied);
+    EXPECT_EQ(exceptionOf(server.handleFrame(readRequest({521}), ObjectServer::Channel::Plain)), -1);
+
+    // The same over the device's plain container type 0.
+    ContainerTransferDevice device(64);
+    auto attached = std::make_shared<ObjectServer>();
+    attached->attachTo(device);
+    attached->setSessionRoles(RoleBits::SecurityAdmin);
+    const Bytes request = readRequest({6500}); // one packet each way
+    ASSERT_EQ(device.receivePacket(PlixWire::startPacket(0, request.size(), request.data(), request.size())).code,
+              Acknowledgement::Complete);
+    const auto reply = PlixWire::parseStart(device.replyPacket(0, 1));
+    ASSERT_TRUE(reply.has_value());
+    EXPECT_EQ(exceptionOf(reply->data), ObjectWire::AccessDenied);
 }
 
 TEST(ObjectServer, WritingOneStartsAFunction)

@@ -4,11 +4,19 @@
 // library's plain container-transfer client connected to it and holding the tool's
 // certificate set of the test PKI: the setup in which a SecureComClient is tested and
 // measured through the real stack.
+//
+// The device is complete: its object server answers object access inside the session (with
+// the session's roles once a login set them) and plain containers of type 0 (with the
+// anonymous roles), and its login server answers the user login, with accounts that each
+// test seeds and a device clock that only moves when the test says so.
 
 #include "link/plix_client.h"
 #include "sim/container_transfer_device.h"
 #include "sim/in_process_transport.h"
+#include "sim/login_server.h"
+#include "sim/object_server.h"
 #include "sim/secure_session_server.h"
+#include "sim/sim_clock.h"
 #include "support/test_pki.h"
 
 #include <memory>
@@ -23,8 +31,11 @@ struct SecureSessionRig {
     // The device presents the genuine identity of the PKI and trusts the PKI's root.
     explicit SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize = 251);
 
+    std::shared_ptr<ManualClock> clock; // the device's
     std::shared_ptr<ContainerTransferDevice> device;
     std::shared_ptr<SecureSessionServer> server;
+    std::shared_ptr<ObjectServer> objectServer;
+    std::shared_ptr<LoginServer> loginServer;
     std::shared_ptr<InProcessTransport> transport;
     std::shared_ptr<Vexa::PlixClient> plainClient;
 };

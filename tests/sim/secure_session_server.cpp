@@ -59,6 +59,19 @@ void SecureSessionServer::setLoginHandler(PayloadHandler handler)
     mLoginHandler = std::move(handler);
 }
 
+void SecureSessionServer::setSessionResetHandler(std::function<void()> handler)
+{
+    std::lock_guard lock(mMutex);
+    mSessionResetHandler = std::move(handler);
+}
+
+void SecureSessionServer::resetSession(State state)
+{
+    mState = state;
+    if (mSessionResetHandler)
+        mSessionResetHandler();
+}
+
 void SecureSessionServer::setIdentity(DeviceIdentity identity)
 {
     std::lock_guard lock(mMutex);
@@ -147,7 +160,7 @@ ContainerReply SecureSessionServer::errorReply(uint8_t code)
 ContainerReply SecureSessionServer::handleInitRequest(const std::vector<uint8_t>& payload)
 {
     // Whatever session there was ends with a new init request.
-    mState = State::Idle;
+    resetSession(State::Idle);
     mPeer.reset();
     mKeyLength = 0;
     mNextSequence = 1;
@@ -236,7 +249,7 @@ ContainerReply SecureSessionServer::handleEncrypted(const std::vector<uint8_t>& 
 
     if (mState == State::AwaitingServerAuthentication) {
         if (payload != std::vector<uint8_t>{ServerAuthResponse, 0x01}) {
-            mState = State::Idle;
+            resetSession(State::Idle);
             return errorReply(UnexpectedFrame);
         }
         mState = State::Established;
@@ -261,7 +274,7 @@ ContainerReply SecureSessionServer::handleInnerPayload(const std::vector<uint8_t
         return encryptedReply(inner);
     }
     case Close:
-        mState = State::Closed;
+        resetSession(State::Closed);
         return ContainerReply{};
     case SessionWire::AdminSetupRequest: {
         if (payload.size() != AdminSetupRequestSize)

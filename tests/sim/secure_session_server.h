@@ -38,6 +38,9 @@
 //   set by setAdminSetupAnswer, by default 17 01 (account created, user logged in). A request
 //   of another length: MalformedFrame.
 // - Inner payloads without a handler here: UnsupportedPayload.
+// - Whatever a login proved belongs to its session: the session reset handler hears of every
+//   end of a session (close message, a new init request, a session dropped for a wrong
+//   first frame), so that a login handler can forget it.
 
 #include "sim/container_transfer_device.h"
 #include "sim/device_identity.h"
@@ -117,6 +120,8 @@ public:
 
     void setObjectAccessHandler(ContainerHandler handler);
     void setLoginHandler(PayloadHandler handler);
+    // Called, under the server's lock, whenever a session ends or a new one begins.
+    void setSessionResetHandler(std::function<void()> handler);
     // What the next init reply presents.
     void setIdentity(DeviceIdentity identity);
     void setReplyVersion(uint16_t version);
@@ -140,6 +145,7 @@ private:
     ContainerReply handleEncrypted(const std::vector<uint8_t>& frame);
     ContainerReply handleInnerPayload(const std::vector<uint8_t>& payload);
     ContainerReply encryptedReply(const std::vector<uint8_t>& innerPayload);
+    void resetSession(State state);
     static ContainerReply errorReply(uint8_t code);
     bool trustsTool(const std::vector<uint8_t>& intermediate, const std::vector<uint8_t>& certificate,
                     const std::vector<uint8_t>& connectionCertificate, const std::array<uint8_t, 32>& r,
@@ -151,6 +157,7 @@ private:
     const std::vector<uint8_t> mTrustAnchor;
     ContainerHandler mObjectAccessHandler;
     PayloadHandler mLoginHandler;
+    std::function<void()> mSessionResetHandler;
     uint16_t mReplyVersion = 0x0103;
     std::vector<uint8_t> mAdminSetupAnswer{17, 1};
     SecureSessionFaults mFaults;

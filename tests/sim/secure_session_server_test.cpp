@@ -310,6 +310,25 @@ TEST_F(SecureSessionServerTest, CloseEndsTheSessionAndANewInitStartsAfresh)
     EXPECT_EQ(server->sentSequenceNumbers(), std::vector<uint32_t>{1});
 }
 
+// What a login proved must not outlive its session.
+TEST_F(SecureSessionServerTest, SessionResetHandlerHearsOfEveryEndOfASession)
+{
+    int resets = 0;
+    server->setSessionResetHandler([&] { ++resets; });
+    establish();
+    EXPECT_EQ(resets, 1); // the init request ended whatever came before
+
+    server->handleFrame(tool.seal({19}));
+    EXPECT_EQ(resets, 2);
+
+    // A first frame other than 01 01 drops the session that was being set up.
+    ToolSide other;
+    ASSERT_TRUE(other.takeInitReply(server->handleFrame(other.initRequest(pki())).data).has_value());
+    EXPECT_EQ(resets, 3);
+    EXPECT_EQ(errorCodeOf(server->handleFrame(other.seal({5, 'a'}))), SecureSessionServer::UnexpectedFrame);
+    EXPECT_EQ(resets, 4);
+}
+
 TEST_F(SecureSessionServerTest, AdminSetupRequestOfAnotherLengthIsMalformed)
 {
     establish();

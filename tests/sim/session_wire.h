@@ -14,21 +14,41 @@ namespace Sim::SessionWire {
 
 enum FrameId : uint8_t { ErrorFrame = 1, InitRequest = 2, InitReply = 3, Encrypted = 4 };
 
-// Inner payload ids that the device itself acts on; the login's ids go to a handler.
+// Inner payload ids. The session server acts on the session's own (1 to 3, 19, 21, 22); the
+// login's (4 to 18) go to its login handler.
 enum PayloadId : uint8_t {
     ServerAuthResponse = 1,
     ClientAuthResponse = 2,
     Container = 3,
+    SystemAccount = 4,
+    UserName = 5,
+    Password = 6,
+    TotpInit = 7,
+    TotpChallenge = 8,
+    TotpResponse = 9,
+    CertificateInit = 10,
+    CertificateChallenge = 11,
+    CertificateResponse = 12,
     PairingRequest = 13,
+    PairingReply = 14,
+    PairingCodeRequest = 15,
+    PairingCodeReply = 16,
     AuthResult = 17,
+    FactorRequest = 18,
     Close = 19,
     AdminSetupRequest = 21,
     AdminSetupReply = 22,
 };
 
+// The result byte of inner payload 17.
+enum AuthResultCode : uint8_t { AuthFailed = 0, AuthSucceeded = 1, AuthLocked = 2 };
+
 constexpr uint16_t DeviceVersion = 0x0103;
 constexpr std::size_t AdminNameSize = 82;
 constexpr std::size_t AdminPasswordSize = 258;
+constexpr std::size_t UserNameSize = 82;
+constexpr std::size_t PasswordDigestSize = 32;
+constexpr std::size_t ChallengeSize = 32;
 
 struct Frame {
     uint8_t id = 0;
