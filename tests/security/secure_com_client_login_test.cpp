@@ -446,13 +446,7 @@ TEST_P(CertificateFallback, SendsThePasswordInstead)
 
     EXPECT_EQ(client->login(), LoginResult::Succeeded);
     EXPECT_EQ(loginPayloadIds(), GetParam().payloadIds);
-    const QStringList lines = log.lines();
-    qsizetype at = -1;
-    for (const auto& line : GetParam().lines) {
-        const auto found = lines.indexOf(line, at + 1);
-        EXPECT_GT(found, at) << line.toStdString();
-        at = found;
-    }
+    EXPECT_EQ(log.firstMissingInOrder(GetParam().lines).toStdString(), "");
     EXPECT_EQ(rig.loginServer->sessionRoles(), Roles::Technician);
 }
 

@@ -452,13 +452,7 @@ TEST_P(FaultyReply, FailsWithItsReasonAndTheSessionGoesOn)
     ASSERT_TRUE(client->sendContainer(pattern(5), PLIX_CONTAINER_OBJECT_ACCESS).ok());
     EXPECT_FALSE(client->receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok());
     EXPECT_TRUE(client->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS).empty());
-    const QStringList lines = log.lines();
-    qsizetype at = -1;
-    for (const auto& line : GetParam().lines) {
-        const auto found = lines.indexOf(line, at + 1);
-        EXPECT_GT(found, at) << line.toStdString();
-        at = found;
-    }
+    EXPECT_EQ(log.firstMissingInOrder(GetParam().lines).toStdString(), "");
     // A refused frame does not move the window, so the device's next genuine frame passes.
     if (GetParam().authentic) {
         EXPECT_EQ(client->rxSequence(), acceptedBefore + 1);

@@ -30,6 +30,20 @@ public:
         return m_lines;
     }
     bool contains(const QString& line) const { return lines().contains(line); }
+    // The first of the expected lines that was not logged after the ones before it; empty when
+    // every line appears, in this order.
+    template <typename Lines>
+    QString firstMissingInOrder(const Lines& expected) const
+    {
+        const QStringList captured = lines();
+        qsizetype at = -1;
+        for (const auto& line : expected) {
+            at = captured.indexOf(line, at + 1);
+            if (at < 0)
+                return line;
+        }
+        return {};
+    }
     // Everything captured, one line each, ending with a line feed.
     QString text() const
     {
