@@ -6,14 +6,21 @@
 
 using namespace std::chrono_literals;
 
-TEST(CountDown, FiveMillisecondsReportsFiveAtOnce)
+TEST(CountDown, StartsWithTheWholeDurationAndTruncatesTowardZero)
 {
-    CountDown c(5000us);
+    // A busy CI machine may pause the test between the calls, so the bound below leaves room
+    // for that; what must hold is that the count starts at the full duration, never above it.
+    CountDown c(5s);
     c.start();
-    const auto left = c.remaining().count();
-    EXPECT_GE(left, 4);
-    EXPECT_LE(left, 5);
+    const auto left = c.remaining();
+    EXPECT_LE(left, 5000ms);
+    EXPECT_GT(left, 4000ms);
     EXPECT_FALSE(c.lapsed());
+
+    // Less than one whole millisecond left already counts as lapsed.
+    c.start(999us);
+    EXPECT_LE(c.remaining().count(), 0);
+    EXPECT_TRUE(c.lapsed());
 }
 
 TEST(CountDown, LapsesAfterTheDeadlineAndGoesNegative)

@@ -10,8 +10,10 @@ TEST(SignalWaiter, TimeOutStateBeforeDuringAndAfter)
 {
     SignalWaiter waiter;
     EXPECT_FALSE(waiter.hasTimeOut());
-    waiter.startTimeOut(50ms);
+    waiter.startTimeOut(10s);
     EXPECT_FALSE(waiter.hasTimeOut());
+    // A later call restarts the same timer with the new time.
+    waiter.startTimeOut(20ms);
     waiter.wait();
     EXPECT_TRUE(waiter.hasTimeOut());
 }
