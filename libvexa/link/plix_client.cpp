@@ -10,6 +10,19 @@ namespace Vexa {
 
 namespace {
 
+// A packet carries its range of the reply, possibly followed by zero bytes that a serial link
+// adds to fill whole registers. Anything else after the range is not fill.
+bool carriesRange(const uint8_t* data, uint64_t length, uint64_t rangeLength)
+{
+    if (length < rangeLength)
+        return false;
+    for (uint64_t i = rangeLength; i < length; ++i) {
+        if (data[i] != 0)
+            return false;
+    }
+    return true;
+}
+
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
 
 int64_t nowTicks()
@@ -216,21 +229,22 @@ PlixClient::ReplyCheck PlixClient::handleReplyStart(const std::vector<uint8_t>& 
     if (size > MaxReplySize)
         return ReplyCheck::TooLarge;
 
-    // The start packet must be packet 1 and fill exactly the first range of the reply.
+    // The start packet must be packet 1 and carry the whole first range of the reply; zero fill
+    // after it is ignored.
     const uint64_t maxPacket = m_transport->maxPacketSize();
     const uint64_t count = plix_PacketCountGet(size, maxPacket);
     const uint64_t number = plix_PacketNumberGet(packet.data(), packet.size(), PLIX_PACKET_START, size);
     const uint64_t length = plix_DataSizeGet(packet.size(), PLIX_PACKET_START, size);
     const uint64_t expectedLength = plix_SplitSizeGet(1, size, maxPacket);
-    if (count == 0 || number != 1 || length != expectedLength) {
+    const uint8_t* data = plix_DataGet(packet.data(), packet.size(), PLIX_PACKET_START, size);
+    if (count == 0 || number != 1 || !carriesRange(data, length, expectedLength)) {
         qDebug() << "PlixClient::handleReplyStart: packet does not fit the reply, packetNo" << number << "with"
                  << length << "of" << expectedLength << "bytes";
         return ReplyCheck::OutOfRange;
     }
 
     auto& reply = m_replies[type];
-    const uint8_t* data = plix_DataGet(packet.data(), packet.size(), PLIX_PACKET_START, size);
-    reply.assign(data, data + length);
+    reply.assign(data, data + expectedLength);
     reply.resize(size);
 
     PendingReply pending{header.version, size, std::vector<bool>(count, false)};
@@ -265,14 +279,14 @@ PlixClient::ReplyCheck PlixClient::handleReplyTransfer(const std::vector<uint8_t
     const uint64_t length = plix_DataSizeGet(packet.size(), PLIX_PACKET_TRANSFER, size);
     const uint64_t offset = plix_SplitOffsetGet(number, size, maxPacket);
     const uint64_t expectedLength = plix_SplitSizeGet(number, size, maxPacket);
-    if (length != expectedLength || offset + length > reply.size()) {
+    const uint8_t* data = plix_DataGet(packet.data(), packet.size(), PLIX_PACKET_TRANSFER, size);
+    if (!carriesRange(data, length, expectedLength) || offset + expectedLength > reply.size()) {
         qDebug() << "PlixClient::handleReplyTransfer: packet does not fill its range, packetNo" << number << "with"
                  << length << "of" << expectedLength << "bytes";
         return ReplyCheck::OutOfRange;
     }
-    if (length > 0)
-        std::memcpy(reply.data() + offset, plix_DataGet(packet.data(), packet.size(), PLIX_PACKET_TRANSFER, size),
-                    length);
+    if (expectedLength > 0)
+        std::memcpy(reply.data() + offset, data, expectedLength);
     pending.received[number - 1] = true;
     return ReplyCheck::Handled;
 }

@@ -114,6 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DeliveryRow{ReplyDelivery::WithCompleteAck, 30, {}},
                       DeliveryRow{ReplyDelivery::OnRequest, 0, {1}}));
 
+// A serial link fills every packet up to whole registers: the fill after a packet's range
+// never becomes part of the reply, whichever way the reply arrives.
+TEST_P(PlixClientDelivery, FillAfterEachPacketIsIgnored)
+{
+    const auto& row = GetParam();
+    device->setReplyDelivery(row.delivery);
+    device->setFaults({.padReplyPackets = true});
+    replies[0] = pattern(row.replySize, 0x80);
+
+    EXPECT_EQ(exchange(pattern(200), PLIX_CONTAINER_OBJECT_ACCESS), replies[0]);
+}
+
 TEST_F(PlixClientTest, EachContainerTypeKeepsItsOwnReply)
 {
     EXPECT_EQ(exchange(pattern(10), PLIX_CONTAINER_OBJECT_ACCESS), replies[0]);

@@ -194,9 +194,11 @@ std::vector<uint8_t> ContainerTransferDevice::encodeReplyPacket(uint8_t type, ui
         --length;
 
     const uint8_t* data = reply.data() + split.offset(number);
-    if (number == 1)
-        return startPacket(shownType, announced, data, length);
-    return transferPacket(shownType, announced, shownNumber, data, length);
+    std::vector<uint8_t> packet = number == 1 ? startPacket(shownType, announced, data, length)
+                                              : transferPacket(shownType, announced, shownNumber, data, length);
+    if (m_faults.padReplyPackets && packet.size() < m_maxPacketSize)
+        packet.resize(m_maxPacketSize, 0);
+    return packet;
 }
 
 } // namespace Sim

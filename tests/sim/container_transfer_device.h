@@ -90,6 +90,10 @@ struct ContainerTransferFaults {
     std::optional<uint64_t> announcedReplySize{}; // the reply's start packet announces this size
     std::optional<Relabel> relabelReplyPacket{};
     std::optional<uint64_t> shortReplyPacket{};   // this reply packet loses its last data byte
+    // Every reply packet is filled up with zero bytes to the largest packet size, as a serial
+    // link that always moves whole registers delivers it. Not a fault: a reader must take the
+    // data lengths from the announced size and ignore the fill.
+    bool padReplyPackets = false;
 };
 
 class ContainerTransferDevice {
