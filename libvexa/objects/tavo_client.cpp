@@ -332,12 +332,14 @@ NetworkObjectList TavoClient::identifyDevice()
     tavo_request_t builder{};
     if (!tavo_IdentifyRequestCreate(&builder, request.data(), static_cast<uint32_t>(request.size())))
         return {};
+    // A scan identifies every candidate link, most of which answer nothing: a link failure is
+    // reported as the empty list alone, with a debug line, never through the result callback.
     if (!m_transferClient->sendContainer(request, PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
-        report("TavoClient::identifyDevice: plixSendContainer failed");
+        qDebug() << "TavoClient::identifyDevice: plixSendContainer failed";
         return {};
     }
     if (!m_transferClient->receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
-        report("TavoClient::identifyDevice: plixReceiveReply failed");
+        qDebug() << "TavoClient::identifyDevice: plixReceiveReply failed";
         return {};
     }
     NetworkObjectList objects;

@@ -2,6 +2,8 @@
 
 #include "sim_link.h"
 
+#include "support/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -350,8 +352,10 @@ TEST_F(TavoClientTest, IdentifyFailuresGiveAnEmptyList)
     }
 
     sim.transport->setLinkUp(false);
+    LogCapture log;
     EXPECT_TRUE(sim.client->identifyDevice().empty());
-    EXPECT_EQ(sim.texts(), Texts{"TavoClient::identifyDevice: plixSendContainer failed"});
+    EXPECT_TRUE(sim.texts().empty());
+    EXPECT_TRUE(log.contains("TavoClient::identifyDevice: plixSendContainer failed"));
     EXPECT_EQ(sim.client->lastError(), TavoClient::Error{});
 }
 
