@@ -24,33 +24,19 @@ inline datastream_cursor_t reader(const uint8_t* buffer, uint32_t size)
     return datastream_cursor_t{begin, size, nullptr, begin};
 }
 
-inline bool readU8At(const uint8_t* buffer, uint32_t size, uint32_t offset, uint8_t* out)
+// One little-endian value of the reader's width at a fixed offset of a frame.
+template <typename T, int (*Read)(datastream_cursor_t*, T*)>
+bool readAt(const uint8_t* buffer, uint32_t size, uint32_t offset, T* out)
 {
     datastream_cursor_t c = reader(buffer, size);
     datastream_Advance(&c, offset);
-    return datastream_ReadU8(&c, out) != 0;
+    return Read(&c, out) != 0;
 }
 
-inline bool readU16At(const uint8_t* buffer, uint32_t size, uint32_t offset, uint16_t* out)
-{
-    datastream_cursor_t c = reader(buffer, size);
-    datastream_Advance(&c, offset);
-    return datastream_ReadU16(&c, out) != 0;
-}
-
-inline bool readU32At(const uint8_t* buffer, uint32_t size, uint32_t offset, uint32_t* out)
-{
-    datastream_cursor_t c = reader(buffer, size);
-    datastream_Advance(&c, offset);
-    return datastream_ReadU32(&c, out) != 0;
-}
-
-inline bool readU64At(const uint8_t* buffer, uint32_t size, uint32_t offset, uint64_t* out)
-{
-    datastream_cursor_t c = reader(buffer, size);
-    datastream_Advance(&c, offset);
-    return datastream_ReadU64(&c, out) != 0;
-}
+inline constexpr auto readU8At = readAt<uint8_t, datastream_ReadU8>;
+inline constexpr auto readU16At = readAt<uint16_t, datastream_ReadU16>;
+inline constexpr auto readU32At = readAt<uint32_t, datastream_ReadU32>;
+inline constexpr auto readU64At = readAt<uint64_t, datastream_ReadU64>;
 
 // A (pointer, length) input: a null pointer is fine only when nothing is to be read.
 inline bool validRange(const uint8_t* data, uint32_t length)
