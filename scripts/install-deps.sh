@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config git
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libbotan-2-dev
-  libykpiv-dev libpcsclite-dev
+  libykpiv-dev libpcsclite-dev libssl-dev
   libusb-dev
   libzip-dev
   libcsv-dev
