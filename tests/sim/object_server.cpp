@@ -98,8 +98,17 @@ std::vector<uint8_t> ObjectServer::serveRead(const std::vector<uint8_t>& body, u
         const uint8_t code = checkAccess(definition, definition ? definition->readRoles : 0, roles, NotReadable);
         if (code != NoError)
             return reply(CmdException, {code});
-        entries.push_back({id, it->second.bytes});
-        replyLength += 4 + it->second.bytes.size();
+    }
+    for (const uint16_t id : *ids) {
+        const auto hook = m_readHooks.find(id);
+        const uint8_t code = hook != m_readHooks.end() && hook->second ? hook->second(id) : uint8_t{NoError};
+        if (code != NoError)
+            return reply(CmdException, {code});
+    }
+    for (const uint16_t id : *ids) {
+        const auto& bytes = m_store.at(id).bytes;
+        entries.push_back({id, bytes});
+        replyLength += 4 + bytes.size();
     }
     if (replyLength > 0xFFFF)
         return reply(CmdException, {IllegalRequest});
@@ -127,6 +136,12 @@ std::vector<uint8_t> ObjectServer::serveWrite(const std::vector<uint8_t>& body, 
         if (code != NoError)
             return reply(CmdException, {code});
     }
+    for (const auto& entry : *entries) {
+        const auto check = m_writeChecks.find(entry.id);
+        const uint8_t code = check != m_writeChecks.end() && check->second ? check->second(entry.id, entry.data) : uint8_t{NoError};
+        if (code != NoError)
+            return reply(CmdException, {code});
+    }
 
     std::vector<uint16_t> confirmed;
     for (const auto& entry : *entries) {
@@ -134,6 +149,9 @@ std::vector<uint8_t> ObjectServer::serveWrite(const std::vector<uint8_t>& body, 
         confirmed.push_back(entry.id);
         if (!object.definition.function) {
             object.bytes = entry.data;
+            const auto hook = m_writeHooks.find(entry.id);
+            if (hook != m_writeHooks.end() && hook->second)
+                hook->second(entry.id, entry.data);
             continue;
         }
         const auto action = m_actions.find(entry.id);
@@ -201,6 +219,24 @@ void ObjectServer::setFunctionAction(uint16_t id, FunctionAction action)
 {
     std::lock_guard lock(m_mutex);
     m_actions[id] = std::move(action);
+}
+
+void ObjectServer::setWriteCheck(uint16_t id, WriteCheck check)
+{
+    std::lock_guard lock(m_mutex);
+    m_writeChecks[id] = std::move(check);
+}
+
+void ObjectServer::setWriteHook(uint16_t id, WriteHook hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_writeHooks[id] = std::move(hook);
+}
+
+void ObjectServer::setReadHook(uint16_t id, ReadHook hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_readHooks[id] = std::move(hook);
 }
 
 void ObjectServer::define(ObjectDefinition object)

@@ -32,6 +32,16 @@
 //   as every other read.
 // - While the device is busy (setBusy) every request gets DeviceBusy (10).
 // - One mutex guards the store; tests may look at and change it from any thread.
+// - Objects with behaviour of their own (the safety gateway, the management function of the
+//   user database, log iterators, ...) get hooks. They run on the serving thread while the
+//   store is locked (the lock is recursive, so a hook may call value and setValue):
+//   - a write check, for each written object in request order after every access check has
+//     passed, may refuse the whole write with an exception code before anything is stored;
+//   - a write hook runs right after its object is stored, in request order, so a trigger
+//     written last sees the operands written before it in the same request;
+//   - a read hook runs, in request order, after every access check of the read has passed
+//     and before any value is taken, so it may refresh values; a non-zero code refuses the
+//     read.
 
 #include "sim/container_transfer_device.h"
 #include "sim/device_profile.h"
@@ -65,6 +75,9 @@ struct ObjectServerFaults {
 class ObjectServer : public std::enable_shared_from_this<ObjectServer> {
 public:
     using FunctionAction = std::function<uint8_t()>; // 0, or the exception code to answer
+    using WriteCheck = std::function<uint8_t(uint16_t id, const std::vector<uint8_t>& bytes)>; // 0 or an exception code
+    using WriteHook = std::function<void(uint16_t id, const std::vector<uint8_t>& bytes)>;
+    using ReadHook = std::function<uint8_t(uint16_t id)>; // 0 or an exception code
 
     explicit ObjectServer(DeviceProfile profile = DeviceProfile::flameMonitor());
 
@@ -87,6 +100,9 @@ public:
     void setFaults(ObjectServerFaults faults);
     void clearFaults() { setFaults({}); }
     void setFunctionAction(uint16_t id, FunctionAction action);
+    void setWriteCheck(uint16_t id, WriteCheck check);
+    void setWriteHook(uint16_t id, WriteHook hook);
+    void setReadHook(uint16_t id, ReadHook hook);
 
     // Adds an object (or replaces its definition) with zero bytes.
     void define(ObjectDefinition object);
@@ -113,9 +129,12 @@ private:
     uint32_t effectiveRoles(Channel channel) const;
 
     const DeviceProfile m_profile;
-    mutable std::mutex m_mutex;
+    mutable std::recursive_mutex m_mutex;
     std::map<uint16_t, StoredObject> m_store;
     std::map<uint16_t, FunctionAction> m_actions;
+    std::map<uint16_t, WriteCheck> m_writeChecks;
+    std::map<uint16_t, WriteHook> m_writeHooks;
+    std::map<uint16_t, ReadHook> m_readHooks;
     std::map<uint16_t, uint64_t> m_executions;
     std::map<Interface, uint32_t> m_anonymousRoles;
     Interface m_interface = Interface::Usb;

@@ -130,6 +130,30 @@ TEST(ObjectServer, WriteIsAllOrNothing)
     EXPECT_EQ(server.value(522), (Bytes{9, 1}));
 }
 
+TEST(ObjectServer, HooksSeeEarlierOperandsAndMayRefuseOrRefresh)
+{
+    ObjectServer server;
+    // A trigger written after its operand in one request sees the operand already stored.
+    std::optional<Bytes> operandSeenByTrigger;
+    server.setWriteHook(522, [&](uint16_t, const Bytes&) { operandSeenByTrigger = server.value(521); });
+    ASSERT_EQ(exceptionOf(server.handleFrame(writeRequest({{521, Bytes{7, 0}}, {522, Bytes{1, 0}}}))), -1);
+    EXPECT_EQ(operandSeenByTrigger, (Bytes{7, 0}));
+
+    // A refusing check stores nothing of the request.
+    server.setWriteCheck(522, [](uint16_t, const Bytes& bytes) { return bytes[0] == 9 ? uint8_t{ObjectWire::IllegalValue} : uint8_t{0}; });
+    EXPECT_EQ(exceptionOf(server.handleFrame(writeRequest({{521, Bytes{8, 0}}, {522, Bytes{9, 0}}}))), ObjectWire::IllegalValue);
+    EXPECT_EQ(server.value(521), (Bytes{7, 0}));
+
+    // A read hook refreshes the value before it is taken, or refuses the read.
+    int reads = 0;
+    server.setReadHook(521, [&](uint16_t) { server.setValue(521, Bytes{static_cast<uint8_t>(++reads), 0}); return uint8_t{0}; });
+    auto frame = ObjectWire::parseFrame(server.handleFrame(readRequest({521})));
+    ASSERT_TRUE(frame.has_value());
+    EXPECT_EQ(ObjectWire::parseEntries(frame->body)->at(0).data, (Bytes{1, 0}));
+    server.setReadHook(521, [](uint16_t) { return uint8_t{ObjectWire::DeviceBusy}; });
+    EXPECT_EQ(exceptionOf(server.handleFrame(readRequest({521}))), ObjectWire::DeviceBusy);
+}
+
 TEST(ObjectServer, RolesComeFromTheSessionOrElseTheInterface)
 {
     ObjectServer server;
