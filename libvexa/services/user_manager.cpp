@@ -63,9 +63,12 @@ std::optional<NetworkObjectList> UserManager::fill(const std::vector<Field>& fie
                                       ? std::get<std::string_view>(value).size()
                                       : std::get<std::span<const uint8_t>>(value).size();
             if (length > object.size()) {
-                qDebug().nospace() << "UserManager::" << operation << "(): the operand for object " << object.id()
-                                   << " has " << length << " bytes, the object holds " << object.size()
-                                   << "; nothing sent";
+                // Not even the length of a credential is logged.
+                auto line = qDebug().nospace();
+                line << "UserManager::" << operation << "(): the operand for object " << object.id();
+                if (!object.isSecret())
+                    line << " (" << length << " bytes)";
+                line << " does not fit its " << object.size() << " bytes; nothing sent";
                 return std::nullopt;
             }
             if (const auto* text = std::get_if<std::string_view>(&value))

@@ -316,13 +316,22 @@ TEST_F(UserManagerTest, OverLongOperandsAreRefusedBeforeAnythingIsSent)
         {"restoreUserAccount key", [&] { return manager->restoreUserAccount(4, key17, Bytes(512, 0)).ok(); }},
         {"restoreToken data", [&] { return manager->restoreToken(4, Key, data513).ok(); }},
     };
+    LogCapture log;
     for (const auto& [name, run] : rows) {
-        LogCapture log;
+        const auto linesBefore = log.lines().size();
         EXPECT_FALSE(run()) << name;
         EXPECT_TRUE(requests().empty()) << name;
-        EXPECT_TRUE(log.containsText("nothing sent")) << name;
-        EXPECT_FALSE(log.containsText(QString::fromStdString(password259))) << name;
+        EXPECT_EQ(log.lines().size(), linesBefore + 1) << name;
+        EXPECT_TRUE(log.lines().back().endsWith("; nothing sent")) << name;
     }
+    // Names are logged with their length; of credentials not even that.
+    EXPECT_TRUE(log.contains("UserManager::userAccountCreate(): the operand for object 9621 (83 bytes) does not fit "
+                             "its 82 bytes; nothing sent"));
+    EXPECT_TRUE(log.contains("UserManager::userAccountPasswordChange(): the operand for object 9682 does not fit its "
+                             "258 bytes; nothing sent"));
+    for (const char* length : {"(259 bytes)", "(41 bytes)", "(17 bytes)"})
+        EXPECT_FALSE(log.containsText(length)) << length;
+    EXPECT_FALSE(log.containsText(QString::fromStdString(password259)));
     EXPECT_TRUE(users->requests().empty());
     EXPECT_EQ(users->ownPasswordRequests(), 0u);
     EXPECT_TRUE(users->user(1)->hasPassword("technician-pw"));
