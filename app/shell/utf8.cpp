@@ -13,7 +13,9 @@ struct Sequence {
     bool ok;
 };
 
-Sequence decodeSequence(const unsigned char* p, const unsigned char* end)
+// Inlined into each loop: GCC 12 otherwise calls it per code point and the check of a
+// password with multi-byte characters takes several times as long.
+[[gnu::always_inline]] inline Sequence decodeSequence(const unsigned char* p, const unsigned char* end)
 {
     const unsigned char lead = p[0];
     if (lead < 0x80)
