@@ -266,7 +266,7 @@ std::optional<Account> LoginServer::findAccount(const std::variant<std::string, 
 
 std::vector<uint8_t> LoginServer::identify(std::optional<Account> account)
 {
-    m_login.emplace();
+    m_login = Login{}; // not emplace(): clang 14 cannot yet tell that the nested Login is default-constructible
     m_login->account = std::move(account);
     return progress();
 }
