@@ -19,7 +19,8 @@ struct ContainerTransferError {
     // The transport failed (a send without acknowledgement, a failed reply request). Cleared
     // at the start of every send and receive.
     bool transfer = false;
-    // Code of the most recent error packet from the device (0 to 8); never reset.
+    // Code of the most recent error packet from the device (0 to 8) since the current
+    // container went out; 0 when the device sent none. Reset when a new container is sent.
     int32_t plixCode = 0;
 };
 

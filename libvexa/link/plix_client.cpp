@@ -88,7 +88,9 @@ uint64_t PlixClient::packetSizeFor(const char* caller)
 
 Result PlixClient::sendContainer(const std::vector<uint8_t>& data, plix_container_type_t type)
 {
-    m_lastError.transfer = false;
+    // The last error describes this container from here on: a device code left over from an
+    // earlier exchange must not be read as the reason for a later failure.
+    m_lastError = ContainerTransferError{};
     if (!validType(type)) {
         qDebug() << "PlixClient::sendContainer(): invalid container type" << type;
         return Result::failure();

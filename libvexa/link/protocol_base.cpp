@@ -1,6 +1,7 @@
 #include "protocol_base.h"
 
 #include "link/protocol_dummy.h"
+#include "link/protocol_usb.h"
 
 #include <QDebug>
 
@@ -32,10 +33,11 @@ std::shared_ptr<ProtocolBase> ProtocolBase::create(std::shared_ptr<Connection> c
     }
     const auto index = connection->info().transport.index();
     switch (static_cast<Connection::Type>(index)) {
+    case Connection::Type::USB:
+        return std::make_shared<ProtocolUSB>();
     case Connection::Type::ModbusTCP:
         return std::make_shared<ProtocolDummy>();
     case Connection::Type::BLE:
-    case Connection::Type::USB:
     case Connection::Type::ModbusRTU:
         // These links get their transports in their own modules; until then a connection of
         // such a kind cannot be opened.

@@ -307,16 +307,18 @@ TEST_F(PlixClientTest, AReplyNeverBorrowsThePendingStartOfAnotherType)
               (std::vector<Request>{{1, 1}, {2, 1}, {3, 1}, {2, 0}, {3, 0}, {4, 0}}));
 }
 
-TEST_F(PlixClientTest, TransportFailuresSetTransferAndKeepTheLastDeviceCode)
+TEST_F(PlixClientTest, TransportFailuresSetTransferAndANewContainerClearsTheLastDeviceCode)
 {
     device->setFaults({.errorOnReplyGet = ContainerTransferFaults::PacketError{1, 4}});
     EXPECT_FALSE(exchange(pattern(10), PLIX_CONTAINER_OBJECT_ACCESS));
+    EXPECT_EQ(client->lastError().plixCode, 4);
     device->clearFaults();
 
+    // The device's old complaint is not the reason for this failure.
     transport->setLinkUp(false);
     EXPECT_FALSE(client->sendContainer(pattern(10), PLIX_CONTAINER_OBJECT_ACCESS).ok());
     EXPECT_TRUE(client->lastError().transfer);
-    EXPECT_EQ(client->lastError().plixCode, 4);
+    EXPECT_EQ(client->lastError().plixCode, 0);
     EXPECT_TRUE(log.contains("PlixClient::sendContainer(): Protocol::plixSend() failed"));
 
     EXPECT_FALSE(client->receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok());
@@ -325,6 +327,19 @@ TEST_F(PlixClientTest, TransportFailuresSetTransferAndKeepTheLastDeviceCode)
 
     transport->setLinkUp(true);
     EXPECT_TRUE(client->sendContainer(pattern(10), PLIX_CONTAINER_OBJECT_ACCESS).ok());
+    EXPECT_FALSE(client->lastError().transfer);
+}
+
+// A failure that no error packet caused, after one that did, carries no device code.
+TEST_F(PlixClientTest, AFailureWithoutErrorPacketAfterOneWithReportsNoDeviceCode)
+{
+    device->setFaults({.errorOnReceive = ContainerTransferFaults::PacketError{1, 8}});
+    EXPECT_FALSE(client->sendContainer(pattern(10), PLIX_CONTAINER_OBJECT_ACCESS).ok());
+    EXPECT_EQ(client->lastError().plixCode, 8);
+
+    device->setFaults({.earlyCompleteAt = 2});
+    EXPECT_FALSE(client->sendContainer(pattern(200), PLIX_CONTAINER_OBJECT_ACCESS).ok());
+    EXPECT_EQ(client->lastError().plixCode, 0);
     EXPECT_FALSE(client->lastError().transfer);
 }
 

@@ -26,7 +26,7 @@ TEST(ProtocolBase, FactoryReturnsNullWhereNoTransportExists)
     EXPECT_FALSE(ProtocolBase::create(nullptr));
     EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::None, "none")));
     // The links whose transports are not part of this build yet fail clearly, not silently.
-    for (auto type : {Connection::Type::BLE, Connection::Type::USB, Connection::Type::ModbusRTU})
+    for (auto type : {Connection::Type::BLE, Connection::Type::ModbusRTU})
         EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(type, "x"))) << static_cast<int>(type);
 }
 

@@ -210,6 +210,28 @@ TEST_F(TavoLoginTest, ReceiverErrorOnTheSecuredLinkIsALostSession)
     EXPECT_NE(std::dynamic_pointer_cast<Vexa::SecureComClient>(client->containerTransferClient()), nullptr);
 }
 
+// After the device once answered "session unknown", a later failure of another kind (here a
+// reply whose MAC does not match) must not be read as a lost session again.
+TEST_F(TavoLoginTest, AnOldReceiverErrorDoesNotMakeALaterFailureALostSession)
+{
+    registerCallbacks("admin-pw");
+    ASSERT_EQ(client->login(), LoginResult::Succeeded);
+    startService();
+
+    rig.device->setFaults({.errorOnReceive = Sim::ContainerTransferFaults::PacketError{1, 8}});
+    EXPECT_FALSE(service->read({object(20)}).ok());
+    EXPECT_EQ(service->state(), State::SessionLost);
+    rig.device->clearFaults();
+    ASSERT_TRUE(service->read({object(20)}).ok());
+    EXPECT_EQ(service->state(), State::Connected);
+
+    rig.server->setFaults({.badMac = true});
+    const Result result = service->read({object(20)});
+    EXPECT_FALSE(result.ok());
+    EXPECT_EQ(errorOf(result), (TavoClient::Error{false, 0, 0}));
+    EXPECT_EQ(service->state(), State::Connected);
+}
+
 TEST_F(TavoLoginTest, FailedHandshakeKeepsThePlainLink)
 {
     rig.server->setIdentity(Sim::DeviceIdentity::foreignRoot());

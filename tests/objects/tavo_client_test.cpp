@@ -478,11 +478,14 @@ TEST(TavoClientSetup, OperationsBeforeInitFailClearly)
 TEST(TavoClientSetup, InitNeedsATransport)
 {
     SimLink sim;
-    // No transport of this library serves USB yet.
-    EXPECT_FALSE(sim.client->init(SimLink::connection()).ok());
+    // No transport serves a connection without link; a USB connection that no scan
+    // enumerated has no device to open.
+    EXPECT_FALSE(sim.client->init(std::make_shared<Vexa::Connection>(Vexa::Connection::Type::None, "none")).ok());
     EXPECT_FALSE(sim.client->init(SimLink::connection(), nullptr).ok());
+    EXPECT_FALSE(sim.client->init(SimLink::connection()).ok());
     EXPECT_EQ(sim.texts(), (Texts{"TavoClient::init: no transport for this connection",
-                                  "TavoClient::init: no transport for this connection"}));
+                                  "TavoClient::init: no transport for this connection",
+                                  "TavoClient::init: transport init failed"}));
     EXPECT_EQ(sim.client->containerTransferClient(), nullptr);
 
     // A failed init drops the link that was there.
