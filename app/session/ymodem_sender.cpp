@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QSerialPort>
 
+#include <algorithm>
 #include <array>
 
 namespace YModem {

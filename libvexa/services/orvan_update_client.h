@@ -16,6 +16,7 @@
 
 #include "link/container_transfer_client.h"
 #include "link/result.h"
+#include "services/firmware_file.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,8 +28,9 @@ class OrvanUpdateClient {
 public:
     static constexpr size_t HeaderSize = 42;
     static constexpr size_t ReplySize = 4;
-    // The largest image a device takes: an image of a firmware package is smaller than this.
-    static constexpr uint64_t MaxUpdateSize = 1048576;
+    // Images are smaller than this: the largest image a device takes is the largest member
+    // of a firmware package.
+    static constexpr uint64_t MaxUpdateSize = FirmwareFile::MaxMemberSize;
 
     explicit OrvanUpdateClient(std::shared_ptr<Vexa::ContainerTransferClient> transferClient);
 
