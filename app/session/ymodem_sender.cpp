@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 namespace YModem {
 
@@ -204,6 +205,9 @@ void Sender::cancel()
 
 bool Sender::sendFile(const QByteArray& data, const QString& name)
 {
+    // Sizes and progress are counted in int.
+    if (data.size() > std::numeric_limits<int>::max())
+        return false;
     m_port->reset();
 
     // The receiver repeats its 'C' until a header comes; only the first one is answered.
