@@ -13,6 +13,8 @@ packages=(
   libcsv-dev
   libqrcodegencpp-dev
   libmodbus-dev
+  libhowardhinnant-date-dev
+  unicode-data libicu-dev python3
   openssl socat lrzsz xvfb xauth
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-serialport-dev qt6-connectivity-dev qt6-charts-dev qt6-pdf-dev

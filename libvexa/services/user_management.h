@@ -82,10 +82,9 @@ inline constexpr DefaultAccount kAdminAccount{"Admin", 0};
 inline constexpr DefaultAccount kTechnicianAccount{"Technician", 1};
 inline constexpr DefaultAccount kSafetyExpertAccount{"Safety Expert", 2};
 
-// The device keeps 8 user and 8 token slots, but only the first 7 are ever scanned.
+// The device keeps 8 user and 8 token slots; scans for free or named slots cover all of them.
 inline constexpr int32_t kUserSlotCount = 8;
 inline constexpr int32_t kTokenSlotCount = 8;
-inline constexpr int32_t kScannedSlotCount = 7;
 
 struct SecuritySettings {
     bool enableBLE = false;

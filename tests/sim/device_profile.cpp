@@ -16,6 +16,7 @@ constexpr uint32_t M16 = SecurityUser;
 constexpr uint32_t M32 = SecurityAdmin;
 constexpr uint32_t M46 = M14 | SecurityAdmin;
 constexpr uint32_t M48 = SecurityUser | SecurityAdmin;
+constexpr uint32_t M110 = M14 | SafetyExpert | SecurityAdmin;
 
 void add(std::vector<ObjectDefinition>& objects, std::initializer_list<uint16_t> ids, uint16_t size, uint32_t read,
          uint32_t write)
@@ -68,8 +69,11 @@ std::vector<ObjectDefinition> catalogue()
     add(o, {2057, 2059}, 4, M14, 0);
     add(o, {2061}, 2, M14, 0);
     add(o, {2062}, 2, M14, M12);
+    // Operational time and the lower bound of valid device times
+    add(o, {2640, 2646}, 4, M14, 0);
     // Security settings and the logged-in user
     add(o, {6000, 6001}, 2, M46, M32);
+    add(o, {6040, 6042, 6044, 6046, 6048}, 4, M110, 0);
     add(o, {6070}, 4, M16, 0);
     add(o, {6072}, 2, M16, 0);
     add(o, {6075}, 258, 0, M16);
@@ -117,6 +121,10 @@ DeviceProfile DeviceProfile::flameMonitor()
     p.deviceStatus = 0x2; // a warning is active
     p.flameStatus = 0x1;  // flame on
     p.setupProgress = 0x4;
+    p.safetyTag = 0x5AFE0042;
+    p.safetyKernelFirmware = 0x00030201;
+    p.operationalTime = 3 * 86400 + 3661; // 3 days, 1 hour, 1 minute, 1 second
+    p.validTimeMinimum = 3600;
     p.objects = catalogue();
     p.identifyIds = {20, 129, 130, 148, 24, 29, 276, 2052, 2062};
     p.anonymousRoles = {
@@ -153,7 +161,11 @@ std::map<uint16_t, std::vector<uint8_t>> DeviceProfile::initialValues() const
     set(148, text(bluetoothName, 18));
     set(276, littleEndian(deviceStatus, 4));
     set(2052, littleEndian(flameStatus, 4));
+    set(2048, littleEndian(safetyTag, 4));
+    set(2059, littleEndian(safetyKernelFirmware, 4));
     set(2062, littleEndian(setupProgress, 2));
+    set(2640, littleEndian(operationalTime, 4));
+    set(2646, littleEndian(validTimeMinimum, 4));
     return values;
 }
 

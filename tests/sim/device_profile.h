@@ -56,6 +56,10 @@ struct DeviceProfile {
     uint32_t deviceStatus = 0;
     uint32_t flameStatus = 0;
     uint16_t setupProgress = 0;
+    uint32_t safetyTag = 0;
+    uint32_t safetyKernelFirmware = 0;
+    uint32_t operationalTime = 0;  // seconds the device has been running
+    uint32_t validTimeMinimum = 0; // smallest device time that is valid
 
     std::vector<ObjectDefinition> objects;
     // The objects of an identify reply, in reply order.
@@ -65,6 +69,8 @@ struct DeviceProfile {
     // A security-certified UV/IR flame monitor with identity, communication, output,
     // function, status and security objects:
     // - identify answers 20, 129, 130, 148, 24, 29, 276, 2052 and 2062;
+    // - the role objects 6040 to 6048 (their values come from the object server's roles,
+    //   see role_objects.h);
     // - anonymous roles: USB Operator + Technician + USB (518), paired Bluetooth Operator +
     //   Technician + BLE (262), Modbus ControlSystem + Modbus (129), unpaired Bluetooth none.
     static DeviceProfile flameMonitor();

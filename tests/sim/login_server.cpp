@@ -266,7 +266,9 @@ std::optional<Account> LoginServer::findAccount(const std::variant<std::string, 
 
 std::vector<uint8_t> LoginServer::identify(std::optional<Account> account)
 {
-    m_login.emplace();
+    // Assigned rather than emplaced: clang 14 cannot yet see that the nested record, with its
+    // member initialisers, is default-constructible.
+    m_login = Login{};
     m_login->account = std::move(account);
     return progress();
 }

@@ -1,6 +1,7 @@
 #include "object_server.h"
 
 #include "object_wire.h"
+#include "role_objects.h"
 
 #include <algorithm>
 
@@ -31,6 +32,7 @@ ObjectServer::ObjectServer(DeviceProfile profile)
     const auto values = m_profile.initialValues();
     for (const auto& definition : m_profile.objects)
         m_store[definition.id] = StoredObject{definition, values.at(definition.id)};
+    serveRoleObjects(*this);
 }
 
 void ObjectServer::attachTo(ContainerTransferDevice& device)
@@ -90,6 +92,7 @@ std::vector<uint8_t> ObjectServer::serveRead(const std::vector<uint8_t>& body, u
     const auto ids = parseIds(body);
     if (!ids || ids->empty())
         return reply(CmdException, {IllegalRequest});
+    m_servingRoles = roles;
     size_t replyLength = 2;
     std::vector<Entry> entries;
     for (const uint16_t id : *ids) {
@@ -195,6 +198,19 @@ void ObjectServer::setAnonymousRoles(Interface interface, uint32_t roles)
 {
     std::lock_guard lock(m_mutex);
     m_anonymousRoles[interface] = roles;
+}
+
+uint32_t ObjectServer::anonymousRoles(Interface interface) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto it = m_anonymousRoles.find(interface);
+    return it == m_anonymousRoles.end() ? 0 : it->second;
+}
+
+uint32_t ObjectServer::servingRoles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_servingRoles;
 }
 
 void ObjectServer::setSessionRoles(std::optional<uint32_t> roles)

@@ -41,7 +41,8 @@
 //     written last sees the operands written before it in the same request;
 //   - a read hook runs, in request order, after every access check of the read has passed
 //     and before any value is taken, so it may refresh values; a non-zero code refuses the
-//     read.
+//     read. servingRoles gives it the roles the read is served with.
+// - The role objects are such objects (role_objects.h); every server has them.
 
 #include "sim/container_transfer_device.h"
 #include "sim/device_profile.h"
@@ -94,6 +95,9 @@ public:
 
     void setInterface(Interface interface);
     void setAnonymousRoles(Interface interface, uint32_t roles);
+    uint32_t anonymousRoles(Interface interface) const;
+    // The roles of the request being served; for hooks, which run while it is served.
+    uint32_t servingRoles() const;
     // The roles of the logged-in session; empty for a session without login.
     void setSessionRoles(std::optional<uint32_t> roles);
     void setBusy(bool busy);
@@ -139,6 +143,7 @@ private:
     std::map<Interface, uint32_t> m_anonymousRoles;
     Interface m_interface = Interface::Usb;
     std::optional<uint32_t> m_sessionRoles;
+    uint32_t m_servingRoles = 0;
     bool m_busy = false;
     ObjectServerFaults m_faults;
     uint64_t m_framesHandled = 0;

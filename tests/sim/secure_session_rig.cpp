@@ -1,6 +1,7 @@
 #include "secure_session_rig.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace Sim {
 
@@ -15,11 +16,11 @@ void loadToolCertificates(CertificateStore& store, const TestPki::Pki& pki)
     store.setKey(CertificateStore::Key::EecKivoPd, pki.eecKivoPd.rawPrivateKey());
 }
 
-SecureSessionRig::SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize)
+SecureSessionRig::SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize, DeviceProfile profile)
     : clock(std::make_shared<ManualClock>())
     , device(std::make_shared<ContainerTransferDevice>(maxPacketSize))
     , server(std::make_shared<SecureSessionServer>(DeviceIdentity::genuine(pki), pki.root.der()))
-    , objectServer(std::make_shared<ObjectServer>())
+    , objectServer(std::make_shared<ObjectServer>(std::move(profile)))
     , loginServer(std::make_shared<LoginServer>(pki.root.der(), clock))
     , transport(std::make_shared<InProcessTransport>(device))
     , plainClient(std::make_shared<Vexa::PlixClient>())

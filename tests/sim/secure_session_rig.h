@@ -28,8 +28,10 @@ namespace Sim {
 void loadToolCertificates(CertificateStore& store, const TestPki::Pki& pki);
 
 struct SecureSessionRig {
-    // The device presents the genuine identity of the PKI and trusts the PKI's root.
-    explicit SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize = 251);
+    // The device presents the genuine identity of the PKI and trusts the PKI's root; its
+    // objects are those of the profile.
+    explicit SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize = 251,
+                              DeviceProfile profile = DeviceProfile::flameMonitor());
 
     std::shared_ptr<ManualClock> clock; // the device's
     std::shared_ptr<ContainerTransferDevice> device;

@@ -1,0 +1,44 @@
+#pragma once
+
+// The program's time points and their text forms. Formatting and parsing follow the calendar
+// conventions of the C++ chrono formatting ("%F" date, "%T" time, "%Z" the zone "UTC"); every
+// text is in UTC.
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace Time {
+
+// Milliseconds since 1970-01-01 00:00:00 UTC.
+using Point = std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds>;
+// Whole seconds since 1970, the resolution of device log times.
+using SecondsPoint = std::chrono::time_point<std::chrono::system_clock, std::chrono::seconds>;
+
+// The system time, truncated to the millisecond.
+Point now();
+Point fromMSecsSinceEpoch(int64_t milliseconds);
+// Seconds since 1970, the milliseconds divided by 1000 and truncated toward zero.
+int64_t toSeconds(Point point);
+
+// Parses "%F %T" (seconds with up to three decimals). The epoch when the text does not match
+// the format as a whole: a partly parsed value is never returned.
+Point fromString(const QString& text);
+// Parses with the given format; the epoch when the whole text does not match it, or names a
+// date or time that does not exist (month 13, hour 24, 31 February).
+Point parse(const std::string& text, const std::string& format);
+
+// "%F %T" with the milliseconds as three decimals: 2024-03-05 14:07:09.250.
+QString toString(Point point);
+// "%F %T" in whole seconds: 2024-03-05 14:07:09.
+QString toString(SecondsPoint point);
+std::string format(Point point, const std::string& format);
+std::string format(SecondsPoint point, const std::string& format);
+
+// How long ago `time` was at `now` (seconds since 1970 each), as a translated label such as
+// "5 minutes ago". A time later than now is "in the future".
+QString relativeText(uint32_t now, uint32_t time);
+
+} // namespace Time
