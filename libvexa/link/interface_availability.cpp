@@ -1,0 +1,15 @@
+#include "interface_availability.h"
+
+namespace InterfaceAvailability {
+
+bool checkModbusTCP()
+{
+    return false;
+}
+
+bool checkUSB()
+{
+    return true;
+}
+
+} // namespace InterfaceAvailability
