@@ -120,6 +120,9 @@ public:
         , client(std::make_shared<Vexa::TavoClient>())
     {
         device->attachTo(*rig.objectServer);
+        // Every exchange takes a little time, as on a real link, so that no loop of polls can
+        // run without the clock moving.
+        rig.transport->setLatency(std::chrono::milliseconds(1));
         rig.loginServer->addAccount(Sim::Account::user("tech", Sim::RoleBits::Technician).withPassword("tech-pw"));
         if (!client->init(SimLink::connection(), rig.transport).ok())
             throw std::runtime_error("SessionSafetyRig: the link did not open");

@@ -31,7 +31,7 @@ struct SecureSessionRig {
     // The device presents the genuine identity of the PKI and trusts the PKI's root.
     explicit SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize = 251);
 
-    std::shared_ptr<ManualClock> clock; // the device's
+    std::shared_ptr<ManualClock> clock; // the device's; the link's latency is spent on it too
     std::shared_ptr<ContainerTransferDevice> device;
     std::shared_ptr<SecureSessionServer> server;
     std::shared_ptr<ObjectServer> objectServer;
