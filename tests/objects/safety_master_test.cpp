@@ -578,3 +578,38 @@ TEST_F(SafetyMasterTest, GoesOnDirectlyOnceTheServiceStops)
     ASSERT_TRUE(r->master->read(list).ok());
     expectDeviceHolds(*r, list);
 }
+
+// Error codes of the gateway are reported and kept; they do not fail the exchange.
+TEST_F(SafetyMasterTest, GatewayErrorCodesAreReportedAndKept)
+{
+    ASSERT_TRUE(r->master->init(r->id()).ok());
+    Sim::SafetyGatewayFaults faults;
+    faults.gatewayErrors = {3, 0};
+    r->device->setFaults(faults);
+    Params list = paramsOf(mapFor(Range::A), kThresholds);
+    ASSERT_TRUE(r->master->read(list).ok());
+    EXPECT_TRUE(r->log.has("SafetyMaster::readResponse: Gateway errors: 3 0"));
+    EXPECT_EQ(r->master->lastGatewayError(0), 3);
+    EXPECT_EQ(r->master->lastGatewayError(1), 0);
+    EXPECT_EQ(r->master->lastGatewayError(2), 0);
+    EXPECT_EQ(r->master->lastGatewayError(-1), 0);
+}
+
+// The gateway's longest wait, through the queue: a new gateway session waits up to 61 s for
+// the device to end a safety communication that is still running.
+TEST_F(SafetyMasterTest, TheGatewayWaitsThroughTheQueueForTheDeviceToEndItsSession)
+{
+    ASSERT_TRUE(r->master->init(r->id()).ok());
+    const auto start = r->rig.clock->now();
+    ASSERT_TRUE(r->gateway->init(true).ok()); // the device ends an idle session after 60 s
+    const auto waited = r->rig.clock->now() - start;
+    EXPECT_GE(waited, 60000ms);
+    EXPECT_LT(waited, 61000ms);
+    EXPECT_FALSE(r->gateway->isCommunicationActive());
+
+    // The master notices and opens a new session before its next read.
+    const size_t inits = r->device->requestCount(Wire::InitRequest);
+    Params list = paramsOf(mapFor(Range::C), kThresholds);
+    ASSERT_TRUE(r->master->read(list).ok());
+    EXPECT_EQ(r->device->requestCount(Wire::InitRequest), inits + 1);
+}
