@@ -266,7 +266,7 @@ std::optional<Account> LoginServer::findAccount(const std::variant<std::string, 
 
 std::vector<uint8_t> LoginServer::identify(std::optional<Account> account)
 {
-    m_login.emplace();
+    m_login = Login{};
     m_login->account = std::move(account);
     return progress();
 }
