@@ -5,6 +5,8 @@
 #include <array>
 #include <random>
 
+static_assert(sizeof(safecom_id_t) == 8, "safecom_id_t is one 64-bit value");
+
 namespace {
 
 constexpr uint32_t kPolynomial = 0xD419CC15u;
