@@ -4,16 +4,18 @@ namespace {
 
 using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
 
-int64_t nowTicks()
-{
-    return std::chrono::duration_cast<Ticks>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
 } // namespace
 
-CountDown::CountDown(std::chrono::microseconds defaultDuration)
-    : m_default(defaultDuration)
+CountDown::CountDown(std::chrono::microseconds defaultDuration, Clock clock)
+    : m_clock(std::move(clock))
+    , m_default(defaultDuration)
 {
+}
+
+int64_t CountDown::nowTicks() const
+{
+    const auto now = m_clock ? m_clock() : std::chrono::system_clock::now();
+    return std::chrono::duration_cast<Ticks>(now.time_since_epoch()).count();
 }
 
 void CountDown::start()

@@ -34,3 +34,18 @@ TEST(CountDown, LapsesAfterTheDeadlineAndGoesNegative)
     EXPECT_FALSE(c.lapsed());
     EXPECT_GT(c.remaining(), 59min);
 }
+
+// With a clock of the caller's the count-down moves only when that clock does, and to the
+// exact millisecond (truncated toward zero, as on the system clock).
+TEST(CountDown, FollowsAnInjectedClock)
+{
+    auto now = std::chrono::system_clock::time_point{} + 1000h;
+    CountDown c(5s, [&now] { return now; });
+    c.start();
+    EXPECT_EQ(c.remaining(), 5000ms);
+    now += 4999ms + 500us;
+    EXPECT_EQ(c.remaining(), 0ms);
+    EXPECT_TRUE(c.lapsed());
+    now += 1500us;
+    EXPECT_EQ(c.remaining(), -1ms);
+}

@@ -22,7 +22,7 @@ SecureSessionRig::SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSi
     , server(std::make_shared<SecureSessionServer>(DeviceIdentity::genuine(pki), pki.root.der()))
     , objectServer(std::make_shared<ObjectServer>(std::move(profile)))
     , loginServer(std::make_shared<LoginServer>(pki.root.der(), clock))
-    , transport(std::make_shared<InProcessTransport>(device))
+    , transport(std::make_shared<InProcessTransport>(device, clock))
     , plainClient(std::make_shared<Vexa::PlixClient>())
 {
     server->attachTo(*device);

@@ -33,7 +33,7 @@ struct SecureSessionRig {
     explicit SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize = 251,
                               DeviceProfile profile = DeviceProfile::flameMonitor());
 
-    std::shared_ptr<ManualClock> clock; // the device's
+    std::shared_ptr<ManualClock> clock; // the device's; the link's latency is spent on it too
     std::shared_ptr<ContainerTransferDevice> device;
     std::shared_ptr<SecureSessionServer> server;
     std::shared_ptr<ObjectServer> objectServer;

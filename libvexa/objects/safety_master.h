@@ -1,0 +1,127 @@
+#pragma once
+
+#include "link/count_down.h"
+#include "link/result.h"
+#include "objects/safecom.h"
+#include "objects/safety_gateway.h"
+#include "objects/safety_parameter.h"
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The master of the safety protocol over one safety gateway: opens a safety session (init),
+// reads and writes safety parameters one by one or as lists merged into blocks of at most
+// 20 bytes, and recovers from failed exchanges by re-initialising and retrying once.
+//
+// Each exchange writes one request frame and reads back the two controllers' reply blocks.
+// A block counts only when its CRC is right, it answers the request's kind, it carries the
+// request's frame address and it echoes the request's counter; the two blocks must agree.
+// Anything else fails the exchange with a report, so that a corrupted, repeated, delayed,
+// inserted, misrouted or one-sided reply never passes for the device's answer. Reads and
+// writes open a session first when the master has none (also after a failed init) or the
+// gateway reports that none is running.
+//
+// Every diagnostic text goes to the result callback and, when not empty, to standard output.
+// One thread at a time; the callbacks run on it.
+class SafetyMaster {
+public:
+    // What a write did, as the value of its Result: the parameters that both controllers
+    // confirmed, and those that they did not (which may or may not hold the new value and
+    // want reading back), each in list order.
+    struct WriteOutcome {
+        std::vector<SafetyParameter::Id> written;
+        std::vector<SafetyParameter::Id> unconfirmed;
+    };
+
+    static constexpr std::chrono::milliseconds DefaultTimeOut{5000};
+    static constexpr std::chrono::milliseconds InitTimeOut{7000};
+    static constexpr std::chrono::milliseconds WaitSlice{1500};
+    static constexpr std::chrono::milliseconds OutputPause{20};
+    static constexpr uint8_t NoSafetyError = 255;
+
+    explicit SafetyMaster(std::shared_ptr<SafetyGateway> gateway);
+
+    // Prepares the safety codec once per process, before the first exchange.
+    static void initModules();
+
+    Result init(safecom_id_t id);
+    // Sets the session's id to {tag, sub id 0} for the re-initialisations of reads and writes.
+    void setSafetyTag(uint32_t tag);
+    void setTimeOut(std::chrono::milliseconds timeOut) { m_timeOut = timeOut; }
+    void setLegacyMode(bool legacy);
+
+    // A failed read leaves the parameter reset (zeros, hasData false).
+    Result read(SafetyParameter& parameter);
+    // Succeeds only when every parameter was read now; those that could not be read are
+    // reset. noRetry is set when a parameter failed with a safety exception.
+    Result read(std::vector<SafetyParameter>& parameters);
+    // Both carry a WriteOutcome as their value.
+    Result write(const SafetyParameter& parameter);
+    Result write(const std::vector<SafetyParameter>& parameters);
+    Result readWithRetry(int attempts, std::vector<SafetyParameter>& parameters);
+    // The WriteOutcome counts a parameter as written when any attempt had it confirmed.
+    Result writeWithRetry(int attempts, const std::vector<SafetyParameter>& parameters);
+
+    void onProgress(std::function<void(float)> callback) { m_onProgress = std::move(callback); }
+    void onException(std::function<void(int)> callback) { m_onException = std::move(callback); }
+    void onResult(std::function<void(std::string)> callback) { m_onResult = std::move(callback); }
+
+    uint8_t lastErrorCode() const { return m_lastErrorCode; }
+    uint8_t lastGatewayError(int index) const;
+
+    std::shared_ptr<Vexa::TavoClient> tavoClient() const { return m_gateway->tavoClient(); }
+    std::shared_ptr<Vexa::TavoService> tavoService() const { return m_gateway->tavoService(); }
+    std::shared_ptr<Vexa::DataMap> dataMap() const { return m_gateway->dataMap(); }
+
+    safecom_id_t id() const { return m_id; }
+    uint32_t counter() const { return m_counter; }
+
+private:
+    using Frame = std::array<uint8_t, SAFECOM_FRAME_BUFFER_SIZE>;
+    struct Block {
+        size_t first; // index of the block's first parameter
+        size_t count; // parameters in the block
+        uint16_t address;
+        uint16_t size;
+    };
+
+    static std::vector<Block> blocksOf(const std::vector<SafetyParameter>& parameters);
+
+    void report(const std::string& text) const;
+    bool clientErrorIsFatal() const;
+    bool writeRequest(const Frame& request);
+    bool readResponse(Frame& reply1, Frame& reply2);
+    bool readAndValidateResponse(const Frame& request, Frame& reply);
+    // Whether a block that passed the codec's check answers this very request: the request's
+    // frame address and, where the reply echoes one, its counter.
+    bool answersRequest(const Frame& request, const Frame& block, int index);
+    Result readBlock(uint16_t address, uint16_t size, std::vector<uint8_t>& bytes);
+    Result writeBlock(uint16_t address, uint16_t size, const std::vector<uint8_t>& bytes);
+    Result readOne(SafetyParameter& parameter);
+    bool distribute(const Block& block, const std::vector<uint8_t>& bytes, std::vector<SafetyParameter>& parameters);
+    // Whether reads and writes must open a session first: the master has none, or the
+    // gateway says that none is running.
+    bool needsInit();
+
+    std::shared_ptr<SafetyGateway> m_gateway;
+    safecom_id_t m_id{};
+    uint32_t m_counter = 0;
+    // Set by a successful init, cleared by a failed one. Requests go out only inside a session
+    // this master opened, so that a counter of an earlier session is never sent again and a
+    // stale reply to it cannot pass for fresh.
+    bool m_sessionOpen = false;
+    CountDown m_timer;
+    std::chrono::milliseconds m_timeOut = DefaultTimeOut;
+    std::function<void(float)> m_onProgress;
+    std::function<void(int)> m_onException;
+    std::function<void(std::string)> m_onResult;
+    uint8_t m_lastErrorCode = NoSafetyError;
+    std::array<int32_t, 2> m_gatewayErrors{};
+};
+
+using SafetyMasterPtr = std::shared_ptr<SafetyMaster>;

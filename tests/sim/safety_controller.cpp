@@ -1,0 +1,54 @@
+#include "safety_controller.h"
+
+namespace Sim {
+
+using namespace SafetyWire;
+
+SafetyController::SafetyController(int number, SafetyMemory memory, uint32_t frameAddress)
+    : m_number(number)
+    , m_memory(std::move(memory))
+    , m_frameAddress(frameAddress)
+{
+}
+
+std::optional<std::vector<uint8_t>> SafetyController::answer(const Block& block, uint32_t initCounter)
+{
+    const auto request = parseRequest(block);
+    if (!request || !request->crcValid || request->frameAddress != m_frameAddress)
+        return std::nullopt;
+    if (request->type == InitRequest) {
+        m_expectedCounter = initCounter;
+        return initReply(m_frameAddress, {static_cast<uint8_t>(m_number), 0, 0, 0, 0, 0}, initCounter);
+    }
+    auto reply = answerAccess(*request);
+    m_expectedCounter = request->counter + 1;
+    return reply;
+}
+
+std::vector<uint8_t> SafetyController::answerAccess(const Request& request)
+{
+    if (!m_expectedCounter || request.counter != *m_expectedCounter)
+        return exceptionFrame(m_frameAddress, ApplicationError, request.counter);
+    if (m_forcedException)
+        return exceptionFrame(m_frameAddress, *m_forcedException, request.counter);
+
+    if (request.type == ReadRequest) {
+        std::vector<uint8_t> bytes;
+        if (m_memory.read(request.address, request.length, bytes) != SafetyMemory::Outcome::Ok)
+            return exceptionFrame(m_frameAddress, IllegalAddress, request.counter);
+        return readReply(m_frameAddress, request.address, request.counter, bytes);
+    }
+    switch (m_memory.write(request.address, request.data)) {
+    case SafetyMemory::Outcome::Ok:
+        return writeReply(m_frameAddress, request.address, request.length, request.counter);
+    case SafetyMemory::Outcome::IllegalAddress:
+        return exceptionFrame(m_frameAddress, IllegalAddress, request.counter);
+    case SafetyMemory::Outcome::ReadOnly:
+        return exceptionFrame(m_frameAddress, NoPermission, request.counter);
+    case SafetyMemory::Outcome::IllegalValue:
+        return exceptionFrame(m_frameAddress, IllegalValue, request.counter);
+    }
+    return exceptionFrame(m_frameAddress, ApplicationError, request.counter);
+}
+
+} // namespace Sim

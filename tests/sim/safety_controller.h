@@ -1,0 +1,60 @@
+#pragma once
+
+// One of the two safety controllers of a simulated flame monitor: its own safety memory, its
+// own frame address and its own request counter. It answers one request block with one reply
+// frame, or with nothing.
+//
+// Behaviour that the frame tables leave open, as this simulated controller shows it:
+// - A request whose CRC is wrong, whose type is not a request, or that is addressed to
+//   another frame address gets no answer at all.
+// - Init: the session starts; the reply carries the counter that the device chose for the
+//   next request (both controllers get the same one) and, in bytes 5-10, the controller's
+//   number (1 or 2) followed by zeros.
+// - Read and write before any init, or with a counter other than the one expected, get the
+//   exception ApplicationError (4). After every answer the controller expects the answered
+//   counter plus one, which is what the master derives from the answer.
+// - A read or write of an address range that is not wholly mapped gets IllegalAddress (1); a
+//   write into the common block NoPermission (2); an illegal yes/no value IllegalValue (0).
+//   A refused write changes nothing.
+
+#include "sim/safety_memory.h"
+#include "sim/safety_wire.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Sim {
+
+class SafetyController {
+public:
+    SafetyController(int number, SafetyMemory memory, uint32_t frameAddress);
+
+    int number() const { return m_number; }
+    uint32_t frameAddress() const { return m_frameAddress; }
+    void setFrameAddress(uint32_t address) { m_frameAddress = address; }
+    SafetyMemory& memory() { return m_memory; }
+    const SafetyMemory& memory() const { return m_memory; }
+
+    // The reply frame, or nothing when the controller does not answer. `initCounter` is the
+    // counter an init reply hands out.
+    std::optional<std::vector<uint8_t>> answer(const SafetyWire::Block& request, uint32_t initCounter);
+    // Every read and write is answered with this exception code while set.
+    void setForcedException(std::optional<uint8_t> code) { m_forcedException = code; }
+
+    bool hasSession() const { return m_expectedCounter.has_value(); }
+    // Forgets the session: the next read or write needs an init first.
+    void endSession() { m_expectedCounter.reset(); }
+    std::optional<uint32_t> expectedCounter() const { return m_expectedCounter; }
+
+private:
+    std::vector<uint8_t> answerAccess(const SafetyWire::Request& request);
+
+    int m_number;
+    SafetyMemory m_memory;
+    uint32_t m_frameAddress;
+    std::optional<uint32_t> m_expectedCounter;
+    std::optional<uint8_t> m_forcedException;
+};
+
+} // namespace Sim
