@@ -13,7 +13,8 @@ packages=(
   libcsv-dev
   libqrcodegencpp-dev
   libmodbus-dev
-  openssl socat xvfb xauth
+  openssl socat xvfb xauth zbar-tools
+  fonts-noto-core fonts-noto-mono libgl1-mesa-dri
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-serialport-dev qt6-connectivity-dev qt6-charts-dev qt6-pdf-dev
   qt6-multimedia-dev qt6-svg-dev qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools
