@@ -5,10 +5,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_BENCH=OFF
-cmake --build build/release -j "$(nproc)"
+cmake --build build/release -j "$(nproc)" --target kivo_studio
 
-program=build/release/app/kivo_studio
-if [ -x "$program" ]; then
-  exec "$program" "$@"
-fi
-echo "vexalib is built (build/release/libvexa/libvexa.so); the program kivo_studio is not part of this build yet."
+# Arguments are passed on, e.g. "bash scripts/run.sh --cert TestPKI".
+exec build/release/app/kivo_studio "$@"

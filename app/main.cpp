@@ -1,0 +1,3 @@
+#include "studio.h"
+
+int main(int argc, char** argv) { return runKivoStudio(argc, argv); }

@@ -1,0 +1,6 @@
+#include "shell/wake_lock.h"
+
+WakeLock::WakeLock(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,0 +1,126 @@
+#include "studio.h"
+
+#include "shell/build_info.h"
+#include "shell/color_scheme.h"
+#include "shell/communication_interfaces.h"
+#include "shell/generic_worker.h"
+#include "shell/promise_ref.h"
+#include "shell/qr_code_provider.h"
+#include "shell/sort_filter_model.h"
+#include "shell/standard_path.h"
+#include "shell/startup_arguments.h"
+#include "shell/text_file_reader.h"
+#include "shell/translator.h"
+#include "shell/utf8_length_validator.h"
+#include "shell/wake_lock.h"
+#include "shell/worker_thread.h"
+
+#include "security/token.h"
+#include "security/token_yubikey.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QPalette>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <memory>
+
+namespace {
+
+// Paths (application data, settings store) hang on these names, so they never change with
+// the language; the translated title is only the display name.
+constexpr const char* kOrganizationName = "Orvan";
+constexpr const char* kOrganizationDomain = "orvan.com";
+constexpr const char* kApplicationName = "Kivo Studio";
+
+// Set by the environment for translators at work: read "translation_<lang>" from the working
+// directory before the built-in tables.
+constexpr const char* kTranslationOverrideVariable = "KIVO_TRANSLATION_OVERRIDE";
+
+// The types the interface creates, in a fixed order: tasks, handlers, models, utilities and
+// the style. The device session's handlers, the task values and the remaining list models
+// take their places here as they are added.
+void registerQmlTypes()
+{
+    registerPromiseRefMetaTypes();
+    qRegisterMetaType<Result>("Result");
+
+    qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
+
+    qmlRegisterType<SortFilterModel>("Kivo.Models", 1, 0, "SortFilterModel");
+    qRegisterMetaType<SortFilterModel::SortOrder>("SortFilterModel::SortOrder");
+
+    qmlRegisterType<TextFileReader>("Kivo.Utils", 1, 0, "TextFileReader");
+    qmlRegisterType<Utf8LengthValidator>("Kivo.Utils", 1, 0, "Utf8LengthValidator");
+    qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/style.qml")), "Kivo.Style", 1, 0, "AppStyle");
+}
+
+void logCertificateSet(const QString& pkiName)
+{
+    const QString location = StandardPath::certificateSetLocation(pkiName);
+    if (location.isEmpty())
+        qDebug().noquote() << "main(): certificate set" << pkiName << "is neither built in (:/certs/) nor found under"
+                           << QString::fromStdString(std::string(StandardPath::certificatesPath()))
+                           << "- device logins will fail until it is installed there";
+    else
+        qDebug().noquote() << "main(): certificate set" << pkiName << "at" << location;
+}
+
+} // namespace
+
+int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
+{
+    // The password rules' self test is logged here, first of all ("PasswordCheck selftest:").
+
+    QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QApplication app(argc, argv);
+
+    const StartupArguments arguments = StartupArguments::parse(QCoreApplication::arguments());
+    if (!arguments.error.isEmpty()) {
+        qCritical().noquote() << "kivo_studio:" << arguments.error;
+        return 1;
+    }
+
+    WorkerThread::create();
+    StandardPath::setPkiName(arguments.pkiName.toStdString());
+    // The library's safety module (CRC table, random source) is initialised here.
+
+    qmlRegisterType<WakeLock>("Kivo.Helper", 1, 0, "WakeLock");
+    Vexa::Token::sBackends.push_back(std::make_shared<Vexa::TokenYubiKey>());
+    registerQmlTypes();
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    QQmlApplicationEngine engine;
+    // A child of the engine: it outlives the interface that binds to it.
+    auto* translator = new Translator(&engine, &engine, qEnvironmentVariableIntValue(kTranslationOverrideVariable) == 1);
+
+    QCoreApplication::setOrganizationName(QLatin1String(kOrganizationName));
+    QCoreApplication::setOrganizationDomain(QLatin1String(kOrganizationDomain));
+    QCoreApplication::setApplicationName(QLatin1String(kApplicationName));
+    QGuiApplication::setApplicationDisplayName(qtTrId("title_kivo_studio"));
+    QCoreApplication::setApplicationVersion(QLatin1String(BuildInfo::kApplicationVersion));
+
+    StandardPath::init();
+    logCertificateSet(arguments.pkiName);
+
+    QQmlContext* root = engine.rootContext();
+    root->setContextProperty(QStringLiteral("mainArguments"),
+                             QVariantMap{{QStringLiteral("pkiName"), arguments.pkiName},
+                                         {QStringLiteral("darkMode"), isDarkPalette(QGuiApplication::palette())},
+                                         {QStringLiteral("developerExtensions"), false}});
+    root->setContextProperty(QStringLiteral("Compile_Date"), BuildInfo::compileDate(__DATE__));
+    root->setContextProperty(QStringLiteral("VCS_Revision"), BuildInfo::revision());
+    root->setContextProperty(QStringLiteral("Translator"), translator);
+
+    engine.addImageProvider(QStringLiteral("qrcode"), new QRCodeProvider);
+    engine.load(options.rootDocument);
+    if (engine.rootObjects().isEmpty())
+        return -1;
+    if (options.afterLoad)
+        options.afterLoad(engine);
+    return QApplication::exec();
+}
