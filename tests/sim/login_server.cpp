@@ -266,7 +266,9 @@ std::optional<Account> LoginServer::findAccount(const std::variant<std::string, 
 
 std::vector<uint8_t> LoginServer::identify(std::optional<Account> account)
 {
-    m_login.emplace();
+    // Assigned rather than emplaced: clang decides whether Login is default-constructible
+    // while the enclosing class is still incomplete, and caches "no".
+    m_login = Login{};
     m_login->account = std::move(account);
     return progress();
 }
