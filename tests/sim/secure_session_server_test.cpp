@@ -145,6 +145,27 @@ TEST_F(SecureSessionServerTest, InitReplyCarriesTheDeviceChainAndItsSignature)
     EXPECT_TRUE(verifier.verify_message(tool.peer.connectionCertificate(), parts->signatureRs));
 }
 
+// A device whose handshake answer is wrong in content but authentic in form: the filter's
+// bytes arrive under a MAC that holds, and the session proceeds as far as the tool lets it.
+TEST_F(SecureSessionServerTest, SecretFilterReplacesTheEncryptedPartOfTheInitReply)
+{
+    std::vector<uint8_t> genuine;
+    server->setInitReplySecretFilter([&](std::vector<uint8_t> secret) {
+        genuine = secret;
+        return std::vector<uint8_t>{0xAB, 0xCD};
+    });
+    EXPECT_EQ(tool.takeInitReply(server->handleFrame(tool.initRequest(pki())).data), (std::vector<uint8_t>{0xAB, 0xCD}));
+    const auto parts = Wire::parseInitReplySecret(genuine);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->first, pki().device.der());
+
+    server->setInitReplySecretFilter({});
+    ToolSide next;
+    const auto secret = next.takeInitReply(server->handleFrame(next.initRequest(pki())).data);
+    ASSERT_TRUE(secret.has_value());
+    EXPECT_EQ(Wire::parseInitReplySecret(*secret)->first, pki().device.der());
+}
+
 TEST_F(SecureSessionServerTest, AcknowledgesTheToolThenCarriesContainers)
 {
     establish();
