@@ -1,5 +1,20 @@
 # Applies the sanitizers chosen in KIVO_SANITIZE to every target; a finding aborts the test.
-if(KIVO_SANITIZE)
+#
+# KIVO_BUILD_FUZZ instruments every target for libFuzzer with AddressSanitizer and
+# UndefinedBehaviorSanitizer; only the fuzz programs link the fuzzer itself.
+if(KIVO_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "KIVO_BUILD_FUZZ needs clang (CC=clang CXX=clang++)")
+  endif()
+  if(KIVO_SANITIZE)
+    message(FATAL_ERROR "KIVO_BUILD_FUZZ brings its own sanitizers; leave KIVO_SANITIZE empty")
+  endif()
+  if(NOT KIVO_BUILD_TESTS)
+    message(FATAL_ERROR "KIVO_BUILD_FUZZ needs KIVO_BUILD_TESTS: the fuzz targets use the device simulator")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=address,undefined)
+elseif(KIVO_SANITIZE)
   string(REPLACE ";" "," _kivo_san "${KIVO_SANITIZE}")
   add_compile_options(-fsanitize=${_kivo_san} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=${_kivo_san})

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: once as a normal build,
 # once with AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests (label
-# "threads") once more with ThreadSanitizer. Any failure or sanitizer finding fails the run.
+# "threads") once more with ThreadSanitizer. Then it builds the fuzz targets with clang and
+# runs each for a fixed time from its seed corpus. Any failure, sanitizer report or fuzz
+# finding fails the run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -46,6 +48,57 @@ run_stage() {
   return "$status"
 }
 
+# run_fuzz DIR SECONDS: builds the libFuzzer targets (clang, AddressSanitizer and
+# UndefinedBehaviorSanitizer; nothing else is built) and runs each for SECONDS from its seed
+# corpus, as many at a time as there are cores. A crash, a sanitizer report or a broken
+# invariant fails the stage; the input that shows it is kept in DIR/findings, next to each
+# target's log.
+run_fuzz() {
+  local dir=$1 seconds=$2
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF || return 1
+  cmake --build "$dir" -j "$jobs" --target kivo_fuzz || return 1
+  local findings=$dir/findings corpus=$dir/corpus
+  rm -rf "$findings" "$corpus"
+  mkdir -p "$findings"
+  local program name names=()
+  for program in "$dir"/tests/fuzz/fuzz_*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
+    name=${program##*/fuzz_}
+    names+=("$name")
+    mkdir -p "$corpus/$name"
+    while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
+      wait -n || true
+    done
+    # New inputs go to the scratch corpus; the seed corpus is only read.
+    (
+      "$program" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+        -artifact_prefix="$findings/$name-" "$corpus/$name" "$dir/tests/fuzz/seeds/$name" \
+        >"$findings/$name.log" 2>&1
+      echo $? >"$findings/$name.status"
+    ) &
+  done
+  wait
+  if [ "${#names[@]}" -eq 0 ]; then
+    echo "no fuzz targets were built"
+    return 1
+  fi
+  local status=0 runs
+  for name in "${names[@]}"; do
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$findings/$name.log" | tail -n 1)
+    if [ "$(cat "$findings/$name.status" 2>/dev/null)" = "0" ]; then
+      echo "fuzz $name: no finding in ${runs:-?} runs"
+      passed=$((passed + 1))
+    else
+      echo "fuzz $name: FINDING (input and log in $findings)"
+      tail -n 40 "$findings/$name.log"
+      failed=$((failed + 1))
+      status=1
+    fi
+  done
+  return "$status"
+}
+
 status=0
 echo "== normal build =="
 run_stage build/release "" || status=1
@@ -53,6 +106,8 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
 run_stage build/asan "address;undefined" || status=1
 echo "== ThreadSanitizer (threaded tests) =="
 run_stage build/tsan "thread" -L "^threads$" || status=1
+echo "== fuzzing (clang, libFuzzer) =="
+run_fuzz build/fuzz 20 || status=1
 
 echo "tests: $passed passed, $failed failed"
 exit "$status"

@@ -1,6 +1,7 @@
 #include "certificate_store.h"
 
-#include <botan/data_src.h>
+#include "certificate_parser.h"
+
 #include <botan/pkix_types.h>
 #include <botan/x509cert.h>
 
@@ -21,12 +22,6 @@ bool validKey(CertificateStore::Key which)
 {
     const auto value = static_cast<int32_t>(which);
     return value >= 0 && static_cast<size_t>(value) < CertificateStore::KeyCount;
-}
-
-Botan::X509_Certificate parseCertificate(std::string_view text)
-{
-    Botan::DataSource_Memory source(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    return Botan::X509_Certificate(source);
 }
 
 // The whole content of a regular file; nothing for a missing, unreadable or special file.
@@ -83,9 +78,9 @@ std::span<const uint8_t> CertificateStore::getKey(Key which) const
 std::string_view CertificateStore::findIssuerCert(std::string_view certificate) const
 {
     try {
-        const auto issuerName = parseCertificate(certificate).issuer_dn();
+        const auto issuerName = Vexa::parseCertificate(certificate).issuer_dn();
         for (const auto& [slot, text] : m_issuerIndex) {
-            if (parseCertificate(text).subject_dn() == issuerName)
+            if (Vexa::parseCertificate(text).subject_dn() == issuerName)
                 return text;
         }
     } catch (const std::exception&) {

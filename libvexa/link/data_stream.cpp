@@ -119,7 +119,9 @@ uint32_t DataStream::writeOffset() const
 
 bool DataStream::skip(int n)
 {
+    // A failed skip leaves the read position where it was, like every other failed access.
     const bool readable = n > 0 && datastream_CanRead(&m_cursor, static_cast<uint64_t>(n)) != 0;
-    datastream_Advance(&m_cursor, n);
+    if (readable)
+        datastream_Advance(&m_cursor, n);
     return readable;
 }

@@ -50,6 +50,8 @@ public:
 
     uint32_t readOffset() const;
     uint32_t writeOffset() const;
+    // Moves the read position on by n (> 0) bytes when they are readable; otherwise fails and
+    // leaves it where it was.
     bool skip(int n);
 
     bool isReadOk() const { return (m_status & kReadOk) != 0; }

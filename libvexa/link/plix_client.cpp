@@ -46,8 +46,22 @@ constexpr const char* ReceiveIndent = "                          ";
 
 } // namespace
 
+uint64_t PlixClient::minPacketSize()
+{
+    // The container sizes that take the widest packet number (0, and 2^32 and more).
+    return plix_PacketSizeGet(0, PLIX_PACKET_START, 1);
+}
+
 Result PlixClient::init(std::shared_ptr<ProtocolBase> transport)
 {
+    m_transport.reset();
+    for (auto& pending : m_pending)
+        pending.reset();
+    if (transport && transport->maxPacketSize() < static_cast<int64_t>(minPacketSize())) {
+        qDebug() << "PlixClient::init(): packets of" << transport->maxPacketSize()
+                 << "bytes cannot carry every container; at least" << minPacketSize() << "are needed";
+        return Result::failure();
+    }
     m_transport = std::move(transport);
     return Result::success();
 }
@@ -79,8 +93,8 @@ uint64_t PlixClient::packetSizeFor(const char* caller)
         return 0;
     }
     const int32_t size = m_transport->maxPacketSize();
-    if (size <= 0) {
-        qDebug().noquote() << QString::fromLatin1(caller) << "transport reports no packet size";
+    if (size < static_cast<int64_t>(minPacketSize())) {
+        qDebug().noquote() << QString::fromLatin1(caller) << "transport packets of" << size << "bytes are too small";
         return 0;
     }
     return static_cast<uint64_t>(size);
@@ -174,6 +188,8 @@ Result PlixClient::receiveReply(plix_container_type_t type)
         }
     }
     const bool complete = m_pending[type] && fetchRemainingPackets(type);
+    if (complete)
+        m_replies[type] = std::move(m_pending[type]->data);
     m_pending[type].reset();
     return complete ? Result::success() : Result::failure();
 }
@@ -245,11 +261,9 @@ PlixClient::ReplyCheck PlixClient::handleReplyStart(const std::vector<uint8_t>& 
         return ReplyCheck::OutOfRange;
     }
 
-    auto& reply = m_replies[type];
-    reply.assign(data, data + expectedLength);
-    reply.resize(size);
-
-    PendingReply pending{header.version, size, std::vector<bool>(count, false)};
+    PendingReply pending{header.version, size, std::vector<bool>(count, false), {}};
+    pending.data.assign(data, data + expectedLength);
+    pending.data.resize(size);
     pending.received[0] = true;
     m_pending[type] = std::move(pending);
     return ReplyCheck::Handled;
@@ -264,7 +278,7 @@ PlixClient::ReplyCheck PlixClient::handleReplyTransfer(const std::vector<uint8_t
         return ReplyCheck::TypeMismatch;
     }
     auto& pending = *m_pending[type];
-    auto& reply = m_replies[type];
+    auto& reply = pending.data;
     const uint64_t size = pending.size;
     const uint64_t count = pending.received.size();
     const uint64_t maxPacket = m_transport->maxPacketSize();

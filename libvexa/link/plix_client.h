@@ -4,6 +4,7 @@
 #include "link/protocol_base.h"
 
 #include <array>
+#include <atomic>
 #include <optional>
 
 namespace Vexa {
@@ -19,7 +20,13 @@ public:
 
     PlixClient() = default;
 
-    // Replaces the transport; always succeeds.
+    // The smallest packet size that cuts every container: the largest start header (with an
+    // 8-byte packet number) and one data byte.
+    static uint64_t minPacketSize();
+
+    // Replaces the transport, releasing the earlier one. A transport whose packets are too
+    // small to carry every container (below minPacketSize) is refused: the client is then
+    // left without transport and every exchange fails without traffic.
     Result init(std::shared_ptr<ProtocolBase> transport);
 
     std::chrono::seconds timeSinceLastCommunication() const override;
@@ -51,11 +58,14 @@ private:
         Repeated = 6,       // a packet number that arrived before
     };
 
-    // A reply whose start packet has arrived but which is not fully fetched yet.
+    // A reply whose start packet has arrived but which is not fully fetched yet. It is put
+    // together here and replaces the reply of its type only once every packet has arrived
+    // and passed, so that a rejected reply leaves the previous one as it was.
     struct PendingReply {
         uint16_t version = 0; // kept, never compared
         uint64_t size = 0;
         std::vector<bool> received; // by packet number - 1
+        std::vector<uint8_t> data;  // the announced size, filled packet by packet
     };
 
     ReplyCheck handleReply(const std::vector<uint8_t>& packet, plix_container_type_t type, Expect expected);
@@ -64,7 +74,8 @@ private:
     ReplyCheck handleReplyError(const std::vector<uint8_t>& packet);
     // Fetches packets 2 to N of the pending reply and checks that each arrived exactly once.
     bool fetchRemainingPackets(plix_container_type_t type);
-    // The transport's packet size, or 0 (logged) when there is no usable transport.
+    // The transport's packet size, or 0 (logged) when there is no transport or its packets
+    // are too small.
     uint64_t packetSizeFor(const char* caller);
     void markCommunication();
 
@@ -74,7 +85,9 @@ private:
     std::array<std::optional<PendingReply>, TypeCount> m_pending;
     Authenticator m_authentication;
     CertificateStore m_certificateStore;
-    int64_t m_lastCommunication = 0; // 100-ns ticks of the system clock
+    // 100-ns ticks of the system clock. Atomic: a keep-alive may ask for the time since the
+    // last exchange while another thread runs one.
+    std::atomic<int64_t> m_lastCommunication{0};
     ContainerTransferError m_lastError;
 };
 

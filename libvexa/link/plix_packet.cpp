@@ -32,6 +32,15 @@ uint64_t transferCapacity(uint64_t s, uint64_t m)
     return m > h ? m - h : 0;
 }
 
+// Every packet of a container must carry data, the start packet included: offsets count
+// from the start packet's data, so a packet size that leaves it none cannot place anything.
+// Such a size cuts no container at all (0 packets, every offset and size 0). A transfer
+// packet always has room for more data than the start packet.
+bool canBeCut(uint64_t s, uint64_t m)
+{
+    return startCapacity(s, m) > 0;
+}
+
 datastream_cursor_t readCursor(const uint8_t* packet, uint64_t length)
 {
     auto* p = const_cast<uint8_t*>(packet);
@@ -98,18 +107,17 @@ uint8_t plix_PacketNumberWidthGet(uint64_t s)
 
 uint64_t plix_PacketCountGet(uint64_t s, uint64_t m)
 {
+    if (!canBeCut(s, m))
+        return 0;
     const uint64_t f = startCapacity(s, m);
     if (s <= f)
         return 1;
-    const uint64_t t = transferCapacity(s, m);
-    if (t == 0)
-        return 0; // the container cannot be cut at this packet size
-    return ((s - f - 1) / t) + 2;
+    return ((s - f - 1) / transferCapacity(s, m)) + 2;
 }
 
 uint64_t plix_SplitOffsetGet(uint64_t i, uint64_t s, uint64_t m)
 {
-    if (i <= 1 || startCapacity(s, m) == 0)
+    if (i <= 1 || !canBeCut(s, m))
         return 0;
     return startCapacity(s, m) + (i - 2) * transferCapacity(s, m);
 }
@@ -121,15 +129,11 @@ uint64_t plix_SplitSizeGet(uint64_t i, uint64_t s, uint64_t m)
         return 0;
     if (n == 1)
         return s;
-    const uint64_t f = startCapacity(s, m);
-    const uint64_t t = transferCapacity(s, m);
     if (i == 1)
-        return f;
-    if (t == 0)
-        return 0;
+        return startCapacity(s, m);
     if (i < n)
-        return t;
-    return s - f - (n - 2) * t;
+        return transferCapacity(s, m);
+    return s - startCapacity(s, m) - (n - 2) * transferCapacity(s, m);
 }
 
 uint64_t plix_PacketSizeGet(uint64_t s, int kind, uint64_t dataLength)

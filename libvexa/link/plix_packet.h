@@ -37,6 +37,9 @@ typedef struct plix_id {
 /* Width in bytes of the packet-number field for a container of S bytes. */
 uint8_t plix_PacketNumberWidthGet(uint64_t containerSize);
 
+/* The split of a container of S bytes into packets of at most M bytes. A packet size whose
+   start packet has no room for data behind its header (M <= 12 + w) cannot cut the
+   container: the count is 0, and every offset and size is 0. */
 uint64_t plix_PacketCountGet(uint64_t containerSize, uint64_t maxPacketSize);
 uint64_t plix_SplitOffsetGet(uint64_t packet, uint64_t containerSize, uint64_t maxPacketSize);
 uint64_t plix_SplitSizeGet(uint64_t packet, uint64_t containerSize, uint64_t maxPacketSize);

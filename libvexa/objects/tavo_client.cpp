@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <iostream>
 #include <optional>
+#include <utility>
 
 namespace Vexa {
 
@@ -165,8 +166,11 @@ Result TavoClient::init(std::shared_ptr<Connection> connection)
 
 Result TavoClient::init(std::shared_ptr<Connection> connection, std::shared_ptr<ProtocolBase> transport)
 {
-    m_inFlight = std::make_shared<int>(0);
-    m_transferClient.reset();
+    {
+        std::lock_guard lock(m_linkMutex);
+        m_inFlight = std::make_shared<int>(0);
+        m_transferClient.reset();
+    }
     if (!transport) {
         report("TavoClient::init: no transport for this connection");
         return Result::failure();
@@ -179,19 +183,46 @@ Result TavoClient::init(std::shared_ptr<Connection> connection, std::shared_ptr<
     auto plain = std::make_shared<PlixClient>();
     Result result = plain->init(std::move(transport));
     if (result.ok())
-        m_transferClient = std::move(plain);
+        setLink(std::move(plain));
     return result;
 }
 
 Result TavoClient::init(std::shared_ptr<ContainerTransferClient> transferClient)
 {
-    m_inFlight = std::make_shared<int>(0);
-    m_transferClient = std::move(transferClient);
-    if (!m_transferClient) {
+    const bool given = transferClient != nullptr;
+    {
+        std::lock_guard lock(m_linkMutex);
+        m_inFlight = std::make_shared<int>(0);
+        m_transferClient = std::move(transferClient);
+    }
+    if (!given) {
         report("TavoClient::init: no container-transfer client");
         return Result::failure();
     }
     return Result::success();
+}
+
+std::shared_ptr<ContainerTransferClient> TavoClient::link() const
+{
+    std::lock_guard lock(m_linkMutex);
+    return m_transferClient;
+}
+
+void TavoClient::setLink(std::shared_ptr<ContainerTransferClient> link)
+{
+    std::shared_ptr<ContainerTransferClient> previous;
+    {
+        std::lock_guard lock(m_linkMutex);
+        previous = std::exchange(m_transferClient, std::move(link));
+    }
+    // A secure client that goes here closes its session in its destructor: outside the lock.
+    previous.reset();
+}
+
+std::shared_ptr<int> TavoClient::inFlightToken() const
+{
+    std::lock_guard lock(m_linkMutex);
+    return m_inFlight;
 }
 
 void TavoClient::report(const std::string& text)
@@ -209,7 +240,7 @@ void TavoClient::report(const std::string& text)
 bool TavoClient::enterExchange(std::unique_lock<std::recursive_mutex>& lock, std::shared_ptr<int>& token)
 {
     lock = std::unique_lock(m_requestMutex);
-    token = m_inFlight;
+    token = inFlightToken();
     if (token.use_count() > 2) {
         token.reset();
         lock.unlock();
@@ -218,30 +249,25 @@ bool TavoClient::enterExchange(std::unique_lock<std::recursive_mutex>& lock, std
     return true;
 }
 
-void TavoClient::copyTransferError()
+void TavoClient::copyTransferError(const ContainerTransferClient& link)
 {
-    const ContainerTransferError error = m_transferClient->lastError();
+    const ContainerTransferError error = link.lastError();
     m_lastError.transfer = error.transfer;
     m_lastError.plixCode = error.plixCode;
 }
 
-bool TavoClient::exchange(const std::vector<uint8_t>& request, const char* operation)
+bool TavoClient::exchange(ContainerTransferClient& link, const std::vector<uint8_t>& request, const char* operation)
 {
     const std::string name(operation);
-    if (!m_transferClient) {
-        m_lastError = Error{true, 0, 0};
-        report(name + ": not initialised");
-        return false;
-    }
     // The last error describes this request from here on, not an earlier one.
     m_lastError = Error{};
-    if (!m_transferClient->sendContainer(request, PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
-        copyTransferError();
+    if (!link.sendContainer(request, PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
+        copyTransferError(link);
         report(name + ": plixSendContainer failed plix error " + std::to_string(m_lastError.plixCode));
         return false;
     }
-    if (!m_transferClient->receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
-        copyTransferError();
+    if (!link.receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
+        copyTransferError(link);
         report(name + ": plixReceiveReply failed");
         return false;
     }
@@ -270,9 +296,15 @@ Result TavoClient::read(const std::vector<ObjectPtr>& objects)
     std::shared_ptr<int> token;
     if (!enterExchange(lock, token))
         return Result::failure();
-    if (!exchange(*request, "TavoClient::read"))
+    const auto transfer = link();
+    if (!transfer) {
+        m_lastError = Error{true, 0, 0};
+        report("TavoClient::read: not initialised");
         return Result::failure();
-    if (!extractReadReply(m_transferClient->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS), objects)) {
+    }
+    if (!exchange(*transfer, *request, "TavoClient::read"))
+        return Result::failure();
+    if (!extractReadReply(transfer->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS), objects)) {
         report("TavoClient::read: plixExtractReadReply failed");
         return Result::failure();
     }
@@ -302,9 +334,15 @@ Result TavoClient::write(const std::vector<ObjectPtr>& objects)
     std::shared_ptr<int> token;
     if (!enterExchange(lock, token))
         return Result::failure();
-    if (!exchange(*request, "TavoClient::write"))
+    const auto transfer = link();
+    if (!transfer) {
+        m_lastError = Error{true, 0, 0};
+        report("TavoClient::write: not initialised");
         return Result::failure();
-    if (!checkWriteReply(m_transferClient->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS), objects)) {
+    }
+    if (!exchange(*transfer, *request, "TavoClient::write"))
+        return Result::failure();
+    if (!checkWriteReply(transfer->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS), objects)) {
         report("TavoClient::write: checkWriteReply failed");
         return Result::failure();
     }
@@ -324,7 +362,8 @@ Result TavoClient::execute(uint16_t id, std::shared_ptr<DataMap> map)
 
 NetworkObjectList TavoClient::identifyDevice()
 {
-    if (!m_transferClient) {
+    const auto transfer = link();
+    if (!transfer) {
         report("TavoClient::identifyDevice: not initialised");
         return {};
     }
@@ -334,24 +373,25 @@ NetworkObjectList TavoClient::identifyDevice()
         return {};
     // A scan identifies every candidate link, most of which answer nothing: a link failure is
     // reported as the empty list alone, with a debug line, never through the result callback.
-    if (!m_transferClient->sendContainer(request, PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
+    if (!transfer->sendContainer(request, PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
         qDebug() << "TavoClient::identifyDevice: plixSendContainer failed";
         return {};
     }
-    if (!m_transferClient->receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
+    if (!transfer->receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok()) {
         qDebug() << "TavoClient::identifyDevice: plixReceiveReply failed";
         return {};
     }
     NetworkObjectList objects;
-    if (!extractDeviceIdReply(m_transferClient->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS), objects))
+    if (!extractDeviceIdReply(transfer->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS), objects))
         return {};
     return objects;
 }
 
-std::shared_ptr<SecureComClient> TavoClient::secureTheLink(const char* operation)
+std::shared_ptr<SecureComClient> TavoClient::secureTheLink(std::shared_ptr<ContainerTransferClient> plain,
+                                                           const char* operation)
 {
     auto secure = std::make_shared<SecureComClient>();
-    if (!secure->init(m_transferClient).ok()) {
+    if (!secure->init(std::move(plain)).ok()) {
         report(std::string(operation) + ": secure session could not be established");
         return nullptr;
     }
@@ -364,19 +404,21 @@ LoginResult TavoClient::login()
     std::shared_ptr<int> token;
     if (!enterExchange(lock, token))
         return LoginResult::Failed;
-    if (!m_transferClient) {
+    auto transfer = link();
+    if (!transfer) {
         report("TavoClient::login: not initialised");
         return LoginResult::Failed;
     }
-    if (!m_transferClient->isSecure()) {
+    if (!transfer->isSecure()) {
         // A failed handshake keeps the plain client: its keys were agreed with a device that
         // did not prove itself.
-        auto secure = secureTheLink("TavoClient::login");
+        auto secure = secureTheLink(transfer, "TavoClient::login");
         if (!secure)
             return LoginResult::Failed;
-        m_transferClient = std::move(secure);
+        transfer = secure;
+        setLink(std::move(secure));
     }
-    return m_transferClient->login();
+    return transfer->login();
 }
 
 Result TavoClient::logout()
@@ -385,35 +427,37 @@ Result TavoClient::logout()
     std::shared_ptr<int> token;
     if (!enterExchange(lock, token))
         return Result::failure();
-    if (!m_transferClient) {
+    const auto transfer = link();
+    if (!transfer) {
         report("TavoClient::logout: not initialised");
         return Result::failure();
     }
-    const Result result = m_transferClient->logout();
-    if (const auto secure = std::dynamic_pointer_cast<SecureComClient>(m_transferClient))
-        m_transferClient = secure->innerClient();
+    const Result result = transfer->logout();
+    if (const auto secure = std::dynamic_pointer_cast<SecureComClient>(transfer))
+        setLink(secure->innerClient());
     return result;
 }
 
 Result TavoClient::setupAdminAccount(const std::string& name, const std::string& password, AdminSetupError& error)
 {
     error = AdminSetupNotAnswered;
-    if (!m_transferClient) {
+    const auto transfer = link();
+    if (!transfer) {
         report("TavoClient::setupAdminAccount: not initialised");
         return Result::failure();
     }
-    if (const auto secure = std::dynamic_pointer_cast<SecureComClient>(m_transferClient))
+    if (const auto secure = std::dynamic_pointer_cast<SecureComClient>(transfer))
         return secure->setupAdminAccount(name, password, error);
-    if (m_transferClient->isSecure()) {
+    if (transfer->isSecure()) {
         report("TavoClient::setupAdminAccount: the link's secure session cannot set up accounts");
         return Result::failure();
     }
     // Only a handshake that succeeded makes the secure client the link; after a failed one
     // the plain client stays, as it does for a login.
-    auto secure = secureTheLink("TavoClient::setupAdminAccount");
+    auto secure = secureTheLink(transfer, "TavoClient::setupAdminAccount");
     if (!secure)
         return Result::failure();
-    m_transferClient = secure;
+    setLink(secure);
     return secure->setupAdminAccount(name, password, error);
 }
 
@@ -422,7 +466,9 @@ bool TavoClient::isCommunicating()
     std::unique_lock lock(m_requestMutex, std::try_to_lock);
     if (!lock.owns_lock())
         return true;
-    return !m_inFlight || m_inFlight.use_count() != 1;
+    const auto token = inFlightToken();
+    // This copy is one more reference than the client's own.
+    return !token || token.use_count() != 2;
 }
 
 TavoClient::Error TavoClient::lastError() const
@@ -433,38 +479,41 @@ TavoClient::Error TavoClient::lastError() const
 
 bool TavoClient::isSecure() const
 {
-    return m_transferClient && m_transferClient->isSecure();
+    const auto transfer = link();
+    return transfer && transfer->isSecure();
 }
 
 std::string TavoClient::serverId() const
 {
-    return m_transferClient ? m_transferClient->serverId() : std::string{};
+    const auto transfer = link();
+    return transfer ? transfer->serverId() : std::string{};
 }
 
 std::chrono::seconds TavoClient::timeSinceLastCommunication() const
 {
-    return m_transferClient ? m_transferClient->timeSinceLastCommunication() : std::chrono::seconds::max();
+    const auto transfer = link();
+    return transfer ? transfer->timeSinceLastCommunication() : std::chrono::seconds::max();
 }
 
 Authenticator& TavoClient::authentication()
 {
-    if (m_transferClient)
-        return m_transferClient->authentication();
+    if (const auto transfer = link())
+        return transfer->authentication();
     qDebug() << "TavoClient::authentication(): no link; callbacks registered now reach no device";
     return m_detachedAuthentication;
 }
 
 CertificateStore& TavoClient::certStore()
 {
-    if (m_transferClient)
-        return m_transferClient->certStore();
+    if (const auto transfer = link())
+        return transfer->certStore();
     qDebug() << "TavoClient::certStore(): no link; certificates stored now reach no device";
     return m_detachedCertStore;
 }
 
 std::shared_ptr<ContainerTransferClient> TavoClient::containerTransferClient() const
 {
-    return m_transferClient;
+    return link();
 }
 
 void TavoClient::onProgress(std::function<void(float)> callback)
@@ -612,8 +661,20 @@ bool TavoClient::extractReadReply(const std::vector<uint8_t>& reply, const std::
         report("TavoClient::checkReadReply: crc mismatch");
         return false;
     }
-    for (size_t i = 0; i < objects.size(); ++i)
-        objects[i]->setData(received[i]);
+    // Only now does any object change. setData refuses bytes of another size; the entry check
+    // has excluded them, so a refusal means the objects changed under the read: the ones
+    // already set get their bytes back and the read fails.
+    std::vector<std::vector<uint8_t>> previous;
+    previous.reserve(objects.size());
+    for (size_t i = 0; i < objects.size(); ++i) {
+        previous.push_back(objects[i]->data());
+        if (!objects[i]->setData(received[i])) {
+            for (size_t j = i; j-- > 0;)
+                objects[j]->setData(previous[j]);
+            report("TavoClient::checkReadReply: wrong list of NOs in reply");
+            return false;
+        }
+    }
     return true;
 }
 

@@ -123,10 +123,18 @@ private:
     // an exchange already running on this thread.
     bool enterExchange(std::unique_lock<std::recursive_mutex>& lock, std::shared_ptr<int>& token);
     // A secure session over the plain link, or nothing when its handshake failed.
-    std::shared_ptr<SecureComClient> secureTheLink(const char* operation);
-    // Sends the request frame and fetches the reply; false with the last error set on failure.
-    bool exchange(const std::vector<uint8_t>& request, const char* operation);
-    void copyTransferError();
+    std::shared_ptr<SecureComClient> secureTheLink(std::shared_ptr<ContainerTransferClient> plain,
+                                                   const char* operation);
+    // Sends the request frame and fetches the reply over `link`; false with the last error set
+    // on failure.
+    bool exchange(ContainerTransferClient& link, const std::vector<uint8_t>& request, const char* operation);
+    void copyTransferError(const ContainerTransferClient& link);
+    // The transfer client and the in-flight token, each read or replaced under the link lock:
+    // login and logout replace the client on the request thread while any thread may ask
+    // isSecure or serverId.
+    std::shared_ptr<ContainerTransferClient> link() const;
+    void setLink(std::shared_ptr<ContainerTransferClient> link);
+    std::shared_ptr<int> inFlightToken() const;
 
     enum class Check { Write, Read, Identify };
     // Header, command and exception part of a reply check. True when the reply carries the
@@ -138,6 +146,7 @@ private:
     bool extractReadReply(const std::vector<uint8_t>& reply, const std::vector<std::shared_ptr<NetworkObject>>& objects);
     bool extractDeviceIdReply(const std::vector<uint8_t>& reply, NetworkObjectList& objects);
 
+    mutable std::mutex m_linkMutex; // guards m_transferClient and m_inFlight, nothing else
     std::shared_ptr<ContainerTransferClient> m_transferClient;
     std::shared_ptr<DataMap> m_dataMap;
     Error m_lastError;

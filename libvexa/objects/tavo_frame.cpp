@@ -2,6 +2,17 @@
 
 #include "link/crc16.h"
 
+namespace {
+
+constexpr uint32_t CountSize = 2;
+constexpr uint32_t IdSize = 2;
+// A request with ids has room for at least one: header, count, one id and the CRC.
+constexpr uint32_t MinRequestSize = TAVO_HEADER_SIZE + CountSize + IdSize + TAVO_CRC_SIZE;
+// The most id bytes whose length field (count and ids) still fits 16 bits.
+constexpr uint32_t MaxIdBytes = (0xFFFF - CountSize) / IdSize * IdSize;
+
+} // namespace
+
 extern "C" {
 
 uint16_t tavo_CrcCalculate(const uint8_t* data, uint32_t count)
@@ -28,15 +39,16 @@ int tavo_IdentifyRequestCreate(tavo_request_t* r, uint8_t* buffer, uint32_t size
 int tavo_RequestInit(tavo_request_t* r, uint8_t* buffer, uint32_t size, uint8_t command)
 {
     const bool commandTakesIds = command >= TAVO_CMD_WRITE_REQUEST && command <= TAVO_CMD_READ_REPLY;
-    if (r == nullptr || buffer == nullptr || size <= 7 || !commandTakesIds)
+    if (r == nullptr || buffer == nullptr || size < MinRequestSize || !commandTakesIds)
         return 0;
     r->command = command;
     r->buffer = buffer;
-    r->idPosition = buffer + TAVO_HEADER_SIZE + 2;
-    r->length = 2;
+    r->idPosition = buffer + TAVO_HEADER_SIZE + CountSize;
+    r->length = CountSize;
     r->count = 0;
-    // Ids never reach the two bytes kept for the CRC.
-    r->free = static_cast<uint16_t>(size - 9);
+    // Ids never reach the two bytes kept for the CRC, and never make the length field wrap.
+    const uint32_t room = size - (TAVO_HEADER_SIZE + CountSize + TAVO_CRC_SIZE);
+    r->free = static_cast<uint16_t>(room < MaxIdBytes ? room : MaxIdBytes);
     return 1;
 }
 

@@ -36,6 +36,8 @@ typedef struct tavo_request {
 
 uint16_t tavo_CrcCalculate(const uint8_t* data, uint32_t count);
 int tavo_IdentifyRequestCreate(tavo_request_t* request, uint8_t* buffer, uint32_t size);
+/* Refuses a buffer too small for the header, the count, one id and the CRC (11 bytes). At
+   most 32766 ids fit, the most whose length field does not wrap. */
 int tavo_RequestInit(tavo_request_t* request, uint8_t* buffer, uint32_t size, uint8_t command);
 int tavo_RequestIdAdd(tavo_request_t* request, uint16_t id);
 int tavo_RequestFinalize(tavo_request_t* request);

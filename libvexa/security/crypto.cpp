@@ -1,10 +1,11 @@
 #include "security/crypto.h"
 
+#include "link/certificate_parser.h"
+
 #include "security/ec_key_agreement.h"
 #include "security/fixed_signing_key.h"
 #include "security/session_key_schedule.h"
 
-#include <botan/data_src.h>
 #include <botan/exceptn.h>
 #include <botan/hash.h>
 #include <botan/hex.h>
@@ -21,13 +22,6 @@ namespace {
 constexpr uint32_t kConnectionCertificateLifetimeSeconds = 31536000; // 365 days
 constexpr const char* kSignaturePadding = "EMSA1(SHA-256)";
 constexpr std::size_t kSignatureHalf = 32;
-
-Botan::X509_Certificate parseCertificate(ByteSpan bytes)
-{
-    // Botan tells PEM from DER itself.
-    Botan::DataSource_Memory source(bytes.data(), bytes.size());
-    return Botan::X509_Certificate(source);
-}
 
 ByteSpan bytesOf(const std::string& text)
 {

@@ -3,8 +3,9 @@
 
 #include "security/crypto.h"
 
+#include "link/certificate_parser.h"
+
 #include <botan/certstor.h>
-#include <botan/data_src.h>
 #include <botan/x509path.h>
 
 #include <QDebug>
@@ -14,12 +15,6 @@
 
 namespace Vexa {
 namespace {
-
-Botan::X509_Certificate parse(ByteSpan bytes)
-{
-    Botan::DataSource_Memory source(bytes.data(), bytes.size());
-    return Botan::X509_Certificate(source);
-}
 
 bool isRevocationStatus(int code)
 {
@@ -52,10 +47,10 @@ Crypto::CertificateValidationResult Crypto::validationResultOf(int statusCode)
 
 Crypto::CertificateValidationResult Crypto::checkCertificate(ByteSpan extra, ByteSpan certificate, ByteSpan anchor)
 {
-    const Botan::X509_Certificate intermediate = parse(extra);
-    const Botan::X509_Certificate endEntity = parse(certificate);
+    const Botan::X509_Certificate intermediate = parseCertificate(extra);
+    const Botan::X509_Certificate endEntity = parseCertificate(certificate);
     Botan::Certificate_Store_In_Memory trustStore;
-    trustStore.add_certificate(parse(anchor));
+    trustStore.add_certificate(parseCertificate(anchor));
 
     const Botan::Path_Validation_Restrictions restrictions(false, 110); // no revocation data required
     const Botan::Path_Validation_Result result = Botan::x509_path_validate(

@@ -4,32 +4,22 @@
 
 #include "extern/secure_client/zek_frame.h"
 #include "security/zek_size.h"
+#include "link/certificate_parser.h"
 #include "link/version.h"
 #include "security/tool_identity.h"
 
-#include <botan/data_src.h>
 #include <botan/x509cert.h>
 
 #include <QDebug>
 
 #include <exception>
-#include <limits>
 
 namespace Vexa {
-namespace {
-
-bool fitsU16(std::size_t size)
-{
-    return size <= std::numeric_limits<uint16_t>::max();
-}
-
-} // namespace
 
 std::vector<uint8_t> certificateDer(std::string_view text)
 {
     try {
-        Botan::DataSource_Memory source(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-        return Botan::X509_Certificate(source).BER_encode();
+        return parseCertificate(text).BER_encode();
     } catch (...) {
         return {};
     }

@@ -30,11 +30,6 @@ void wipe(Container& bytes)
         Botan::secure_scrub_memory(bytes.data(), bytes.size() * sizeof(bytes[0]));
 }
 
-bool fitsU16(std::size_t size)
-{
-    return size <= std::numeric_limits<uint16_t>::max();
-}
-
 LoginResult loginResultOf(SecureComClient::AuthState state)
 {
     switch (state) {

@@ -1,9 +1,9 @@
 #include "security/token.h"
 
+#include "link/certificate_parser.h"
 #include "security/noop_token_backend.h"
 #include "security/soft_token_backend.h"
 
-#include <botan/data_src.h>
 #include <botan/pkix_types.h>
 #include <botan/x509cert.h>
 
@@ -119,8 +119,7 @@ std::string Token::exportUserCertificate()
 CertificateSubject Token::getUserCertSubject()
 {
     const std::string text = exportUserCertificate();
-    Botan::DataSource_Memory source(text);
-    const Botan::X509_Certificate certificate(source);
+    const Botan::X509_Certificate certificate = parseCertificate(text);
     const Botan::X509_DN& subject = certificate.subject_dn();
 
     CertificateSubject result;

@@ -1,6 +1,7 @@
 #include "security/tool_identity.h"
 
-#include <botan/data_src.h>
+#include "link/certificate_parser.h"
+
 #include <botan/pkix_types.h>
 #include <botan/x509cert.h>
 
@@ -10,12 +11,6 @@
 namespace Vexa {
 namespace {
 
-Botan::X509_Certificate parse(ByteSpan bytes)
-{
-    Botan::DataSource_Memory source(bytes.data(), bytes.size());
-    return Botan::X509_Certificate(source);
-}
-
 std::optional<Botan::X509_Certificate> storedCertificate(const CertificateStore& store,
                                                          CertificateStore::Certificate which)
 {
@@ -23,7 +18,7 @@ std::optional<Botan::X509_Certificate> storedCertificate(const CertificateStore&
     if (text.empty())
         return std::nullopt;
     try {
-        return parse(ByteSpan(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+        return parseCertificate(text);
     } catch (const std::exception&) {
         return std::nullopt;
     }
@@ -33,7 +28,7 @@ std::optional<Botan::X509_Certificate> storedCertificate(const CertificateStore&
 
 bool presentsToolIdentity(ByteSpan deviceCertificate, const CertificateStore& store)
 {
-    const Botan::X509_Certificate device = parse(deviceCertificate);
+    const Botan::X509_Certificate device = parseCertificate(deviceCertificate);
     const auto toolCertificate = storedCertificate(store, CertificateStore::Certificate::EecKivoPd);
     const auto toolIntermediate = storedCertificate(store, CertificateStore::Certificate::KivoPd);
 

@@ -13,4 +13,10 @@ inline uint32_t zekSize(std::size_t size)
                                                         : static_cast<uint32_t>(size);
 }
 
+// Whether a size fits the 16-bit length fields of the secure-session payloads.
+inline bool fitsU16(std::size_t size)
+{
+    return size <= std::numeric_limits<uint16_t>::max();
+}
+
 } // namespace Vexa

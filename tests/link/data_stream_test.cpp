@@ -118,15 +118,28 @@ TEST(DataStream, StringReadIsFortyBytesAndKeepsNuls)
     EXPECT_EQ(other.size(), 40u);
 }
 
-TEST(DataStream, SkipPastTheEndMovesAnywayAndLaterReadsFail)
+// A failed skip is a failed access: the read position stays, and the bytes after it are
+// still readable.
+TEST(DataStream, FailedSkipLeavesTheReadPosition)
 {
     const std::vector<uint8_t> buffer{1, 2, 3};
+    for (int n : {5, 4, 0, -1, -3}) {
+        SCOPED_TRACE(n);
+        DataStream s(buffer);
+        uint8_t first = 0;
+        s >> first;
+        EXPECT_FALSE(s.skip(n));
+        EXPECT_EQ(s.readOffset(), 1u);
+        uint8_t v = 0;
+        s >> v;
+        EXPECT_TRUE(s.isReadOk());
+        EXPECT_EQ(v, 2);
+    }
     DataStream s(buffer);
-    EXPECT_FALSE(s.skip(5));
-    EXPECT_EQ(s.readOffset(), 5u);
-    uint8_t v = 0;
-    s >> v;
-    EXPECT_FALSE(s.isReadOk());
+    EXPECT_TRUE(s.skip(3));
+    EXPECT_EQ(s.readOffset(), 3u);
+    EXPECT_FALSE(s.skip(1));
+    EXPECT_EQ(s.readOffset(), 3u);
     EXPECT_TRUE(s.readAll().empty());
     EXPECT_FALSE(s.isReadOk());
 }

@@ -243,12 +243,18 @@ void PrintTo(const ReassemblyRow& row, std::ostream* os)
 
 class PlixClientReassembly : public PlixClientTest, public ::testing::WithParamInterface<ReassemblyRow> {};
 
-TEST_P(PlixClientReassembly, FailsTheReply)
+TEST_P(PlixClientReassembly, FailsTheReplyAndKeepsThePreviousOne)
 {
+    const auto previous = pattern(GetParam().replySize, 0x10);
+    replies[0] = previous;
+    ASSERT_EQ(exchange(pattern(10), PLIX_CONTAINER_OBJECT_ACCESS), previous);
+
     replies[0] = pattern(GetParam().replySize, 0x80);
     device->setFaults(GetParam().faults);
     EXPECT_FALSE(exchange(pattern(10), PLIX_CONTAINER_OBJECT_ACCESS));
     EXPECT_TRUE(log.containsText(GetParam().line)) << log.lines().join("\n").toStdString();
+    // Nothing of the rejected reply shows: the buffer holds the last complete reply.
+    EXPECT_EQ(client->replyDataGet(PLIX_CONTAINER_OBJECT_ACCESS), previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -428,6 +434,7 @@ public:
         return Result::failure();
     }
     std::vector<uint8_t> lastReply() override { return {}; }
+    void setSize(int32_t size) { m_size = size; }
 
     int sends = 0;
 
@@ -461,11 +468,42 @@ TEST(PlixClient, EveryExchangeThroughTheModbusTcpPlaceholderFails)
     ASSERT_TRUE(transport);
     ASSERT_TRUE(transport->init(connection).ok());
     PlixClient client;
-    client.init(transport);
+    // Its 10-byte packets cannot even hold a start header: the client refuses the transport,
+    // so nothing waits for the placeholder's pause.
+    EXPECT_FALSE(client.init(transport).ok());
 
-    // Its 10-byte packets cannot even hold a start header, so no packet is ever built.
     EXPECT_FALSE(client.sendContainer({1, 2, 3}, PLIX_CONTAINER_OBJECT_ACCESS).ok());
-    // Fetching a reply reaches the placeholder and fails after its pause.
     EXPECT_FALSE(client.receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok());
     EXPECT_TRUE(client.lastError().transfer);
+}
+
+// Packets that leave a start packet no room for data cannot carry a container: with them, a
+// reply cut by the published split would come back scrambled and yet "complete". Every
+// packet size below the largest start header plus one byte is refused.
+TEST(PlixClient, RefusesTransportsWhosePacketsCannotCarryEveryContainer)
+{
+    LogCapture log;
+    EXPECT_EQ(PlixClient::minPacketSize(), 21u);
+    for (int32_t size : {13, 14, 16, 20}) {
+        auto tiny = std::make_shared<TinyTransport>(size);
+        PlixClient client;
+        EXPECT_FALSE(client.init(tiny).ok()) << size;
+        EXPECT_FALSE(client.sendContainer(std::vector<uint8_t>(25, 'A'), PLIX_CONTAINER_OBJECT_ACCESS).ok()) << size;
+        EXPECT_FALSE(client.receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok()) << size;
+        EXPECT_EQ(tiny->sends, 0) << size;
+    }
+    EXPECT_TRUE(log.contains("PlixClient::init(): packets of 13 bytes cannot carry every container; at least 21 are needed"));
+
+    auto smallest = std::make_shared<TinyTransport>(21);
+    PlixClient client;
+    EXPECT_TRUE(client.init(smallest).ok());
+    EXPECT_TRUE(client.sendContainer(std::vector<uint8_t>(25, 'A'), PLIX_CONTAINER_OBJECT_ACCESS).ok());
+    EXPECT_EQ(smallest->sends, 2); // 8 and 17 bytes of data in packets of 21 bytes
+
+    // A transport whose packets shrink after init is refused at the next exchange.
+    smallest->setSize(13);
+    smallest->sends = 0;
+    EXPECT_FALSE(client.sendContainer(std::vector<uint8_t>(25, 'A'), PLIX_CONTAINER_OBJECT_ACCESS).ok());
+    EXPECT_FALSE(client.receiveReply(PLIX_CONTAINER_OBJECT_ACCESS).ok());
+    EXPECT_EQ(smallest->sends, 0);
 }

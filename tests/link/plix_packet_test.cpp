@@ -37,7 +37,12 @@ TEST_P(PlixSplit, CountSizesAndOffsetsCoverTheContainer)
 INSTANTIATE_TEST_SUITE_P(Table, PlixSplit,
                          ::testing::Values(SplitCase{200, 59, {46, 56, 56, 42}}, SplitCase{46, 59, {46}},
                                            SplitCase{47, 59, {46, 1}},
-                                           SplitCase{300, 59, {45, 55, 55, 55, 55, 35}}));
+                                           SplitCase{300, 59, {45, 55, 55, 55, 55, 35}},
+                                           // The data ends exactly at a packet's end.
+                                           SplitCase{102, 59, {46, 56}}, SplitCase{158, 59, {46, 56, 56}},
+                                           SplitCase{320, 59, {45, 55, 55, 55, 55, 55}},
+                                           // The smallest packet that leaves the start packet data.
+                                           SplitCase{25, 14, {1, 11, 11, 2}}, SplitCase{0, 59, {0}}));
 
 TEST(PlixSplit, LargeContainerUsesFourBytePacketNumbers)
 {
@@ -65,6 +70,30 @@ TEST(PlixSplit, PacketLengthsOfTheUsbExample)
     }
     EXPECT_EQ(plix_PacketSizeGet(200, PLIX_PACKET_ERROR, 1), 2u);
     EXPECT_EQ(plix_PacketSizeGet(200, 3, 1), 0u);
+}
+
+// A packet size that leaves the start packet no data (M <= 12 + w) would put every packet at
+// offset 0 while count and sizes still cut the container: such sizes cut nothing at all.
+TEST(PlixSplit, PacketSizesWithoutRoomForStartDataCutNothing)
+{
+    struct Case {
+        uint64_t containerSize;
+        uint64_t maxPacket;
+    };
+    const Case cases[] = {{25, 13}, {255, 13}, {256, 14}, {300, 14}, {65536, 16}, {70000, 16}, {0, 20},
+                          {4294967296ull, 20}, {200, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("S=" + std::to_string(c.containerSize) + " M=" + std::to_string(c.maxPacket));
+        EXPECT_EQ(plix_PacketCountGet(c.containerSize, c.maxPacket), 0u);
+        for (uint64_t i = 0; i <= 4; ++i) {
+            EXPECT_EQ(plix_SplitOffsetGet(i, c.containerSize, c.maxPacket), 0u) << "packet " << i;
+            EXPECT_EQ(plix_SplitSizeGet(i, c.containerSize, c.maxPacket), 0u) << "packet " << i;
+        }
+    }
+    // One byte more and the start packet carries data.
+    EXPECT_EQ(plix_PacketCountGet(25, 14), 4u);
+    EXPECT_EQ(plix_PacketCountGet(70000, 17), 6365u);
+    EXPECT_EQ(plix_PacketCountGet(0, 21), 1u);
 }
 
 TEST(PlixSplit, HeaderLargerThanThePacketGivesNoDivisionByZero)

@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
 using Sim::Account;
@@ -190,6 +192,49 @@ TEST_F(TavoLoginTest, QueuedLoginAndLogout)
     const Result refused = service->read({object(AdminOnlyObject)});
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(errorOf(refused), (TavoClient::Error{false, 0, 11}));
+}
+
+// login and logout replace the client's link on the service thread while other threads ask
+// about it (a status screen, a keep-alive): every answer is about one whole link, the plain or
+// the secure one, and never touches a link while it is being replaced.
+TEST_F(TavoLoginTest, QuestionsAboutTheLinkWhileTheQueueLogsInAndOut)
+{
+    registerCallbacks("admin-pw");
+    startService();
+
+    std::atomic<bool> done{false};
+    std::set<std::string> idsSeen;
+    std::atomic<int> questions{0};
+    std::thread asker([&] {
+        while (!done || questions == 0) {
+            (void)client->isSecure();
+            idsSeen.insert(client->serverId());
+            (void)client->timeSinceLastCommunication();
+            (void)client->containerTransferClient();
+            ++questions;
+        }
+    });
+
+    std::string deviceId;
+    for (int round = 0; round < 3; ++round) {
+        auto login = Vexa::TavoServiceRequest::Login();
+        service->scheduleRequest(login);
+        ASSERT_TRUE(login.waitForReady().ok());
+        EXPECT_TRUE(client->isSecure());
+        deviceId = client->serverId();
+        EXPECT_FALSE(deviceId.empty());
+
+        auto logout = Vexa::TavoServiceRequest::Logout();
+        service->scheduleRequest(logout);
+        ASSERT_TRUE(logout.waitForReady().ok());
+        EXPECT_FALSE(client->isSecure());
+    }
+    done = true;
+    asker.join();
+
+    // Every name is the device's or none (the plain link has none).
+    for (const auto& id : idsSeen)
+        EXPECT_TRUE(id.empty() || id == deviceId) << id;
 }
 
 // The device no longer knows the session (container-transfer error 8 on the secured link):

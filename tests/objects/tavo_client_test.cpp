@@ -214,6 +214,8 @@ TEST_F(TavoClientTest, RejectedReadReplyLeavesTheObjectsUntouched)
         {"header cut off", {.truncateBy = 18}, {"TavoClient::extractReadReply: illformed reply"}},
         {"major version 2", {.replyVersion = 0x0202}, {"TavoClient::extractReadReply: version mismatch"}},
         {"write reply instead", {.replyCommand = 2}, {"TavoClient::extractReadReply: unexpected command code"}},
+        // Length, count, ids and CRC all right; only the entries' sizes differ from the objects'.
+        {"entry sizes differ", {.shiftEntryByte = 0}, {"TavoClient::checkReadReply: wrong list of NOs in reply"}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

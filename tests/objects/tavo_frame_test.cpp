@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -78,11 +79,44 @@ TEST(TavoFrame, InitRefusesSmallBuffersAndCommandsWithoutIds)
 {
     std::vector<uint8_t> buffer(16);
     tavo_request_t r{};
-    for (uint32_t size = 0; size <= 7; ++size)
+    // Below 11 bytes no id fits between the count and the CRC.
+    for (uint32_t size = 0; size <= 10; ++size)
         EXPECT_FALSE(tavo_RequestInit(&r, buffer.data(), size, TAVO_CMD_READ_REQUEST)) << size;
     for (uint8_t command : {0, 5, 7, 200})
         EXPECT_FALSE(tavo_RequestInit(&r, buffer.data(), buffer.size(), command)) << int(command);
     EXPECT_FALSE(tavo_RequestInit(&r, nullptr, 16, TAVO_CMD_READ_REQUEST));
+}
+
+// Each buffer is exactly as large as the size passed, so that AddressSanitizer sees every
+// byte written past it.
+TEST(TavoFrame, IdsFillTheBufferUpToItsCrcAndNeverBeyond)
+{
+    struct Case {
+        uint32_t size;
+        uint16_t ids; // how many ids fit
+    };
+    const Case cases[] = {{8, 0}, {9, 0}, {10, 0}, {11, 1}, {12, 1}, {13, 2},
+                          // The length field is 16 bits: 32766 ids at most, however large the buffer.
+                          {65544, 32766}, {65545, 32766}, {70000, 32766}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        std::vector<uint8_t> buffer(c.size, 0xEE);
+        tavo_request_t r{};
+        const bool started = tavo_RequestInit(&r, buffer.data(), c.size, TAVO_CMD_READ_REQUEST);
+        EXPECT_EQ(started, c.ids > 0);
+        uint16_t added = 0;
+        while (started && added <= c.ids && tavo_RequestIdAdd(&r, static_cast<uint16_t>(0x100 + added)))
+            ++added;
+        EXPECT_EQ(added, c.ids);
+        if (!started)
+            continue;
+        ASSERT_TRUE(tavo_RequestFinalize(&r));
+        const size_t frameSize = 9 + 2u * c.ids;
+        EXPECT_EQ(buffer[3] | (buffer[4] << 8), 2 + 2 * c.ids);
+        EXPECT_EQ(tavo_CrcCalculate(buffer.data(), static_cast<uint32_t>(frameSize)), 0);
+        EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(frameSize), buffer.end(),
+                                [](uint8_t b) { return b == 0xEE; }));
+    }
 }
 
 TEST(TavoFrame, CrcOfFewerThanTwoBytesIsTheStartValue)

@@ -120,6 +120,11 @@ std::vector<uint8_t> ObjectServer::serveRead(const std::vector<uint8_t>& body, u
         std::reverse(entries.begin(), entries.end());
     if (m_faults.relabel && m_faults.relabel->entry < entries.size())
         entries[m_faults.relabel->entry].id = m_faults.relabel->id;
+    if (const auto k = m_faults.shiftEntryByte; k && *k + 1 < entries.size() && !entries[*k + 1].data.empty()) {
+        auto& next = entries[*k + 1].data;
+        entries[*k].data.push_back(next.front());
+        next.erase(next.begin());
+    }
     return reply(CmdReadReply, encodeEntries(entries));
 }
 

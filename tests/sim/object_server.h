@@ -71,6 +71,9 @@ struct ObjectServerFaults {
     std::optional<uint16_t> replyVersion{}; // replies carry this version
     std::optional<uint8_t> replyCommand{};  // replies carry this command code
     std::optional<size_t> truncateBy{};     // replies lose this many bytes at the end
+    // This entry of a read reply takes the first data byte of the entry after it: both entry
+    // sizes are wrong, while the body length, the count, the ids and the CRC stay right.
+    std::optional<size_t> shiftEntryByte{};
 };
 
 class ObjectServer : public std::enable_shared_from_this<ObjectServer> {

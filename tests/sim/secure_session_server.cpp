@@ -84,6 +84,12 @@ void SecureSessionServer::setReplyVersion(uint16_t version)
     mReplyVersion = version;
 }
 
+void SecureSessionServer::setInitReplySecretFilter(SecretFilter filter)
+{
+    std::lock_guard lock(mMutex);
+    mSecretFilter = std::move(filter);
+}
+
 void SecureSessionServer::setAdminSetupAnswer(std::vector<uint8_t> innerPayload)
 {
     std::lock_guard lock(mMutex);
@@ -181,8 +187,10 @@ ContainerReply SecureSessionServer::handleInitRequest(const std::vector<uint8_t>
     auto peer = std::make_unique<TestSupport::DeviceSessionPeer>();
     peer->deriveKeys(hello->connectionCertificate, keyLength);
 
-    const std::vector<uint8_t> secret = initReplySecret(signConnectionCertificate(hello->connectionCertificate),
-                                                        mIdentity.signerCertificate, mIdentity.chainCertificate);
+    std::vector<uint8_t> secret = initReplySecret(signConnectionCertificate(hello->connectionCertificate),
+                                                  mIdentity.signerCertificate, mIdentity.chainCertificate);
+    if (mSecretFilter)
+        secret = mSecretFilter(std::move(secret));
     const Tamper tamper = mFaults.initReplyBadMac ? Tamper::BadMac
                           : mFaults.initReplyTruncatedCiphertext ? Tamper::TruncatedCiphertext
                                                                  : Tamper::None;

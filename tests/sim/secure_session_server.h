@@ -126,6 +126,12 @@ public:
     void setIdentity(DeviceIdentity identity);
     void setReplyVersion(uint16_t version);
     void setAdminSetupAnswer(std::vector<uint8_t> innerPayload);
+    // Hands the plaintext of each init reply's encrypted part (the device's signature and its
+    // two certificates) to `filter` and sends what it returns instead, under a MAC that
+    // matches: a device whose handshake answer is wrong in content but authentic in form.
+    // An empty function sends the genuine part again.
+    using SecretFilter = std::function<std::vector<uint8_t>(std::vector<uint8_t>)>;
+    void setInitReplySecretFilter(SecretFilter filter);
     void setFaults(SecureSessionFaults faults);
     void clearFaults() { setFaults({}); }
 
@@ -160,6 +166,7 @@ private:
     std::function<void()> mSessionResetHandler;
     uint16_t mReplyVersion = 0x0103;
     std::vector<uint8_t> mAdminSetupAnswer{17, 1};
+    SecretFilter mSecretFilter;
     SecureSessionFaults mFaults;
 
     State mState = State::Idle;

@@ -1,13 +1,13 @@
 // The simulator's secure-session server on its own, driven frame by frame. The tool's side is
-// played with the library's codec and cryptography, so that these tests also cross-check
-// the simulator's own reading of the frame tables against the library's.
+// played with the simulator's own reading of the frame tables (SessionWire) and Botan
+// (ToolSessionPeer), never with the library's codec or cryptography: the library is checked
+// against the simulator elsewhere, and a misreading shared by both must not cancel out here.
 
 #include "sim/secure_session_server.h"
 #include "sim/session_wire.h"
 
-#include "extern/secure_client/zek_frame.h"
-#include "link/version.h"
-#include "security/encrypted_frame.h"
+#include "link/crc16.h"
+#include "support/device_session_peer.h"
 #include "support/test_pki.h"
 
 #include <botan/pubkey.h>
@@ -20,33 +20,27 @@ using Sim::ContainerReply;
 using Sim::DeviceIdentity;
 using Sim::SecureSessionServer;
 using State = Sim::SecureSessionServer::State;
+namespace Wire = Sim::SessionWire;
 
 namespace {
 
-// The tool's half of the handshake, written with the library's pieces.
+// The tool's half of the handshake.
 struct ToolSide {
-    Vexa::Crypto crypto;
+    TestSupport::ToolSessionPeer peer;
     uint32_t tx = 1;
     uint32_t rx = 0;
 
     std::vector<uint8_t> initRequest(const TestPki::Identity& intermediate, const TestPki::Identity& certificate,
                                      const std::vector<uint8_t>& signingKey)
     {
-        const auto connection = crypto.getConnectionCertData();
-        std::vector<uint8_t> r;
-        std::vector<uint8_t> s;
-        crypto.sign(signingKey, connection, r, s);
-        const auto first = intermediate.der();
-        const auto second = certificate.der();
-        std::vector<uint8_t> frame(ZEK_FRAME_BUFFER_SIZE, 0);
-        EXPECT_TRUE(zek_InitRequestCreate(frame.data(), static_cast<uint32_t>(frame.size()), r.data(), s.data(),
-                                          first.data(), static_cast<uint16_t>(first.size()), second.data(),
-                                          static_cast<uint16_t>(second.size()), connection.data(),
-                                          static_cast<uint16_t>(connection.size())));
-        uint16_t size = 0;
-        zek_MessageSizeGet(frame.data(), static_cast<uint32_t>(frame.size()), &size);
-        frame.resize(size);
-        return frame;
+        const auto rs = peer.signConnectionCertificate(signingKey);
+        Wire::ToolHello hello;
+        std::copy(rs.begin(), rs.begin() + 32, hello.r.begin());
+        std::copy(rs.begin() + 32, rs.end(), hello.s.begin());
+        hello.intermediate = intermediate.der();
+        hello.certificate = certificate.der();
+        hello.connectionCertificate = peer.connectionCertificate();
+        return Wire::encodeFrame(Wire::InitRequest, Wire::DeviceVersion, Wire::initRequestPayload(hello));
     }
 
     std::vector<uint8_t> initRequest(const TestPki::Pki& pki)
@@ -55,45 +49,30 @@ struct ToolSide {
     }
 
     // The decrypted part of an init reply, after the keys have been derived from it.
-    std::optional<std::vector<uint8_t>> takeInitReply(std::vector<uint8_t> frame)
+    std::optional<std::vector<uint8_t>> takeInitReply(const std::vector<uint8_t>& bytes)
     {
-        const auto size = static_cast<uint32_t>(frame.size());
-        int id = 0;
-        uint16_t version = 0;
-        uint8_t* payload = nullptr;
-        uint16_t payloadSize = 0;
-        if (!zek_MessageCheck(frame.data(), size) || !zek_MessageIdGet(frame.data(), size, &id) ||
-            id != ZEK_MESSAGE_INIT_REPLY || !zek_VersionGet(frame.data(), size, &version) ||
-            !zek_PayloadGet(frame.data(), size, &payload) || !zek_PayloadSizeGet(frame.data(), size, &payloadSize))
+        const auto frame = Wire::decodeFrame(bytes);
+        if (!frame || frame->id != Wire::InitReply)
             return std::nullopt;
-        const Version parsed(version);
-        if (parsed.major() == 1 && parsed.minor() >= 2)
-            crypto.switchToAES256();
-        const uint8_t* rx = nullptr;
-        const uint8_t* ry = nullptr;
-        const uint8_t* mac = nullptr;
-        const uint8_t* iv = nullptr;
-        const uint8_t* ciphertext = nullptr;
-        uint32_t length = 0;
-        if (!zek_InitReplyRxRyGet(payload, payloadSize, &rx, &ry) || !zek_InitReplyHMacGet(payload, payloadSize, &mac) ||
-            !zek_InitReplyIVGet(payload, payloadSize, &iv) ||
-            !zek_InitReplyEncrypedBufferGet(payload, payloadSize, &ciphertext, &length))
+        const auto reply = Wire::parseInitReplyPayload(frame->payload);
+        if (!reply)
             return std::nullopt;
-        crypto.deriveSessionKeys(Vexa::ByteSpan(rx, 32), Vexa::ByteSpan(ry, 32));
-        if (!crypto.validateMac(Vexa::ByteSpan(iv, length + 16), Vexa::ByteSpan(mac, 20)))
-            return std::nullopt;
-        const auto plain = crypto.decrypt(Vexa::ByteSpan(iv, 16), Vexa::ByteSpan(ciphertext, length));
-        return std::vector<uint8_t>(plain.begin(), plain.end());
+        const int major = frame->version >> 8;
+        const int minor = frame->version & 0xFF;
+        peer.deriveKeys(reply->rx, reply->ry, major == 1 && minor >= 2 ? 32 : 16);
+        return peer.openInitReply(reply->iv, reply->ciphertext, reply->mac);
     }
 
-    std::vector<uint8_t> seal(const std::vector<uint8_t>& inner)
-    {
-        return Vexa::EncryptedFrame::seal(crypto, tx, inner).frame;
-    }
+    std::vector<uint8_t> seal(const std::vector<uint8_t>& inner) { return peer.encryptedFrame(tx++, inner); }
 
-    Vexa::EncryptedFrame::Opened open(const ContainerReply& reply)
+    // The inner payload of an encrypted reply whose MAC holds and whose number is new.
+    std::optional<std::vector<uint8_t>> open(const ContainerReply& reply)
     {
-        return Vexa::EncryptedFrame::open(crypto, rx, reply.data);
+        const auto opened = peer.openDeviceFrame(reply.data);
+        if (!opened || opened->sequence <= rx)
+            return std::nullopt;
+        rx = opened->sequence;
+        return opened->innerPayload;
     }
 };
 
@@ -134,8 +113,7 @@ protected:
     {
         ASSERT_TRUE(tool.takeInitReply(server->handleFrame(tool.initRequest(pki())).data).has_value());
         const auto acknowledgement = tool.open(server->handleFrame(tool.seal({1, 1})));
-        ASSERT_TRUE(acknowledgement.ok());
-        ASSERT_EQ(acknowledgement.payload, (std::vector<uint8_t>{2, 2}));
+        ASSERT_EQ(acknowledgement, (std::vector<uint8_t>{2, 2}));
         ASSERT_EQ(server->state(), State::Established);
     }
 
@@ -155,29 +133,44 @@ TEST_F(SecureSessionServerTest, InitReplyCarriesTheDeviceChainAndItsSignature)
     ASSERT_TRUE(secret.has_value());
     EXPECT_EQ(server->state(), State::AwaitingServerAuthentication);
     EXPECT_EQ(server->sessionKeyLength(), 32u);
-    EXPECT_EQ(server->toolConnectionCertificate(), tool.crypto.getConnectionCertData());
+    EXPECT_EQ(server->toolConnectionCertificate(), tool.peer.connectionCertificate());
 
-    const uint8_t* r = nullptr;
-    const uint8_t* s = nullptr;
-    const uint8_t* second = nullptr;
-    const uint8_t* first = nullptr;
-    uint16_t secondLength = 0;
-    uint16_t firstLength = 0;
-    const auto size = static_cast<uint32_t>(secret->size());
-    ASSERT_TRUE(zek_InitReplySignatureGet(secret->data(), size, &r, &s));
-    ASSERT_TRUE(zek_InitReplyCertsGet(secret->data(), size, &second, &secondLength, &first, &firstLength));
-    EXPECT_EQ(std::vector<uint8_t>(first, first + firstLength), pki().device.der());
-    EXPECT_EQ(std::vector<uint8_t>(second, second + secondLength), pki().sm.der());
-    tool.crypto.setServerCertificate(Vexa::ByteSpan(first, firstLength));
-    EXPECT_TRUE(tool.crypto.verify(Vexa::ByteSpan(r, 32), Vexa::ByteSpan(s, 32), tool.crypto.getConnectionCertData()));
+    const auto parts = Wire::parseInitReplySecret(*secret);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->first, pki().device.der());
+    EXPECT_EQ(parts->second, pki().sm.der());
+    // The device signed the tool's connection certificate with its own key.
+    Botan::PK_Verifier verifier(*pki().device.certificate->load_subject_public_key(), "EMSA1(SHA-256)",
+                                Botan::IEEE_1363);
+    EXPECT_TRUE(verifier.verify_message(tool.peer.connectionCertificate(), parts->signatureRs));
+}
+
+// A device whose handshake answer is wrong in content but authentic in form: the filter's
+// bytes arrive under a MAC that holds, and the session proceeds as far as the tool lets it.
+TEST_F(SecureSessionServerTest, SecretFilterReplacesTheEncryptedPartOfTheInitReply)
+{
+    std::vector<uint8_t> genuine;
+    server->setInitReplySecretFilter([&](std::vector<uint8_t> secret) {
+        genuine = secret;
+        return std::vector<uint8_t>{0xAB, 0xCD};
+    });
+    EXPECT_EQ(tool.takeInitReply(server->handleFrame(tool.initRequest(pki())).data), (std::vector<uint8_t>{0xAB, 0xCD}));
+    const auto parts = Wire::parseInitReplySecret(genuine);
+    ASSERT_TRUE(parts.has_value());
+    EXPECT_EQ(parts->first, pki().device.der());
+
+    server->setInitReplySecretFilter({});
+    ToolSide next;
+    const auto secret = next.takeInitReply(server->handleFrame(next.initRequest(pki())).data);
+    ASSERT_TRUE(secret.has_value());
+    EXPECT_EQ(Wire::parseInitReplySecret(*secret)->first, pki().device.der());
 }
 
 TEST_F(SecureSessionServerTest, AcknowledgesTheToolThenCarriesContainers)
 {
     establish();
     const auto reply = tool.open(server->handleFrame(tool.seal({3, 0x10, 0x11})));
-    ASSERT_TRUE(reply.ok());
-    EXPECT_EQ(reply.payload, (std::vector<uint8_t>{3, 0xC0, 0xC1}));
+    EXPECT_EQ(reply, (std::vector<uint8_t>{3, 0xC0, 0xC1}));
     ASSERT_EQ(objectRequests.size(), 1u);
     EXPECT_EQ(objectRequests[0], (std::pair<uint8_t, std::vector<uint8_t>>{0, {0x10, 0x11}}));
     EXPECT_EQ(server->sentSequenceNumbers(), (std::vector<uint32_t>{1, 2}));
@@ -241,7 +234,7 @@ TEST_F(SecureSessionServerTest, ReplayedToolFrameIsRefused)
 {
     establish();
     const auto frame = tool.seal({3, 0x42});
-    ASSERT_TRUE(tool.open(server->handleFrame(frame)).ok());
+    ASSERT_TRUE(tool.open(server->handleFrame(frame)).has_value());
     EXPECT_EQ(errorCodeOf(server->handleFrame(frame)), SecureSessionServer::FrameRefused);
     EXPECT_EQ(objectRequests.size(), 1u);
 }
@@ -252,13 +245,13 @@ TEST_F(SecureSessionServerTest, ForgedToolFrameIsRefusedWithoutTakingItsNumber)
     auto forged = tool.seal({3, 0x42});
     const auto number = tool.tx - 1;
     forged[5] ^= 0x01; // the MAC
-    const uint16_t crc = zek_CrcCalculate(forged.data(), static_cast<uint32_t>(forged.size() - 2));
+    const uint16_t crc = crc16_modbus(forged.data(), forged.size() - 2);
     forged[forged.size() - 2] = static_cast<uint8_t>(crc);
     forged[forged.size() - 1] = static_cast<uint8_t>(crc >> 8);
     EXPECT_EQ(errorCodeOf(server->handleFrame(forged)), SecureSessionServer::FrameRefused);
 
     tool.tx = number; // the genuine frame with the same number still passes
-    EXPECT_TRUE(tool.open(server->handleFrame(tool.seal({3, 0x43}))).ok());
+    EXPECT_TRUE(tool.open(server->handleFrame(tool.seal({3, 0x43}))).has_value());
     EXPECT_TRUE(objectRequests.size() == 1u && objectRequests[0].second == std::vector<uint8_t>{0x43});
 }
 
@@ -290,8 +283,7 @@ TEST_F(SecureSessionServerTest, LoginPayloadsGoToTheLoginHandler)
         return std::vector<uint8_t>{18};
     });
     const auto reply = tool.open(server->handleFrame(tool.seal({5, 'b'})));
-    ASSERT_TRUE(reply.ok());
-    EXPECT_EQ(reply.payload, std::vector<uint8_t>{18});
+    EXPECT_EQ(reply, std::vector<uint8_t>{18});
     EXPECT_EQ(seen, (std::vector<std::vector<uint8_t>>{{5, 'b'}}));
 }
 
@@ -306,7 +298,7 @@ TEST_F(SecureSessionServerTest, CloseEndsTheSessionAndANewInitStartsAfresh)
 
     ToolSide next;
     ASSERT_TRUE(next.takeInitReply(server->handleFrame(next.initRequest(pki())).data).has_value());
-    ASSERT_TRUE(next.open(server->handleFrame(next.seal({1, 1}))).ok());
+    ASSERT_TRUE(next.open(server->handleFrame(next.seal({1, 1}))).has_value());
     EXPECT_EQ(server->sentSequenceNumbers(), std::vector<uint32_t>{1});
 }
 
@@ -334,7 +326,7 @@ TEST_F(SecureSessionServerTest, AdminSetupRequestOfAnotherLengthIsMalformed)
     establish();
     std::vector<uint8_t> request(341, 0);
     request[0] = 21;
-    EXPECT_TRUE(tool.open(server->handleFrame(tool.seal(request))).ok());
+    EXPECT_TRUE(tool.open(server->handleFrame(tool.seal(request))).has_value());
     request.pop_back();
     EXPECT_EQ(errorCodeOf(server->handleFrame(tool.seal(request))), SecureSessionServer::MalformedFrame);
     EXPECT_EQ(server->adminSetupRequests().size(), 1u);

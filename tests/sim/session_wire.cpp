@@ -90,6 +90,17 @@ std::optional<ToolHello> parseInitRequest(const std::vector<uint8_t>& payload)
     return hello;
 }
 
+std::vector<uint8_t> initRequestPayload(const ToolHello& hello)
+{
+    std::vector<uint8_t> payload(hello.r.begin(), hello.r.end());
+    payload.insert(payload.end(), hello.s.begin(), hello.s.end());
+    for (const auto* certificate : {&hello.intermediate, &hello.certificate, &hello.connectionCertificate}) {
+        putU16(payload, certificate->size());
+        append(payload, *certificate);
+    }
+    return payload;
+}
+
 std::vector<uint8_t> initReplySecret(const std::vector<uint8_t>& signatureRs, const std::vector<uint8_t>& first,
                                      const std::vector<uint8_t>& second)
 {
@@ -115,6 +126,32 @@ std::vector<uint8_t> initReplyPayload(const std::array<uint8_t, 32>& rx, const s
     append(payload, iv);
     append(payload, ciphertext);
     return payload;
+}
+
+std::optional<InitReplyParts> parseInitReplyPayload(const std::vector<uint8_t>& payload)
+{
+    constexpr std::size_t FixedSize = 32 + 32 + 20 + 16;
+    if (payload.size() < FixedSize)
+        return std::nullopt;
+    InitReplyParts reply;
+    std::copy(payload.begin(), payload.begin() + 32, reply.rx.begin());
+    std::copy(payload.begin() + 32, payload.begin() + 64, reply.ry.begin());
+    reply.mac.assign(payload.begin() + 64, payload.begin() + 84);
+    reply.iv.assign(payload.begin() + 84, payload.begin() + 100);
+    reply.ciphertext.assign(payload.begin() + 100, payload.end());
+    return reply;
+}
+
+std::optional<InitReplySecretParts> parseInitReplySecret(const std::vector<uint8_t>& plaintext)
+{
+    if (plaintext.size() < 64)
+        return std::nullopt;
+    InitReplySecretParts secret;
+    secret.signatureRs.assign(plaintext.begin(), plaintext.begin() + 64);
+    std::size_t offset = 64;
+    if (!takeCertificate(plaintext, offset, secret.first) || !takeCertificate(plaintext, offset, secret.second))
+        return std::nullopt;
+    return secret;
 }
 
 } // namespace Sim::SessionWire

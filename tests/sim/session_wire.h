@@ -75,6 +75,8 @@ struct ToolHello {
 };
 // Nothing when the lengths do not fit the payload.
 std::optional<ToolHello> parseInitRequest(const std::vector<uint8_t>& payload);
+// The init request's payload, for the simulator's own tests that play the tool.
+std::vector<uint8_t> initRequestPayload(const ToolHello& hello);
 
 // The plaintext of the init reply's encrypted part: r, s, then two certificates, each after
 // its 16-bit length.
@@ -84,5 +86,24 @@ std::vector<uint8_t> initReplySecret(const std::vector<uint8_t>& signatureRs, co
 std::vector<uint8_t> initReplyPayload(const std::array<uint8_t, 32>& rx, const std::array<uint8_t, 32>& ry,
                                       const std::vector<uint8_t>& mac, const std::vector<uint8_t>& iv,
                                       const std::vector<uint8_t>& ciphertext);
+
+// The init reply taken apart again, for the simulator's own tests that play the tool.
+struct InitReplyParts {
+    std::array<uint8_t, 32> rx{};
+    std::array<uint8_t, 32> ry{};
+    std::vector<uint8_t> mac;
+    std::vector<uint8_t> iv;
+    std::vector<uint8_t> ciphertext;
+};
+// Nothing when the payload is shorter than its fixed fields.
+std::optional<InitReplyParts> parseInitReplyPayload(const std::vector<uint8_t>& payload);
+
+struct InitReplySecretParts {
+    std::vector<uint8_t> signatureRs; // r and s, 32 bytes each
+    std::vector<uint8_t> first;
+    std::vector<uint8_t> second;
+};
+// Nothing when the lengths do not fit the plaintext.
+std::optional<InitReplySecretParts> parseInitReplySecret(const std::vector<uint8_t>& plaintext);
 
 } // namespace Sim::SessionWire
