@@ -4,6 +4,7 @@
 #include "shell/color_scheme.h"
 #include "shell/communication_interfaces.h"
 #include "shell/generic_worker.h"
+#include "shell/password_rules.h"
 #include "shell/promise_ref.h"
 #include "shell/qr_code_provider.h"
 #include "shell/sort_filter_model.h"
@@ -15,6 +16,7 @@
 #include "shell/wake_lock.h"
 #include "shell/worker_thread.h"
 
+#include "objects/safety_master.h"
 #include "security/token.h"
 #include "security/token_yubikey.h"
 
@@ -73,7 +75,7 @@ void logCertificateSet(const QString& pkiName)
 
 int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
 {
-    // The password rules' self test is logged here, first of all ("PasswordCheck selftest:").
+    qDebug() << "PasswordCheck selftest:" << PasswordRules::selfTest();
 
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
@@ -87,7 +89,7 @@ int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
 
     WorkerThread::create();
     StandardPath::setPkiName(arguments.pkiName.toStdString());
-    // The library's safety module (CRC table, random source) is initialised here.
+    SafetyMaster::initModules();
 
     qmlRegisterType<WakeLock>("Kivo.Helper", 1, 0, "WakeLock");
     Vexa::Token::sBackends.push_back(std::make_shared<Vexa::TokenYubiKey>());

@@ -70,6 +70,7 @@ KIVO_PROBE_ROOT=$facts run_probe 0
 expect_line 'qml: mainArguments={"darkMode":false,"developerExtensions":false,"pkiName":"ProductionPKI"}'
 grep -qE '^qml: Compile_Date=[0-9]{4}-[0-9]{2}-[0-9]{2}$' "$out" || fail "no Compile_Date line"
 grep -qE '^qml: VCS_Revision=~.+$' "$out" || fail "no VCS_Revision line"
+expect_line 'PasswordCheck selftest: true'
 expect_line 'qml: defaultLanguage=en_US'
 expect_line 'qml: applicationName=Kivo Studio'
 expect_line 'qml: displayName=Kivo Studio'
