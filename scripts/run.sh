@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_BENCH=OFF
-cmake --build build/release -j "$(nproc)" --target kivo_studio
+cmake -S . -B build/program -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_BUILD_TESTS=OFF -DKIVO_BUILD_BENCH=OFF
+cmake --build build/program -j "$(nproc)" --target kivo_studio
 
 # Arguments are passed on, e.g. "bash scripts/run.sh --cert TestPKI".
-exec build/release/app/kivo_studio "$@"
+exec build/program/app/kivo_studio "$@"
