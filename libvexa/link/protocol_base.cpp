@@ -1,6 +1,7 @@
 #include "protocol_base.h"
 
 #include "link/protocol_dummy.h"
+#include "link/protocol_modbus_rtu.h"
 #include "link/protocol_usb.h"
 
 #include <QDebug>
@@ -35,12 +36,13 @@ std::shared_ptr<ProtocolBase> ProtocolBase::create(std::shared_ptr<Connection> c
     switch (static_cast<Connection::Type>(index)) {
     case Connection::Type::USB:
         return std::make_shared<ProtocolUSB>();
+    case Connection::Type::ModbusRTU:
+        return std::make_shared<ProtocolModbusRTU>();
     case Connection::Type::ModbusTCP:
         return std::make_shared<ProtocolDummy>();
     case Connection::Type::BLE:
-    case Connection::Type::ModbusRTU:
-        // These links get their transports in their own modules; until then a connection of
-        // such a kind cannot be opened.
+        // This link gets its transport in its own module; until then a connection of this
+        // kind cannot be opened.
         qDebug() << "ProtocolBase::create(): no transport available for connection type" << index;
         return nullptr;
     default:

@@ -3,6 +3,7 @@
 #include "objects/data_map.h"
 #include "objects/device_type.h"
 #include "objects/interface_scanner_dummy.h"
+#include "objects/interface_scanner_modbus_rtu.h"
 #include "objects/interface_scanner_usb.h"
 #include "objects/network_object.h"
 #include "objects/tavo_client.h"
@@ -66,12 +67,13 @@ std::unique_ptr<InterfaceScanner> InterfaceScanner::create(Vexa::Connection::Typ
     switch (type) {
     case Vexa::Connection::Type::USB:
         return createUSB();
+    case Vexa::Connection::Type::ModbusRTU:
+        return createModbusRTU();
     case Vexa::Connection::Type::ModbusTCP:
         return createModbusTCP();
     case Vexa::Connection::Type::BLE:
-    case Vexa::Connection::Type::ModbusRTU:
-        // These links get their scanners in their own modules; until then the interface is
-        // not available.
+        // This link gets its scanner in its own module; until then the interface is not
+        // available.
     default:
         return nullptr;
     }
@@ -80,6 +82,11 @@ std::unique_ptr<InterfaceScanner> InterfaceScanner::create(Vexa::Connection::Typ
 std::unique_ptr<InterfaceScanner> InterfaceScanner::createUSB()
 {
     return std::make_unique<InterfaceScannerUSB>();
+}
+
+std::unique_ptr<InterfaceScanner> InterfaceScanner::createModbusRTU()
+{
+    return std::make_unique<InterfaceScannerModbusRTU>();
 }
 
 std::unique_ptr<InterfaceScanner> InterfaceScanner::createModbusTCP()

@@ -1,11 +1,13 @@
 #include "link/protocol_base.h"
 #include "link/protocol_dummy.h"
+#include "link/protocol_modbus_rtu.h"
 
 #include <gtest/gtest.h>
 
 using Vexa::Connection;
 using Vexa::ProtocolBase;
 using Vexa::ProtocolDummy;
+using Vexa::ProtocolModbusRTU;
 
 TEST(ProtocolBase, AcknowledgementCodesMapToTheStatusWord)
 {
@@ -25,9 +27,23 @@ TEST(ProtocolBase, FactoryReturnsNullWhereNoTransportExists)
 {
     EXPECT_FALSE(ProtocolBase::create(nullptr));
     EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::None, "none")));
-    // The links whose transports are not part of this build yet fail clearly, not silently.
-    for (auto type : {Connection::Type::BLE, Connection::Type::ModbusRTU})
-        EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(type, "x"))) << static_cast<int>(type);
+    // A link whose transport is not part of this build yet fails clearly, not silently.
+    EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::BLE, "x")));
+}
+
+// The factory chooses by the information's transport alternative, so a plain connection of
+// type 2 gets the serial transport too; it only fails at init, which needs a port number.
+TEST(ProtocolBase, FactoryMakesTheModbusRtuTransport)
+{
+    auto plain = std::make_shared<Connection>(Connection::Type::ModbusRTU, "3-28");
+    auto transport = ProtocolBase::create(plain);
+    ASSERT_TRUE(std::dynamic_pointer_cast<ProtocolModbusRTU>(transport));
+    EXPECT_EQ(transport->timeout(), std::chrono::milliseconds(35000));
+    EXPECT_EQ(transport->maxPacketSize(), 251);
+    EXPECT_FALSE(transport->isConnected());
+    EXPECT_FALSE(transport->init(plain).ok());
+    EXPECT_EQ(transport->plixSend({0x00, 0x01, 0x02}), 0u);
+    EXPECT_FALSE(transport->plixReplyGet(1, PLIX_CONTAINER_OBJECT_ACCESS).ok());
 }
 
 TEST(ProtocolDummy, EveryExchangeFailsAfterItsPause)

@@ -3,6 +3,7 @@
 
 #include "objects/interface_scanner.h"
 #include "objects/interface_scanner_dummy.h"
+#include "objects/interface_scanner_modbus_rtu.h"
 #include "objects/interface_scanner_usb.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,10 @@ using Vexa::Connection;
 TEST(InterfaceScanner, FactoryMakesTheScannerOfEachKind)
 {
     EXPECT_TRUE(dynamic_cast<InterfaceScannerUSB*>(InterfaceScanner::create(Connection::Type::USB).get()));
+    auto rtu = InterfaceScanner::create(Connection::Type::ModbusRTU);
+    ASSERT_TRUE(dynamic_cast<InterfaceScannerModbusRTU*>(rtu.get()));
+    EXPECT_FALSE(rtu->isScanning());
+    EXPECT_FALSE(rtu->scanNext());
     auto tcp = InterfaceScanner::create(Connection::Type::ModbusTCP);
     ASSERT_TRUE(dynamic_cast<InterfaceScannerDummy*>(tcp.get()));
     EXPECT_FALSE(tcp->isScanning());

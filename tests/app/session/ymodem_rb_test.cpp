@@ -10,11 +10,10 @@
 
 #include "session/ymodem_sender.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
+#include "support/pty_pair.h"
+
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -28,7 +27,7 @@ namespace {
 
 QString tool(const char* name)
 {
-    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+    return PtyPair::tool(name);
 }
 
 // socat takes ':', ',', '!' and blanks as separators within an address.
@@ -39,49 +38,6 @@ bool plainPath(const QString& path)
             return false;
     return true;
 }
-
-// Two connected pseudo-terminals made by socat, reachable through links in a temporary
-// folder. The link names are unique, because the serial port locks ports by name.
-class PtyPair {
-public:
-    PtyPair()
-    {
-        const QString stem = m_dir.path() + QStringLiteral("/kivo_ymodem_%1_").arg(QCoreApplication::applicationPid());
-        a = stem + QStringLiteral("a");
-        b = stem + QStringLiteral("b");
-        // Its notices come on standard error.
-        m_socat.setReadChannel(QProcess::StandardError);
-        m_socat.start(tool("socat"), {"-d", "-d", "pty,raw,echo=0,link=" + a, "pty,raw,echo=0,link=" + b});
-    }
-    ~PtyPair()
-    {
-        m_socat.terminate();
-        if (!m_socat.waitForFinished(5000))
-            m_socat.kill();
-        m_socat.waitForFinished(5000);
-    }
-
-    // True once socat has opened both ends and moves data between them.
-    bool waitUntilReady()
-    {
-        QByteArray notices;
-        const QDeadlineTimer deadline(15000);
-        while (!notices.contains("starting data transfer loop")) {
-            if (deadline.hasExpired() || m_socat.state() == QProcess::NotRunning)
-                return false;
-            m_socat.waitForReadyRead(static_cast<int>(deadline.remainingTime()));
-            notices += m_socat.readAll();
-        }
-        return true;
-    }
-
-    QString a;
-    QString b;
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_socat;
-};
 
 // rb at the far end, in `folder`, keeping its log and exit status there.
 class Rb {
@@ -179,7 +135,7 @@ TEST_P(YModemRbTest, RbReceivesTheFileUnchanged)
         ASSERT_EQ(file.write(data), data.size());
     }
 
-    PtyPair pty;
+    PtyPair pty(QStringLiteral("kivo_ymodem"));
     ASSERT_TRUE(pty.waitUntilReady());
     ASSERT_TRUE(plainPath(pty.b) && plainPath(received.path()));
     Rb rb(received.path());
