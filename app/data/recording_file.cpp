@@ -228,7 +228,7 @@ bool RecordingFile::save()
         return false;
     }
     // The parts are looked for first: without them there is no recording to save.
-    const std::filesystem::path folder(std::string(StandardPath::recordingDataPath()));
+    const std::filesystem::path folder{std::string(StandardPath::recordingDataPath())};
     const auto parts = listPartFiles(folder);
     if (!parts)
         return false;
