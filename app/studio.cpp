@@ -1,5 +1,6 @@
 #include "studio.h"
 
+#include "data/recording_list_model.h"
 #include "shell/build_info.h"
 #include "shell/color_scheme.h"
 #include "shell/communication_interfaces.h"
@@ -51,6 +52,10 @@ void registerQmlTypes()
     qRegisterMetaType<Result>("Result");
 
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
+
+    qRegisterMetaType<RecordingListModel*>("RecordingListModel*");
+    qmlRegisterType<RecordingListModel>("Kivo.Models", 1, 0, "RecordingListModel");
+    qRegisterMetaType<RecordingListModel::DataRoles>("RecordingListModel::DataRoles");
 
     qmlRegisterType<SortFilterModel>("Kivo.Models", 1, 0, "SortFilterModel");
     qRegisterMetaType<SortFilterModel::SortOrder>("SortFilterModel::SortOrder");

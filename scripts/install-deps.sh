@@ -16,8 +16,8 @@ packages=(
   libmodbus-dev
   libhowardhinnant-date-dev
   unicode-data libicu-dev python3
-  openssl socat lrzsz xvfb xauth zbar-tools
-  fonts-noto-core fonts-noto-mono libgl1-mesa-dri
+  openssl socat lrzsz xvfb xauth zbar-tools poppler-utils
+  fonts-noto-core fonts-noto-mono fonts-dejavu libgl1-mesa-dri
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-serialport-dev qt6-connectivity-dev qt6-charts-dev qt6-pdf-dev
   qt6-multimedia-dev qt6-svg-dev qt6-5compat-dev qt6-tools-dev qt6-tools-dev-tools

@@ -1,0 +1,80 @@
+#pragma once
+
+// A stored recording: a stretch of live plot data of one device, kept in the recording-data
+// folder as two files:
+//   "rec_<id>.json"  the description (id, device, device type, comment, date, marked ranges);
+//   "rec_<id>.csv"   the samples, assembled by save() from the part files "temp*.csv" that
+//                    plot polling wrote (one header line, then one line per sample).
+// Reading back fills the record and, with the samples, its PlotBuffer `data`, whole.
+//
+// Every file name is built only from an id of the canonical UUID form (HistoryId), and a
+// description whose "ID" differs from the id it was asked for is refused.
+
+#include "data/plot_buffer.h"
+#include "shell/time.h"
+
+#include "objects/plot_variables.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class RecordingFile {
+public:
+    // A marked time span of the recording.
+    struct Range {
+        Time::Point start{};
+        Time::Point stop{};
+        bool operator==(const Range&) const = default;
+    };
+
+    // Modes of load().
+    static constexpr uint32_t kDescriptionOnly = 0;
+    static constexpr uint32_t kWithSamples = 1;
+
+    // Recording-data folder + "rec_" + id, without extension; no value for an id that is not
+    // a canonical UUID.
+    static std::optional<std::string> fileName(std::string_view id);
+
+    // Sets `id`, reads the description and, in mode kWithSamples, the samples.
+    bool load(std::string_view id, uint32_t mode);
+    // The description of `id`. False when it cannot be read, is not JSON, or names another id.
+    bool readJson();
+    // The samples of `id` into `data`, all of them (a recording is not cut to an hour).
+    bool readCsv();
+    // Writes the description and assembles the sample file from the part files. False when the
+    // folder cannot be listed, there is no part file, or anything cannot be written; the
+    // sample file appears only when complete. The part files stay.
+    bool save();
+    bool writeJson();
+    // Deletes both files; true only when both were deleted.
+    static bool remove(std::string_view id);
+
+    // The variables recorded in `data`, once each, in column order.
+    std::vector<Parameter::Plot::Variables> recordedVariables() const;
+
+    void setId(std::string value) { id = std::move(value); }
+    void setDeviceId(std::string value) { deviceId = std::move(value); }
+    void setUserComment(std::string value) { userComment = std::move(value); }
+    void setDate(Time::Point value) { date = value; }
+    void setDeviceType(uint64_t value) { deviceType = value; }
+
+    // The member `key` as a range when it is a JSON object, else no value.
+    static std::optional<Range> readRange(const QJsonDocument& document, const char* key);
+    static QJsonObject writeRange(const Range& range);
+
+    std::string id;
+    std::string deviceId;
+    std::string userComment; // UTF-8
+    Time::Point date{};
+    uint64_t deviceType = 0;
+    std::optional<Range> rangeFlameOn;
+    std::optional<Range> rangeFlameOff;
+    std::optional<Range> rangeStartup;
+    PlotBuffer data;
+};
