@@ -1,4 +1,5 @@
 #include "link/protocol_base.h"
+#include "link/protocol_ble.h"
 #include "link/protocol_dummy.h"
 
 #include <gtest/gtest.h>
@@ -21,13 +22,23 @@ TEST(ProtocolBase, FactoryMakesTheDummyForModbusTcp)
     EXPECT_EQ(transport->timeout(), std::chrono::milliseconds(35000));
 }
 
+TEST(ProtocolBase, FactoryMakesTheBluetoothTransportForBluetoothConnections)
+{
+    const auto connection = std::make_shared<Connection>(Connection::Type::BLE, "ble");
+    auto transport = ProtocolBase::create(connection);
+    ASSERT_TRUE(std::dynamic_pointer_cast<Vexa::ProtocolBLE>(transport));
+    EXPECT_EQ(transport->timeout(), std::chrono::milliseconds(35000));
+    EXPECT_EQ(transport->maxPacketSize(), 494);
+    // A connection without a Bluetooth device record cannot be opened by it.
+    EXPECT_FALSE(transport->init(connection).ok());
+}
+
 TEST(ProtocolBase, FactoryReturnsNullWhereNoTransportExists)
 {
     EXPECT_FALSE(ProtocolBase::create(nullptr));
     EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::None, "none")));
-    // The links whose transports are not part of this build yet fail clearly, not silently.
-    for (auto type : {Connection::Type::BLE, Connection::Type::ModbusRTU})
-        EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(type, "x"))) << static_cast<int>(type);
+    // A link whose transport is not part of this build yet fails clearly, not silently.
+    EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::ModbusRTU, "x")));
 }
 
 TEST(ProtocolDummy, EveryExchangeFailsAfterItsPause)
