@@ -81,8 +81,8 @@ QBluetoothDeviceInfo device(const QBluetoothAddress& address, const QString& nam
     QBluetoothDeviceInfo info(address, name, 0);
     info.setCoreConfigurations(QBluetoothDeviceInfo::LowEnergyCoreConfiguration);
     info.setRssi(rssi);
-    for (const QByteArray& record : records)
-        info.setManufacturerData(companyId, record);
+    for (auto record = records.rbegin(); record != records.rend(); ++record)
+        info.setManufacturerData(companyId, *record);
     return info;
 }
 

@@ -29,7 +29,8 @@ QByteArray fullRecord(const DeviceProfile& profile, uint16_t firstWord = 0);
 QByteArray idRecord(uint64_t deviceTypeCode);
 QByteArray flagsRecord(uint16_t flags, uint16_t firstWord = 0);
 
-// A Bluetooth LE device record with the manufacturer data, in the order given.
+// A Bluetooth LE device record with the manufacturer data, which Qt lists in the order given
+// (it lists the byte arrays of one company identifier newest first, so they go in backwards).
 QBluetoothDeviceInfo device(const QBluetoothAddress& address, const QString& name, int16_t rssi,
                             const std::vector<QByteArray>& records);
 QBluetoothDeviceInfo device(const QBluetoothAddress& address, const QString& name, int16_t rssi,
