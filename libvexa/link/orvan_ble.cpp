@@ -11,19 +11,19 @@ namespace {
 
 const QBluetoothUuid& serviceUuid()
 {
-    static const QBluetoothUuid uuid(QUuid(BleGattIds::Service));
+    static const QBluetoothUuid uuid{QUuid(BleGattIds::Service)};
     return uuid;
 }
 
 const QBluetoothUuid& writeUuid()
 {
-    static const QBluetoothUuid uuid(QUuid(BleGattIds::WriteCharacteristic));
+    static const QBluetoothUuid uuid{QUuid(BleGattIds::WriteCharacteristic)};
     return uuid;
 }
 
 const QBluetoothUuid& notifyUuid()
 {
-    static const QBluetoothUuid uuid(QUuid(BleGattIds::NotifyCharacteristic));
+    static const QBluetoothUuid uuid{QUuid(BleGattIds::NotifyCharacteristic)};
     return uuid;
 }
 

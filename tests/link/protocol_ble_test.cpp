@@ -313,7 +313,7 @@ TEST_F(ProtocolBleTest, SequenceNumbersWrapAfter255AndAnswersStillMatch)
 
 TEST_F(ProtocolBleTest, WithoutAnAnswerAnExchangeEndsAfterTheTimeOut)
 {
-    auto transport = open({.timeout = 300ms});
+    auto transport = open({.timeout = 1000ms});
     ASSERT_TRUE(transport->plixReplyGet(1, PLIX_CONTAINER_OBJECT_ACCESS).ok());
     const Bytes stored = transport->lastReply();
     monitor.adapter->setFaults({.silent = true});

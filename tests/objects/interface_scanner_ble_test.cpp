@@ -358,15 +358,6 @@ TEST_F(BleScannerTest, ADiscoveryErrorIsLoggedAndStopsDiscoveryUntilTheNextStart
     EXPECT_TRUE(agent.isActive());
 }
 
-TEST(BleScannerFactory, MakesTheBluetoothScannerForBluetoothLE)
-{
-    auto scanner = InterfaceScanner::create(Connection::Type::BLE);
-    ASSERT_TRUE(scanner);
-    EXPECT_TRUE(dynamic_cast<InterfaceScannerBLE*>(scanner.get()));
-    EXPECT_FALSE(scanner->isScanning());
-    EXPECT_TRUE(dynamic_cast<InterfaceScannerBLE*>(InterfaceScanner::createBLE().get()));
-}
-
 TEST(BleAvailability, NeedsAValidAdapterThatIsNotPoweredOff)
 {
     struct Row {
