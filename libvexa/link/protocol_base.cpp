@@ -1,5 +1,6 @@
 #include "protocol_base.h"
 
+#include "link/protocol_ble.h"
 #include "link/protocol_dummy.h"
 #include "link/protocol_modbus_rtu.h"
 #include "link/protocol_usb.h"
@@ -34,17 +35,14 @@ std::shared_ptr<ProtocolBase> ProtocolBase::create(std::shared_ptr<Connection> c
     }
     const auto index = connection->info().transport.index();
     switch (static_cast<Connection::Type>(index)) {
+    case Connection::Type::BLE:
+        return std::make_shared<ProtocolBLE>();
     case Connection::Type::USB:
         return std::make_shared<ProtocolUSB>();
     case Connection::Type::ModbusRTU:
         return std::make_shared<ProtocolModbusRTU>();
     case Connection::Type::ModbusTCP:
         return std::make_shared<ProtocolDummy>();
-    case Connection::Type::BLE:
-        // This link gets its transport in its own module; until then a connection of this
-        // kind cannot be opened.
-        qDebug() << "ProtocolBase::create(): no transport available for connection type" << index;
-        return nullptr;
     default:
         qDebug() << "ProtocolBase::create(): connection without transport, type" << index;
         return nullptr;

@@ -50,6 +50,8 @@ public:
 
 protected:
     ProtocolBase() = default;
+    // For a transport whose waits are bounded by something other than the default.
+    void setTimeout(std::chrono::milliseconds timeout) { m_timeout = timeout; }
 
 private:
     std::chrono::milliseconds m_timeout = DefaultTimeout;

@@ -2,6 +2,7 @@
 
 #include "objects/data_map.h"
 #include "objects/device_type.h"
+#include "objects/interface_scanner_ble.h"
 #include "objects/interface_scanner_dummy.h"
 #include "objects/interface_scanner_modbus_rtu.h"
 #include "objects/interface_scanner_usb.h"
@@ -65,18 +66,22 @@ std::shared_ptr<Vexa::Connection> InterfaceScanner::doUpdate(std::shared_ptr<Vex
 std::unique_ptr<InterfaceScanner> InterfaceScanner::create(Vexa::Connection::Type type)
 {
     switch (type) {
+    case Vexa::Connection::Type::BLE:
+        return createBLE();
     case Vexa::Connection::Type::USB:
         return createUSB();
     case Vexa::Connection::Type::ModbusRTU:
         return createModbusRTU();
     case Vexa::Connection::Type::ModbusTCP:
         return createModbusTCP();
-    case Vexa::Connection::Type::BLE:
-        // This link gets its scanner in its own module; until then the interface is not
-        // available.
     default:
         return nullptr;
     }
+}
+
+std::unique_ptr<InterfaceScanner> InterfaceScanner::createBLE()
+{
+    return std::make_unique<InterfaceScannerBLE>();
 }
 
 std::unique_ptr<InterfaceScanner> InterfaceScanner::createUSB()

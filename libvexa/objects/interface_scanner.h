@@ -32,6 +32,7 @@ public:
 
     // The scanner for a kind of link, not yet scanning; null for a kind without scanner.
     static std::unique_ptr<InterfaceScanner> create(Vexa::Connection::Type type);
+    static std::unique_ptr<InterfaceScanner> createBLE();
     static std::unique_ptr<InterfaceScanner> createUSB();
     static std::unique_ptr<InterfaceScanner> createModbusRTU();
     static std::unique_ptr<InterfaceScanner> createModbusTCP();

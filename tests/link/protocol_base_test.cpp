@@ -1,4 +1,5 @@
 #include "link/protocol_base.h"
+#include "link/protocol_ble.h"
 #include "link/protocol_dummy.h"
 #include "link/protocol_modbus_rtu.h"
 
@@ -23,12 +24,21 @@ TEST(ProtocolBase, FactoryMakesTheDummyForModbusTcp)
     EXPECT_EQ(transport->timeout(), std::chrono::milliseconds(35000));
 }
 
+TEST(ProtocolBase, FactoryMakesTheBluetoothTransportForBluetoothConnections)
+{
+    const auto connection = std::make_shared<Connection>(Connection::Type::BLE, "ble");
+    auto transport = ProtocolBase::create(connection);
+    ASSERT_TRUE(std::dynamic_pointer_cast<Vexa::ProtocolBLE>(transport));
+    EXPECT_EQ(transport->timeout(), std::chrono::milliseconds(35000));
+    EXPECT_EQ(transport->maxPacketSize(), 494);
+    // A connection without a Bluetooth device record cannot be opened by it.
+    EXPECT_FALSE(transport->init(connection).ok());
+}
+
 TEST(ProtocolBase, FactoryReturnsNullWhereNoTransportExists)
 {
     EXPECT_FALSE(ProtocolBase::create(nullptr));
     EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::None, "none")));
-    // A link whose transport is not part of this build yet fails clearly, not silently.
-    EXPECT_FALSE(ProtocolBase::create(std::make_shared<Connection>(Connection::Type::BLE, "x")));
 }
 
 // The factory chooses by the information's transport alternative, so a plain connection of

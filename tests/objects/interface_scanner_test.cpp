@@ -2,6 +2,7 @@
 // devices.
 
 #include "objects/interface_scanner.h"
+#include "objects/interface_scanner_ble.h"
 #include "objects/interface_scanner_dummy.h"
 #include "objects/interface_scanner_modbus_rtu.h"
 #include "objects/interface_scanner_usb.h"
@@ -20,6 +21,10 @@ TEST(InterfaceScanner, FactoryMakesTheScannerOfEachKind)
     ASSERT_TRUE(dynamic_cast<InterfaceScannerModbusRTU*>(rtu.get()));
     EXPECT_FALSE(rtu->isScanning());
     EXPECT_FALSE(rtu->scanNext());
+    // On the machine's Bluetooth stack (which may have no adapter): made, not scanning.
+    auto ble = InterfaceScanner::create(Connection::Type::BLE);
+    ASSERT_TRUE(dynamic_cast<InterfaceScannerBLE*>(ble.get()));
+    EXPECT_FALSE(ble->isScanning());
     auto tcp = InterfaceScanner::create(Connection::Type::ModbusTCP);
     ASSERT_TRUE(dynamic_cast<InterfaceScannerDummy*>(tcp.get()));
     EXPECT_FALSE(tcp->isScanning());

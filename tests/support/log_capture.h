@@ -5,6 +5,7 @@
 #include <QtGlobal>
 
 #include <mutex>
+#include <utility>
 
 // Collects the debug lines written while it lives, for tests that check what was logged.
 class LogCapture {
@@ -24,10 +25,16 @@ public:
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
+    // A list of its own: a list shared with the one that other threads append to would be
+    // reallocated under the reader (Qt checks the sharing without ordering the threads).
     QStringList lines() const
     {
         std::lock_guard lock(mutex());
-        return m_lines;
+        QStringList copy;
+        copy.reserve(m_lines.size());
+        for (const QString& line : std::as_const(m_lines))
+            copy.append(line);
+        return copy;
     }
     bool contains(const QString& line) const { return lines().contains(line); }
     // The first of the expected lines that was not logged after the ones before it; empty when
