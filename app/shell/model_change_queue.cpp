@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <cstring>
 
-ModelChangeQueue::ModelChangeQueue()
+int ModelChangeQueue::makeEventDescriptor() { return ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC); }
+
+ModelChangeQueue::ModelChangeQueue(WakeDescriptorMaker makeWakeDescriptor)
     : m_owner(std::this_thread::get_id())
 {
-    m_wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    m_wakeFd = makeWakeDescriptor();
     if (m_wakeFd >= 0) {
         m_notifier = std::make_unique<QSocketNotifier>(m_wakeFd, QSocketNotifier::Read);
         QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(), [this] { onWake(); });

@@ -24,7 +24,12 @@ class QSocketNotifier;
 // not hand over changes after the model is gone.
 class ModelChangeQueue {
 public:
-    ModelChangeQueue();
+    // Makes the non-blocking event descriptor that wakes the owner's thread: -1 with errno set
+    // when there is none.
+    using WakeDescriptorMaker = int (*)();
+    static int makeEventDescriptor();
+
+    explicit ModelChangeQueue(WakeDescriptorMaker makeWakeDescriptor = &makeEventDescriptor);
     ~ModelChangeQueue();
     ModelChangeQueue(const ModelChangeQueue&) = delete;
     ModelChangeQueue& operator=(const ModelChangeQueue&) = delete;

@@ -8,55 +8,31 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
+#include <cerrno>
 #include <thread>
 #include <vector>
 
 namespace {
 
-// Lowers the descriptor limit to the lowest free descriptor while it lives, so that the next
-// descriptor the process asks for is refused.
-class DescriptorsExhausted {
-public:
-    DescriptorsExhausted()
-    {
-        getrlimit(RLIMIT_NOFILE, &m_saved);
-        const int lowestFree = ::dup(0);
-        ::close(lowestFree);
-        rlimit limit = m_saved;
-        limit.rlim_cur = static_cast<rlim_t>(lowestFree);
-        m_applied = setrlimit(RLIMIT_NOFILE, &limit) == 0;
-    }
-    ~DescriptorsExhausted() { setrlimit(RLIMIT_NOFILE, &m_saved); }
-    DescriptorsExhausted(const DescriptorsExhausted&) = delete;
-    DescriptorsExhausted& operator=(const DescriptorsExhausted&) = delete;
-
-    bool applied() const { return m_applied; }
-
-private:
-    rlimit m_saved{};
-    bool m_applied = false;
-};
+int noDescriptor()
+{
+    errno = EMFILE;
+    return -1;
+}
 
 TEST(ModelChangeQueueFallbackTest, ChangesArriveWithoutAnEventDescriptor)
 {
     LogCapture log;
-    std::unique_ptr<ModelChangeQueue> queue;
-    {
-        DescriptorsExhausted exhausted;
-        ASSERT_TRUE(exhausted.applied());
-        queue = std::make_unique<ModelChangeQueue>();
-    }
+    ModelChangeQueue queue(&noDescriptor);
     EXPECT_TRUE(log.containsText(QStringLiteral("ModelChangeQueue::ModelChangeQueue(): no event descriptor")))
         << log.text().toStdString();
 
     std::vector<int> applied;
     std::thread([&] {
         for (int i = 0; i < 3; ++i)
-            queue->post([&applied, i] { applied.push_back(i); });
+            queue.post([&applied, i] { applied.push_back(i); });
     }).join();
+    EXPECT_TRUE(applied.empty());
     EXPECT_TRUE(processEventsUntil([&] { return applied.size() == 3; }));
     EXPECT_EQ(applied, (std::vector<int>{0, 1, 2}));
 }
