@@ -62,6 +62,7 @@ void registerQmlTypes()
     qmlRegisterType<ConnectionListModel>("Handler.Connection", 1, 0, "ConnectionListModel");
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
 
+    // The device session's handlers go here, before the model types they hand around.
     qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
     qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
     qRegisterMetaType<AccountListModel*>("AccountListModel*");
