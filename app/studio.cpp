@@ -1,18 +1,26 @@
 #include "studio.h"
 
 #include "data/recording_list_model.h"
+#include "shell/account_list_model.h"
+#include "shell/audit_log_list_model.h"
 #include "shell/build_info.h"
 #include "shell/color_scheme.h"
 #include "shell/communication_interfaces.h"
+#include "shell/connection_list_model.h"
 #include "shell/generic_worker.h"
+#include "shell/message_count_list_model.h"
+#include "shell/message_log_list_model.h"
 #include "shell/password_rules.h"
+#include "shell/plot_variable_list_model.h"
 #include "shell/promise_ref.h"
 #include "shell/qr_code_provider.h"
 #include "shell/sort_filter_model.h"
 #include "shell/standard_path.h"
 #include "shell/startup_arguments.h"
 #include "shell/text_file_reader.h"
+#include "shell/token_list_model.h"
 #include "shell/translator.h"
+#include "shell/user_role_list_model.h"
 #include "shell/utf8_length_validator.h"
 #include "shell/wake_lock.h"
 #include "shell/worker_thread.h"
@@ -51,14 +59,31 @@ void registerQmlTypes()
     registerPromiseRefMetaTypes();
     qRegisterMetaType<Result>("Result");
 
+    qRegisterMetaType<Vexa::ConnectionPtr>("Vexa::ConnectionPtr");
+    qmlRegisterType<ConnectionListModel>("Handler.Connection", 1, 0, "ConnectionListModel");
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
 
+    // The device session's handlers go here, before the model types they hand around.
+    qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
+    qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
+    qRegisterMetaType<AccountListModel*>("AccountListModel*");
+    qmlRegisterType<AccountListModel>("Kivo.Models", 1, 0, "AccountListModel");
+    qRegisterMetaType<TokenListModel*>("TokenListModel*");
+    qmlRegisterType<TokenListModel>("Kivo.Models", 1, 0, "TokenListModel");
+    qRegisterMetaType<AuditLogListModel*>("AuditLogListModel*");
+    qmlRegisterType<AuditLogListModel>("Kivo.Models", 1, 0, "AuditLogListModel");
+    qRegisterMetaType<AuditLogListModel::DataRoles>("AuditLogListModel::DataRoles");
+    qRegisterMetaType<MessageCountListModel*>("MessageCountListModel*");
+    qmlRegisterType<MessageCountListModel>("Kivo.Models", 1, 0, "MessageCountListModel");
+    qRegisterMetaType<MessageLogListModel*>("MessageLogListModel*");
+    qmlRegisterType<MessageLogListModel>("Kivo.Models", 1, 0, "MessageLogListModel");
     qRegisterMetaType<RecordingListModel*>("RecordingListModel*");
     qmlRegisterType<RecordingListModel>("Kivo.Models", 1, 0, "RecordingListModel");
     qRegisterMetaType<RecordingListModel::DataRoles>("RecordingListModel::DataRoles");
 
     qmlRegisterType<SortFilterModel>("Kivo.Models", 1, 0, "SortFilterModel");
     qRegisterMetaType<SortFilterModel::SortOrder>("SortFilterModel::SortOrder");
+    qmlRegisterType<UserRoleListModel>("Kivo.Models", 1, 0, "UserRoleListModel");
 
     qmlRegisterType<TextFileReader>("Kivo.Utils", 1, 0, "TextFileReader");
     qmlRegisterType<Utf8LengthValidator>("Kivo.Utils", 1, 0, "Utf8LengthValidator");
