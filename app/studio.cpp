@@ -1,5 +1,11 @@
 #include "studio.h"
 
+#include "session/device_interaction_task.h"
+#include "setup/device_settings_task.h"
+#include "setup/safety_parameters.h"
+#include "shell/assisted_setup_task.h"
+#include "shell/base_task.h"
+#include "shell/task_enum.h"
 #include "shell/build_info.h"
 #include "shell/color_scheme.h"
 #include "shell/communication_interfaces.h"
@@ -49,6 +55,16 @@ void registerQmlTypes()
 {
     registerPromiseRefMetaTypes();
     qRegisterMetaType<Result>("Result");
+
+    qmlRegisterType<TaskEnum>("Handler.Task", 1, 0, "Task");
+    qRegisterMetaType<TaskEnum::Task>("TaskEnum::Task");
+    // The task values and the settings record they and the workers' signals carry.
+    qRegisterMetaType<BaseTask>("BaseTask");
+    qRegisterMetaType<BaseTaskWithData>("BaseTaskWithData");
+    qRegisterMetaType<DeviceInteractionTask>("DeviceInteractionTask");
+    qRegisterMetaType<DeviceSettingsTask>("DeviceSettingsTask");
+    qRegisterMetaType<AssistedSetupTask>("AssistedSetupTask");
+    qRegisterMetaType<SafetyParameters::All>("SetupParameters");
 
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
 
