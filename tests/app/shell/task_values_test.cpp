@@ -248,6 +248,7 @@ TEST(DeviceSettingsTaskTest, OutputAccessors)
     settings.currentOutputChannel = {4, 2};
     settings.outputErrorCurrent = {3.9f, 21.5f};
     settings.failureInfoSetup = {3, 0};
+    settings.currentRange = 1; // what a read past the failure information setups would find
 
     struct Case {
         uint16_t selector; // of output 0
