@@ -3,6 +3,12 @@
 #include "data/recording_list_model.h"
 #include "shell/account_list_model.h"
 #include "shell/audit_log_list_model.h"
+#include "session/device_interaction_task.h"
+#include "setup/device_settings_task.h"
+#include "setup/safety_parameters.h"
+#include "shell/assisted_setup_task.h"
+#include "shell/base_task.h"
+#include "shell/task_enum.h"
 #include "shell/build_info.h"
 #include "shell/color_scheme.h"
 #include "shell/communication_interfaces.h"
@@ -58,6 +64,16 @@ void registerQmlTypes()
 {
     registerPromiseRefMetaTypes();
     qRegisterMetaType<Result>("Result");
+
+    qmlRegisterType<TaskEnum>("Handler.Task", 1, 0, "Task");
+    qRegisterMetaType<TaskEnum::Task>("TaskEnum::Task");
+    // The task values and the settings record they and the workers' signals carry.
+    qRegisterMetaType<BaseTask>("BaseTask");
+    qRegisterMetaType<BaseTaskWithData>("BaseTaskWithData");
+    qRegisterMetaType<DeviceInteractionTask>("DeviceInteractionTask");
+    qRegisterMetaType<DeviceSettingsTask>("DeviceSettingsTask");
+    qRegisterMetaType<AssistedSetupTask>("AssistedSetupTask");
+    qRegisterMetaType<SafetyParameters::All>("SetupParameters");
 
     qRegisterMetaType<Vexa::ConnectionPtr>("Vexa::ConnectionPtr");
     qmlRegisterType<ConnectionListModel>("Handler.Connection", 1, 0, "ConnectionListModel");

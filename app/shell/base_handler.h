@@ -47,6 +47,10 @@ public:
     // The user closed the result display: the message goes, the outcome stays.
     Q_INVOKABLE void confirmTaskResult();
 
+    // Shows an error of the handler's work (empty: none); also set by helpers that turn a
+    // worker's outcome into a text.
+    void setWorkerError(const QString& error);
+
 signals:
     void nextTask(QVariant task);
     void isInitializedChanged();
@@ -77,7 +81,6 @@ protected:
     // Shuts the worker down (unless that was already asked) and destroys it in its thread.
     void releaseWorker(BaseWorker* worker);
     void setInitialized();
-    void setWorkerError(const QString& error);
 
     // Called once the last attached worker has reported hasShutdown().
     virtual void allWorkersShutDown() {}

@@ -114,7 +114,9 @@ private:
 
 class SessionSafetyRig {
 public:
-    SessionSafetyRig(const TestPki::Pki& pki, Sim::SafetyGatewayConfig config = {})
+    // The session's user holds `roles` (device role bits).
+    SessionSafetyRig(const TestPki::Pki& pki, Sim::SafetyGatewayConfig config = {},
+                     uint32_t roles = Sim::RoleBits::Technician)
         : rig(pki, 251)
         , device(std::make_shared<Sim::SafetyGatewayDevice>(rig.clock, config))
         , client(std::make_shared<Vexa::TavoClient>())
@@ -123,7 +125,7 @@ public:
         // Every exchange takes a little time, as on a real link, so that no loop of polls can
         // run without the clock moving.
         rig.transport->setLatency(std::chrono::milliseconds(1));
-        rig.loginServer->addAccount(Sim::Account::user("tech", Sim::RoleBits::Technician).withPassword("tech-pw"));
+        rig.loginServer->addAccount(Sim::Account::user("tech", roles).withPassword("tech-pw"));
         if (!client->init(SimLink::connection(), rig.transport).ok())
             throw std::runtime_error("SessionSafetyRig: the link did not open");
         Sim::loadToolCertificates(client->certStore(), pki);

@@ -31,6 +31,9 @@ std::vector<uint8_t> SafetyController::answerAccess(const Request& request)
         return exceptionFrame(m_frameAddress, ApplicationError, request.counter);
     if (m_forcedException)
         return exceptionFrame(m_frameAddress, *m_forcedException, request.counter);
+    if (m_accessRule)
+        if (auto reply = m_accessRule(request, m_frameAddress, m_memory))
+            return std::move(*reply);
 
     if (request.type == ReadRequest) {
         std::vector<uint8_t> bytes;

@@ -21,6 +21,7 @@
 #include "sim/safety_wire.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -28,6 +29,12 @@ namespace Sim {
 
 class SafetyController {
 public:
+    // A test's answer to a read or write in place of the controller's own: the reply frame, or
+    // nothing to let the controller answer. It runs after the counter check, with the
+    // controller's memory, and the counter moves on as for every answer.
+    using AccessRule = std::function<std::optional<std::vector<uint8_t>>(
+        const SafetyWire::Request& request, uint32_t frameAddress, const SafetyMemory& memory)>;
+
     SafetyController(int number, SafetyMemory memory, uint32_t frameAddress);
 
     int number() const { return m_number; }
@@ -41,6 +48,7 @@ public:
     std::optional<std::vector<uint8_t>> answer(const SafetyWire::Block& request, uint32_t initCounter);
     // Every read and write is answered with this exception code while set.
     void setForcedException(std::optional<uint8_t> code) { m_forcedException = code; }
+    void setAccessRule(AccessRule rule) { m_accessRule = std::move(rule); }
 
     bool hasSession() const { return m_expectedCounter.has_value(); }
     // Forgets the session: the next read or write needs an init first.
@@ -55,6 +63,7 @@ private:
     uint32_t m_frameAddress;
     std::optional<uint32_t> m_expectedCounter;
     std::optional<uint8_t> m_forcedException;
+    AccessRule m_accessRule;
 };
 
 } // namespace Sim

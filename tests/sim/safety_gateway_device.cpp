@@ -152,6 +152,13 @@ void SafetyGatewayDevice::setFaults(SafetyGatewayFaults faults)
         m_controllers[k].setForcedException(faults.block[k].exception);
 }
 
+void SafetyGatewayDevice::setAccessRule(SafetyController::AccessRule rule)
+{
+    std::lock_guard lock(m_mutex);
+    for (auto& controller : m_controllers)
+        controller.setAccessRule(rule);
+}
+
 void SafetyGatewayDevice::endSessionLocked()
 {
     m_active = false;

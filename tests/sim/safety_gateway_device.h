@@ -108,6 +108,8 @@ public:
     uint32_t frameAddress() const;
 
     void setFaults(SafetyGatewayFaults faults);
+    // Both controllers answer through this rule (see SafetyController); none: their own answers.
+    void setAccessRule(SafetyController::AccessRule rule);
     void clearFaults() { setFaults({}); }
     // The device ends the safety session.
     void endCommunication();

@@ -1,0 +1,39 @@
+#pragma once
+
+// Object 3213 "All parameters CRC" of a simulated flame monitor: the CRC-32 of the safety
+// settings that safety controller 1 holds in section 1, computed afresh for every read. The
+// image it covers is 328 bytes, every value little-endian as the memory holds it:
+//
+//   per range A..D (27 bytes each): UV filter, IR filter, UV weight, maximum UV and IR gain
+//     (1 byte each), FFDT (2), switch-on time (2), switch-on stability (1), intensity
+//     threshold (4), hysteresis (1), block threshold (2), block hysteresis (2), pulse rate
+//     start and end (4 each)
+//   single-channel time (4), error disposal, non-volatile lockout, update enable, harmonic
+//     test (1 each)
+//   the filter table (160), the gain control (40)
+//   safety tag (4) and device id (8) of the common block
+//
+// A range the device does not have enters as 27 zero bytes. The CRC is SafetyWire::crc32.
+// Read by the roles of the data map's row (Operator, Technician, Manufacturer, Safety Expert),
+// written by nobody.
+
+#include "sim/object_server.h"
+#include "sim/safety_gateway_device.h"
+#include "sim/safety_memory.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Sim::SafetyChecksumObject {
+
+constexpr uint16_t Id = 3213;
+constexpr size_t ImageSize = 328;
+
+std::vector<uint8_t> image(const SafetyMemory& memory);
+uint32_t checksum(const SafetyMemory& memory);
+
+// Defines the object on the server; its reads take the device's controller 1.
+void attachTo(ObjectServer& server, const std::shared_ptr<SafetyGatewayDevice>& device);
+
+} // namespace Sim::SafetyChecksumObject
