@@ -113,10 +113,16 @@ expect_folders
 fresh_case splash
 shot=$case_dir/splash.png
 reference=$data/splash_failure.png
+# Grabbing the window renders through the machine's OpenGL stack (Mesa under Xvfb), which
+# keeps small allocations to the end of the process; on some machines LeakSanitizer reports
+# them with stacks that end in its own runtime, so no suppression can name their library.
+# This run is checked for what it shows; the program's own objects are leak-checked by the
+# unit tests and the other cases here.
+no_leak_check="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 if [ -f "$reference" ]; then
-  KIVO_PROBE_SCREENSHOT=$shot KIVO_PROBE_REFERENCE=$reference run_probe 0
+  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_SCREENSHOT=$shot KIVO_PROBE_REFERENCE=$reference run_probe 0
 else
-  KIVO_PROBE_SCREENSHOT=$shot run_probe 0
+  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_SCREENSHOT=$shot run_probe 0
   fail "no reference image $reference"
 fi
 expect_line 'qml: Splash: Failed to start :('
