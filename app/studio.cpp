@@ -1,5 +1,7 @@
 #include "studio.h"
 
+#include "data/device_file.h"
+#include "data/device_history_list_model.h"
 #include "data/recording_list_model.h"
 #include "shell/account_list_model.h"
 #include "shell/audit_log_list_model.h"
@@ -82,6 +84,11 @@ void registerQmlTypes()
     // The device session's handlers go here, before the model types they hand around.
     qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
     qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
+    qRegisterMetaType<DeviceFilePtr>("DeviceFilePtr");
+    qRegisterMetaType<DeviceHistoryListModel*>("DeviceHistoryListModel*");
+    // The interface knows the type under this name.
+    qmlRegisterType<DeviceHistoryListModel>("Kivo.Models", 1, 0, "DeviceHistoyListModel");
+    qRegisterMetaType<DeviceHistoryListModel::DataRoles>("DeviceHistoryListModel::DataRoles");
     qRegisterMetaType<AccountListModel*>("AccountListModel*");
     qmlRegisterType<AccountListModel>("Kivo.Models", 1, 0, "AccountListModel");
     qRegisterMetaType<TokenListModel*>("TokenListModel*");
