@@ -3,6 +3,7 @@
 #include "data/device_file.h"
 #include "data/device_history_list_model.h"
 #include "data/recording_list_model.h"
+#include "data/recording_task.h"
 #include "shell/account_list_model.h"
 #include "shell/audit_log_list_model.h"
 #include "session/device_interaction_task.h"
@@ -75,6 +76,7 @@ void registerQmlTypes()
     qRegisterMetaType<DeviceInteractionTask>("DeviceInteractionTask");
     qRegisterMetaType<DeviceSettingsTask>("DeviceSettingsTask");
     qRegisterMetaType<AssistedSetupTask>("AssistedSetupTask");
+    qRegisterMetaType<RecordingTask>("RecordingTask");
     qRegisterMetaType<SafetyParameters::All>("SetupParameters");
 
     qRegisterMetaType<Vexa::ConnectionPtr>("Vexa::ConnectionPtr");
