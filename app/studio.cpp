@@ -1,6 +1,9 @@
 #include "studio.h"
 
+#include "data/device_file.h"
+#include "data/device_history_list_model.h"
 #include "data/recording_list_model.h"
+#include "data/recording_task.h"
 #include "shell/account_list_model.h"
 #include "shell/audit_log_list_model.h"
 #include "session/device_interaction_task.h"
@@ -73,6 +76,7 @@ void registerQmlTypes()
     qRegisterMetaType<DeviceInteractionTask>("DeviceInteractionTask");
     qRegisterMetaType<DeviceSettingsTask>("DeviceSettingsTask");
     qRegisterMetaType<AssistedSetupTask>("AssistedSetupTask");
+    qRegisterMetaType<RecordingTask>("RecordingTask");
     qRegisterMetaType<SafetyParameters::All>("SetupParameters");
 
     qRegisterMetaType<Vexa::ConnectionPtr>("Vexa::ConnectionPtr");
@@ -82,6 +86,11 @@ void registerQmlTypes()
     // The device session's handlers go here, before the model types they hand around.
     qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
     qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
+    qRegisterMetaType<DeviceFilePtr>("DeviceFilePtr");
+    qRegisterMetaType<DeviceHistoryListModel*>("DeviceHistoryListModel*");
+    // The interface knows the type under this name.
+    qmlRegisterType<DeviceHistoryListModel>("Kivo.Models", 1, 0, "DeviceHistoyListModel");
+    qRegisterMetaType<DeviceHistoryListModel::DataRoles>("DeviceHistoryListModel::DataRoles");
     qRegisterMetaType<AccountListModel*>("AccountListModel*");
     qmlRegisterType<AccountListModel>("Kivo.Models", 1, 0, "AccountListModel");
     qRegisterMetaType<TokenListModel*>("TokenListModel*");

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 namespace TestFolders {
 
@@ -29,16 +30,23 @@ inline const QString& applicationData()
     return path;
 }
 
-// The recording-data folder, emptied.
-inline QString freshRecordingFolder()
+// One of the history folders, emptied: pass the getter (StandardPath::deviceDataPath, ...),
+// which is called only once the test's application-data folder is fixed.
+inline QString freshFolder(std::string_view (*folderPath)())
 {
     applicationData();
-    const QString folder = QString::fromStdString(std::string(StandardPath::recordingDataPath()));
+    const QString folder = QString::fromStdString(std::string(folderPath()));
     EXPECT_TRUE(folder.startsWith(applicationData())) << "the folders were fixed before the test set them";
     QDir dir(folder);
     dir.removeRecursively();
     QDir().mkpath(folder);
     return folder;
+}
+
+// The recording-data folder, emptied.
+inline QString freshRecordingFolder()
+{
+    return freshFolder(&StandardPath::recordingDataPath);
 }
 
 } // namespace TestFolders
