@@ -28,7 +28,12 @@ run_stage() {
   local bench=ON
   [ -z "$sanitize" ] || bench=OFF
   # set -e does not reach into a function called from "||": check each step explicitly.
-  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKIVO_SANITIZE="$sanitize" -DKIVO_BUILD_BENCH=$bench || return 1
+  # The normal build is optimised as a release; the sanitizer builds at -O1 with line tables
+  # only, which keeps their reports readable and their compile time low.
+  local flags="-O2 -DNDEBUG"
+  [ -z "$sanitize" ] || flags="-O1 -g1 -DNDEBUG"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
+    -DCMAKE_C_FLAGS_RELEASE="$flags" -DKIVO_SANITIZE="$sanitize" -DKIVO_BUILD_BENCH=$bench || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   if [ "$(ctest --test-dir "$dir" -N "$@" | sed -n 's/^Total Tests: //p')" = "0" ]; then
     echo "no tests in this stage"
@@ -55,7 +60,8 @@ run_stage() {
 # target's log.
 run_fuzz() {
   local dir=$1 seconds=$2
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
     -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF || return 1
   cmake --build "$dir" -j "$jobs" --target kivo_fuzz || return 1
   local findings=$dir/findings corpus=$dir/corpus
