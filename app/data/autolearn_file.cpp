@@ -114,7 +114,8 @@ bool File::load(std::string_view requestedId)
 {
     const auto path = fileName(requestedId);
     if (!path) {
-        qDebug().noquote() << "AutoLearn::File: refused id" << QString::fromUtf8(requestedId.data(), static_cast<qsizetype>(requestedId.size()));
+        qDebug().noquote() << "AutoLearn::File: refused id"
+                           << QString::fromUtf8(requestedId.data(), static_cast<qsizetype>(requestedId.size()));
         return false;
     }
     File loaded;

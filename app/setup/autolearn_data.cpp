@@ -3,7 +3,6 @@
 #include "shell/time.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <mutex>
 #include <random>

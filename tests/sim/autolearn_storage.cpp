@@ -67,8 +67,10 @@ struct Layout {
 };
 
 constexpr uint16_t None = 0;
-constexpr Layout kInternalLayout{2833, 2834, 2835, 2836, 2837, 2838, 2840, 2841, 2843, None, 2844, 2864, None, None, 2, false};
-constexpr Layout kExternalLayout{2884, 2885, 2886, 2887, 2888, 2889, 2891, 2892, 2894, 2895, 2915, 2935, 2937, 2938, 10, true};
+constexpr Layout kInternalLayout{2833, 2834, 2835, 2836, 2837, 2838, 2840, 2841, 2843,
+                                 None, 2844, 2864, None, None, 2,    false};
+constexpr Layout kExternalLayout{2884, 2885, 2886, 2887, 2888, 2889, 2891, 2892, 2894,
+                                 2895, 2915, 2935, 2937, 2938, 10,   true};
 
 const Layout& layoutOf(AutoLearnStorage::Block block)
 {

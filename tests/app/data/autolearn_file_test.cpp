@@ -177,8 +177,8 @@ TEST_F(AutoLearnFileTest, FileHasTheFormOthersRead)
     empty.setId(kId);
     empty.setDeviceId(kDeviceId);
     ASSERT_TRUE(empty.save());
-    const QString emptyOutput = runProcess(QStringLiteral(KIVO_PYTHON),
-                                           {QStringLiteral(KIVO_AUTOLEARN_FILE_CHECK), pathOf(kId), "0", "-"}, &exitCode);
+    const QString emptyOutput = runProcess(
+        QStringLiteral(KIVO_PYTHON), {QStringLiteral(KIVO_AUTOLEARN_FILE_CHECK), pathOf(kId), "0", "-"}, &exitCode);
     EXPECT_EQ(exitCode, 0) << emptyOutput.toStdString();
 }
 
@@ -383,8 +383,8 @@ TEST_F(AutoLearnFileTest, FailedWriteKeepsTheOldFile)
     QFile after(pathOf(kId));
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), old);
-    EXPECT_EQ(QDir(QString::fromStdString(std::string(StandardPath::autoLearnDataPath()))).entryList(QDir::Files).size(),
-              1);
+    const QDir folder(QString::fromStdString(std::string(StandardPath::autoLearnDataPath())));
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 1) << "no temporary file is left";
 }
 
 TEST_F(AutoLearnFileTest, DataSetObjects)

@@ -86,7 +86,12 @@ TEST(AutoLearnData, MergeRules)
              EXPECT_EQ(m.duration, 90);
              EXPECT_EQ(m.temperature, 35.5f);
          }},
-        {"the higher temperature wins from either side", [](DataSet& a, DataSet& b) { a.temperature = -3.0f; b.temperature = 21.5f; }, 0,
+        {"the higher temperature wins from either side",
+         [](DataSet& a, DataSet& b) {
+             a.temperature = -3.0f;
+             b.temperature = 21.5f;
+         },
+         0,
          [](const DataSet& m, const DataSet&, const DataSet&) { EXPECT_EQ(m.temperature, 21.5f); }},
         {"kind, position, loaded flag and comment of this set stay",
          [](DataSet& a, DataSet& b) {

@@ -4,6 +4,8 @@
 // 60-second limit, the temperature classes, floors of 0, equal ratios, zero backgrounds,
 // ranges that differ.
 
+#include "autolearn_cases.h"
+
 #include "setup/autolearn_algorithm.h"
 #include "setup/autolearn_data.h"
 
@@ -28,9 +30,6 @@ namespace {
 
 constexpr int kCases = 10000;
 constexpr uint32_t kSeed = 20240611;
-
-// The device type code of a flame monitor with the given sensor type digit.
-uint64_t deviceTypeOf(uint32_t sensorType) { return 0x0011723061110000ull | (uint64_t{sensorType} << 12); }
 
 class Generator {
 public:
@@ -172,7 +171,7 @@ std::string programOutput(const Case& c)
 {
     const Algo::Suggestion sentinel{1, 2, 3, 4, 5, 6, 7};
     Algo::Suggestion s = sentinel;
-    const auto outcome = Algo::process(s, c.data, deviceTypeOf(c.sensorType));
+    const auto outcome = Algo::process(s, c.data, AutoLearnCases::deviceType(c.sensorType));
     std::ostringstream out;
     out << "P " << outcome << ' ' << suggestionText(s);
 
