@@ -1,0 +1,181 @@
+#include "live_measurement.h"
+
+#include "sim/device_profile.h"
+
+#include <algorithm>
+#include <bit>
+#include <optional>
+#include <vector>
+
+namespace Sim {
+
+namespace {
+
+using namespace RoleBits;
+constexpr uint32_t ReadRoles = Operator | Technician | Manufacturer;
+constexpr uint32_t WriteRoles = Technician | Manufacturer;
+
+constexpr uint16_t StatusId = 2680;
+constexpr uint16_t SegmentId = 2681;
+constexpr uint16_t StatisticId = 2682;
+constexpr uint16_t FirstValue = 2683;
+constexpr uint16_t ResetId = 2703;
+constexpr uint16_t ActiveRange = 2056;
+constexpr uint16_t Temperature = 2057;
+
+std::vector<uint8_t> le(uint32_t value, size_t size)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
+    return bytes;
+}
+
+uint32_t fromLe(const std::vector<uint8_t>& bytes)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes.size() && i < 4; ++i)
+        value |= uint32_t{bytes[i]} << (8 * i);
+    return value;
+}
+
+std::optional<size_t> segmentIndex(uint32_t segment)
+{
+    switch (segment) {
+    case 1:
+        return 0;
+    case 2:
+        return 1;
+    case 4:
+        return 2;
+    case 5:
+        return 3;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+void LiveMeasurement::Statistic::add(uint32_t value)
+{
+    min = count == 0 ? value : std::min(min, value);
+    max = count == 0 ? value : std::max(max, value);
+    sum += value;
+    ++count;
+}
+
+void LiveMeasurement::attachTo(ObjectServer& server)
+{
+    m_server = &server;
+    server.define({StatusId, 2, ReadRoles, 0});
+    server.define({SegmentId, 2, ReadRoles, WriteRoles});
+    server.define({StatisticId, 2, ReadRoles, WriteRoles});
+    for (uint16_t i = 0; i < 10; ++i)
+        server.define({static_cast<uint16_t>(FirstValue + 2 * i), 4, ReadRoles, 0});
+    server.define({ResetId, 2, ReadRoles, WriteRoles});
+    if (!server.value(ActiveRange))
+        server.define({ActiveRange, 2, ReadRoles, 0});
+    if (!server.value(Temperature))
+        server.define({Temperature, 4, ReadRoles, 0});
+
+    server.setWriteCheck(SegmentId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
+        return segmentIndex(fromLe(bytes)) ? 0 : IllegalValue;
+    });
+    server.setWriteCheck(StatisticId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
+        return fromLe(bytes) <= 2 ? 0 : IllegalValue;
+    });
+    server.setWriteCheck(ResetId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
+        return fromLe(bytes) == 1 ? 0 : IllegalValue;
+    });
+
+    std::weak_ptr<LiveMeasurement> weak = weak_from_this();
+    server.setWriteHook(ResetId, [weak](uint16_t, const std::vector<uint8_t>&) {
+        const auto self = weak.lock();
+        if (!self)
+            return;
+        std::lock_guard lock(self->m_mutex);
+        self->m_statistics = {};
+        self->m_status = 0;
+        self->m_pendingReads = self->m_pendingReadsAfterReset;
+        ++self->m_resets;
+    });
+    const auto readHook = [weak](uint16_t id) -> uint8_t {
+        const auto self = weak.lock();
+        return self ? self->refresh(id) : uint8_t{0};
+    };
+    server.setReadHook(StatusId, readHook);
+    server.setReadHook(ResetId, readHook);
+    for (uint16_t i = 0; i < 10; ++i)
+        server.setReadHook(static_cast<uint16_t>(FirstValue + 2 * i), readHook);
+}
+
+uint8_t LiveMeasurement::refresh(uint16_t id)
+{
+    std::lock_guard lock(m_mutex);
+    if (id == StatusId) {
+        m_server->setValue(id, le(m_status, 2));
+    } else if (id == ResetId) {
+        bool busy = m_resetStuck;
+        if (!busy && m_pendingReads > 0) {
+            busy = true;
+            --m_pendingReads;
+        }
+        m_server->setValue(id, le(busy ? 1 : 0, 2));
+    } else {
+        const auto segment = segmentIndex(fromLe(m_server->value(SegmentId).value_or(std::vector<uint8_t>{})));
+        const uint32_t statistic = fromLe(m_server->value(StatisticId).value_or(std::vector<uint8_t>{}));
+        uint32_t value = 0;
+        if (segment && statistic <= 2) {
+            const auto& s = m_statistics[*segment][static_cast<size_t>(id - FirstValue) / 2];
+            if (s.count != 0)
+                value = statistic == 0 ? s.min : statistic == 1 ? s.max : static_cast<uint32_t>(s.sum / s.count);
+        }
+        m_server->setValue(id, le(value, 4));
+    }
+    return 0;
+}
+
+void LiveMeasurement::addSample(const Sample& sample)
+{
+    std::lock_guard lock(m_mutex);
+    for (size_t i = 0; i < 10; ++i) {
+        m_statistics[0][i].add(sample.uv[i]);
+        m_statistics[1][i].add(sample.ir[i]);
+        m_statistics[2][i].add(sample.blockUv[i]);
+        m_statistics[3][i].add(sample.blockIr[i]);
+    }
+}
+
+void LiveMeasurement::setStatus(uint16_t bits)
+{
+    std::lock_guard lock(m_mutex);
+    m_status = bits;
+}
+
+void LiveMeasurement::setActiveRange(uint16_t range) { m_server->setValue(ActiveRange, le(range, 2)); }
+
+void LiveMeasurement::setTemperature(float celsius)
+{
+    m_server->setValue(Temperature, le(std::bit_cast<uint32_t>(celsius), 4));
+}
+
+void LiveMeasurement::setResetReadsPending(int reads)
+{
+    std::lock_guard lock(m_mutex);
+    m_pendingReadsAfterReset = reads;
+}
+
+void LiveMeasurement::setResetStuck(bool stuck)
+{
+    std::lock_guard lock(m_mutex);
+    m_resetStuck = stuck;
+}
+
+uint64_t LiveMeasurement::resets() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_resets;
+}
+
+} // namespace Sim
