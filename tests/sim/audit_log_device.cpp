@@ -1,5 +1,6 @@
 #include "audit_log_device.h"
 
+#include "little_endian.h"
 #include "object_wire.h"
 #include "operating_time.h"
 
@@ -18,18 +19,10 @@ constexpr uint16_t StateId = 11009;
 constexpr uint16_t DataId = 11010;
 constexpr uint32_t SecurityAdmin = RoleBits::SecurityAdmin;
 
-std::vector<uint8_t> littleEndian(uint32_t value, size_t size)
-{
-    std::vector<uint8_t> bytes(size, 0);
-    for (size_t i = 0; i < size && i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
-
 uint16_t selector(const ObjectServer& server, uint16_t id)
 {
     const auto bytes = server.value(id).value_or(std::vector<uint8_t>{});
-    return bytes.size() == 2 ? static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)) : 0;
+    return bytes.size() == 2 ? static_cast<uint16_t>(fromLittleEndian(bytes)) : 0;
 }
 
 } // namespace
@@ -93,16 +86,16 @@ struct AuditLogDevice::State {
         std::vector<uint8_t> bytes;
         switch (id) {
         case EventId:
-            bytes = littleEndian(current.event, 2);
+            bytes = toLittleEndian(current.event, 2);
             break;
         case OperatingTimeStampId:
-            bytes = littleEndian(current.operatingTime, 4);
+            bytes = toLittleEndian(current.operatingTime, 4);
             break;
         case UtcTimeStampId:
-            bytes = littleEndian(current.utcTime, 4);
+            bytes = toLittleEndian(current.utcTime, 4);
             break;
         case StateId:
-            bytes = littleEndian(current.state, 2);
+            bytes = toLittleEndian(current.state, 2);
             break;
         default:
             bytes = std::move(current.data);

@@ -1,6 +1,7 @@
 #include "autolearn_storage.h"
 
 #include "sim/device_profile.h"
+#include "sim/little_endian.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,22 +16,6 @@ using namespace RoleBits;
 constexpr uint32_t ReadRoles = Operator | Technician | Manufacturer;
 constexpr uint32_t WriteRoles = Technician | Manufacturer;
 constexpr uint16_t TookWritten = 2; // kind of learning of a set that a tool wrote
-
-std::vector<uint8_t> le(uint32_t value, size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
-
-uint32_t fromLe(const std::vector<uint8_t>& bytes)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < bytes.size() && i < 4; ++i)
-        value |= uint32_t{bytes[i]} << (8 * i);
-    return value;
-}
 
 // Segment code -> index into StoredLearnSet::values.
 std::optional<size_t> segmentIndex(uint32_t segment)
@@ -141,13 +126,13 @@ void AutoLearnStorage::hook(ObjectServer& server, Block block)
         if (!self)
             return 0;
         std::lock_guard lock(self->m_mutex);
-        return self->state(block).sets.count(static_cast<uint16_t>(fromLe(bytes))) ? 0 : IllegalValue;
+        return self->state(block).sets.count(static_cast<uint16_t>(fromLittleEndian32(bytes))) ? 0 : IllegalValue;
     });
     server.setWriteCheck(l.segment, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
-        return segmentIndex(fromLe(bytes)) ? 0 : IllegalValue;
+        return segmentIndex(fromLittleEndian32(bytes)) ? 0 : IllegalValue;
     });
     server.setWriteCheck(l.statistic, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
-        return fromLe(bytes) <= 2 ? 0 : IllegalValue;
+        return fromLittleEndian32(bytes) <= 2 ? 0 : IllegalValue;
     });
 
     // Everything a tool reads is taken from the selected set as it stands.
@@ -196,7 +181,7 @@ void AutoLearnStorage::hook(ObjectServer& server, Block block)
 
 uint16_t AutoLearnStorage::selected(uint16_t id) const
 {
-    return static_cast<uint16_t>(fromLe(m_server->value(id).value_or(std::vector<uint8_t>{})));
+    return static_cast<uint16_t>(fromLittleEndian32(m_server->value(id).value_or(std::vector<uint8_t>{})));
 }
 
 uint8_t AutoLearnStorage::refresh(Block block, uint16_t id)
@@ -220,22 +205,22 @@ uint8_t AutoLearnStorage::refresh(Block block, uint16_t id)
         }
         if (s.fixedCounts)
             std::tie(flame, backlight) = *s.fixedCounts;
-        m_server->setValue(id, le(id == l.flameCount ? flame : backlight, 2));
+        m_server->setValue(id, toLittleEndian(id == l.flameCount ? flame : backlight, 2));
         return 0;
     }
 
     const auto found = s.sets.find(selected(l.pointer));
     const StoredLearnSet set = found != s.sets.end() ? found->second : StoredLearnSet{};
     if (id == l.date)
-        m_server->setValue(id, le(set.date, 4));
+        m_server->setValue(id, toLittleEndian(set.date, 4));
     else if (id == l.learningKind)
-        m_server->setValue(id, le(set.learningKind, 2));
+        m_server->setValue(id, toLittleEndian(set.learningKind, 2));
     else if (id == l.duration)
-        m_server->setValue(id, le(set.duration, 4));
+        m_server->setValue(id, toLittleEndian(set.duration, 4));
     else if (id == l.range)
-        m_server->setValue(id, le(set.range, 2));
+        m_server->setValue(id, toLittleEndian(set.range, 2));
     else if (id == l.temperature)
-        m_server->setValue(id, le(std::bit_cast<uint32_t>(set.temperature), 4));
+        m_server->setValue(id, toLittleEndian(std::bit_cast<uint32_t>(set.temperature), 4));
     else if (id == l.comment)
         m_server->setValue(id, std::vector<uint8_t>(set.comment.begin(), set.comment.end()));
     else if (l.isValue(id)) {
@@ -243,7 +228,7 @@ uint8_t AutoLearnStorage::refresh(Block block, uint16_t id)
         const uint16_t statistic = selected(l.statistic);
         const size_t filter = static_cast<size_t>(id - l.firstValue) / 2;
         const uint32_t value = segment && statistic <= 2 ? set.values[*segment][statistic][filter] : 0;
-        m_server->setValue(id, le(value, 4));
+        m_server->setValue(id, toLittleEndian(value, 4));
     }
     return 0;
 }
@@ -259,20 +244,20 @@ void AutoLearnStorage::store(Block block, uint16_t id, const std::vector<uint8_t
     if (set.learningKind == 0)
         set.learningKind = TookWritten;
     if (id == l.date)
-        set.date = fromLe(bytes);
+        set.date = fromLittleEndian32(bytes);
     else if (id == l.duration)
-        set.duration = fromLe(bytes);
+        set.duration = fromLittleEndian32(bytes);
     else if (id == l.range)
-        set.range = static_cast<uint16_t>(fromLe(bytes));
+        set.range = static_cast<uint16_t>(fromLittleEndian32(bytes));
     else if (id == l.temperature)
-        set.temperature = std::bit_cast<float>(fromLe(bytes));
+        set.temperature = std::bit_cast<float>(fromLittleEndian32(bytes));
     else if (id == l.comment)
         std::copy_n(bytes.begin(), std::min(bytes.size(), set.comment.size()), set.comment.begin());
     else if (l.isValue(id)) {
         const auto segment = segmentIndex(selected(l.segment));
         const uint16_t statistic = selected(l.statistic);
         if (segment && statistic <= 2)
-            set.values[*segment][statistic][static_cast<size_t>(id - l.firstValue) / 2] = fromLe(bytes);
+            set.values[*segment][statistic][static_cast<size_t>(id - l.firstValue) / 2] = fromLittleEndian32(bytes);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "ble_packet_adapter.h"
 
 #include "link/crc16.h"
+#include "little_endian.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,19 +21,6 @@ std::vector<uint8_t> replyData(std::vector<uint8_t> packet)
     if (packet.size() < MinDataPayload)
         packet.resize(MinDataPayload, 0);
     return packet;
-}
-
-uint16_t littleEndian16(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
-
-uint64_t littleEndian64(const std::vector<uint8_t>& bytes, size_t at)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < 8; ++i)
-        value |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
-    return value;
 }
 
 } // namespace
@@ -116,9 +104,9 @@ std::vector<uint8_t> BlePacketAdapter::serve(const std::vector<uint8_t>& packet)
         return encode(Exception, packet.size() > 1 ? packet[1] : 0, {BadPacket});
     const uint8_t type = packet[0];
     const uint8_t seqNo = packet[1];
-    const size_t length = littleEndian16(packet, 2);
+    const size_t length = readLittleEndian(packet, 2, 2);
     if (packet.size() != HeaderSize + length + CrcSize ||
-        crc(packet.data(), HeaderSize + length) != littleEndian16(packet, HeaderSize + length))
+        crc(packet.data(), HeaderSize + length) != readLittleEndian(packet, HeaderSize + length, 2))
         return encode(Exception, seqNo, {BadPacket});
 
     const std::vector<uint8_t> payload(packet.begin() + HeaderSize, packet.begin() + HeaderSize + length);
@@ -141,7 +129,7 @@ std::vector<uint8_t> BlePacketAdapter::serve(const std::vector<uint8_t>& packet)
     case ReplyGet:
         if (length != ReplyGetPayload)
             return encode(Exception, seqNo, {BadLength});
-        return encode(ReplyData, seqNo, replyData(m_device->replyPacket(payload[0], littleEndian64(payload, 1))));
+        return encode(ReplyData, seqNo, replyData(m_device->replyPacket(payload[0], readLittleEndian(payload, 1, 8))));
     default:
         return encode(Exception, seqNo, {UnknownType});
     }

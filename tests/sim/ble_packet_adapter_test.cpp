@@ -2,6 +2,7 @@
 // reaches the device, what it answers, and what each fault switch changes.
 
 #include "sim/ble_packet_adapter.h"
+#include "sim/little_endian.h"
 #include "sim/plix_wire.h"
 
 #include <gtest/gtest.h>
@@ -23,8 +24,7 @@ Bytes pattern(size_t n, uint8_t first = 0)
 Bytes replyGet(uint8_t seqNo, uint8_t type, uint64_t number)
 {
     Bytes payload{type};
-    for (int i = 0; i < 8; ++i)
-        payload.push_back(static_cast<uint8_t>(number >> (8 * i)));
+    appendLittleEndian(payload, number, 8);
     return BlePacketAdapter::encode(BlePacketAdapter::ReplyGet, seqNo, payload);
 }
 

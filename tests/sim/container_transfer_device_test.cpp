@@ -1,4 +1,5 @@
 #include "sim/container_transfer_device.h"
+#include "sim/little_endian.h"
 #include "sim/plix_wire.h"
 
 #include <gtest/gtest.h>
@@ -203,8 +204,7 @@ namespace {
 std::vector<uint8_t> startWith(uint16_t version, uint64_t size, uint8_t type, uint8_t number, size_t dataLength)
 {
     std::vector<uint8_t> p{0x00, static_cast<uint8_t>(version), static_cast<uint8_t>(version >> 8)};
-    for (int i = 0; i < 8; ++i)
-        p.push_back(static_cast<uint8_t>(size >> (8 * i)));
+    appendLittleEndian(p, size, 8);
     p.push_back(type);
     p.push_back(number);
     p.resize(p.size() + numberWidth(size) - 1, 0);

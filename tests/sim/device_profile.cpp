@@ -1,5 +1,7 @@
 #include "device_profile.h"
 
+#include "little_endian.h"
+
 namespace Sim {
 
 namespace {
@@ -84,14 +86,6 @@ std::vector<ObjectDefinition> catalogue()
     return o;
 }
 
-std::vector<uint8_t> littleEndian(uint64_t value, size_t size)
-{
-    std::vector<uint8_t> bytes(size, 0);
-    for (size_t i = 0; i < size && i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
-
 std::vector<uint8_t> text(const std::string& value, size_t size)
 {
     std::vector<uint8_t> bytes(size, 0);
@@ -148,24 +142,24 @@ std::map<uint16_t, std::vector<uint8_t>> DeviceProfile::initialValues() const
     };
     set(0, text(manufacturer, 20));
     set(10, text(deviceName, 20));
-    set(20, littleEndian(deviceTypeCode, 8));
+    set(20, toLittleEndian(deviceTypeCode, 8));
     set(24, text(serialNumber, 10));
-    set(29, littleEndian(siliconSerial, 8));
-    set(33, littleEndian(hardwareRevision, 2));
-    set(34, littleEndian(primaryFirmware, 4));
-    set(36, littleEndian(secondaryFirmware, 4));
-    set(61, littleEndian(deviceId, 4));
-    set(128, littleEndian(modbusAddress, 2));
-    set(129, littleEndian(protocolCommon, 2));
-    set(130, littleEndian(protocolSpecific, 2));
+    set(29, toLittleEndian(siliconSerial, 8));
+    set(33, toLittleEndian(hardwareRevision, 2));
+    set(34, toLittleEndian(primaryFirmware, 4));
+    set(36, toLittleEndian(secondaryFirmware, 4));
+    set(61, toLittleEndian(deviceId, 4));
+    set(128, toLittleEndian(modbusAddress, 2));
+    set(129, toLittleEndian(protocolCommon, 2));
+    set(130, toLittleEndian(protocolSpecific, 2));
     set(148, text(bluetoothName, 18));
-    set(276, littleEndian(deviceStatus, 4));
-    set(2052, littleEndian(flameStatus, 4));
-    set(2048, littleEndian(safetyTag, 4));
-    set(2059, littleEndian(safetyKernelFirmware, 4));
-    set(2062, littleEndian(setupProgress, 2));
-    set(2640, littleEndian(operationalTime, 4));
-    set(2646, littleEndian(validTimeMinimum, 4));
+    set(276, toLittleEndian(deviceStatus, 4));
+    set(2052, toLittleEndian(flameStatus, 4));
+    set(2048, toLittleEndian(safetyTag, 4));
+    set(2059, toLittleEndian(safetyKernelFirmware, 4));
+    set(2062, toLittleEndian(setupProgress, 2));
+    set(2640, toLittleEndian(operationalTime, 4));
+    set(2646, toLittleEndian(validTimeMinimum, 4));
     return values;
 }
 

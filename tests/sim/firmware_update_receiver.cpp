@@ -1,6 +1,7 @@
 #include "firmware_update_receiver.h"
 
 #include "link/crc16.h"
+#include "little_endian.h"
 
 #include <botan/hash.h>
 
@@ -11,12 +12,6 @@ namespace {
 constexpr uint8_t kContainerType = 2;
 constexpr uint8_t kHeaderReplyMarker = 1;
 constexpr uint8_t kUpdateReplyMarker = 2;
-
-uint32_t readU32(const std::vector<uint8_t>& bytes, size_t at)
-{
-    return static_cast<uint32_t>(bytes[at]) | static_cast<uint32_t>(bytes[at + 1]) << 8 |
-           static_cast<uint32_t>(bytes[at + 2]) << 16 | static_cast<uint32_t>(bytes[at + 3]) << 24;
-}
 
 std::vector<uint8_t> sha256(const std::vector<uint8_t>& bytes)
 {
@@ -96,7 +91,7 @@ uint8_t FirmwareUpdateReceiver::checkHeader(const std::vector<uint8_t>& header)
         return HeaderMalformed;
     if (header[0] != 0x00 || header[1] != 0x01 || header[2] != 1 || header[7] != 1)
         return HeaderMalformed;
-    const uint32_t length = readU32(header, 3);
+    const uint32_t length = static_cast<uint32_t>(readLittleEndian(header, 3, 4));
     if (length == 0 || length > m_maxImageSize)
         return ImageSizeRefused;
     m_announced = Announcement{length, std::vector<uint8_t>(header.begin() + 8, header.begin() + 40)};

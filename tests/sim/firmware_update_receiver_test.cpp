@@ -3,6 +3,7 @@
 // update client.
 
 #include "sim/firmware_update_receiver.h"
+#include "sim/little_endian.h"
 
 #include "link/crc16.h"
 
@@ -22,9 +23,7 @@ Bytes sha256(const Bytes& bytes)
 
 void appendCrc(Bytes& bytes)
 {
-    const uint16_t crc = crc16_modbus(bytes.data(), bytes.size());
-    bytes.push_back(static_cast<uint8_t>(crc & 0xFF));
-    bytes.push_back(static_cast<uint8_t>(crc >> 8));
+    Sim::appendLittleEndian(bytes, crc16_modbus(bytes.data(), bytes.size()), 2);
 }
 
 // A header for `length` bytes with the given digest; the CRC is computed over what is there.
@@ -33,8 +32,7 @@ Bytes header(uint32_t length, const Bytes& digest)
     Bytes bytes(8 + digest.size());
     bytes[1] = 0x01;
     bytes[2] = 0x01;
-    for (size_t i = 0; i < 4; ++i)
-        bytes[3 + i] = static_cast<uint8_t>(length >> (8 * i));
+    Sim::storeLittleEndian(bytes, 3, length, 4);
     bytes[7] = 0x01;
     std::copy(digest.begin(), digest.end(), bytes.begin() + 8);
     appendCrc(bytes);

@@ -1,6 +1,7 @@
 #include "live_measurement.h"
 
 #include "sim/device_profile.h"
+#include "sim/little_endian.h"
 
 #include <algorithm>
 #include <bit>
@@ -22,22 +23,6 @@ constexpr uint16_t FirstValue = 2683;
 constexpr uint16_t ResetId = 2703;
 constexpr uint16_t ActiveRange = 2056;
 constexpr uint16_t Temperature = 2057;
-
-std::vector<uint8_t> le(uint32_t value, size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
-
-uint32_t fromLe(const std::vector<uint8_t>& bytes)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < bytes.size() && i < 4; ++i)
-        value |= uint32_t{bytes[i]} << (8 * i);
-    return value;
-}
 
 std::optional<size_t> segmentIndex(uint32_t segment)
 {
@@ -80,13 +65,13 @@ void LiveMeasurement::attachTo(ObjectServer& server)
         server.define({Temperature, 4, ReadRoles, 0});
 
     server.setWriteCheck(SegmentId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
-        return segmentIndex(fromLe(bytes)) ? 0 : IllegalValue;
+        return segmentIndex(fromLittleEndian32(bytes)) ? 0 : IllegalValue;
     });
     server.setWriteCheck(StatisticId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
-        return fromLe(bytes) <= 2 ? 0 : IllegalValue;
+        return fromLittleEndian32(bytes) <= 2 ? 0 : IllegalValue;
     });
     server.setWriteCheck(ResetId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
-        return fromLe(bytes) == 1 ? 0 : IllegalValue;
+        return fromLittleEndian32(bytes) == 1 ? 0 : IllegalValue;
     });
 
     std::weak_ptr<LiveMeasurement> weak = weak_from_this();
@@ -114,24 +99,24 @@ uint8_t LiveMeasurement::refresh(uint16_t id)
 {
     std::lock_guard lock(m_mutex);
     if (id == StatusId) {
-        m_server->setValue(id, le(m_status, 2));
+        m_server->setValue(id, toLittleEndian(m_status, 2));
     } else if (id == ResetId) {
         bool busy = m_resetStuck;
         if (!busy && m_pendingReads > 0) {
             busy = true;
             --m_pendingReads;
         }
-        m_server->setValue(id, le(busy ? 1 : 0, 2));
+        m_server->setValue(id, toLittleEndian(busy ? 1 : 0, 2));
     } else {
-        const auto segment = segmentIndex(fromLe(m_server->value(SegmentId).value_or(std::vector<uint8_t>{})));
-        const uint32_t statistic = fromLe(m_server->value(StatisticId).value_or(std::vector<uint8_t>{}));
+        const auto segment = segmentIndex(fromLittleEndian32(m_server->value(SegmentId).value_or(std::vector<uint8_t>{})));
+        const uint32_t statistic = fromLittleEndian32(m_server->value(StatisticId).value_or(std::vector<uint8_t>{}));
         uint32_t value = 0;
         if (segment && statistic <= 2) {
             const auto& s = m_statistics[*segment][static_cast<size_t>(id - FirstValue) / 2];
             if (s.count != 0)
                 value = statistic == 0 ? s.min : statistic == 1 ? s.max : static_cast<uint32_t>(s.sum / s.count);
         }
-        m_server->setValue(id, le(value, 4));
+        m_server->setValue(id, toLittleEndian(value, 4));
     }
     return 0;
 }
@@ -153,11 +138,11 @@ void LiveMeasurement::setStatus(uint16_t bits)
     m_status = bits;
 }
 
-void LiveMeasurement::setActiveRange(uint16_t range) { m_server->setValue(ActiveRange, le(range, 2)); }
+void LiveMeasurement::setActiveRange(uint16_t range) { m_server->setValue(ActiveRange, toLittleEndian(range, 2)); }
 
 void LiveMeasurement::setTemperature(float celsius)
 {
-    m_server->setValue(Temperature, le(std::bit_cast<uint32_t>(celsius), 4));
+    m_server->setValue(Temperature, toLittleEndian(std::bit_cast<uint32_t>(celsius), 4));
 }
 
 void LiveMeasurement::setResetReadsPending(int reads)

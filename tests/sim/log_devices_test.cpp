@@ -1,6 +1,7 @@
 // The simulated device's audit and message logs, spoken to with the simulator's own frames.
 
 #include "sim/audit_log_device.h"
+#include "sim/little_endian.h"
 #include "sim/message_log_device.h"
 #include "sim/object_server.h"
 #include "sim/object_wire.h"
@@ -13,7 +14,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes u16(uint16_t value) { return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)}; }
+Bytes u16(uint16_t value) { return toLittleEndian(value, 2); }
 
 class LogDevices : public ::testing::Test {
 protected:

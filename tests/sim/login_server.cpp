@@ -1,5 +1,6 @@
 #include "login_server.h"
 
+#include "little_endian.h"
 #include "session_wire.h"
 #include "support/totp.h"
 
@@ -24,20 +25,6 @@ Botan::RandomNumberGenerator& rng()
 {
     thread_local Botan::AutoSeeded_RNG generator;
     return generator;
-}
-
-uint64_t readLittleEndian(const std::vector<uint8_t>& bytes, std::size_t offset, std::size_t size)
-{
-    uint64_t value = 0;
-    for (std::size_t i = 0; i < size; ++i)
-        value |= uint64_t{bytes[offset + i]} << (8 * i);
-    return value;
-}
-
-void appendLittleEndian(std::vector<uint8_t>& out, uint64_t value, std::size_t size)
-{
-    for (std::size_t i = 0; i < size; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }
 
 std::vector<uint8_t> authResult(uint8_t result)

@@ -1,5 +1,6 @@
 #include "message_log_device.h"
 
+#include "little_endian.h"
 #include "object_wire.h"
 #include "operating_time.h"
 
@@ -17,14 +18,6 @@ constexpr uint32_t ReadRoles = RoleBits::Operator | RoleBits::Technician | RoleB
 
 constexpr uint16_t codeId(uint16_t j) { return static_cast<uint16_t>(FirstCodeId + 3 * j); }
 constexpr uint16_t timeStampId(uint16_t j) { return static_cast<uint16_t>(FirstCodeId + 1 + 3 * j); }
-
-std::vector<uint8_t> littleEndian(uint32_t value, size_t size)
-{
-    std::vector<uint8_t> bytes(size, 0);
-    for (size_t i = 0; i < size && i < 4; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
 
 } // namespace
 
@@ -63,7 +56,7 @@ struct MessageLogDevice::State {
             std::lock_guard lock(mutex);
             count = std::min<size_t>(entries.size(), std::numeric_limits<uint16_t>::max());
         }
-        server.lock()->setValue(CountId, littleEndian(static_cast<uint32_t>(count), 2));
+        server.lock()->setValue(CountId, toLittleEndian(static_cast<uint32_t>(count), 2));
         return ObjectWire::NoError;
     }
 
@@ -83,7 +76,7 @@ struct MessageLogDevice::State {
             if (index < entries.size() && index <= 0xFFFF)
                 shown = entries[index];
         }
-        server.lock()->setValue(id, isCode ? littleEndian(shown.code, 2) : littleEndian(shown.timeStamp, 4));
+        server.lock()->setValue(id, isCode ? toLittleEndian(shown.code, 2) : toLittleEndian(shown.timeStamp, 4));
         return ObjectWire::NoError;
     }
 };

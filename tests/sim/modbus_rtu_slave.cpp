@@ -1,6 +1,7 @@
 #include "modbus_rtu_slave.h"
 
 #include "link/crc16.h"
+#include "little_endian.h"
 
 #include <array>
 #include <cerrno>
@@ -62,14 +63,6 @@ bool crcChecks(const std::vector<uint8_t>& frame)
 uint16_t bigEndian16(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
-}
-
-uint64_t littleEndian64(const std::vector<uint8_t>& bytes, size_t at)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < 8; ++i)
-        value |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
-    return value;
 }
 
 // 1 when bytes are ready, 0 on silence, -1 when the line failed.
@@ -228,7 +221,7 @@ std::optional<ModbusRtuSlave::Answer> ModbusRtuSlave::answer(uint8_t function, c
     case GetReplyPacket:
         if (data.size() != ReplyGetSize)
             return Answer{{}, IllegalDataValue};
-        return Answer{m_device->replyPacket(data[0], littleEndian64(data, 1)), std::nullopt};
+        return Answer{m_device->replyPacket(data[0], readLittleEndian(data, 1, 8)), std::nullopt};
     default:
         return Answer{{}, IllegalFunction};
     }

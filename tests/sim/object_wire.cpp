@@ -1,16 +1,11 @@
 #include "object_wire.h"
 
 #include "link/crc16.h"
+#include "little_endian.h"
 
 namespace Sim::ObjectWire {
 
 namespace {
-
-void putU16(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value & 0xFF));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
 
 // Little-endian reads over a body; every read checks the bounds first.
 class Reader {
@@ -24,7 +19,7 @@ public:
     {
         if (m_bytes.size() - m_position < 2)
             return false;
-        value = static_cast<uint16_t>(m_bytes[m_position] | (m_bytes[m_position + 1] << 8));
+        value = static_cast<uint16_t>(readLittleEndian(m_bytes, m_position, 2));
         m_position += 2;
         return true;
     }
@@ -50,12 +45,12 @@ std::optional<Frame> parseFrame(const std::vector<uint8_t>& bytes)
 {
     if (bytes.size() < HeaderSize + CrcSize)
         return std::nullopt;
-    const auto version = static_cast<uint16_t>(bytes[1] | (bytes[2] << 8));
-    const auto length = static_cast<uint16_t>(bytes[3] | (bytes[4] << 8));
+    const auto version = static_cast<uint16_t>(readLittleEndian(bytes, 1, 2));
+    const auto length = static_cast<uint16_t>(readLittleEndian(bytes, 3, 2));
     if (bytes.size() != length + HeaderSize + CrcSize)
         return std::nullopt;
     const size_t crcAt = HeaderSize + length;
-    const auto crc = static_cast<uint16_t>(bytes[crcAt] | (bytes[crcAt + 1] << 8));
+    const auto crc = static_cast<uint16_t>(readLittleEndian(bytes, crcAt, 2));
     Frame frame{bytes[0], version,
                 std::vector<uint8_t>(bytes.begin() + HeaderSize, bytes.begin() + static_cast<std::ptrdiff_t>(crcAt)),
                 crc == crc16_modbus(bytes.data(), crcAt)};
@@ -67,10 +62,10 @@ std::vector<uint8_t> encodeFrame(uint8_t command, const std::vector<uint8_t>& bo
     std::vector<uint8_t> frame;
     frame.reserve(body.size() + HeaderSize + CrcSize);
     frame.push_back(command);
-    putU16(frame, version);
-    putU16(frame, static_cast<uint16_t>(body.size()));
+    appendLittleEndian(frame, version, 2);
+    appendLittleEndian(frame, static_cast<uint16_t>(body.size()), 2);
     frame.insert(frame.end(), body.begin(), body.end());
-    putU16(frame, crc16_modbus(frame.data(), frame.size()));
+    appendLittleEndian(frame, crc16_modbus(frame.data(), frame.size()), 2);
     return frame;
 }
 
@@ -82,19 +77,19 @@ std::vector<uint8_t> exceptionFrame(uint8_t code)
 std::vector<uint8_t> encodeIds(const std::vector<uint16_t>& ids)
 {
     std::vector<uint8_t> body;
-    putU16(body, static_cast<uint16_t>(ids.size()));
+    appendLittleEndian(body, static_cast<uint16_t>(ids.size()), 2);
     for (const uint16_t id : ids)
-        putU16(body, id);
+        appendLittleEndian(body, id, 2);
     return body;
 }
 
 std::vector<uint8_t> encodeEntries(const std::vector<Entry>& entries)
 {
     std::vector<uint8_t> body;
-    putU16(body, static_cast<uint16_t>(entries.size()));
+    appendLittleEndian(body, static_cast<uint16_t>(entries.size()), 2);
     for (const auto& entry : entries) {
-        putU16(body, entry.id);
-        putU16(body, static_cast<uint16_t>(entry.data.size()));
+        appendLittleEndian(body, entry.id, 2);
+        appendLittleEndian(body, static_cast<uint16_t>(entry.data.size()), 2);
         body.insert(body.end(), entry.data.begin(), entry.data.end());
     }
     return body;

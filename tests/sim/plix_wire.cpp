@@ -1,22 +1,10 @@
 #include "plix_wire.h"
 
+#include "little_endian.h"
+
 namespace Sim::PlixWire {
 
 namespace {
-
-void putLittleEndian(std::vector<uint8_t>& out, uint64_t value, unsigned width)
-{
-    for (unsigned i = 0; i < width; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint64_t getLittleEndian(const std::vector<uint8_t>& in, size_t offset, unsigned width)
-{
-    uint64_t value = 0;
-    for (unsigned i = 0; i < width; ++i)
-        value |= static_cast<uint64_t>(in[offset + i]) << (8 * i);
-    return value;
-}
 
 constexpr uint64_t StartHeaderBase = 12;   // kind, version, size, container type
 constexpr uint64_t TransferHeaderBase = 2; // kind, container type
@@ -78,10 +66,10 @@ uint64_t Split::length(uint64_t number) const
 std::vector<uint8_t> startPacket(uint8_t containerType, uint64_t announcedSize, const uint8_t* data, uint64_t length)
 {
     std::vector<uint8_t> packet{KindStart};
-    putLittleEndian(packet, Version, 2);
-    putLittleEndian(packet, announcedSize, 8);
+    appendLittleEndian(packet, Version, 2);
+    appendLittleEndian(packet, announcedSize, 8);
     packet.push_back(containerType);
-    putLittleEndian(packet, 1, numberWidth(announcedSize));
+    appendLittleEndian(packet, 1, numberWidth(announcedSize));
     packet.insert(packet.end(), data, data + length);
     return packet;
 }
@@ -90,7 +78,7 @@ std::vector<uint8_t> transferPacket(uint8_t containerType, uint64_t containerSiz
                                     const uint8_t* data, uint64_t length)
 {
     std::vector<uint8_t> packet{KindTransfer, containerType};
-    putLittleEndian(packet, number, numberWidth(containerSize));
+    appendLittleEndian(packet, number, numberWidth(containerSize));
     packet.insert(packet.end(), data, data + length);
     return packet;
 }
@@ -105,13 +93,13 @@ std::optional<StartFields> parseStart(const std::vector<uint8_t>& packet)
     if (packet.size() < StartHeaderBase || packet[0] != KindStart)
         return std::nullopt;
     StartFields fields;
-    fields.version = static_cast<uint16_t>(getLittleEndian(packet, 1, 2));
-    fields.size = getLittleEndian(packet, 3, 8);
+    fields.version = static_cast<uint16_t>(readLittleEndian(packet, 1, 2));
+    fields.size = readLittleEndian(packet, 3, 8);
     fields.containerType = packet[11];
     const unsigned width = numberWidth(fields.size);
     if (packet.size() < StartHeaderBase + width)
         return std::nullopt;
-    fields.number = getLittleEndian(packet, StartHeaderBase, width);
+    fields.number = readLittleEndian(packet, StartHeaderBase, width);
     fields.data.assign(packet.begin() + static_cast<std::ptrdiff_t>(StartHeaderBase + width), packet.end());
     return fields;
 }
@@ -123,7 +111,7 @@ std::optional<TransferFields> parseTransfer(const std::vector<uint8_t>& packet, 
         return std::nullopt;
     TransferFields fields;
     fields.containerType = packet[1];
-    fields.number = getLittleEndian(packet, TransferHeaderBase, width);
+    fields.number = readLittleEndian(packet, TransferHeaderBase, width);
     fields.data.assign(packet.begin() + static_cast<std::ptrdiff_t>(TransferHeaderBase + width), packet.end());
     return fields;
 }

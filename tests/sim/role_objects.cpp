@@ -1,5 +1,6 @@
 #include "role_objects.h"
 
+#include "little_endian.h"
 #include "object_server.h"
 
 #include <utility>
@@ -7,23 +8,13 @@
 
 namespace Sim {
 
-namespace {
-
-std::vector<uint8_t> littleEndian32(uint32_t value)
-{
-    return {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8), static_cast<uint8_t>(value >> 16),
-            static_cast<uint8_t>(value >> 24)};
-}
-
-} // namespace
-
 void serveRoleObjects(ObjectServer& server)
 {
     using namespace RoleObjectIds;
     // The hooks belong to the server and run inside it, so the plain pointer never outlives it.
     ObjectServer* const self = &server;
     server.setReadHook(ActiveRoles, [self](uint16_t id) {
-        self->setValue(id, littleEndian32(self->servingRoles()));
+        self->setValue(id, toLittleEndian(self->servingRoles(), 4));
         return uint8_t{0};
     });
     const std::pair<uint16_t, Interface> anonymous[] = {
@@ -34,7 +25,7 @@ void serveRoleObjects(ObjectServer& server)
     };
     for (const auto& [objectId, interface] : anonymous) {
         server.setReadHook(objectId, [self, interface = interface](uint16_t id) {
-            self->setValue(id, littleEndian32(self->anonymousRoles(interface)));
+            self->setValue(id, toLittleEndian(self->anonymousRoles(interface), 4));
             return uint8_t{0};
         });
     }

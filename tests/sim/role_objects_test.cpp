@@ -1,5 +1,6 @@
 // The simulated device's role objects, read with frames of the simulator's own codec.
 
+#include "sim/little_endian.h"
 #include "sim/object_server.h"
 #include "sim/object_wire.h"
 #include "sim/role_objects.h"
@@ -23,10 +24,7 @@ std::map<uint16_t, uint32_t> readRoles(ObjectServer& server, std::vector<uint16_
     if (!reply || reply->command != ObjectWire::CmdReadReply)
         return values;
     for (const auto& entry : ObjectWire::parseEntries(reply->body).value_or(std::vector<ObjectWire::Entry>{})) {
-        uint32_t value = 0;
-        for (size_t i = 0; i < entry.data.size() && i < 4; ++i)
-            value |= static_cast<uint32_t>(entry.data[i]) << (8 * i);
-        values[entry.id] = value;
+        values[entry.id] = fromLittleEndian32(entry.data);
     }
     return values;
 }

@@ -1,5 +1,7 @@
 #include "safety_gateway_device.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -8,14 +10,6 @@ namespace Sim {
 using namespace SafetyWire;
 
 namespace {
-
-std::vector<uint8_t> littleEndian(uint64_t value, size_t size)
-{
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
 
 // The size of the frame a reply block holds, from its type.
 size_t replySize(const Block& block)
@@ -30,20 +24,6 @@ size_t replySize(const Block& block)
     default:
         return block[4] >= Exception ? 14 : 0;
     }
-}
-
-void setU32(Block& block, size_t at, uint32_t value)
-{
-    for (size_t i = 0; i < 4; ++i)
-        block[at + i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t getU32(const Block& block, size_t at)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(block[at + i]) << (8 * i);
-    return value;
 }
 
 } // namespace
@@ -73,26 +53,26 @@ void SafetyGatewayDevice::attachTo(ObjectServer& server)
     server.define({InputStateId, 2, roles, 0});
     server.define({OutputStateId, 2, roles, 0});
     server.define({OutputReferenceId, 2, 0, roles});
-    server.setValue(InputStateId, littleEndian(1, 2));
+    server.setValue(InputStateId, toLittleEndian(1, 2));
     if (!server.value(SafetyTagObjectId))
         server.define({SafetyTagObjectId, 4, roles, 0});
-    server.setValue(SafetyTagObjectId, littleEndian(m_config.identity.safetyTag, 4));
+    server.setValue(SafetyTagObjectId, toLittleEndian(m_config.identity.safetyTag, 4));
 
     const auto self = shared_from_this();
     server.setReadHook(CommunicationStateId, [self](uint16_t) {
         std::lock_guard lock(self->m_mutex);
         self->expireIdleSessionLocked();
-        self->m_server->setValue(CommunicationStateId, littleEndian(self->m_active ? 1 : 0, 4));
+        self->m_server->setValue(CommunicationStateId, toLittleEndian(self->m_active ? 1 : 0, 4));
         return uint8_t{0};
     });
     server.setReadHook(InputStateId, [self](uint16_t) {
         std::lock_guard lock(self->m_mutex);
-        self->m_server->setValue(InputStateId, littleEndian(self->inputStateLocked(), 2));
+        self->m_server->setValue(InputStateId, toLittleEndian(self->inputStateLocked(), 2));
         return uint8_t{0};
     });
     server.setReadHook(OutputStateId, [self](uint16_t) {
         std::lock_guard lock(self->m_mutex);
-        self->m_server->setValue(OutputStateId, littleEndian(self->outputStateLocked(), 2));
+        self->m_server->setValue(OutputStateId, toLittleEndian(self->outputStateLocked(), 2));
         return uint8_t{0};
     });
     server.setWriteHook(OutputReferenceId, [self](uint16_t, const std::vector<uint8_t>& bytes) {
@@ -283,11 +263,11 @@ Block SafetyGatewayDevice::applyFault(size_t slot, const Block& original, const 
     if (size == 0)
         return block;
     if (fault.frameAddress)
-        setU32(block, 0, *fault.frameAddress);
+        storeLittleEndian(block, 0, *fault.frameAddress, 4);
     if (fault.differentData && block[4] == ReadReply)
         block[12] ^= 0x01;
     if (fault.insertAhead && (block[4] == ReadReply || block[4] == WriteReply))
-        setU32(block, 8, getU32(block, 8) + 1);
+        storeLittleEndian(block, 8, static_cast<uint32_t>(readLittleEndian(block, 8, 4) + 1), 4);
     resealCrc(block, size);
     if (fault.badCrc)
         block[size - 1] ^= 0x5A;

@@ -1,6 +1,7 @@
 // The simulated safety gateway and controllers, driven with the simulator's own codecs (object
 // frames and safety frames), never the library's.
 
+#include "sim/little_endian.h"
 #include "sim/object_server.h"
 #include "sim/object_wire.h"
 #include "sim/safety_gateway_device.h"
@@ -46,11 +47,7 @@ public:
 
     uint32_t state(uint16_t id)
     {
-        const auto bytes = readObject(id).value_or(Bytes{});
-        uint32_t value = 0;
-        for (size_t i = 0; i < bytes.size(); ++i)
-            value |= static_cast<uint32_t>(bytes[i]) << (8 * i);
-        return value;
+        return fromLittleEndian32(readObject(id).value_or(Bytes{}));
     }
 
     // One exchange: the request in, the output frame out (after writing the reference).
@@ -74,10 +71,7 @@ public:
 
     static uint32_t counterAt(const SafetyWire::Block& block, size_t at)
     {
-        uint32_t value = 0;
-        for (size_t i = 0; i < 4; ++i)
-            value |= static_cast<uint32_t>(block[at + i]) << (8 * i);
-        return value;
+        return static_cast<uint32_t>(readLittleEndian(block, at, 4));
     }
 
     std::shared_ptr<ManualClock> clock;

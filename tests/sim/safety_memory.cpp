@@ -1,5 +1,7 @@
 #include "safety_memory.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -132,19 +134,12 @@ std::vector<uint8_t> SafetyMemory::peek(uint16_t address, size_t count) const
 
 void SafetyMemory::pokeValue(uint16_t address, uint64_t value, size_t size)
 {
-    std::vector<uint8_t> bytes(size);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    poke(address, bytes);
+    poke(address, toLittleEndian(value, size));
 }
 
 uint64_t SafetyMemory::peekValue(uint16_t address, size_t size) const
 {
-    const auto bytes = peek(address, size);
-    uint64_t value = 0;
-    for (size_t i = 0; i < bytes.size() && i < 8; ++i)
-        value |= static_cast<uint64_t>(bytes[i]) << (8 * i);
-    return value;
+    return fromLittleEndian(peek(address, size));
 }
 
 void SafetyMemory::seedDefaults()

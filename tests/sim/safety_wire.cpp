@@ -1,5 +1,7 @@
 #include "safety_wire.h"
 
+#include "little_endian.h"
+
 #include <algorithm>
 
 namespace Sim::SafetyWire {
@@ -8,41 +10,16 @@ namespace {
 
 constexpr uint32_t Polynomial = 0xD419CC15u;
 
-void putU16(std::vector<uint8_t>& out, uint16_t value)
-{
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-void putU32(std::vector<uint8_t>& out, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<uint8_t>(value >> (8 * i)));
-}
-
-uint16_t getU16(std::span<const uint8_t> bytes, size_t at)
-{
-    return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8);
-}
-
-uint32_t getU32(std::span<const uint8_t> bytes, size_t at)
-{
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i)
-        value |= static_cast<uint32_t>(bytes[at + i]) << (8 * i);
-    return value;
-}
-
 std::vector<uint8_t> sealed(std::vector<uint8_t> frame)
 {
-    putU32(frame, crc32(frame));
+    appendLittleEndian(frame, crc32(frame), 4);
     return frame;
 }
 
 std::vector<uint8_t> header(uint32_t frameAddress, uint8_t type)
 {
     std::vector<uint8_t> frame;
-    putU32(frame, frameAddress);
+    appendLittleEndian(frame, frameAddress, 4);
     frame.push_back(type);
     return frame;
 }
@@ -71,19 +48,19 @@ std::optional<Request> parseRequest(std::span<const uint8_t> block)
     if (block.size() < BlockSize)
         return std::nullopt;
     Request request;
-    request.frameAddress = getU32(block, 0);
+    request.frameAddress = static_cast<uint32_t>(readLittleEndian(block, 0, 4));
     request.type = block[4];
     size_t covered = 0;
     switch (request.type) {
     case InitRequest:
-        request.sessionValue = getU32(block, 5);
+        request.sessionValue = static_cast<uint32_t>(readLittleEndian(block, 5, 4));
         covered = 11;
         break;
     case ReadRequest:
     case WriteRequest:
-        request.address = getU16(block, 5);
+        request.address = static_cast<uint16_t>(readLittleEndian(block, 5, 2));
         request.length = block[7];
-        request.counter = getU32(block, 8);
+        request.counter = static_cast<uint32_t>(readLittleEndian(block, 8, 4));
         if (request.length < 1 || request.length > MaxData)
             return std::nullopt;
         covered = 12;
@@ -95,7 +72,7 @@ std::optional<Request> parseRequest(std::span<const uint8_t> block)
     default:
         return std::nullopt;
     }
-    request.crcValid = crc32(block.first(covered)) == getU32(block, covered);
+    request.crcValid = crc32(block.first(covered)) == readLittleEndian(block, covered, 4);
     return request;
 }
 
@@ -103,16 +80,16 @@ std::vector<uint8_t> initReply(uint32_t frameAddress, std::array<uint8_t, 6> inf
 {
     auto frame = header(frameAddress, InitReply);
     frame.insert(frame.end(), info.begin(), info.end());
-    putU32(frame, nextCounter);
+    appendLittleEndian(frame, nextCounter, 4);
     return sealed(std::move(frame));
 }
 
 std::vector<uint8_t> readReply(uint32_t frameAddress, uint16_t address, uint32_t counter, std::span<const uint8_t> data)
 {
     auto frame = header(frameAddress, ReadReply);
-    putU16(frame, address);
+    appendLittleEndian(frame, address, 2);
     frame.push_back(static_cast<uint8_t>(data.size()));
-    putU32(frame, counter);
+    appendLittleEndian(frame, counter, 4);
     frame.insert(frame.end(), data.begin(), data.end());
     return sealed(std::move(frame));
 }
@@ -120,9 +97,9 @@ std::vector<uint8_t> readReply(uint32_t frameAddress, uint16_t address, uint32_t
 std::vector<uint8_t> writeReply(uint32_t frameAddress, uint16_t address, uint8_t length, uint32_t counter)
 {
     auto frame = header(frameAddress, WriteReply);
-    putU16(frame, address);
+    appendLittleEndian(frame, address, 2);
     frame.push_back(length);
-    putU32(frame, counter);
+    appendLittleEndian(frame, counter, 4);
     return sealed(std::move(frame));
 }
 
@@ -130,33 +107,33 @@ std::vector<uint8_t> exceptionFrame(uint32_t frameAddress, uint8_t code, uint32_
 {
     auto frame = header(frameAddress, Exception);
     frame.push_back(code);
-    putU32(frame, counter);
+    appendLittleEndian(frame, counter, 4);
     return sealed(std::move(frame));
 }
 
 std::vector<uint8_t> initRequest(uint32_t frameAddress, uint32_t sessionValue)
 {
     auto frame = header(frameAddress, InitRequest);
-    putU32(frame, sessionValue);
-    putU16(frame, 0x0100);
+    appendLittleEndian(frame, sessionValue, 4);
+    appendLittleEndian(frame, 0x0100, 2);
     return sealed(std::move(frame));
 }
 
 std::vector<uint8_t> readRequest(uint32_t frameAddress, uint16_t address, uint8_t length, uint32_t counter)
 {
     auto frame = header(frameAddress, ReadRequest);
-    putU16(frame, address);
+    appendLittleEndian(frame, address, 2);
     frame.push_back(length);
-    putU32(frame, counter);
+    appendLittleEndian(frame, counter, 4);
     return sealed(std::move(frame));
 }
 
 std::vector<uint8_t> writeRequest(uint32_t frameAddress, uint16_t address, uint32_t counter, std::span<const uint8_t> data)
 {
     auto frame = header(frameAddress, WriteRequest);
-    putU16(frame, address);
+    appendLittleEndian(frame, address, 2);
     frame.push_back(static_cast<uint8_t>(data.size()));
-    putU32(frame, counter);
+    appendLittleEndian(frame, counter, 4);
     frame.insert(frame.end(), data.begin(), data.end());
     return sealed(std::move(frame));
 }
@@ -173,14 +150,13 @@ void resealCrc(Block& block, size_t size)
     if (size < 4 || size > block.size())
         return;
     const uint32_t crc = crc32(std::span<const uint8_t>(block).first(size - 4));
-    for (size_t i = 0; i < 4; ++i)
-        block[size - 4 + i] = static_cast<uint8_t>(crc >> (8 * i));
+    storeLittleEndian(block, size - 4, crc, 4);
 }
 
 std::vector<uint8_t> inputFrame(uint16_t sequence, const Block& request)
 {
     std::vector<uint8_t> frame;
-    putU16(frame, sequence);
+    appendLittleEndian(frame, sequence, 2);
     frame.insert(frame.end(), request.begin(), request.end());
     return frame;
 }
@@ -191,13 +167,13 @@ std::optional<std::pair<uint16_t, Block>> parseInputFrame(std::span<const uint8_
         return std::nullopt;
     Block block{};
     std::copy_n(frame.begin() + 2, BlockSize, block.begin());
-    return std::make_pair(getU16(frame, 0), block);
+    return std::make_pair(static_cast<uint16_t>(readLittleEndian(frame, 0, 2)), block);
 }
 
 std::vector<uint8_t> encodeOutputFrame(const OutputFrame& output)
 {
     std::vector<uint8_t> frame;
-    putU16(frame, output.sequence);
+    appendLittleEndian(frame, output.sequence, 2);
     frame.insert(frame.end(), output.reply1.begin(), output.reply1.end());
     frame.insert(frame.end(), output.reply2.begin(), output.reply2.end());
     frame.push_back(output.error1);
@@ -211,7 +187,7 @@ std::optional<OutputFrame> parseOutputFrame(std::span<const uint8_t> frame)
     if (frame.size() < OutputFrameSize)
         return std::nullopt;
     OutputFrame output;
-    output.sequence = getU16(frame, 0);
+    output.sequence = static_cast<uint16_t>(readLittleEndian(frame, 0, 2));
     std::copy_n(frame.begin() + 2, BlockSize, output.reply1.begin());
     std::copy_n(frame.begin() + 38, BlockSize, output.reply2.begin());
     output.error1 = frame[74];

@@ -1,6 +1,7 @@
 #include "session_wire.h"
 
 #include "link/crc16.h"
+#include "little_endian.h"
 
 #include <stdexcept>
 
@@ -14,13 +15,7 @@ void putU16(std::vector<uint8_t>& out, std::size_t value)
 {
     if (value > 0xFFFF)
         throw std::length_error("SessionWire: a length beyond 16 bits");
-    out.push_back(static_cast<uint8_t>(value));
-    out.push_back(static_cast<uint8_t>(value >> 8));
-}
-
-uint16_t getU16(const std::vector<uint8_t>& in, std::size_t offset)
-{
-    return static_cast<uint16_t>(in[offset] | (in[offset + 1] << 8));
+    appendLittleEndian(out, value, 2);
 }
 
 void append(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes)
@@ -33,7 +28,7 @@ bool takeCertificate(const std::vector<uint8_t>& in, std::size_t& offset, std::v
 {
     if (offset + 2 > in.size())
         return false;
-    const std::size_t length = getU16(in, offset);
+    const std::size_t length = readLittleEndian(in, offset, 2);
     offset += 2;
     if (offset + length > in.size())
         return false;
@@ -59,14 +54,14 @@ std::optional<Frame> decodeFrame(const std::vector<uint8_t>& bytes)
 {
     if (bytes.size() < HeaderSize + CrcSize)
         return std::nullopt;
-    const std::size_t length = getU16(bytes, 3);
+    const std::size_t length = readLittleEndian(bytes, 3, 2);
     if (bytes.size() < HeaderSize + length + CrcSize)
         return std::nullopt;
-    if (getU16(bytes, HeaderSize + length) != crc16_modbus(bytes.data(), HeaderSize + length))
+    if (readLittleEndian(bytes, HeaderSize + length, 2) != crc16_modbus(bytes.data(), HeaderSize + length))
         return std::nullopt;
     Frame frame;
     frame.id = bytes[0];
-    frame.version = getU16(bytes, 1);
+    frame.version = static_cast<uint16_t>(readLittleEndian(bytes, 1, 2));
     frame.payload.assign(bytes.begin() + HeaderSize, bytes.begin() + static_cast<std::ptrdiff_t>(HeaderSize + length));
     return frame;
 }

@@ -1,5 +1,7 @@
 #include "usb_frame_adapter.h"
 
+#include "little_endian.h"
+
 #include <stdexcept>
 
 namespace Sim {
@@ -19,14 +21,6 @@ std::vector<uint8_t> protocolError(uint8_t code)
 std::vector<uint8_t> okHeader()
 {
     return {0x00, 0x00, 0x00, 0x00};
-}
-
-uint64_t littleEndian64(const std::vector<uint8_t>& bytes, size_t at)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < 8; ++i)
-        value |= static_cast<uint64_t>(bytes[at + i]) << (8 * i);
-    return value;
 }
 
 } // namespace
@@ -93,7 +87,7 @@ std::vector<uint8_t> UsbFrameAdapter::serve(const std::vector<uint8_t>& request)
     case ReplyGetRequest: {
         if (request.size() != ReplyGetSize)
             return protocolError(BadLength);
-        const std::vector<uint8_t> packet = m_device->replyPacket(request[HeaderSize], littleEndian64(request, 5));
+        const std::vector<uint8_t> packet = m_device->replyPacket(request[HeaderSize], readLittleEndian(request, 5, 8));
         std::vector<uint8_t> reply = okHeader();
         reply.insert(reply.end(), packet.begin(), packet.end());
         return reply;

@@ -1,6 +1,7 @@
 // The simulator's USB frames, built here from the frame tables with the simulator's own packet
 // codec: what reaches the device and what comes back.
 
+#include "sim/little_endian.h"
 #include "sim/plix_wire.h"
 #include "sim/usb_frame_adapter.h"
 
@@ -32,8 +33,7 @@ Bytes sendFrame(const Bytes& packet)
 Bytes replyGetFrame(uint8_t type, uint64_t number)
 {
     Bytes frame{0x11, 0x00, 0x00, 0x00, type};
-    for (int i = 0; i < 8; ++i)
-        frame.push_back(static_cast<uint8_t>(number >> (8 * i)));
+    appendLittleEndian(frame, number, 8);
     return frame;
 }
 

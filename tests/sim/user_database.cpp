@@ -1,5 +1,6 @@
 #include "user_database.h"
 
+#include "little_endian.h"
 #include "login_server.h"
 
 #include <botan/aead.h>
@@ -67,22 +68,6 @@ const std::vector<std::pair<int, Interface>> AnonymousAccounts{
 
 enum RecordKind : uint8_t { UserRecord = 1, SystemRecord = 2, TokenRecord = 3, SettingsRecord = 4 };
 
-std::vector<uint8_t> littleEndian(uint64_t value, size_t size)
-{
-    std::vector<uint8_t> bytes(size, 0);
-    for (size_t i = 0; i < size && i < 8; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
-
-uint64_t number(const std::vector<uint8_t>& bytes)
-{
-    uint64_t value = 0;
-    for (size_t i = 0; i < bytes.size() && i < 8; ++i)
-        value |= uint64_t{bytes[i]} << (8 * i);
-    return value;
-}
-
 std::vector<uint8_t> padded(const std::string& text, size_t size)
 {
     std::vector<uint8_t> bytes(size, 0);
@@ -104,7 +89,7 @@ class RecordWriter {
 public:
     void put(uint64_t value, size_t size)
     {
-        const auto b = littleEndian(value, size);
+        const auto b = toLittleEndian(value, size);
         bytes.insert(bytes.end(), b.begin(), b.end());
     }
     void put(const std::vector<uint8_t>& b) { bytes.insert(bytes.end(), b.begin(), b.end()); }
@@ -124,7 +109,7 @@ public:
             out[i] = m_bytes[m_at++];
         return out;
     }
-    uint64_t get(size_t size) { return number(take(size)); }
+    uint64_t get(size_t size) { return fromLittleEndian(take(size)); }
 
 private:
     const std::vector<uint8_t>& m_bytes;
@@ -228,7 +213,7 @@ void UserDatabase::attachTo(const std::shared_ptr<ObjectServer>& server)
     for (const auto& object : objects)
         server->define(object);
     for (const auto& [id, value] : defaultSettings())
-        server->setValue(id, littleEndian(value, server->value(id)->size()));
+        server->setValue(id, toLittleEndian(value, server->value(id)->size()));
 
     {
         std::lock_guard lock(m_mutex);
@@ -339,15 +324,15 @@ uint8_t UserDatabase::runManagementFunction()
     operands.userName = text(value(UserNameArg));
     operands.secret = value(TokenSecretArg);
     operands.password = text(value(PasswordArg));
-    operands.tokenMask = static_cast<uint32_t>(number(value(TokenMaskArg)));
-    operands.roleMask = static_cast<uint32_t>(number(value(RoleMaskArg)));
+    operands.tokenMask = static_cast<uint32_t>(fromLittleEndian(value(TokenMaskArg)));
+    operands.roleMask = static_cast<uint32_t>(fromLittleEndian(value(RoleMaskArg)));
     operands.key = value(KeyArg);
     operands.data = value(BackupData);
-    operands.minimumPasswordLength = static_cast<uint16_t>(number(value(MinimumPasswordLength)));
+    operands.minimumPasswordLength = static_cast<uint16_t>(fromLittleEndian(value(MinimumPasswordLength)));
     for (const auto& [id, size] : SettingObjects)
         operands.settings[id] = value(id);
-    const auto code = static_cast<uint16_t>(number(value(FunctionCode)));
-    const auto slot = static_cast<uint16_t>(number(value(TargetSlot)));
+    const auto code = static_cast<uint16_t>(fromLittleEndian(value(FunctionCode)));
+    const auto slot = static_cast<uint16_t>(fromLittleEndian(value(TargetSlot)));
 
     Outcome outcome;
     {
@@ -364,9 +349,9 @@ uint8_t UserDatabase::runManagementFunction()
     }
 
     if (outcome.status)
-        server->setValue(RequestStatus, littleEndian(*outcome.status, 2));
+        server->setValue(RequestStatus, toLittleEndian(*outcome.status, 2));
     if (outcome.passwordStatus)
-        server->setValue(PasswordStatusObject, littleEndian(*outcome.passwordStatus, 2));
+        server->setValue(PasswordStatusObject, toLittleEndian(*outcome.passwordStatus, 2));
     if (outcome.backup)
         server->setValue(BackupData, *outcome.backup);
     for (const auto& [id, bytes] : outcome.settings)
@@ -383,7 +368,7 @@ uint8_t UserDatabase::runSetOwnPassword()
     if (!server)
         return 0;
     const std::string password = text(server->value(OwnNewPassword).value_or(std::vector<uint8_t>{}));
-    const auto minimumLength = static_cast<uint16_t>(number(server->value(MinimumPasswordLength).value_or(std::vector<uint8_t>{})));
+    const auto minimumLength = static_cast<uint16_t>(fromLittleEndian(server->value(MinimumPasswordLength).value_or(std::vector<uint8_t>{})));
     uint16_t status = NoAccount;
     {
         std::lock_guard lock(m_mutex);
@@ -393,7 +378,7 @@ uint8_t UserDatabase::runSetOwnPassword()
         else if (m_loggedInSlot && !m_users.at(static_cast<size_t>(*m_loggedInSlot)).name.empty())
             status = changePassword(m_users.at(static_cast<size_t>(*m_loggedInSlot)), password, minimumLength);
     }
-    server->setValue(OwnPasswordStatus, littleEndian(status, 2));
+    server->setValue(OwnPasswordStatus, toLittleEndian(status, 2));
     server->setValue(OwnNewPassword, std::vector<uint8_t>(258, 0));
     publish();
     return 0;
@@ -628,7 +613,7 @@ UserDatabase::Outcome UserDatabase::apply(uint16_t code, uint16_t slot, const Op
     }
     case 33:
         for (const auto& [id, size] : SettingObjects)
-            out.settings[id] = littleEndian(defaultSettings().at(id), size);
+            out.settings[id] = toLittleEndian(defaultSettings().at(id), size);
         for (const auto& [n, interface] : AnonymousAccounts)
             m_systemAccounts[static_cast<size_t>(n)] = m_defaultSystemAccounts[static_cast<size_t>(n)];
         return done();
@@ -701,25 +686,25 @@ void UserDatabase::publish()
         for (int slot = 0; slot < UserSlots; ++slot) {
             const User& user = m_users[static_cast<size_t>(slot)];
             values[userId(slot, 0)] = padded(user.name, UserNameSize);
-            values[userId(slot, 41)] = littleEndian(user.name.empty() ? 0 : user.settings, 2);
-            values[userId(slot, 42)] = littleEndian(user.name.empty() ? 0 : user.authStatus, 2);
-            values[userId(slot, 45)] = littleEndian(user.name.empty() ? 0 : user.tokens, 4);
-            values[userId(slot, 47)] = littleEndian(user.name.empty() ? 0 : user.roles, 4);
+            values[userId(slot, 41)] = toLittleEndian(user.name.empty() ? 0 : user.settings, 2);
+            values[userId(slot, 42)] = toLittleEndian(user.name.empty() ? 0 : user.authStatus, 2);
+            values[userId(slot, 45)] = toLittleEndian(user.name.empty() ? 0 : user.tokens, 4);
+            values[userId(slot, 47)] = toLittleEndian(user.name.empty() ? 0 : user.roles, 4);
         }
         for (int n = 0; n < SystemAccounts; ++n) {
             const SystemAccount& account = m_systemAccounts[static_cast<size_t>(n)];
-            values[systemId(n, 0)] = littleEndian(account.settings, 2);
-            values[systemId(n, 1)] = littleEndian(account.tokens, 4);
-            values[systemId(n, 3)] = littleEndian(account.roles, 4);
+            values[systemId(n, 0)] = toLittleEndian(account.settings, 2);
+            values[systemId(n, 1)] = toLittleEndian(account.tokens, 4);
+            values[systemId(n, 3)] = toLittleEndian(account.roles, 4);
         }
         for (int slot = 0; slot < TokenSlots; ++slot)
             values[tokenId(slot)] = padded(m_tokens[static_cast<size_t>(slot)].name, TokenNameSize);
         const User* own = m_loggedInSlot ? &m_users.at(static_cast<size_t>(*m_loggedInSlot)) : nullptr;
         if (own && own->name.empty())
             own = nullptr;
-        values[OwnRoles] = littleEndian(own ? own->roles : 0, 4);
-        values[OwnAuthStatus] = littleEndian(own ? own->authStatus : 0, 2);
-        values[OwnPasswordExpiry] = littleEndian(own ? own->passwordExpiry : 0, 4);
+        values[OwnRoles] = toLittleEndian(own ? own->roles : 0, 4);
+        values[OwnAuthStatus] = toLittleEndian(own ? own->authStatus : 0, 2);
+        values[OwnPasswordExpiry] = toLittleEndian(own ? own->passwordExpiry : 0, 4);
         for (const auto& [n, interface] : AnonymousAccounts) {
             const SystemAccount& account = m_systemAccounts[static_cast<size_t>(n)];
             anonymous[interface] = (account.settings & Enabled) != 0 ? account.roles : 0;

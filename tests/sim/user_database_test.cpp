@@ -1,6 +1,7 @@
 // The simulated user database on its own: frames built with the simulator's codec, answered
 // by the object server with the database attached.
 
+#include "sim/little_endian.h"
 #include "sim/object_server.h"
 #include "sim/object_wire.h"
 #include "sim/user_database.h"
@@ -12,14 +13,6 @@ using Bytes = std::vector<uint8_t>;
 using Entry = ObjectWire::Entry;
 
 namespace {
-
-Bytes le(uint64_t value, size_t size)
-{
-    Bytes bytes(size, 0);
-    for (size_t i = 0; i < size; ++i)
-        bytes[i] = static_cast<uint8_t>(value >> (8 * i));
-    return bytes;
-}
 
 Bytes text(const std::string& value, size_t size)
 {
@@ -42,9 +35,9 @@ protected:
     // write was refused, else the status the device reports.
     std::optional<uint16_t> run(uint16_t code, uint16_t slot, std::vector<Entry> operands = {}, uint16_t statusId = 9827)
     {
-        operands.push_back({9815, le(slot, 2)});
-        operands.push_back({9824, le(code, 2)});
-        operands.push_back({9825, le(1, 2)});
+        operands.push_back({9815, toLittleEndian(slot, 2)});
+        operands.push_back({9824, toLittleEndian(code, 2)});
+        operands.push_back({9825, toLittleEndian(1, 2)});
         const auto reply = ObjectWire::parseFrame(server->handleFrame(
             ObjectWire::encodeFrame(ObjectWire::CmdWriteRequest, ObjectWire::encodeEntries(operands))));
         if (!reply || reply->command != ObjectWire::CmdWriteReply)
@@ -75,8 +68,8 @@ TEST_F(UserDatabaseTest, CreateShowsTheAccountInItsObjects)
     const auto entries = read({8143, 8184, 8185, 8188, 8190});
     ASSERT_TRUE(entries.has_value());
     EXPECT_EQ(entries->at(0).data, text("Night shift", 82));
-    EXPECT_EQ(entries->at(1).data, le(0, 2)); // new accounts start disabled
-    EXPECT_EQ(entries->at(2).data, le(0, 2)); // without password
+    EXPECT_EQ(entries->at(1).data, toLittleEndian(0, 2)); // new accounts start disabled
+    EXPECT_EQ(entries->at(2).data, toLittleEndian(0, 2)); // without password
     EXPECT_EQ(run(12, 6, {{9621, text("Night shift", 82)}}), UserDatabase::InvalidArgument); // name taken
     EXPECT_EQ(run(12, 8, {{9621, text("Other", 82)}}), UserDatabase::InvalidArgument);       // no slot 8
     EXPECT_EQ(run(99, 0), UserDatabase::UnknownFunction);
@@ -85,7 +78,7 @@ TEST_F(UserDatabaseTest, CreateShowsTheAccountInItsObjects)
 TEST_F(UserDatabaseTest, PasswordRulesAndHistory)
 {
     users->setUser(2, UserDatabase::User::named("Tech", 4).withPassword("first-pw"));
-    server->setValue(6505, le(6, 2));
+    server->setValue(6505, toLittleEndian(6, 2));
     auto change = [&](const std::string& password) { return run(22, 2, {{9682, text(password, 258)}}, 9826); };
     EXPECT_EQ(change(""), UserDatabase::InvalidPassword);
     EXPECT_EQ(change("five5"), UserDatabase::InvalidPassword);
@@ -132,9 +125,9 @@ TEST_F(UserDatabaseTest, AnonymousAccountsDecidePlainAccess)
     ASSERT_EQ(run(6, 5), UserDatabase::Done);                           // disable Anonymous USB
     EXPECT_FALSE(read({20}, ObjectServer::Channel::Plain).has_value());
     ASSERT_EQ(run(5, 5), UserDatabase::Done);
-    ASSERT_EQ(run(10, 5, {{9813, le(RoleBits::ControlSystem, 4)}}), UserDatabase::Done);
+    ASSERT_EQ(run(10, 5, {{9813, toLittleEndian(RoleBits::ControlSystem, 4)}}), UserDatabase::Done);
     EXPECT_TRUE(read({20}, ObjectServer::Channel::Plain).has_value()); // ControlSystem may too
-    ASSERT_EQ(run(10, 5, {{9813, le(RoleBits::Manufacturer, 4)}}), UserDatabase::Done);
+    ASSERT_EQ(run(10, 5, {{9813, toLittleEndian(RoleBits::Manufacturer, 4)}}), UserDatabase::Done);
     EXPECT_TRUE(read({0}, ObjectServer::Channel::Plain).has_value());
     EXPECT_FALSE(read({6500}, ObjectServer::Channel::Plain).has_value());
 }
@@ -144,18 +137,18 @@ TEST_F(UserDatabaseTest, OwnObjectsFollowTheLoggedInUser)
     auto user = UserDatabase::User::named("Me", 0x10, UserDatabase::Enabled).withPassword("my-password");
     user.passwordExpiry = 12345;
     users->setUser(6, user);
-    EXPECT_EQ(read({6070, 6072, 6073})->at(0).data, le(0, 4));
+    EXPECT_EQ(read({6070, 6072, 6073})->at(0).data, toLittleEndian(0, 4));
     users->setLoggedInSlot(6);
     const auto own = read({6070, 6072, 6073});
     ASSERT_TRUE(own.has_value());
-    EXPECT_EQ(own->at(0).data, le(0x10, 4));
-    EXPECT_EQ(own->at(1).data, le(1, 2));
-    EXPECT_EQ(own->at(2).data, le(12345, 4));
+    EXPECT_EQ(own->at(0).data, toLittleEndian(0x10, 4));
+    EXPECT_EQ(own->at(1).data, toLittleEndian(1, 2));
+    EXPECT_EQ(own->at(2).data, toLittleEndian(12345, 4));
 
     const auto reply = ObjectWire::parseFrame(server->handleFrame(ObjectWire::encodeFrame(
         ObjectWire::CmdWriteRequest,
-        ObjectWire::encodeEntries({{6075, text("my-new-password", 258)}, {6204, le(1, 2)}}))));
+        ObjectWire::encodeEntries({{6075, text("my-new-password", 258)}, {6204, toLittleEndian(1, 2)}}))));
     ASSERT_TRUE(reply && reply->command == ObjectWire::CmdWriteReply);
-    EXPECT_EQ(read({6205})->at(0).data, le(UserDatabase::Changed, 2));
+    EXPECT_EQ(read({6205})->at(0).data, toLittleEndian(UserDatabase::Changed, 2));
     EXPECT_TRUE(users->user(6)->hasPassword("my-new-password"));
 }
