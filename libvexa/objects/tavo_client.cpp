@@ -66,6 +66,7 @@ public:
         return data;
     }
     bool ok() const { return m_ok; }
+    uint32_t offset() const { return m_stream.readOffset(); }
 
 private:
     DataStream m_stream;
@@ -140,12 +141,13 @@ std::optional<std::vector<uint8_t>> buildWriteRequest(const std::vector<ObjectPt
     return frame;
 }
 
-// The CRC check of read and identify replies: the value after the last entry must be the CRC
-// of every byte before the reply's last two.
+// The CRC check of read and identify replies: the value after the last entry must be the
+// reply's last two bytes and the CRC of every byte before them. Bytes after it would be data
+// no CRC covers.
 bool crcMatches(const std::vector<uint8_t>& reply, FrameReader& reader)
 {
     const auto crc = reader.get<uint16_t>();
-    return reader.ok() && reply.size() >= TAVO_CRC_SIZE &&
+    return reader.ok() && reader.offset() == reply.size() &&
            crc == tavo_CrcCalculate(reply.data(), static_cast<uint32_t>(reply.size() - TAVO_CRC_SIZE));
 }
 

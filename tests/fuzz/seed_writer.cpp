@@ -249,6 +249,7 @@ void objectReplySeeds(Corpus corpus)
         {"_access_denied", {.exception = 11}},
         {"_bad_crc", {.badCrc = true}},
         {"_shifted", {.shiftEntryByte = 0}},
+        {"_trailer", {.trailerBehindMatchingCrc = true}},
     };
     for (const auto& variant : variants) {
         for (uint8_t set = 0; set < Fuzz::ObjectSets.size(); ++set) {

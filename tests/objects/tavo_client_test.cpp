@@ -211,6 +211,7 @@ TEST_F(TavoClientTest, RejectedReadReplyLeavesTheObjectsUntouched)
         {"id twice, one missing", {.relabel = ObjectServerFaults::Relabel{1, 129}},
          {"TavoClient::checkReadReply: wrong list of NOs in reply"}},
         {"crc cut off", {.truncateBy = 2}, {"TavoClient::checkReadReply: crc mismatch"}},
+        {"bytes after a matching crc", {.trailerBehindMatchingCrc = true}, {"TavoClient::checkReadReply: crc mismatch"}},
         {"header cut off", {.truncateBy = 18}, {"TavoClient::extractReadReply: illformed reply"}},
         {"major version 2", {.replyVersion = 0x0202}, {"TavoClient::extractReadReply: version mismatch"}},
         {"write reply instead", {.replyCommand = 2}, {"TavoClient::extractReadReply: unexpected command code"}},
@@ -339,6 +340,7 @@ TEST_F(TavoClientTest, IdentifyFailuresGiveAnEmptyList)
     const Row rows[] = {
         {"bad crc", {.badCrc = true}, {"TavoClient::extractDeviceIdReply: crc mismatch"}},
         {"cut short", {.truncateBy = 5}, {"TavoClient::extractDeviceIdReply: crc mismatch"}},
+        {"bytes after a matching crc", {.trailerBehindMatchingCrc = true}, {"TavoClient::extractDeviceIdReply: crc mismatch"}},
         {"exception", {.exception = 10},
          {"TavoClient::extractDeviceIdReply: unexpected command code",
           "TavoClient::extractDeviceIdReply: TAVO ExceptionCode 10 DeviceBusy"}},

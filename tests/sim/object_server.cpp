@@ -3,6 +3,8 @@
 #include "object_wire.h"
 #include "role_objects.h"
 
+#include "link/crc16.h"
+
 #include <algorithm>
 
 namespace Sim {
@@ -21,6 +23,23 @@ uint8_t checkAccess(const ObjectDefinition* definition, uint32_t mask, uint32_t 
     if ((mask & roles) == 0)
         return AccessDenied;
     return NoError;
+}
+
+std::vector<uint8_t> withTrailerBehindMatchingCrc(const std::vector<uint8_t>& frame)
+{
+    std::vector<uint8_t> body(frame.begin(), frame.end() - 2);
+    for (int variant = 0; variant < 256; ++variant) {
+        body.back() = static_cast<uint8_t>(variant);
+        const uint16_t bodyCrc = crc16_modbus(body.data(), body.size());
+        for (uint32_t value = 0; value <= 0xFFFF; ++value) {
+            const uint8_t le[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
+            if (crc16_modbus_update(bodyCrc, le, 2) != value)
+                continue;
+            body.insert(body.end(), {le[0], le[1], 0xAB, 0xCD});
+            return body;
+        }
+    }
+    return frame;
 }
 
 } // namespace
@@ -182,6 +201,8 @@ std::vector<uint8_t> ObjectServer::reply(uint8_t command, std::vector<uint8_t> b
         frame.back() ^= 0x5A;
     if (m_faults.truncateBy)
         frame.resize(frame.size() - std::min(*m_faults.truncateBy, frame.size()));
+    if (m_faults.trailerBehindMatchingCrc && frame.size() > 2)
+        frame = withTrailerBehindMatchingCrc(frame);
     return frame;
 }
 

@@ -74,6 +74,10 @@ struct ObjectServerFaults {
     // This entry of a read reply takes the first data byte of the entry after it: both entry
     // sizes are wrong, while the body length, the count, the ids and the CRC stay right.
     std::optional<size_t> shiftEntryByte{};
+    // Two bytes follow the CRC, and the CRC's place holds the CRC of every byte but the
+    // frame's last two (the last byte before it is varied until such a value exists): only a
+    // client that checks that the CRC ends the frame notices.
+    bool trailerBehindMatchingCrc = false;
 };
 
 class ObjectServer : public std::enable_shared_from_this<ObjectServer> {
