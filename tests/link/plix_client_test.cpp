@@ -1,13 +1,12 @@
 #include "link/plix_client.h"
 #include "link/protocol_dummy.h"
 
-#include "support/log_capture.h"
 #include "sim/container_transfer_device.h"
 #include "sim/in_process_transport.h"
+#include "support/byte_pattern.h"
+#include "support/log_capture.h"
 
 #include <gtest/gtest.h>
-
-#include <numeric>
 
 using Sim::ContainerReply;
 using Sim::ContainerTransferFaults;
@@ -17,12 +16,7 @@ using Request = Sim::InProcessTransport::ReplyRequest;
 
 namespace {
 
-std::vector<uint8_t> pattern(size_t n, uint8_t first = 0)
-{
-    std::vector<uint8_t> bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 // The client against a simulated device over the in-process transport. Each container
 // type answers with the reply set for it.

@@ -11,13 +11,13 @@
 
 #include "sim/ble_air.h"
 #include "sim/ble_packet_adapter.h"
+#include "support/byte_pattern.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
-#include <numeric>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -31,12 +31,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes pattern(size_t n, uint8_t first = 0)
-{
-    Bytes bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 Bytes bytesOf(const QByteArray& array)
 {

@@ -11,13 +11,13 @@
 
 #include "sim/modbus_line.h"
 #include "sim/modbus_rtu_slave.h"
+#include "support/byte_pattern.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <numeric>
 
 using Sim::ContainerReply;
 using Sim::ModbusLine;
@@ -32,12 +32,7 @@ namespace {
 
 constexpr uint8_t SlaveAddress = 28;
 
-Bytes pattern(size_t n, uint8_t first = 0)
-{
-    Bytes bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 class ProtocolModbusRtuTest : public ::testing::Test {
 protected:

@@ -7,12 +7,12 @@
 
 #include "sim/usb_bus_double.h"
 #include "sim/usb_frame_adapter.h"
+#include "support/byte_pattern.h"
 #include "support/log_capture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 #include <sstream>
 
 using Sim::ContainerReply;
@@ -27,12 +27,7 @@ using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes pattern(size_t n, uint8_t first = 0)
-{
-    Bytes bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 Bytes sendFrame(const Bytes& packet)
 {

@@ -6,6 +6,7 @@
 #include "security/tool_identity.h"
 
 #include "sim/secure_session_rig.h"
+#include "support/byte_pattern.h"
 #include "support/log_capture.h"
 #include "support/test_pki.h"
 
@@ -13,7 +14,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
 
 using Sim::DeviceIdentity;
 using Sim::SecureSessionFaults;
@@ -23,12 +23,7 @@ using AuthState = Vexa::SecureComClient::AuthState;
 
 namespace {
 
-std::vector<uint8_t> pattern(std::size_t n, uint8_t first = 0)
-{
-    std::vector<uint8_t> bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 bool containsRun(const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& needle)
 {

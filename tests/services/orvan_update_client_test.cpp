@@ -11,6 +11,7 @@
 #include "sim/firmware_update_receiver.h"
 #include "sim/in_process_transport.h"
 #include "sim/secure_session_rig.h"
+#include "support/byte_pattern.h"
 #include "support/test_pki.h"
 
 #include "firmware_package.h"
@@ -21,7 +22,6 @@
 #include <gtest/gtest.h>
 
 #include <any>
-#include <numeric>
 #include <sstream>
 
 using Sim::FirmwareUpdateFaults;
@@ -32,12 +32,7 @@ namespace {
 
 constexpr uint8_t FirmwareType = 2;
 
-Bytes pattern(size_t n, uint8_t first = 0)
-{
-    Bytes bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 Bytes sha256(const Bytes& bytes)
 {

@@ -4,22 +4,16 @@
 #include "sim/ble_packet_adapter.h"
 #include "sim/little_endian.h"
 #include "sim/plix_wire.h"
+#include "support/byte_pattern.h"
 
 #include <gtest/gtest.h>
-
-#include <numeric>
 
 using namespace Sim;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes pattern(size_t n, uint8_t first = 0)
-{
-    Bytes bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 Bytes replyGet(uint8_t seqNo, uint8_t type, uint64_t number)
 {

@@ -1,22 +1,16 @@
 #include "sim/container_transfer_device.h"
 #include "sim/little_endian.h"
 #include "sim/plix_wire.h"
+#include "support/byte_pattern.h"
 
 #include <gtest/gtest.h>
-
-#include <numeric>
 
 using namespace Sim;
 using namespace Sim::PlixWire;
 
 namespace {
 
-std::vector<uint8_t> pattern(size_t n, uint8_t first = 0)
-{
-    std::vector<uint8_t> bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 // The packets in which the tool sends a container, cut for the given packet size.
 std::vector<std::vector<uint8_t>> packetsOf(const std::vector<uint8_t>& container, uint8_t type, uint64_t maxPacket)

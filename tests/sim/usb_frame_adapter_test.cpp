@@ -4,23 +4,18 @@
 #include "sim/little_endian.h"
 #include "sim/plix_wire.h"
 #include "sim/usb_frame_adapter.h"
+#include "support/byte_pattern.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <numeric>
 
 using namespace Sim;
 using Bytes = std::vector<uint8_t>;
 
 namespace {
 
-Bytes pattern(size_t n, uint8_t first = 0)
-{
-    Bytes bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 Bytes sendFrame(const Bytes& packet)
 {
