@@ -9,43 +9,17 @@
 // Input: the operation (low two bits: read, write, identify; the rest picks the objects), then
 // the reply.
 
+#include "answering_link.h"
 #include "fuzz_formats.h"
 #include "fuzz_support.h"
 
 #include "link/crc16.h"
 #include "objects/tavo_client.h"
 
-
 namespace {
 
 using Fuzz::Bytes;
 using ObjectPtr = std::shared_ptr<Vexa::NetworkObject>;
-
-// Answers every container with the same reply.
-class ScriptedLink : public Vexa::ContainerTransferClient {
-public:
-    explicit ScriptedLink(Bytes reply)
-        : m_reply(std::move(reply))
-    {
-    }
-
-    std::chrono::seconds timeSinceLastCommunication() const override { return std::chrono::seconds(0); }
-    Vexa::ContainerTransferError lastError() const override { return {}; }
-    LoginResult login() override { return LoginResult::Failed; }
-    Vexa::Authenticator& authentication() override { return m_authentication; }
-    CertificateStore& certStore() override { return m_certificates; }
-    bool isSecure() const override { return false; }
-    std::string serverId() const override { return {}; }
-    Result logout() override { return Result::failure(); }
-    Result sendContainer(const std::vector<uint8_t>&, plix_container_type_t) override { return Result::success(); }
-    Result receiveReply(plix_container_type_t) override { return Result::success(); }
-    const std::vector<uint8_t>& replyDataGet(plix_container_type_t) const override { return m_reply; }
-
-private:
-    Bytes m_reply;
-    Vexa::Authenticator m_authentication;
-    CertificateStore m_certificates;
-};
 
 uint16_t u16At(const Bytes& frame, std::size_t offset)
 {
@@ -132,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const Bytes reply = input.rest();
 
     Vexa::TavoClient client;
-    FUZZ_CHECK(client.init(std::make_shared<ScriptedLink>(reply)).ok());
+    // Every container is answered with the same reply.
+    FUZZ_CHECK(client.init(std::make_shared<Fuzz::AnsweringLink>([&reply](const Bytes&) { return reply; })).ok());
     int exceptions = 0;
     client.onException([&](Vexa::TavoClient::Error) { ++exceptions; });
 

@@ -4,6 +4,7 @@
 // Certificates come from a test PKI drawn for the run, so the corpus is written at build time
 // and never committed.
 
+#include "answering_link.h"
 #include "fuzz_formats.h"
 #include "fuzz_support.h"
 
@@ -14,6 +15,7 @@
 #include "sim/plix_wire.h"
 #include "sim/secure_session_rig.h"
 #include "sim/session_wire.h"
+#include "support/byte_pattern.h"
 #include "support/device_session_peer.h"
 #include "support/test_pki.h"
 #include "support/totp.h"
@@ -21,7 +23,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 
@@ -50,12 +51,7 @@ private:
     std::filesystem::path m_folder;
 };
 
-Bytes pattern(std::size_t n, uint8_t first)
-{
-    Bytes bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
-    return bytes;
-}
+using TestSupport::pattern;
 
 Bytes concat(Bytes a, const Bytes& b)
 {
@@ -207,37 +203,6 @@ void sessionFrameSeeds(Corpus corpus)
 
 // --- object-access replies --------------------------------------------------------------
 
-// A link to the simulated device's object server that sends nothing over packets.
-class ObjectServerLink : public Vexa::ContainerTransferClient {
-public:
-    explicit ObjectServerLink(std::shared_ptr<Sim::ObjectServer> server)
-        : m_server(std::move(server))
-    {
-    }
-    std::chrono::seconds timeSinceLastCommunication() const override { return std::chrono::seconds(0); }
-    Vexa::ContainerTransferError lastError() const override { return {}; }
-    LoginResult login() override { return LoginResult::Failed; }
-    Vexa::Authenticator& authentication() override { return m_authentication; }
-    CertificateStore& certStore() override { return m_certificates; }
-    bool isSecure() const override { return false; }
-    std::string serverId() const override { return {}; }
-    Result logout() override { return Result::failure(); }
-    Result sendContainer(const std::vector<uint8_t>& request, plix_container_type_t) override
-    {
-        reply = m_server->handleFrame(request, Sim::ObjectServer::Channel::Session);
-        return Result::success();
-    }
-    Result receiveReply(plix_container_type_t) override { return Result::success(); }
-    const std::vector<uint8_t>& replyDataGet(plix_container_type_t) const override { return reply; }
-
-    Bytes reply;
-
-private:
-    std::shared_ptr<Sim::ObjectServer> m_server;
-    Vexa::Authenticator m_authentication;
-    CertificateStore m_certificates;
-};
-
 void objectReplySeeds(Corpus corpus)
 {
     const struct {
@@ -259,7 +224,9 @@ void objectReplySeeds(Corpus corpus)
                 auto server = std::make_shared<Sim::ObjectServer>();
                 server->setSessionRoles(0xFFFFFFFFu);
                 server->setFaults(variant.faults);
-                auto link = std::make_shared<ObjectServerLink>(server);
+                auto link = std::make_shared<Fuzz::AnsweringLink>([server](const Bytes& request) {
+                    return server->handleFrame(request, Sim::ObjectServer::Channel::Session);
+                });
                 Vexa::TavoClient client;
                 client.init(link);
                 std::vector<std::shared_ptr<Vexa::NetworkObject>> objects;
@@ -272,7 +239,7 @@ void objectReplySeeds(Corpus corpus)
                 else
                     (void)client.identifyDevice();
                 corpus.add("op" + std::to_string(operation) + "_set" + std::to_string(set) + variant.name,
-                           Output().byte(Fuzz::objectOperation(operation, set)).bytes(link->reply).result());
+                           Output().byte(Fuzz::objectOperation(operation, set)).bytes(link->reply()).result());
             }
         }
     }
