@@ -1,5 +1,6 @@
 #include "autolearn_storage.h"
 
+#include "sim/autolearn_segments.h"
 #include "sim/device_profile.h"
 #include "sim/little_endian.h"
 
@@ -16,23 +17,6 @@ using namespace RoleBits;
 constexpr uint32_t ReadRoles = Operator | Technician | Manufacturer;
 constexpr uint32_t WriteRoles = Technician | Manufacturer;
 constexpr uint16_t TookWritten = 2; // kind of learning of a set that a tool wrote
-
-// Segment code -> index into StoredLearnSet::values.
-std::optional<size_t> segmentIndex(uint32_t segment)
-{
-    switch (segment) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    case 5:
-        return 3;
-    default:
-        return std::nullopt;
-    }
-}
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "live_measurement.h"
 
+#include "sim/autolearn_segments.h"
 #include "sim/device_profile.h"
 #include "sim/little_endian.h"
 
@@ -23,22 +24,6 @@ constexpr uint16_t FirstValue = 2683;
 constexpr uint16_t ResetId = 2703;
 constexpr uint16_t ActiveRange = 2056;
 constexpr uint16_t Temperature = 2057;
-
-std::optional<size_t> segmentIndex(uint32_t segment)
-{
-    switch (segment) {
-    case 1:
-        return 0;
-    case 2:
-        return 1;
-    case 4:
-        return 2;
-    case 5:
-        return 3;
-    default:
-        return std::nullopt;
-    }
-}
 
 } // namespace
 
