@@ -1,5 +1,7 @@
 #include "shell/audit_log_list_model.h"
 
+#include "shell/time.h"
+
 AuditLogListModel::AuditLogListModel(QObject* parent)
     : BaseListModel(parent)
 {
@@ -41,33 +43,29 @@ void AuditLogListModel::setCurrentTime(uint32_t seconds)
 
 QString AuditLogListModel::ageText(uint32_t now, uint32_t time)
 {
-    constexpr uint32_t kMinute = 60;
-    constexpr uint32_t kHour = 3600;
-    constexpr uint32_t kDay = 86400;
-    constexpr uint32_t kWeek = 604800;
-    constexpr uint32_t kMonth = 2592000; // 30 days
-    constexpr uint32_t kYear = 31536000; // 365 days
-
-    // Compared before subtracting: a later time would wrap into an age of decades.
-    if (time > now)
+    const Time::Age age = Time::ageOf(now, time);
+    const auto counted = [&age](const char* unit) { return QString::number(age.count) + QLatin1String(unit); };
+    switch (age.unit) {
+    case Time::Age::Unit::Future:
         return QStringLiteral("In the future");
-    const uint32_t d = now - time;
-    if (d < kMinute)
+    case Time::Age::Unit::Moments:
         return QStringLiteral("A few moments ago");
-    if (d < 5 * kMinute)
+    case Time::Age::Unit::FewMinutes:
         return QStringLiteral("A few minutes ago");
-    if (d < kHour)
-        return QString::number(d / kMinute) + QStringLiteral(" minutes ago");
-    if (d < kDay)
-        return QString::number(d / kHour) + QStringLiteral(" hours ago");
-    if (d < kWeek)
-        return QString::number(d / kDay) + QStringLiteral(" days ago");
-    // Below 30 days the months would read "0 months ago": count weeks there.
-    if (d < kMonth)
-        return QString::number(d / kWeek) + QStringLiteral(" weeks ago");
-    if (d < kYear)
-        return QString::number(d / kMonth) + QStringLiteral(" months ago");
-    return QString::number(d / kYear) + QStringLiteral(" years ago");
+    case Time::Age::Unit::Minutes:
+        return counted(" minutes ago");
+    case Time::Age::Unit::Hours:
+        return counted(" hours ago");
+    case Time::Age::Unit::Days:
+        return counted(" days ago");
+    case Time::Age::Unit::Weeks:
+        return counted(" weeks ago");
+    case Time::Age::Unit::Months:
+        return counted(" months ago");
+    case Time::Age::Unit::Years:
+        return counted(" years ago");
+    }
+    return {};
 }
 
 int AuditLogListModel::rowCount(const QModelIndex& parent) const

@@ -70,12 +70,12 @@ std::string format(SecondsPoint point, const std::string& format)
     return date::format(format, point);
 }
 
-QString relativeText(uint32_t now, uint32_t time)
+Age ageOf(uint32_t now, uint32_t time)
 {
     // Compared before subtracting: the unsigned difference of a later time would wrap into
     // an age of decades.
     if (time > now)
-        return qtTrId("label_time_diff_future");
+        return {Age::Unit::Future, 0};
 
     constexpr uint32_t kMinute = 60;
     constexpr uint32_t kHour = 3600;
@@ -85,22 +85,49 @@ QString relativeText(uint32_t now, uint32_t time)
     constexpr uint32_t kYear = 31536000; // 365 days
 
     const uint32_t d = now - time;
-    const auto counted = [](const char* id, uint32_t n) { return qtTrId(id, static_cast<int>(n)); };
     if (d < kMinute)
-        return qtTrId("label_time_diff_just_now");
+        return {Age::Unit::Moments, 0};
     if (d < 5 * kMinute)
-        return qtTrId("label_time_diff_minutes_ago");
+        return {Age::Unit::FewMinutes, 0};
     if (d < kHour)
-        return counted("label_time_diff_n_minutes_ago", d / kMinute);
+        return {Age::Unit::Minutes, d / kMinute};
     if (d < kDay)
-        return counted("label_time_diff_n_hours_ago", d / kHour);
+        return {Age::Unit::Hours, d / kHour};
     if (d < kWeek)
-        return counted("label_time_diff_n_days_ago", d / kDay);
+        return {Age::Unit::Days, d / kDay};
+    // Below 30 days the months would read "0 months ago": count weeks there.
     if (d < kMonth)
-        return counted("label_time_diff_n_weeks_ago", d / kWeek);
-    if (d >= kYear)
-        return counted("label_time_diff_n_years_ago", d / kYear);
-    return counted("label_time_diff_n_months_ago", d / kMonth);
+        return {Age::Unit::Weeks, d / kWeek};
+    if (d < kYear)
+        return {Age::Unit::Months, d / kMonth};
+    return {Age::Unit::Years, d / kYear};
+}
+
+QString relativeText(uint32_t now, uint32_t time)
+{
+    const Age age = ageOf(now, time);
+    const auto counted = [&age](const char* id) { return qtTrId(id, static_cast<int>(age.count)); };
+    switch (age.unit) {
+    case Age::Unit::Future:
+        return qtTrId("label_time_diff_future");
+    case Age::Unit::Moments:
+        return qtTrId("label_time_diff_just_now");
+    case Age::Unit::FewMinutes:
+        return qtTrId("label_time_diff_minutes_ago");
+    case Age::Unit::Minutes:
+        return counted("label_time_diff_n_minutes_ago");
+    case Age::Unit::Hours:
+        return counted("label_time_diff_n_hours_ago");
+    case Age::Unit::Days:
+        return counted("label_time_diff_n_days_ago");
+    case Age::Unit::Weeks:
+        return counted("label_time_diff_n_weeks_ago");
+    case Age::Unit::Months:
+        return counted("label_time_diff_n_months_ago");
+    case Age::Unit::Years:
+        return counted("label_time_diff_n_years_ago");
+    }
+    return {};
 }
 
 } // namespace Time

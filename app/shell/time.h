@@ -37,6 +37,16 @@ QString toString(SecondsPoint point);
 std::string format(Point point, const std::string& format);
 std::string format(SecondsPoint point, const std::string& format);
 
+// How long ago `time` was at `now` (seconds each): the coarsest unit that still counts it,
+// and how many of that unit. Below five minutes there is no count; below 30 days, weeks
+// count in place of months; a month is 30 days and a year 365.
+struct Age {
+    enum class Unit { Future, Moments, FewMinutes, Minutes, Hours, Days, Weeks, Months, Years };
+    Unit unit;
+    uint32_t count; // of `unit`; 0 for Future, Moments and FewMinutes
+};
+Age ageOf(uint32_t now, uint32_t time);
+
 // How long ago `time` was at `now` (seconds since 1970 each), as a translated label such as
 // "5 minutes ago". A time later than now is "in the future".
 QString relativeText(uint32_t now, uint32_t time);
