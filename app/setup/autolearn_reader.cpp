@@ -109,6 +109,19 @@ void storeLong(const Object& object, uint32_t value)
                          static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)});
 }
 
+// Points a block's selectors at one combination. The combinations run segment by segment,
+// so the segment is written only with each segment's first statistic.
+Result selectCombination(Vexa::TavoService& service, const Object& segment, const Object& statistic, Combination c)
+{
+    if (c.statistic == 0) {
+        storeWord(segment, c.segment);
+        if (Result r = service.write({segment}); !r.ok())
+            return r;
+    }
+    storeWord(statistic, c.statistic);
+    return service.write({statistic});
+}
+
 // The per-filter value objects of a block.
 Objects valueObjects(uint16_t firstValue, const std::shared_ptr<Vexa::DataMap>& map)
 {
@@ -184,8 +197,8 @@ bool Reader::isValidPosition(uint32_t position, uint32_t kind)
 
 bool Reader::isWritablePosition(uint32_t position)
 {
-    return position <= 9 || (position >= 100 && position <= 109) || (position >= 1000 && position <= 1003)
-        || (position >= 1100 && position <= 1103);
+    // Tools write the external block only.
+    return isValidPosition(position, External);
 }
 
 std::string Reader::deviceComment(const std::string& comment)
@@ -338,13 +351,7 @@ Result Reader::historyReceive(uint32_t position, uint32_t kind)
     }
     for (size_t k = 0; k < kCombinations.size(); ++k) {
         const Combination c = kCombinations[k];
-        if (c.statistic == 0) {
-            storeWord(segment, c.segment);
-            if (Result r = m_tavoService->write({segment}); !r.ok())
-                return r;
-        }
-        storeWord(statistic, c.statistic);
-        if (Result r = m_tavoService->write({statistic}); !r.ok())
+        if (Result r = selectCombination(*m_tavoService, segment, statistic, c); !r.ok())
             return r;
         if (Result r = m_tavoService->read(values); !r.ok())
             return r;
@@ -390,8 +397,7 @@ Result Reader::storeDataSet(uint32_t position)
     if (!allValid(joined({pointer, comment, duration, range, temperature, date, segment, statistic}, values)))
         return Result::failure();
 
-    const bool flame = position <= 9 || (position >= kBasisFlame && position <= kBasisFlame + 3);
-    DataSet& set = m_data->dataSet(flame ? Flame : Backlight);
+    DataSet& set = m_data->dataSet(isFlamePosition(position, External) ? Flame : Backlight);
     if (!set.valid)
         return Result::success();
 
@@ -412,13 +418,7 @@ Result Reader::storeDataSet(uint32_t position)
     if (Result r = m_tavoService->write({comment, temperature, range, duration, date}); !r.ok())
         return r;
     for (const Combination c : kCombinations) {
-        if (c.statistic == 0) {
-            storeWord(segment, c.segment);
-            if (Result r = m_tavoService->write({segment}); !r.ok())
-                return r;
-        }
-        storeWord(statistic, c.statistic);
-        if (Result r = m_tavoService->write({statistic}); !r.ok())
+        if (Result r = selectCombination(*m_tavoService, segment, statistic, c); !r.ok())
             return r;
         for (size_t i = 0; i < values.size(); ++i)
             storeLong(values[i], field(set, c, i));
