@@ -1,5 +1,7 @@
 #include "services/audit_log_entry_formater.h"
 
+#include "audit_log_text.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -17,7 +19,8 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string Who = "<b><u>Who:</u></b> ";
+using AuditLogText::Who;
+using AuditLogText::withText;
 
 struct FormatCase {
     int32_t event;
@@ -28,12 +31,6 @@ struct FormatCase {
 std::string format(const EntryFormater& formater, int32_t event, const Bytes& data)
 {
     return formater.format(static_cast<Event>(event), data);
-}
-
-Bytes withText(Bytes head, const std::string& text)
-{
-    head.insert(head.end(), text.begin(), text.end());
-    return head;
 }
 
 // The events of each line shape.

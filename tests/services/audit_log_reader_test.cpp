@@ -4,6 +4,8 @@
 #include "services/audit_log_entry_formater.h"
 #include "services/audit_log_reader.h"
 
+#include "audit_log_text.h"
+
 #include "log_session.h"
 #include "sim/audit_log_device.h"
 #include "sim/operating_time.h"
@@ -24,7 +26,8 @@ using namespace std::string_literals;
 
 namespace {
 
-const std::string Who = "<b><u>Who:</u></b> ";
+using AuditLogText::Who;
+using AuditLogText::withText;
 
 struct Row {
     int32_t category;
@@ -41,12 +44,6 @@ std::ostream& operator<<(std::ostream& out, const Row& row)
 {
     return out << "{" << row.category << "/" << row.type << " event " << row.event << " at " << row.timeStamp << " utc "
                << row.utc << " state " << row.state << ": " << row.text << "}";
-}
-
-Bytes withText(Bytes head, const std::string& text)
-{
-    head.insert(head.end(), text.begin(), text.end());
-    return head;
 }
 
 // The entry-data object's text part: the text, then the zero bytes that fill the object.

@@ -27,7 +27,7 @@ Bytes bytesOf(std::span<const uint8_t> span)
     return Bytes(span.begin(), span.end());
 }
 
-Bytes pattern(size_t n, uint8_t first)
+Bytes steppedBytes(size_t n, uint8_t first)
 {
     Bytes bytes(n);
     for (size_t i = 0; i < n; ++i)
@@ -100,7 +100,7 @@ TEST_F(FirmwareFileTest, GenuineSafetyPackageOpensWithVersionTypeAndImage)
 TEST_F(FirmwareFileTest, CommunicationPackageNeedsItsHcdImage)
 {
     const Bytes sfb = sfbImage({.version = 0x01020304, .type = 31});
-    const Bytes hcd = pattern(500, 3);
+    const Bytes hcd = steppedBytes(500, 3);
     FirmwareFile file(certificates);
     {
         LogCapture log;
@@ -117,7 +117,7 @@ TEST_F(FirmwareFileTest, CommunicationPackageNeedsItsHcdImage)
 
 TEST_F(FirmwareFileTest, SafetyPackageKeepsAnOptionalHcdImage)
 {
-    const Bytes hcd = pattern(64, 9);
+    const Bytes hcd = steppedBytes(64, 9);
     FirmwareFile file(certificates);
     ASSERT_TRUE(file.openFile(signedPackage({{"bt.hcd", hcd}, {"app.sfb", sfbImage({.type = 227})}})));
     EXPECT_EQ(bytesOf(file.updateData(FirmwareFile::Hcd)), hcd);
@@ -127,11 +127,11 @@ TEST_F(FirmwareFileTest, MemberNamesAndOrder)
 {
     const Bytes first = sfbImage({.version = 1});
     const Bytes second = sfbImage({.version = 2, .fill = 0x11});
-    const Bytes ouf = FirmwarePackage::zipBytes({{"old/app.sfb", first}, {"readme.txt", pattern(10, 0)}, {"new/app.sfb", second}});
+    const Bytes ouf = FirmwarePackage::zipBytes({{"old/app.sfb", first}, {"readme.txt", steppedBytes(10, 0)}, {"new/app.sfb", second}});
     FirmwareFile file(certificates);
     // Folders in a name do not matter; of two members with one ending the later one wins, in
     // both archives.
-    ASSERT_TRUE(file.openFile(package({{"fw.sig", pattern(70, 1)}, {"dir/fw.ouf", ouf}, {"dir/fw.sig", sign(ouf)}})));
+    ASSERT_TRUE(file.openFile(package({{"fw.sig", steppedBytes(70, 1)}, {"dir/fw.ouf", ouf}, {"dir/fw.sig", sign(ouf)}})));
     EXPECT_EQ(file.version(), 2u);
     EXPECT_EQ(bytesOf(file.updateData(FirmwareFile::Sfb)), second);
 }
@@ -169,15 +169,15 @@ TEST_F(FirmwareFileTest, BrokenPackagesFailWithTheirLogLines)
          {"FirmwareFile::openFile: Zip-file could not be opened."}},
         {"not a ZIP archive",
          [&] {
-             FirmwarePackage::writeFile(folder() / "text.zip", pattern(300, 0));
+             FirmwarePackage::writeFile(folder() / "text.zip", steppedBytes(300, 0));
              return (folder() / "text.zip").string();
          },
          {"FirmwareFile::openFile: Zip-file could not be opened."}},
         {"signed by another key", [&] { return package({{"fw.ouf", ouf}, {"fw.sig", sign(ouf, pki().sm)}}); },
          {invalidSignature, signatureFailed}},
-        {"signature of other bytes", [&] { return package({{"fw.ouf", ouf}, {"fw.sig", sign(pattern(40, 0))}}); },
+        {"signature of other bytes", [&] { return package({{"fw.ouf", ouf}, {"fw.sig", sign(steppedBytes(40, 0))}}); },
          {invalidSignature, signatureFailed}},
-        {"signature that is no DER", [&] { return package({{"fw.ouf", ouf}, {"fw.sig", pattern(72, 5)}}); },
+        {"signature that is no DER", [&] { return package({{"fw.ouf", ouf}, {"fw.sig", steppedBytes(72, 5)}}); },
          {invalidSignature, signatureFailed}},
         {"no signature member", [&] { return package({{"fw.ouf", ouf}}); }, {signatureFailed}},
         {"empty signature member", [&] { return package({{"fw.ouf", ouf}, {"fw.sig", {}}}); }, {signatureFailed}},
@@ -196,11 +196,11 @@ TEST_F(FirmwareFileTest, BrokenPackagesFailWithTheirLogLines)
          {"FirmwareFile::openFile: member \"fw.ouf\" could not be read: CRC error", signatureFailed}},
         {"update member that is no ZIP archive",
          [&] {
-             const Bytes notZip = pattern(200, 1);
+             const Bytes notZip = steppedBytes(200, 1);
              return package({{"fw.ouf", notZip}, {"fw.sig", sign(notZip)}});
          },
          {"FirmwareFile::openFile: Ouf-file could not be opened."}},
-        {"no SFB image", [&] { return package(signedOuf({{"bt.hcd", pattern(30, 0)}})); },
+        {"no SFB image", [&] { return package(signedOuf({{"bt.hcd", steppedBytes(30, 0)}})); },
          {"FirmwareFile::readSFBHeader: invalid magic - the image ends after 0 bytes, the header takes 105", sfbFailed}},
         {"SFB image with a CRC error", [&] { return package(signedOuf({{"app.sfb", goodSfb, true}})); },
          {"FirmwareFile::openFile: member \"app.sfb\" could not be read: CRC error", sfbFailed}},

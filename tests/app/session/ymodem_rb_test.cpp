@@ -104,7 +104,7 @@ private:
     std::function<void()> m_startReceiver;
 };
 
-QByteArray fileOf(int size)
+QByteArray fileForRb(int size)
 {
     QByteArray data(size, '\0');
     uint32_t state = 0x9E3779B9u ^ static_cast<uint32_t>(size);
@@ -128,7 +128,7 @@ TEST_P(YModemRbTest, RbReceivesTheFileUnchanged)
     QTemporaryDir source;
     QTemporaryDir received;
     const QString name = QStringLiteral("image_%1.bin").arg(size);
-    const QByteArray data = fileOf(size);
+    const QByteArray data = fileForRb(size);
     {
         QFile file(source.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

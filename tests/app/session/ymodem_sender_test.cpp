@@ -18,7 +18,7 @@ using YModem::Sender;
 namespace {
 
 // Bytes that look like control characters are part of the data on purpose.
-QByteArray fileOf(int size)
+QByteArray fileWithControlBytes(int size)
 {
     QByteArray data(size, '\0');
     uint32_t state = 0x12345678u + static_cast<uint32_t>(size);
@@ -98,7 +98,7 @@ TEST(YModemSenderTest, FilesOfEverySizeArriveWhole)
     for (const auto& [size, kinds] : cases) {
         SCOPED_TRACE(size);
         Rig rig;
-        const QByteArray data = fileOf(size);
+        const QByteArray data = fileWithControlBytes(size);
         ASSERT_TRUE(rig.sender->sendFile(data, QStringLiteral("update.sfb")));
         EXPECT_TRUE(rig.receiver->violations().isEmpty()) << joined(rig.receiver->violations());
         EXPECT_TRUE(rig.receiver->complete());
@@ -127,7 +127,7 @@ TEST(YModemSenderTest, FilesOfEverySizeArriveWhole)
 TEST(YModemSenderTest, BlockNumbersWrapAfter255)
 {
     Rig rig;
-    ASSERT_TRUE(rig.sender->sendFile(fileOf(257 * 1024), QStringLiteral("big.bin")));
+    ASSERT_TRUE(rig.sender->sendFile(fileWithControlBytes(257 * 1024), QStringLiteral("big.bin")));
     const auto& blocks = rig.receiver->dataBlocks();
     ASSERT_EQ(blocks.size(), 257u);
     EXPECT_EQ(blocks[254].number, 255);
@@ -144,7 +144,7 @@ TEST(YModemSenderTest, BlockNumbersWrapAfter255)
 TEST(YModemSenderTest, HeaderCarriesNameSizeAndTheFixedField)
 {
     Rig rig;
-    ASSERT_TRUE(rig.sender->sendFile(fileOf(1000), QStringLiteral("update.sfb")));
+    ASSERT_TRUE(rig.sender->sendFile(fileWithControlBytes(1000), QStringLiteral("update.sfb")));
     const QByteArray field = rig.receiver->headerField();
     ASSERT_EQ(field.size(), 128);
     EXPECT_EQ(field.left(15), QByteArray("update.sfb\0" "1000", 15));
@@ -170,7 +170,7 @@ TEST(YModemSenderTest, RepeatedStartRequestsAreAnsweredOnce)
 {
     Rig rig;
     rig.receiver->answer(Step::Start, "CCC");
-    EXPECT_TRUE(rig.sender->sendFile(fileOf(300), QStringLiteral("a.bin")));
+    EXPECT_TRUE(rig.sender->sendFile(fileWithControlBytes(300), QStringLiteral("a.bin")));
     EXPECT_TRUE(rig.receiver->violations().isEmpty()) << joined(rig.receiver->violations());
 }
 
@@ -178,7 +178,7 @@ TEST(YModemSenderTest, EotIsRepeatedForAReceiverThatConfirmsIt)
 {
     Rig rig;
     rig.receiver->answer(Step::EotAck, QByteArray(1, Sender::NAK));
-    const QByteArray data = fileOf(300);
+    const QByteArray data = fileWithControlBytes(300);
     EXPECT_TRUE(rig.sender->sendFile(data, QStringLiteral("a.bin")));
     EXPECT_EQ(rig.receiver->eotCount(), 2);
     EXPECT_TRUE(rig.receiver->complete());
@@ -232,7 +232,7 @@ TEST(YModemSenderTest, RefusalsCancellationsAndSilenceEndTheTransfer)
             rig.receiver->answer(step, bytes, block);
         rig.receiver->shortWriteAt(c.shortWrite);
         LogCapture log;
-        EXPECT_FALSE(rig.sender->sendFile(fileOf(5000), QStringLiteral("update.sfb")));
+        EXPECT_FALSE(rig.sender->sendFile(fileWithControlBytes(5000), QStringLiteral("update.sfb")));
         EXPECT_FALSE(rig.receiver->complete());
         EXPECT_TRUE(log.contains(c.line)) << log.text().toStdString();
         EXPECT_EQ(rig.receiver->cancelledBySender(), c.senderCancels);

@@ -13,8 +13,6 @@ namespace {
 
 using M = AuditLogListModel;
 
-QVariant value(const QAbstractItemModel& model, int row, int role) { return model.data(model.index(row, 0), role); }
-
 // The age text of each entry against the current time, read through the model.
 TEST(AuditLogListModelTest, AgesAtEveryThreshold)
 {

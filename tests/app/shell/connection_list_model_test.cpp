@@ -56,7 +56,6 @@ std::vector<std::string> uuids(const ConnectionListModel& model)
     return order;
 }
 
-QVariant value(const ConnectionListModel& model, int row, int role) { return model.data(model.index(row, 0), role); }
 
 // Links added one by one to a list of one interface kind end in the kind's display order.
 TEST(ConnectionListModelTest, DisplayOrderPerInterfaceKind)

@@ -18,8 +18,6 @@ namespace {
 using Log = MessageLogListModel;
 using Count = MessageCountListModel;
 
-QVariant value(const QAbstractItemModel& model, int row, int role) { return model.data(model.index(row, 0), role); }
-
 class MessageCountModelTest : public ::testing::Test {
 protected:
     TranslationScope english{"en_US"};

@@ -15,6 +15,9 @@
 #include <memory>
 #include <thread>
 
+// The data of one row's role.
+inline QVariant value(const QAbstractItemModel& model, int row, int role) { return model.data(model.index(row, 0), role); }
+
 // Qt's model checker on a model for as long as it lives; its findings are logged lines
 // starting with "FAIL!".
 class ModelCheck {

@@ -29,8 +29,6 @@
 
 namespace {
 
-QVariant value(const QAbstractItemModel& model, int row, int role) { return model.data(model.index(row, 0), role); }
-
 // Changes from several threads run in the owner's thread, each thread's in its order.
 TEST(ModelChangeQueueTest, ChangesFromOtherThreadsRunInTheOwnerThreadInOrder)
 {

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum Role { DisplayName = Qt::UserRole, InternalId, IsSelected, Value, Axis, IsEnabled, GroupEntries, ShortNames, Styles };
+enum PlotVariableRole { DisplayName = Qt::UserRole, InternalId, IsSelected, Value, Axis, IsEnabled, GroupEntries, ShortNames, Styles };
 
 // Class-6 flame monitors whose sensor digit gives UV and IR filters, UV only, IR only; and a
 // class-5 device without filters.

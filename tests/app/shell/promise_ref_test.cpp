@@ -6,6 +6,7 @@
 #include "shell/promise_ref.h"
 #include "shell/worker_thread.h"
 
+#include "queued_wait.h"
 #include "support/qt_print.h"
 
 #include <QTest>
@@ -21,9 +22,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWaitMs = 10000;
-
-bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kWaitMs); }
+using QueuedWait::kWaitMs;
+using QueuedWait::waitUntil;
 
 // Asks for a number and reports the answer, or the failure text, when its wait ends.
 class AskingWorker : public BaseWorker {

@@ -36,8 +36,6 @@ UserManagement::SystemAccount system(int slot, uint32_t roles, uint32_t settings
     return account;
 }
 
-QVariant value(const QAbstractItemModel& model, int row, int role) { return model.data(model.index(row, 0), role); }
-
 QStringList namesOf(const AccountListModel& model)
 {
     QStringList names;

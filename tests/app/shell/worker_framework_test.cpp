@@ -6,6 +6,7 @@
 #include "shell/generic_worker.h"
 #include "shell/worker_thread.h"
 
+#include "queued_wait.h"
 #include "support/qt_print.h"
 
 #include <QCoreApplication>
@@ -27,12 +28,8 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWaitMs = 10000; // an upper bound for queued deliveries, never a pacing sleep
-
-// Processes the test thread's events until the condition holds (false after kWaitMs). Signals
-// of worker-thread objects are observed through receivers in the test thread, so they arrive
-// queued and are counted here, never in the worker thread.
-bool waitUntil(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, kWaitMs); }
+using QueuedWait::kWaitMs;
+using QueuedWait::waitUntil;
 
 class TestHandler : public BaseHandler {
 public:

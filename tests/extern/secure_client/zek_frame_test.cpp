@@ -1,5 +1,6 @@
 #include "extern/secure_client/zek_frame.h"
 #include "link/crc16.h"
+#include "support/byte_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,7 @@
 
 namespace {
 
-std::vector<uint8_t> counting(std::size_t n, uint8_t first = 1)
-{
-    std::vector<uint8_t> data(n);
-    std::iota(data.begin(), data.end(), first);
-    return data;
-}
+using TestSupport::pattern;
 
 // A finished frame built through the codec the way the session builds every frame.
 std::vector<uint8_t> buildFrame(int id, const std::vector<uint8_t>& payload)
@@ -48,7 +44,7 @@ class FrameRoundTrip : public ::testing::TestWithParam<FrameCase> {};
 TEST_P(FrameRoundTrip, BuildThenParse)
 {
     const auto [id, length] = GetParam();
-    const auto payload = counting(length);
+    const auto payload = pattern(length, 1);
     auto frame = buildFrame(id, payload);
 
     ASSERT_EQ(frame.size(), length + 7);
@@ -90,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(EveryFrameId, FrameRoundTrip,
 
 TEST(ZekFrame, CheckToleratesTrailingBytesButNotAShortFrame)
 {
-    auto frame = buildFrame(ZEK_MESSAGE_ENCRYPTED, counting(40));
+    auto frame = buildFrame(ZEK_MESSAGE_ENCRYPTED, pattern(40, 1));
     auto longer = frame;
     longer.insert(longer.end(), {0xDE, 0xAD});
     EXPECT_TRUE(zek_MessageCheck(longer.data(), size32(longer)));
@@ -278,8 +274,8 @@ TEST(ZekEncryptedFrame, CiphertextLengthFromPayloadLength)
 
 TEST(ZekInitRequest, LaysOutSignatureAndThreeCertificates)
 {
-    const auto r = counting(32, 0x10), s = counting(32, 0x80);
-    const auto c1 = counting(5, 0xA0), c2 = counting(300, 0), c3 = counting(2, 0xF0);
+    const auto r = pattern(32, 0x10), s = pattern(32, 0x80);
+    const auto c1 = pattern(5, 0xA0), c2 = pattern(300, 0), c3 = pattern(2, 0xF0);
     const uint32_t frameLength = 77 + 5 + 300 + 2;
     std::vector<uint8_t> frame(frameLength, 0);
 
@@ -333,8 +329,8 @@ namespace {
 // An init reply payload laid out by hand: Rx, Ry, HMAC, IV, ciphertext.
 std::vector<uint8_t> initReplyPayload(std::size_t ciphertextLength)
 {
-    std::vector<uint8_t> payload = counting(32, 0x01);
-    const auto ry = counting(32, 0x41), hmac = counting(20, 0x81), iv = counting(16, 0xA1);
+    std::vector<uint8_t> payload = pattern(32, 0x01);
+    const auto ry = pattern(32, 0x41), hmac = pattern(20, 0x81), iv = pattern(16, 0xA1);
     payload.insert(payload.end(), ry.begin(), ry.end());
     payload.insert(payload.end(), hmac.begin(), hmac.end());
     payload.insert(payload.end(), iv.begin(), iv.end());
@@ -382,7 +378,7 @@ namespace {
 
 std::vector<uint8_t> decryptedPart(const std::vector<uint8_t>& first, const std::vector<uint8_t>& second)
 {
-    std::vector<uint8_t> part = counting(64, 0x30);
+    std::vector<uint8_t> part = pattern(64, 0x30);
     for (const auto* c : {&first, &second}) {
         part.push_back(static_cast<uint8_t>(c->size()));
         part.push_back(static_cast<uint8_t>(c->size() >> 8));
@@ -395,7 +391,7 @@ std::vector<uint8_t> decryptedPart(const std::vector<uint8_t>& first, const std:
 
 TEST(ZekInitReply, SignatureAndCertificatesOfTheDecryptedPart)
 {
-    const auto first = counting(260, 0x00), second = counting(3, 0xC0);
+    const auto first = pattern(260, 0x00), second = pattern(3, 0xC0);
     auto part = decryptedPart(first, second);
     part.insert(part.end(), {0xFF, 0xFF}); // ignored tail
     const auto size = size32(part);
@@ -415,7 +411,7 @@ TEST(ZekInitReply, SignatureAndCertificatesOfTheDecryptedPart)
 
 TEST(ZekInitReply, CertificatesCutShortAreRefused)
 {
-    const auto first = counting(10), second = counting(4);
+    const auto first = pattern(10, 1), second = pattern(4, 1);
     const auto part = decryptedPart(first, second);
     const auto whole = size32(part); // 64 + 2 + 10 + 2 + 4 = 82
     const uint8_t *c1 = nullptr, *c2 = nullptr;

@@ -1,4 +1,5 @@
 #include "extern/secure_client/zek_payload.h"
+#include "support/byte_pattern.h"
 
 #include <gtest/gtest.h>
 
@@ -11,12 +12,7 @@ namespace {
 
 using Builder = std::function<bool(uint8_t*, uint32_t, uint16_t*)>;
 
-std::vector<uint8_t> counting(std::size_t n, uint8_t first)
-{
-    std::vector<uint8_t> data(n);
-    std::iota(data.begin(), data.end(), first);
-    return data;
-}
+using TestSupport::pattern;
 
 std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts)
 {
@@ -26,13 +22,13 @@ std::vector<uint8_t> concat(std::initializer_list<std::vector<uint8_t>> parts)
     return out;
 }
 
-const std::vector<uint8_t> kDigest = counting(32, 0x20);
-const std::vector<uint8_t> kR = counting(32, 0x40);
-const std::vector<uint8_t> kS = counting(32, 0x90);
-const std::vector<uint8_t> kName = counting(82, 'A');
-const std::vector<uint8_t> kPassword = counting(258, 0);
-const std::vector<uint8_t> kCert1 = counting(3, 0xC0);
-const std::vector<uint8_t> kCert2 = counting(2, 0xD0);
+const std::vector<uint8_t> kDigest = pattern(32, 0x20);
+const std::vector<uint8_t> kR = pattern(32, 0x40);
+const std::vector<uint8_t> kS = pattern(32, 0x90);
+const std::vector<uint8_t> kName = pattern(82, 'A');
+const std::vector<uint8_t> kPassword = pattern(258, 0);
+const std::vector<uint8_t> kCert1 = pattern(3, 0xC0);
+const std::vector<uint8_t> kCert2 = pattern(2, 0xD0);
 
 } // namespace
 
@@ -222,7 +218,7 @@ TEST(ZekPayload, ResultCodesOutsideTheirRangeAreRefused)
 
 TEST(ZekPayload, CertificateChallengePointsAtThirtyTwoBytes)
 {
-    const auto payload = concat({{0x0B}, counting(32, 0x60)});
+    const auto payload = concat({{0x0B}, pattern(32, 0x60)});
     const uint8_t* challenge = nullptr;
     ASSERT_TRUE(zek_CertificateChallengeGet(payload.data(), 33, &challenge));
     EXPECT_EQ(challenge, payload.data() + 1);
