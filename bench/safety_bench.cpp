@@ -1,8 +1,9 @@
 // Reading every safety parameter of a four-range device as the program does: the safety
 // master through the gateway, the request queue on its own thread and the encrypted session
 // of the simulated device. Besides the time, the counters show how many gateway round trips
-// (one request frame and its two replies) each parameter costs, next to the least possible:
-// ceil(bytes / 20) for every run of contiguous parameters.
+// (one request frame and its two replies) each parameter costs, next to the least possible,
+// worked out here from the memory alone: the bytes of each list sorted by address, cut into
+// runs of contiguous addresses, each run ceil(bytes / 20) frames.
 
 #include "objects/safety_rig.h"
 
@@ -11,6 +12,10 @@
 #include <QLoggingCategory>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,22 +72,32 @@ std::vector<std::vector<SafetyParameter>> allSafetyParameters()
     return parts;
 }
 
-// ceil(bytes / 20) summed over the runs of contiguous parameters of each list.
+// ceil(bytes / 20) summed over the runs of contiguous addresses of each list, whatever the
+// order of the list: a frame carries at most 20 bytes of one run.
 size_t leastRoundTrips(const std::vector<std::vector<SafetyParameter>>& parts)
 {
     size_t least = 0;
     for (const auto& part : parts) {
-        size_t run = 0;
-        uint32_t next = 0;
-        for (const auto& p : part) {
-            if (run > 0 && p.address() != next) {
-                least += (run + 19) / 20;
-                run = 0;
+        std::vector<std::pair<uint32_t, uint32_t>> spans; // [first, end) of each parameter
+        for (const auto& p : part)
+            spans.emplace_back(p.address(), static_cast<uint32_t>(p.address()) + p.size());
+        std::sort(spans.begin(), spans.end());
+        uint32_t runStart = 0;
+        uint32_t runEnd = 0;
+        bool inRun = false;
+        for (const auto& [first, end] : spans) {
+            if (inRun && first <= runEnd) {
+                runEnd = std::max(runEnd, end);
+                continue;
             }
-            run += p.size();
-            next = static_cast<uint32_t>(p.address()) + p.size();
+            if (inRun)
+                least += (runEnd - runStart + 19) / 20;
+            runStart = first;
+            runEnd = end;
+            inRun = true;
         }
-        least += (run + 19) / 20;
+        if (inRun)
+            least += (runEnd - runStart + 19) / 20;
     }
     return least;
 }

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstdlib>
+#include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -131,6 +132,69 @@ std::optional<bool> parseYesNo(std::string_view text)
     return std::nullopt;
 }
 
+std::string_view trimmed(std::string_view text)
+{
+    const auto isBlank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    while (!text.empty() && isBlank(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool allDigits(std::string_view text)
+{
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The value of a whole decimal number that fits `size` bytes as a signed or unsigned value,
+// as the bits to store: blanks around it and a sign are allowed, nothing else.
+std::optional<uint64_t> parseInteger(std::string_view text, size_t size, bool isSigned)
+{
+    text = trimmed(text);
+    bool negative = false;
+    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+        negative = text.front() == '-';
+        text.remove_prefix(1);
+    }
+    uint64_t magnitude = 0;
+    if (!allDigits(text))
+        return std::nullopt;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), magnitude);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    const unsigned bits = static_cast<unsigned>(8 * size);
+    if (!isSigned) {
+        const uint64_t largest = bits >= 64 ? UINT64_MAX : (uint64_t{1} << bits) - 1;
+        if ((negative && magnitude != 0) || magnitude > largest)
+            return std::nullopt;
+        return magnitude;
+    }
+    const uint64_t limit = uint64_t{1} << (bits - 1); // the magnitude of the most negative value
+    if (negative ? magnitude > limit : magnitude >= limit)
+        return std::nullopt;
+    return negative ? uint64_t{0} - magnitude : magnitude;
+}
+
+// Decimal digits, one per 4 bits, as many as `size` bytes hold; groups of digits may be
+// separated by single dots ("01.02.03.04").
+std::optional<uint64_t> parseBcd(std::string_view text, size_t size)
+{
+    text = trimmed(text);
+    if (text.empty() || text.front() == '.' || text.back() == '.' || text.find("..") != std::string_view::npos)
+        return std::nullopt;
+    uint64_t value = 0;
+    size_t digits = 0;
+    for (const char c : text) {
+        if (c == '.')
+            continue;
+        if (c < '0' || c > '9' || ++digits > 2 * size)
+            return std::nullopt;
+        value = value * 16 + static_cast<uint64_t>(c - '0');
+    }
+    return value;
+}
+
 std::string valueText(DataType type, const SafetyParameter& parameter, uint8_t size)
 {
     const auto& data = parameter.data();
@@ -173,6 +237,8 @@ std::string valueText(DataType type, const SafetyParameter& parameter, uint8_t s
 SafetyParameter valueFromText(DataType type, SafetyParameter::Id id, std::string_view text)
 {
     const SafetyParameter parameter(id);
+    // Text that is no value of the parameter: size 0, so that no write can carry it.
+    const SafetyParameter refused({id.address, 0});
     std::vector<uint8_t> bytes;
     switch (type) {
     case DataType::Invalid:
@@ -181,7 +247,7 @@ SafetyParameter valueFromText(DataType type, SafetyParameter::Id id, std::string
     case DataType::SafeBoolean: {
         const auto value = parseYesNo(text);
         if (!value)
-            return SafetyParameter({id.address, 0});
+            return refused;
         if (id.size != 1)
             return parameter;
         if (type == DataType::Boolean)
@@ -194,20 +260,19 @@ SafetyParameter valueFromText(DataType type, SafetyParameter::Id id, std::string
     case DataType::Unsigned: {
         if (!isIntegerWidth(id.size))
             return parameter;
-        const std::string copy(text);
-        const uint64_t value = type == DataType::Signed ? static_cast<uint64_t>(std::strtoll(copy.c_str(), nullptr, 10))
-                                                        : std::strtoull(copy.c_str(), nullptr, 10);
-        bytes = littleEndianBytes(value, id.size);
+        const auto value = parseInteger(text, id.size, type == DataType::Signed);
+        if (!value)
+            return refused;
+        bytes = littleEndianBytes(*value, id.size);
         break;
     }
     case DataType::Bcd: {
         if (!isBcdWidth(id.size))
             return parameter;
-        uint64_t value = 0;
-        for (const char c : text)
-            if (c >= '0' && c <= '9')
-                value = value * 16 + static_cast<uint64_t>(c - '0');
-        bytes = littleEndianBytes(value, id.size);
+        const auto value = parseBcd(text, id.size);
+        if (!value)
+            return refused;
+        bytes = littleEndianBytes(*value, id.size);
         break;
     }
     }

@@ -111,8 +111,11 @@ public:
     std::string toString(SafetyParamId param, const SafetyParameter& parameter) const;
     std::string toString(CommonParamId param, const SafetyParameter& parameter) const;
     // A parameter at the id's address and size holding the value of the text, hasData false.
-    // A yes/no parameter takes "true" or "1" and "false" or "0", in either case; any other
-    // text is refused: the parameter then has size 0, so that no write can carry it.
+    // A yes/no parameter takes "true" or "1" and "false" or "0", in either case; a number a
+    // whole decimal number (blanks around it and a sign allowed) within the range of the
+    // parameter's width and sign; a digit value (Bcd) as many decimal digits as its bytes
+    // hold, groups of them separated by single dots ("01.02.03.04"). Any other text is
+    // refused: the parameter then has size 0, so that no write can carry it.
     SafetyParameter fromString(SafetyParamId param, std::string_view text) const;
     SafetyParameter fromString(CommonParamId param, std::string_view text) const;
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -159,7 +160,10 @@ bool SafetyMaster::answersRequest(const Frame& request, const Frame& block, int 
     // Init requests carry a session value, not a counter, so there is nothing to echo.
     const bool counterApplies = echoes && safecom_FrameTypeGet(request.data()) != SAFECOM_INIT_REQUEST;
     const uint32_t expectedCounter = requestCounter(request);
-    if (address == expectedAddress && (!counterApplies || counter == expectedCounter))
+    // Only the safety tag names the safety application; each controller may answer with a
+    // sub id of its own.
+    const bool sameTag = (address & SAFECOM_MAX_SAFETY_TAG) == (expectedAddress & SAFECOM_MAX_SAFETY_TAG);
+    if (sameTag && (!counterApplies || counter == expectedCounter))
         return true;
     report("SafetyMaster::readAndValidateResponse(): block " + std::to_string(index + 1) +
            " does not answer the request: frame address " + hex32(address) +
@@ -259,9 +263,7 @@ Result SafetyMaster::readBlock(uint16_t address, uint16_t size, std::vector<uint
     Frame reply{};
     if (!readAndValidateResponse(request, reply)) {
         report("SafetyMaster::read(): readAndValidateResponse() failed!");
-        Result failure = Result::failure();
-        failure.noRetry = m_lastErrorCode != NoSafetyError;
-        return failure;
+        return refusal();
     }
     if (safecom_AddressGet(reply.data()) != address || safecom_LengthGet(reply.data()) != size) {
         report("SafetyMaster::read(): the reply carries address " + std::to_string(safecom_AddressGet(reply.data())) +
@@ -296,9 +298,7 @@ Result SafetyMaster::writeBlock(uint16_t address, uint16_t size, const std::vect
     Frame reply{};
     if (!readAndValidateResponse(request, reply)) {
         report("SafetyMaster::write(): readAndValidateResponse() failed!");
-        Result failure = Result::failure();
-        failure.noRetry = m_lastErrorCode != NoSafetyError;
-        return failure;
+        return refusal();
     }
     if (safecom_AddressGet(reply.data()) != address || safecom_LengthGet(reply.data()) != size) {
         report("SafetyMaster::write(): the reply confirms address " +
@@ -332,16 +332,28 @@ Result SafetyMaster::init(safecom_id_t id)
     Frame reply{};
     if (!readAndValidateResponse(request, reply)) {
         report("SafetyMaster::init: readAndValidateResponse() failed");
-        return Result::failure();
+        return refusal();
     }
     m_id = id;
     m_sessionOpen = true;
     return Result::success();
 }
 
+Result SafetyMaster::refusal() const
+{
+    Result failure = Result::failure();
+    failure.noRetry = m_lastErrorCode != NoSafetyError;
+    return failure;
+}
+
 bool SafetyMaster::needsInit()
 {
-    return !m_sessionOpen || !m_gateway->isCommunicationActive();
+    // The gateway is asked first, every time: besides telling whether the device still runs a
+    // session, a successful read of its state clears what an earlier exchange left in the
+    // client's last error (a lost packet, say), which would otherwise end this exchange
+    // before it sends anything.
+    const bool active = m_gateway->isCommunicationActive();
+    return !active || !m_sessionOpen;
 }
 
 Result SafetyMaster::readOne(SafetyParameter& parameter)
@@ -373,6 +385,11 @@ Result SafetyMaster::read(SafetyParameter& parameter)
     }
     report("SafetyMaster::read(): failed to read " + std::to_string(parameter.address()) + " - " +
            std::to_string(parameter.size()));
+    if (result.noRetry) {
+        // The device refused the read itself; asking again gets the same answer.
+        parameter.reset();
+        return result;
+    }
     init(m_id);
     result = readBlock(parameter.address(), parameter.size(), bytes);
     if (result.ok() && parameter.setData(bytes)) {
@@ -384,23 +401,39 @@ Result SafetyMaster::read(SafetyParameter& parameter)
     return result.ok() ? Result::failure() : result;
 }
 
-std::vector<SafetyMaster::Block> SafetyMaster::blocksOf(const std::vector<SafetyParameter>& parameters)
+std::vector<SafetyMaster::Block> SafetyMaster::blocksOf(const std::vector<SafetyParameter>& parameters,
+                                                       const std::vector<size_t>& order)
 {
     std::vector<Block> blocks;
-    for (size_t i = 0; i < parameters.size(); ++i) {
+    for (const size_t i : order) {
         const auto& parameter = parameters[i];
         if (!blocks.empty()) {
             Block& last = blocks.back();
             const bool adjoins = static_cast<uint32_t>(last.address) + last.size == parameter.address();
             if (adjoins && last.size + parameter.size() <= SAFECOM_MAX_DATA) {
                 last.size = static_cast<uint16_t>(last.size + parameter.size());
-                ++last.count;
+                last.members.push_back(i);
                 continue;
             }
         }
-        blocks.push_back({i, 1, parameter.address(), parameter.size()});
+        blocks.push_back({{i}, parameter.address(), parameter.size()});
     }
     return blocks;
+}
+
+std::vector<size_t> SafetyMaster::listOrder(size_t count)
+{
+    std::vector<size_t> order(count);
+    std::iota(order.begin(), order.end(), size_t{0});
+    return order;
+}
+
+std::vector<size_t> SafetyMaster::addressOrder(const std::vector<SafetyParameter>& parameters)
+{
+    std::vector<size_t> order = listOrder(parameters.size());
+    std::stable_sort(order.begin(), order.end(),
+                     [&parameters](size_t a, size_t b) { return parameters[a].address() < parameters[b].address(); });
+    return order;
 }
 
 bool SafetyMaster::distribute(const Block& block, const std::vector<uint8_t>& bytes,
@@ -409,7 +442,7 @@ bool SafetyMaster::distribute(const Block& block, const std::vector<uint8_t>& by
     if (bytes.size() != block.size)
         return false;
     size_t at = 0;
-    for (size_t i = block.first; i < block.first + block.count; ++i) {
+    for (const size_t i : block.members) {
         const size_t size = parameters[i].size();
         if (!parameters[i].setData({bytes.begin() + static_cast<std::ptrdiff_t>(at),
                                     bytes.begin() + static_cast<std::ptrdiff_t>(at + size)}))
@@ -427,19 +460,23 @@ Result SafetyMaster::read(std::vector<SafetyParameter>& parameters)
     if (needsInit())
         init(m_id);
     const auto total = static_cast<float>(parameters.size());
-    auto progress = [this, total](size_t done) {
+    size_t done = 0; // parameters dealt with so far
+    auto progress = [this, total, &done](size_t more) {
+        done += more;
         if (m_onProgress)
             m_onProgress(static_cast<float>(done) / total);
     };
-    progress(0);
+    if (m_onProgress)
+        m_onProgress(0.0f);
 
     bool exceptionSeen = false;
-    for (const Block& block : blocksOf(parameters)) {
-        const size_t end = block.first + block.count;
+    // In address order, so that neighbours merge into as few exchanges as the memory allows
+    // whatever order the caller listed them in; each parameter still gets its own bytes.
+    for (const Block& block : blocksOf(parameters, addressOrder(parameters))) {
         std::vector<uint8_t> bytes;
         Result result = readBlock(block.address, block.size, bytes);
         if (result.ok() && distribute(block, bytes, parameters)) {
-            progress(end);
+            progress(block.members.size());
             continue;
         }
         report("SafetyMaster::read: failed to read " + std::to_string(block.address) + " - " +
@@ -448,19 +485,22 @@ Result SafetyMaster::read(std::vector<SafetyParameter>& parameters)
             init(m_id);
             result = readBlock(block.address, block.size, bytes);
             if (result.ok() && distribute(block, bytes, parameters)) {
-                progress(end);
+                progress(block.members.size());
                 continue;
             }
             exceptionSeen = exceptionSeen || result.noRetry;
             // Whatever these parameters held before is not what the device holds now.
-            for (size_t i = block.first; i < end; ++i)
+            for (const size_t i : block.members)
                 parameters[i].reset();
+            done += block.members.size();
             continue;
         }
-        for (size_t i = block.first; i < end; ++i) {
+        // The device refused the block: find out, one by one, which of its parameters it
+        // refuses.
+        for (const size_t i : block.members) {
             const Result one = read(parameters[i]);
             exceptionSeen = exceptionSeen || (!one.ok() && one.noRetry);
-            progress(i + 1);
+            progress(1);
         }
     }
     if (m_onProgress)
@@ -501,9 +541,10 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
 
     Result overall = Result::success();
     size_t confirmed = 0; // parameters confirmed so far, from the front of the list
-    for (const Block& block : blocksOf(parameters)) {
+    // In list order: the caller decides the order in which values reach the device.
+    for (const Block& block : blocksOf(parameters, listOrder(parameters.size()))) {
         std::vector<uint8_t> bytes;
-        for (size_t i = block.first; i < block.first + block.count; ++i)
+        for (const size_t i : block.members)
             bytes.insert(bytes.end(), parameters[i].data().begin(), parameters[i].data().end());
         Result result = writeBlock(block.address, block.size, bytes);
         if (!result.ok()) {
@@ -516,7 +557,7 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
             overall = result;
             break;
         }
-        confirmed = block.first + block.count;
+        confirmed = block.members.back() + 1;
         if (m_onProgress)
             m_onProgress(static_cast<float>(confirmed) / total);
     }
@@ -537,12 +578,17 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
     return overall;
 }
 
+bool SafetyMaster::isLastAttempt(const Result& result, int attempt, int attempts) const
+{
+    return result.ok() || result.noRetry || clientErrorIsFatal() || attempt + 1 >= attempts;
+}
+
 Result SafetyMaster::readWithRetry(int attempts, std::vector<SafetyParameter>& parameters)
 {
     Result result = Result::failure();
     for (int i = 0; i < attempts; ++i) {
         result = read(parameters);
-        if (result.ok() || clientErrorIsFatal())
+        if (isLastAttempt(result, i, attempts))
             break;
         if (i >= 1)
             init(m_id);
@@ -560,7 +606,7 @@ Result SafetyMaster::writeWithRetry(int attempts, const std::vector<SafetyParame
         if (const auto* outcome = std::any_cast<WriteOutcome>(&result.value))
             for (size_t k = 0; k < outcome->written.size() && k < written.size(); ++k)
                 written[k] = true;
-        if (result.ok() || clientErrorIsFatal())
+        if (isLastAttempt(result, i, attempts))
             break;
         if (i >= 1)
             init(m_id);

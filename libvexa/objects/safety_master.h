@@ -20,7 +20,8 @@
 //
 // Each exchange writes one request frame and reads back the two controllers' reply blocks.
 // A block counts only when its CRC is right, it answers the request's kind, it carries the
-// request's frame address and it echoes the request's counter; the two blocks must agree.
+// request's safety tag (each controller may answer with a sub id of its own) and it echoes
+// the request's counter; the two blocks must agree.
 // Anything else fails the exchange with a report, so that a corrupted, repeated, delayed,
 // inserted, misrouted or one-sided reply never passes for the device's answer. Reads and
 // writes open a session first when the master has none (also after a failed init) or the
@@ -55,14 +56,21 @@ public:
     void setTimeOut(std::chrono::milliseconds timeOut) { m_timeOut = timeOut; }
     void setLegacyMode(bool legacy);
 
-    // A failed read leaves the parameter reset (zeros, hasData false).
+    // A failed read leaves the parameter reset (zeros, hasData false). A read that fails
+    // otherwise is retried once after a new init; one the device refused with a safety
+    // exception is not, and fails with noRetry set.
     Result read(SafetyParameter& parameter);
     // Succeeds only when every parameter was read now; those that could not be read are
-    // reset. noRetry is set when a parameter failed with a safety exception.
+    // reset. noRetry is set when a parameter failed with a safety exception. The list is read
+    // in address order, neighbours merged into blocks, whatever order it is given in; each
+    // parameter gets its own bytes.
     Result read(std::vector<SafetyParameter>& parameters);
-    // Both carry a WriteOutcome as their value.
+    // Both carry a WriteOutcome as their value. A list is written in its own order.
     Result write(const SafetyParameter& parameter);
     Result write(const std::vector<SafetyParameter>& parameters);
+    // Up to `attempts` reads (writes) of the list, with a new init before the third and every
+    // later one. They stop early on success, on a failure with noRetry set and on a client
+    // error that ends every exchange; the result is that of the last attempt.
     Result readWithRetry(int attempts, std::vector<SafetyParameter>& parameters);
     // The WriteOutcome counts a parameter as written when any attempt had it confirmed.
     Result writeWithRetry(int attempts, const std::vector<SafetyParameter>& parameters);
@@ -84,13 +92,19 @@ public:
 private:
     using Frame = std::array<uint8_t, SAFECOM_FRAME_BUFFER_SIZE>;
     struct Block {
-        size_t first; // index of the block's first parameter
-        size_t count; // parameters in the block
+        std::vector<size_t> members; // list indices of the block's parameters, in address order
         uint16_t address;
         uint16_t size;
     };
 
-    static std::vector<Block> blocksOf(const std::vector<SafetyParameter>& parameters);
+    // Cuts the parameters, taken in `order` (list indices), into blocks: a block takes the
+    // following parameters while each begins where the previous one ends and the block stays
+    // within one frame's data.
+    static std::vector<Block> blocksOf(const std::vector<SafetyParameter>& parameters,
+                                       const std::vector<size_t>& order);
+    static std::vector<size_t> listOrder(size_t count);
+    // List indices sorted by address; equal addresses keep their list order.
+    static std::vector<size_t> addressOrder(const std::vector<SafetyParameter>& parameters);
 
     void report(const std::string& text) const;
     bool clientErrorIsFatal() const;
@@ -105,8 +119,13 @@ private:
     Result readOne(SafetyParameter& parameter);
     bool distribute(const Block& block, const std::vector<uint8_t>& bytes, std::vector<SafetyParameter>& parameters);
     // Whether reads and writes must open a session first: the master has none, or the
-    // gateway says that none is running.
+    // gateway says that none is running. Always reads the gateway's communication state.
     bool needsInit();
+    // A failed exchange; noRetry when the device answered it with a safety exception.
+    Result refusal() const;
+    // Whether a retry loop ends after this attempt: success, a refusal by the device, a client
+    // error that ends every exchange, or no attempt left.
+    bool isLastAttempt(const Result& result, int attempt, int attempts) const;
 
     std::shared_ptr<SafetyGateway> m_gateway;
     safecom_id_t m_id{};

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
 
 using Bytes = std::vector<uint8_t>;
 using Range = FlameMonitor::Range;
@@ -141,7 +144,6 @@ TEST(SafetyDataMap, FromStringBuildsUnreadValuesOfTheIdsSize)
         {"device id", map.fromString(CommonParamId::DeviceId, "1234567890"), {11008, 8}, {0x90, 0x78, 0x56, 0x34, 0x12, 0, 0, 0}},
         {"signed", map.fromString(SafetyParamId::BlockIntensityHysteresis, "  -2"), {5435, 2}, {0xFE, 0xFF}},
         {"unsigned", map.fromString(SafetyParamId::IntensityThreshold, "9000"), {5310, 4}, {0x28, 0x23, 0, 0}},
-        {"unreadable number", map.fromString(SafetyParamId::FFDT, "abc"), {5317, 2}, {0, 0}},
         {"safe true", map.fromString(SafetyParamId::UpdateEnable, "true"), {5737, 1}, {0x33}},
         {"safe 1", map.fromString(SafetyParamId::UpdateEnable, "1"), {5737, 1}, {0x33}},
         {"safe TRUE", map.fromString(SafetyParamId::UpdateEnable, "TRUE"), {5737, 1}, {0x33}},
@@ -164,6 +166,112 @@ TEST(SafetyDataMap, FromStringBuildsUnreadValuesOfTheIdsSize)
     // Text and value round-trip.
     const auto version = map.fromString(CommonParamId::FirmwareVersion, "01.02.03.04");
     EXPECT_EQ(map.toString(CommonParamId::FirmwareVersion, version), "01020304");
+}
+
+namespace {
+
+// The same parameters, but KivoTime as an 8-byte number of the sign given: the widest
+// values a text may name.
+class SafetyDataMapWide : public SafetyDataMap {
+public:
+    explicit SafetyDataMapWide(DataType type)
+        : m_type(type)
+    {
+    }
+
+protected:
+    uint8_t size(SafetyParamId param) const override
+    {
+        return param == SafetyParamId::KivoTime ? 8 : SafetyDataMap::size(param);
+    }
+    DataType dataType(SafetyParamId param) const override
+    {
+        return param == SafetyParamId::KivoTime ? m_type : SafetyDataMap::dataType(param);
+    }
+
+private:
+    DataType m_type;
+};
+
+} // namespace
+
+// A number is taken only when the whole text is one whole number that fits the parameter's
+// width and sign; digit values only when they are digits that fit. Anything else gives a
+// parameter of size 0, which no write carries.
+TEST(SafetyDataMap, FromStringRefusesTextThatIsNoValueOfTheParameter)
+{
+    const SafetyDataMap map = mapFor(Section::Section0, Range::A);
+    const SafetyDataMapWide wideUnsigned(SafetyDataMap::DataType::Unsigned);
+    const SafetyDataMapWide wideSigned(SafetyDataMap::DataType::Signed);
+    using Param = std::variant<SafetyParamId, CommonParamId>;
+    struct Row {
+        const SafetyDataMap& map;
+        Param param;
+        const char* text;
+        std::optional<Bytes> taken; // nothing: refused
+    };
+    const auto ffdt = SafetyParamId::FFDT;                         // 2 bytes, unsigned
+    const auto filter = SafetyParamId::FilterUV;                   // 1 byte, unsigned
+    const auto threshold = SafetyParamId::IntensityThreshold;      // 4 bytes, unsigned
+    const auto hysteresis = SafetyParamId::BlockIntensityHysteresis; // 2 bytes, signed
+    const auto kivo = SafetyParamId::KivoTime;                     // 8 bytes in the wide maps
+    const auto revision = CommonParamId::DataRevision;             // 2 bytes, digits
+    const auto deviceId = CommonParamId::DeviceId;                 // 8 bytes, digits
+    const Row rows[] = {
+        {map, ffdt, "abc", std::nullopt},
+        {map, ffdt, "9000x", std::nullopt},
+        {map, ffdt, "70000", std::nullopt},
+        {map, ffdt, "65536", std::nullopt},
+        {map, ffdt, "65535", Bytes{0xFF, 0xFF}},
+        {map, ffdt, " 260 ", Bytes{0x04, 0x01}},
+        {map, ffdt, "+7", Bytes{7, 0}},
+        {map, ffdt, "-1", std::nullopt},
+        {map, ffdt, "", std::nullopt},
+        {map, ffdt, "  ", std::nullopt},
+        {map, ffdt, "-", std::nullopt},
+        {map, ffdt, "1 2", std::nullopt},
+        {map, ffdt, "0x10", std::nullopt},
+        {map, ffdt, "1e3", std::nullopt},
+        {map, ffdt, "12.5", std::nullopt},
+        {map, filter, "255", Bytes{0xFF}},
+        {map, filter, "256", std::nullopt},
+        {map, threshold, "4294967295", Bytes{0xFF, 0xFF, 0xFF, 0xFF}},
+        {map, threshold, "4294967296", std::nullopt},
+        {map, hysteresis, "-32768", Bytes{0x00, 0x80}},
+        {map, hysteresis, "32767", Bytes{0xFF, 0x7F}},
+        {map, hysteresis, "-32769", std::nullopt},
+        {map, hysteresis, "32768", std::nullopt},
+        {map, hysteresis, "--2", std::nullopt},
+        {wideUnsigned, kivo, "18446744073709551615", Bytes(8, 0xFF)},
+        {wideUnsigned, kivo, "18446744073709551616", std::nullopt},
+        {wideSigned, kivo, "-9223372036854775808", Bytes{0, 0, 0, 0, 0, 0, 0, 0x80}},
+        {wideSigned, kivo, "9223372036854775807", Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F}},
+        {wideSigned, kivo, "9223372036854775808", std::nullopt},
+        {wideSigned, kivo, "-9223372036854775809", std::nullopt},
+        {map, revision, "1234", Bytes{0x34, 0x12}},
+        {map, revision, "12.34", Bytes{0x34, 0x12}},
+        {map, revision, "12345", std::nullopt},
+        {map, revision, "abc", std::nullopt},
+        {map, revision, "1a2", std::nullopt},
+        {map, revision, "", std::nullopt},
+        {map, revision, ".12", std::nullopt},
+        {map, revision, "12.", std::nullopt},
+        {map, revision, "1..2", std::nullopt},
+        {map, revision, "-12", std::nullopt},
+        {map, deviceId, "1234567890123456", Bytes{0x56, 0x34, 0x12, 0x90, 0x78, 0x56, 0x34, 0x12}},
+        {map, deviceId, "12345678901234567", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        const auto* safety = std::get_if<SafetyParamId>(&row.param);
+        const SafetyParameter parameter =
+            safety ? row.map.fromString(*safety, row.text) : row.map.fromString(std::get<CommonParamId>(row.param), row.text);
+        const Id id = safety ? row.map.id(*safety) : row.map.id(std::get<CommonParamId>(row.param));
+        SCOPED_TRACE(std::string(row.text) + " at " + std::to_string(id.address));
+        EXPECT_EQ(parameter.address(), id.address);
+        EXPECT_EQ(parameter.size(), row.taken ? id.size : 0);
+        EXPECT_EQ(parameter.data(), row.taken.value_or(Bytes{}));
+        EXPECT_FALSE(parameter.hasData());
+    }
 }
 
 TEST(SafetyParameter, DataSizeIntegersAndEquality)

@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
+#include <string>
 
 using namespace std::chrono_literals;
 using Bytes = std::vector<uint8_t>;
@@ -249,15 +253,17 @@ TEST_F(SafetyMasterTest, ExceptionsOnBothBlocksForbidARetry)
     EXPECT_EQ(outcomeOf(written).unconfirmed, std::vector<Id>{enable.id()});
     EXPECT_EQ(r->device->peek(1, enable.address(), 1), Bytes{Sim::SafetyMemory::SafeFalse});
 
-    // A read that fails so, also after its retry, leaves the parameter unread.
+    // A read refused so leaves the parameter unread, and is not asked again: the device
+    // would only refuse it once more.
     SafetyParameter read(enable.id());
     ASSERT_TRUE(read.setData({0x33}));
+    const size_t frames = r->device->inputFrames();
     const Result result = r->master->read(read);
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.noRetry);
     EXPECT_FALSE(read.hasData());
     EXPECT_EQ(read.data(), Bytes{0});
-    EXPECT_TRUE(r->log.has("SafetyMaster::read(): retry failed as well."));
+    EXPECT_EQ(r->device->inputFrames(), frames + 1);
 }
 
 TEST_F(SafetyMasterTest, ACrcErrorInBlockOneFailsWithADumpAndKeepsTheCounter)
@@ -415,6 +421,9 @@ TEST_F(SafetyMasterTest, EveryClassicErrorOfTheSafetyLinkIsDetected)
         {"wrong address: replies of another safety application",
          both([](auto& b) { b.frameAddress = Wire::frameAddress(0x0123ABD, 0); }),
          "does not answer the request: frame address 0x00123ABD"},
+        {"wrong address: a tag that differs in its top bit only",
+         both([](auto& b) { b.frameAddress = Wire::frameAddress(Sim::SafetyMemory::Identity{}.safetyTag ^ 0x10000000u, 0); }),
+         "does not answer the request: frame address 0x10123ABC"},
     };
     // One block of three contiguous parameters, so that a stale reply differs from a fresh
     // one in nothing but its counter.
@@ -498,9 +507,9 @@ TEST_F(SafetyMasterTest, AFailedBlockLeavesItsParametersUnread)
     EXPECT_EQ(mixed[0].to<uint16_t>(), 100u);
     EXPECT_FALSE(mixed[1].hasData());
     EXPECT_FALSE(mixed[2].hasData());
-    // Two refused blocks: each one exchange, then its parameter read alone, twice: 3 exchanges
+    // Two refused blocks: each one exchange, then its parameter read alone once: 2 exchanges
     // of two blocks each.
-    EXPECT_EQ(rig->log.exceptions().size(), 12u);
+    EXPECT_EQ(rig->log.exceptions().size(), 8u);
 }
 
 // A list write that stops at a failed block says which parameters the device confirmed.
@@ -530,20 +539,193 @@ TEST_F(SafetyMasterTest, APartialWriteReportsWhatWasWritten)
     EXPECT_EQ(outcomeOf(retried).written, std::vector<Id>{list[0].id()});
 }
 
-TEST_F(SafetyMasterTest, ReadWithRetryReinitialisesBetweenAndAfterAttempts)
+TEST_F(SafetyMasterTest, ReadWithRetryReinitialisesBeforeTheThirdAttemptAndStopsAfterTheLast)
 {
     ASSERT_TRUE(r->master->init(r->id()).ok());
     Sim::SafetyGatewayFaults faults;
     faults.block[1].differentData = true;
     r->device->setFaults(faults);
     const size_t inits = r->device->requestCount(Wire::InitRequest);
+    const size_t frames = r->device->inputFrames();
     Params list = paramsOf(mapFor(Range::A), kThresholds);
-    EXPECT_FALSE(r->master->readWithRetry(3, list).ok());
-    // Each list read re-initialises once per failed block (two blocks), and readWithRetry
-    // itself before the third attempt and after it.
-    EXPECT_EQ(r->device->requestCount(Wire::InitRequest), inits + 3 * 2 + 2);
+    const Result result = r->master->readWithRetry(3, list);
+    EXPECT_FALSE(result.ok());
+    EXPECT_FALSE(result.noRetry);
+    // Each list read re-initialises once per failed block (two blocks) and reads it again;
+    // readWithRetry itself re-initialises before the third attempt, and nothing follows it.
+    EXPECT_EQ(r->device->requestCount(Wire::InitRequest), inits + 3 * 2 + 1);
+    EXPECT_EQ(r->device->inputFrames(), frames + 3 * (2 * 3) + 1);
     EXPECT_FALSE(r->master->readWithRetry(0, list).ok());
-    EXPECT_EQ(r->device->requestCount(Wire::InitRequest), inits + 8);
+    EXPECT_EQ(r->device->inputFrames(), frames + 19);
+}
+
+// A device with two ranges refuses range C with IllegalAddress. The refusal is final: a list
+// read asks each block once and each of its parameters once on its own, and no retry follows,
+// for a list of one parameter and for a single read alike.
+TEST_F(SafetyMasterTest, ARefusedRangeIsNotAskedAgain)
+{
+    Sim::SafetyGatewayConfig twoRanges;
+    twoRanges.rangeCount = 2;
+    auto rig = makeRig(twoRanges);
+    ASSERT_TRUE(rig->master->init(rig->id()).ok());
+    const SafetyDataMap rangeC = mapFor(Range::C);
+
+    struct Row {
+        const char* name;
+        std::function<Result(Params&)> read;
+        Params list;
+        size_t exchanges;
+    };
+    const auto withRetry = [&rig](Params& list) { return rig->master->readWithRetry(3, list); };
+    const Row rows[] = {
+        {"a whole range, four blocks of fourteen parameters", withRetry, paramsOf(rangeC, kRangeParams), 4 + 14},
+        {"a list of one parameter", withRetry, paramsOf(rangeC, {SafetyParamId::FFDT}), 1 + 1},
+        {"one parameter", [&rig](Params& list) { return rig->master->read(list.front()); },
+         paramsOf(rangeC, {SafetyParamId::FFDT}), 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Params list = row.list;
+        const size_t frames = rig->device->inputFrames();
+        const Result result = row.read(list);
+        EXPECT_FALSE(result.ok());
+        EXPECT_TRUE(result.noRetry);
+        EXPECT_EQ(rig->master->lastErrorCode(), Wire::IllegalAddress);
+        EXPECT_EQ(rig->device->inputFrames() - frames, row.exchanges);
+        for (const auto& p : list)
+            EXPECT_FALSE(p.hasData()) << p.address();
+    }
+    EXPECT_EQ(rig->device->requestCount(Wire::InitRequest), 1u);
+}
+
+// Whatever order a list comes in, neighbours in the memory share an exchange, and each
+// parameter of the list gets its own bytes.
+TEST_F(SafetyMasterTest, AListInAnyOrderTakesTheLeastExchanges)
+{
+    ASSERT_TRUE(r->master->init(r->id()).ok());
+    const SafetyDataMap map = mapFor(Range::D);
+    Params identity;
+    for (const auto id : {CommonParamId::SafetyTag, CommonParamId::ProtocolRevision, CommonParamId::DataRevision,
+                          CommonParamId::DeviceId, CommonParamId::FirmwareVersion})
+        identity.emplace_back(map.id(id));
+    Params range = paramsOf(map, kRangeParams);
+    std::reverse(range.begin(), range.end());
+    Params filters = filterTable(map);
+    std::rotate(filters.begin(), filters.begin() + 37, filters.end());
+    std::swap(filters[3], filters[150]);
+
+    using Access = std::pair<uint16_t, uint8_t>;
+    struct Row {
+        const char* name;
+        Params list;
+        std::vector<Access> reads;
+    };
+    const Row rows[] = {
+        {"identification, two values swapped", identity, {{11000, 20}}},
+        {"a range backwards", range, {{5465, 11}, {5574, 3}, {5587, 5}, {5602, 8}}},
+        {"the filter table rotated and shuffled", filters,
+         {{5756, 20}, {5776, 20}, {5796, 20}, {5816, 20}, {5836, 20}, {5856, 20}, {5876, 20}, {5896, 20}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Params list = row.list;
+        const size_t frames = r->device->inputFrames();
+        ASSERT_TRUE(r->master->read(list).ok());
+        EXPECT_EQ(accesses(*r->device, Wire::ReadRequest, frames), row.reads);
+        EXPECT_EQ(idsOf(list), idsOf(row.list)); // the caller's order
+        for (const auto& p : list) {
+            EXPECT_TRUE(p.hasData()) << p.address();
+            EXPECT_EQ(p.data(), r->device->peek(1, p.address(), p.size())) << p.address();
+        }
+    }
+}
+
+// One packet lost on the line, the input frame of a request, fails that exchange. The next
+// read goes out again and succeeds, directly and through the request queue.
+TEST_F(SafetyMasterTest, ALostInputFrameDoesNotStopTheReadsAfterIt)
+{
+    const SafetyDataMap map = mapFor(Range::B);
+    const auto loseAndRecover = [&map](SafetyMaster& master, Sim::ObjectServer& server,
+                                       const Sim::SafetyGatewayDevice& device) {
+        master.setSafetyTag(device.config().identity.safetyTag);
+        ASSERT_TRUE(master.init(safecom_id_t{0, device.config().identity.safetyTag}).ok());
+        Sim::ObjectServerFaults loss;
+        loss.loseWrites = Sim::ObjectServerFaults::LostWrites{SafetyGateway::InputId, 1};
+        server.setFaults(loss);
+        const size_t frames = device.inputFrames();
+        Params list = paramsOf(map, kThresholds);
+        EXPECT_FALSE(master.read(list).ok());
+        EXPECT_EQ(server.containersLost(), 1u);
+        EXPECT_EQ(device.inputFrames(), frames);
+        server.clearFaults();
+
+        Params again = paramsOf(map, kThresholds);
+        ASSERT_TRUE(master.read(again).ok());
+        for (const auto& p : again)
+            EXPECT_EQ(p.data(), device.peek(2, p.address(), p.size())) << p.address();
+        const SafetyParameter ffdt = map.fromString(SafetyParamId::FFDT, "260");
+        ASSERT_TRUE(master.write(ffdt).ok());
+        EXPECT_EQ(device.peek(1, ffdt.address(), 2), (Bytes{0x04, 0x01}));
+    };
+    {
+        SCOPED_TRACE("direct");
+        DirectSafetyRig direct;
+        SafetyMaster master(direct.gateway);
+        loseAndRecover(master, *direct.link.server, *direct.device);
+    }
+    {
+        SCOPED_TRACE("queued");
+        loseAndRecover(*r->master, *r->rig.objectServer, *r->device);
+    }
+}
+
+// Which sub id a controller answers with is the device's business: the safety tag alone
+// names the safety application.
+TEST_F(SafetyMasterTest, EachControllerMayAnswerWithASubIdOfItsOwn)
+{
+    using SubIds = std::array<std::optional<uint8_t>, 2>;
+    const SubIds rows[] = {{1, std::nullopt}, {std::nullopt, 2}, {1, 2}, {7, 5}};
+    const SafetyDataMap map = mapFor(Range::C);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::to_string(row[0].value_or(0)) + " " + std::to_string(row[1].value_or(0)));
+        Sim::SafetyGatewayConfig config;
+        config.answerSubIds = row;
+        auto rig = makeRig(config);
+        ASSERT_TRUE(rig->master->init(rig->id()).ok());
+        EXPECT_EQ(rig->master->counter(), rig->device->lastInitCounter());
+        Params list = paramsOf(map, kThresholds);
+        ASSERT_TRUE(rig->master->read(list).ok());
+        expectDeviceHolds(*rig, list);
+        const Params values = changed(list);
+        ASSERT_TRUE(rig->master->write(values).ok());
+        expectDeviceHolds(*rig, values);
+        EXPECT_TRUE(rig->log.exceptions().empty());
+    }
+}
+
+// The two controllers must agree on the counter an init hands out; when they do not, the
+// init fails, the master keeps the counter it had and sends no request in such a session.
+TEST_F(SafetyMasterTest, AnInitWhoseControllersHandOutDifferentCountersFails)
+{
+    for (const size_t slot : {size_t{0}, size_t{1}}) {
+        SCOPED_TRACE(slot);
+        auto rig = makeRig();
+        ASSERT_TRUE(rig->master->init(rig->id()).ok());
+        Params list = paramsOf(mapFor(Range::A), kThresholds);
+        ASSERT_TRUE(rig->master->read(list).ok());
+        const uint32_t counter = rig->master->counter();
+
+        Sim::SafetyGatewayFaults faults;
+        faults.block[slot].otherInitCounter = true;
+        rig->device->setFaults(faults);
+        EXPECT_FALSE(rig->master->init(rig->id()).ok());
+        EXPECT_EQ(rig->master->counter(), counter);
+
+        const size_t reads = rig->device->requestCount(Wire::ReadRequest);
+        EXPECT_FALSE(rig->master->read(list).ok());
+        EXPECT_EQ(rig->master->counter(), counter);
+        EXPECT_EQ(rig->device->requestCount(Wire::ReadRequest), reads);
+    }
 }
 
 TEST_F(SafetyMasterTest, RefusesParametersThatNoFrameCanCarry)
@@ -553,8 +735,14 @@ TEST_F(SafetyMasterTest, RefusesParametersThatNoFrameCanCarry)
     const Result empty = r->master->write(SafetyParameter(Id{5007, 0}));
     EXPECT_FALSE(empty.ok());
     EXPECT_TRUE(r->log.has("SafetyMaster::write(): safecom_WriteRequestCreate() failed!"));
-    // A refused yes/no text has size 0 and goes nowhere either.
+    // A refused text has size 0 and goes nowhere either; the device keeps its value.
     EXPECT_FALSE(r->master->write(mapFor(Range::A).fromString(SafetyParamId::UpdateEnable, "yes")).ok());
+    const SafetyParameter ffdt(mapFor(Range::A).id(SafetyParamId::FFDT));
+    const Bytes ffdtBefore = r->device->peek(1, ffdt.address(), 2);
+    for (const char* text : {"70000", "9000x", "abc"})
+        EXPECT_FALSE(r->master->write(mapFor(Range::A).fromString(SafetyParamId::FFDT, text)).ok()) << text;
+    EXPECT_EQ(r->device->peek(1, ffdt.address(), 2), ffdtBefore);
+    EXPECT_EQ(r->device->peek(2, ffdt.address(), 2), ffdtBefore);
 
     SafetyParameter tooLong(Id{757, 21});
     EXPECT_FALSE(r->master->read(tooLong).ok());

@@ -135,6 +135,8 @@ Acknowledgement ContainerTransferDevice::acknowledge(uint8_t type, uint64_t numb
     ++m_containersReceived;
 
     ContainerReply reply = m_handlers[type](type, container);
+    if (reply.lost)
+        return Acknowledgement{Acknowledgement::Accepted, {}, true};
     if (reply.errorCode != NoError)
         return Acknowledgement{Acknowledgement::AcceptedWithReply, errorPacket(reply.errorCode)};
     m_replies[type] = std::move(reply.data);

@@ -26,6 +26,8 @@
 // - Packets before the last are acknowledged with code 0. The last packet hands the
 //   container to the handler, then is acknowledged as set by setReplyDelivery: code 2 (the
 //   tool fetches every reply packet), code 3 or code 1 with the reply's start packet as data.
+//   A handler that says the container was lost on the line (a fault switch of that layer)
+//   makes the last packet lost: no acknowledgement, no reply.
 // - Replies are cut with the same maximum packet size as the tool's packets. An empty reply
 //   is one start packet announcing size 0 with no data.
 // - A reply stays available, and its packets can be fetched again, until the next start
@@ -49,14 +51,19 @@ struct Acknowledgement {
     enum Code : uint8_t { Accepted = 0, AcceptedWithReply = 1, Complete = 2, CompleteWithReply = 3 };
     uint8_t code = Accepted;
     std::vector<uint8_t> replyData; // a start or error packet, with codes 1 and 3 only
+    // The packet was lost on the line: the tool's send fails, nothing comes back. Only the
+    // in-process transport acts on it.
+    bool lost = false;
 };
 
 // What a device layer answers to one complete container.
 struct ContainerReply {
     std::vector<uint8_t> data;
     uint8_t errorCode = 0; // non-zero: answer with this error packet and keep no reply
+    bool lost = false;     // the container was lost on the line: its last packet is lost
 
     static ContainerReply error(uint8_t code) { return ContainerReply{{}, code}; }
+    static ContainerReply lostOnTheLine() { return ContainerReply{{}, 0, true}; }
 };
 
 using ContainerHandler = std::function<ContainerReply(uint8_t containerType, const std::vector<uint8_t>& container)>;

@@ -70,6 +70,10 @@ uint32_t InProcessTransport::plixSend(const std::vector<uint8_t>& packet)
         return 0;
 
     Acknowledgement ack = m_device->receivePacket(packet);
+    if (ack.lost) {
+        qDebug() << "InProcessTransport::plixSend(): packet lost on the line";
+        return 0;
+    }
     const uint32_t status = sendStatusFromAckCode(ack.code);
     std::lock_guard lock(m_mutex);
     m_bytesToDevice += packet.size();

@@ -57,8 +57,33 @@ ObjectServer::ObjectServer(DeviceProfile profile)
 void ObjectServer::attachTo(ContainerTransferDevice& device)
 {
     device.setHandler(0, [server = shared_from_this()](uint8_t, const std::vector<uint8_t>& container) {
-        return ContainerReply{server->handleFrame(container, Channel::Plain), 0};
+        return server->handleContainer(container, Channel::Plain);
     });
+}
+
+ContainerReply ObjectServer::handleContainer(const std::vector<uint8_t>& request, Channel channel)
+{
+    std::lock_guard lock(m_mutex);
+    if (loseLocked(request)) {
+        ++m_containersLost;
+        return ContainerReply::lostOnTheLine();
+    }
+    return ContainerReply{handleFrame(request, channel), 0};
+}
+
+bool ObjectServer::loseLocked(const std::vector<uint8_t>& request)
+{
+    auto& loss = m_faults.loseWrites;
+    if (!loss || loss->count == 0)
+        return false;
+    const auto frame = parseFrame(request);
+    if (!frame || frame->command != CmdWriteRequest)
+        return false;
+    const auto entries = parseEntries(frame->body);
+    if (!entries || std::none_of(entries->begin(), entries->end(), [&](const Entry& e) { return e.id == loss->id; }))
+        return false;
+    --loss->count;
+    return true;
 }
 
 std::vector<uint8_t> ObjectServer::handleFrame(const std::vector<uint8_t>& request, Channel channel)
@@ -317,6 +342,12 @@ uint64_t ObjectServer::framesHandled() const
 {
     std::lock_guard lock(m_mutex);
     return m_framesHandled;
+}
+
+uint64_t ObjectServer::containersLost() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_containersLost;
 }
 
 std::vector<uint8_t> ObjectServer::lastRequest() const

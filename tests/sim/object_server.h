@@ -63,8 +63,16 @@ struct ObjectServerFaults {
         size_t entry; // this entry of a read reply, or id of a write reply
         uint16_t id;  // carries this id instead of its own
     };
+    // Loss on the line: the next `count` write requests that carry object `id` never reach
+    // the object store. Their container is lost (ContainerReply::lostOnTheLine), so the
+    // tool's send fails, and nothing is stored.
+    struct LostWrites {
+        uint16_t id;
+        uint32_t count = 1;
+    };
 
     std::optional<uint8_t> exception{};    // every request is answered with this exception code
+    std::optional<LostWrites> loseWrites{}; // counts down; handleContainer only
     bool badCrc = false;                   // replies carry a wrong CRC
     bool reverseEntries = false;           // read entries and write ids in reverse order
     std::optional<Relabel> relabel{};
@@ -97,6 +105,10 @@ public:
 
     // One object-access frame in, the reply frame out.
     std::vector<uint8_t> handleFrame(const std::vector<uint8_t>& request, Channel channel = Channel::Session);
+    // One object-access container in, as the handler of container type 0 (plain, or inside
+    // the secure session) sees it: the reply frame, or a container-transfer error for a
+    // container lost on the line (ObjectServerFaults::loseWrites).
+    ContainerReply handleContainer(const std::vector<uint8_t>& request, Channel channel);
 
     const DeviceProfile& profile() const { return m_profile; }
 
@@ -121,9 +133,11 @@ public:
     // False when the device has no such object or the size differs.
     bool setValue(uint16_t id, std::vector<uint8_t> bytes);
 
-    // How often each function was started; frames handled; the last request frame.
+    // How often each function was started; frames handled; containers lost; the last
+    // request frame.
     uint64_t executions(uint16_t id) const;
     uint64_t framesHandled() const;
+    uint64_t containersLost() const;
     std::vector<uint8_t> lastRequest() const;
 
 private:
@@ -137,6 +151,8 @@ private:
     std::vector<uint8_t> serveRead(const std::vector<uint8_t>& body, uint32_t roles);
     std::vector<uint8_t> serveWrite(const std::vector<uint8_t>& body, uint32_t roles);
     std::vector<uint8_t> reply(uint8_t command, std::vector<uint8_t> body) const;
+    // Whether the fault loses this request; counts the loss down.
+    bool loseLocked(const std::vector<uint8_t>& request);
     uint32_t effectiveRoles(Channel channel) const;
 
     const DeviceProfile m_profile;
@@ -154,6 +170,7 @@ private:
     bool m_busy = false;
     ObjectServerFaults m_faults;
     uint64_t m_framesHandled = 0;
+    uint64_t m_containersLost = 0;
     std::vector<uint8_t> m_lastRequest;
 };
 

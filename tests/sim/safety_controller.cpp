@@ -18,7 +18,7 @@ std::optional<std::vector<uint8_t>> SafetyController::answer(const Block& block,
         return std::nullopt;
     if (request->type == InitRequest) {
         m_expectedCounter = initCounter;
-        return initReply(m_frameAddress, {static_cast<uint8_t>(m_number), 0, 0, 0, 0, 0}, initCounter);
+        return initReply(replyFrameAddress(), {static_cast<uint8_t>(m_number), 0, 0, 0, 0, 0}, initCounter);
     }
     auto reply = answerAccess(*request);
     m_expectedCounter = request->counter + 1;
@@ -27,31 +27,32 @@ std::optional<std::vector<uint8_t>> SafetyController::answer(const Block& block,
 
 std::vector<uint8_t> SafetyController::answerAccess(const Request& request)
 {
+    const uint32_t replyAddress = replyFrameAddress();
     if (!m_expectedCounter || request.counter != *m_expectedCounter)
-        return exceptionFrame(m_frameAddress, ApplicationError, request.counter);
+        return exceptionFrame(replyAddress, ApplicationError, request.counter);
     if (m_forcedException)
-        return exceptionFrame(m_frameAddress, *m_forcedException, request.counter);
+        return exceptionFrame(replyAddress, *m_forcedException, request.counter);
     if (m_accessRule)
-        if (auto reply = m_accessRule(request, m_frameAddress, m_memory))
+        if (auto reply = m_accessRule(request, replyAddress, m_memory))
             return std::move(*reply);
 
     if (request.type == ReadRequest) {
         std::vector<uint8_t> bytes;
         if (m_memory.read(request.address, request.length, bytes) != SafetyMemory::Outcome::Ok)
-            return exceptionFrame(m_frameAddress, IllegalAddress, request.counter);
-        return readReply(m_frameAddress, request.address, request.counter, bytes);
+            return exceptionFrame(replyAddress, IllegalAddress, request.counter);
+        return readReply(replyAddress, request.address, request.counter, bytes);
     }
     switch (m_memory.write(request.address, request.data)) {
     case SafetyMemory::Outcome::Ok:
-        return writeReply(m_frameAddress, request.address, request.length, request.counter);
+        return writeReply(replyAddress, request.address, request.length, request.counter);
     case SafetyMemory::Outcome::IllegalAddress:
-        return exceptionFrame(m_frameAddress, IllegalAddress, request.counter);
+        return exceptionFrame(replyAddress, IllegalAddress, request.counter);
     case SafetyMemory::Outcome::ReadOnly:
-        return exceptionFrame(m_frameAddress, NoPermission, request.counter);
+        return exceptionFrame(replyAddress, NoPermission, request.counter);
     case SafetyMemory::Outcome::IllegalValue:
-        return exceptionFrame(m_frameAddress, IllegalValue, request.counter);
+        return exceptionFrame(replyAddress, IllegalValue, request.counter);
     }
-    return exceptionFrame(m_frameAddress, ApplicationError, request.counter);
+    return exceptionFrame(replyAddress, ApplicationError, request.counter);
 }
 
 } // namespace Sim

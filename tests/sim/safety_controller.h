@@ -6,7 +6,8 @@
 //
 // Behaviour that the frame tables leave open, as this simulated controller shows it:
 // - A request whose CRC is wrong, whose type is not a request, or that is addressed to
-//   another frame address gets no answer at all.
+//   another frame address gets no answer at all. Replies carry the controller's reply frame
+//   address, which is the request's unless the controller answers with a sub id of its own.
 // - Init: the session starts; the reply carries the counter that the device chose for the
 //   next request (both controllers get the same one) and, in bytes 5-10, the controller's
 //   number (1 or 2) followed by zeros.
@@ -38,8 +39,12 @@ public:
     SafetyController(int number, SafetyMemory memory, uint32_t frameAddress);
 
     int number() const { return m_number; }
+    // The frame address the controller takes requests for.
     uint32_t frameAddress() const { return m_frameAddress; }
     void setFrameAddress(uint32_t address) { m_frameAddress = address; }
+    // The frame address of its replies: its own when set, else the one it takes requests for.
+    uint32_t replyFrameAddress() const { return m_replyFrameAddress.value_or(m_frameAddress); }
+    void setReplyFrameAddress(std::optional<uint32_t> address) { m_replyFrameAddress = address; }
     SafetyMemory& memory() { return m_memory; }
     const SafetyMemory& memory() const { return m_memory; }
 
@@ -61,6 +66,7 @@ private:
     int m_number;
     SafetyMemory m_memory;
     uint32_t m_frameAddress;
+    std::optional<uint32_t> m_replyFrameAddress;
     std::optional<uint32_t> m_expectedCounter;
     std::optional<uint8_t> m_forcedException;
     AccessRule m_accessRule;

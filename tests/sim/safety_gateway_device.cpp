@@ -38,6 +38,9 @@ SafetyGatewayDevice::SafetyGatewayDevice(std::shared_ptr<Clock> clock, SafetyGat
                            SafetyWire::frameAddress(config.identity.safetyTag, config.subId)),
       }
 {
+    for (size_t k = 0; k < m_controllers.size(); ++k)
+        if (const auto subId = config.answerSubIds[k])
+            m_controllers[k].setReplyFrameAddress(SafetyWire::frameAddress(config.identity.safetyTag, *subId));
 }
 
 uint32_t SafetyGatewayDevice::frameAddress() const
@@ -266,6 +269,8 @@ Block SafetyGatewayDevice::applyFault(size_t slot, const Block& original, const 
         storeLittleEndian(block, 0, *fault.frameAddress, 4);
     if (fault.differentData && block[4] == ReadReply)
         block[12] ^= 0x01;
+    if (fault.otherInitCounter && block[4] == InitReply)
+        storeLittleEndian(block, 11, static_cast<uint32_t>(readLittleEndian(block, 11, 4) + 1), 4);
     if (fault.insertAhead && (block[4] == ReadReply || block[4] == WriteReply))
         storeLittleEndian(block, 8, static_cast<uint32_t>(readLittleEndian(block, 8, 4) + 1), 4);
     resealCrc(block, size);

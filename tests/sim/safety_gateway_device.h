@@ -27,7 +27,9 @@
 //   with a fixed seed; both controllers hand out the same one.
 // - A controller that does not answer leaves its block all zeros and error code 1.
 // - Both controllers answer to the frame address of the device's safety tag and sub id, each
-//   holding its own copy of it (a test may change one).
+//   holding its own copy of it (a test may change one). A controller given a sub id of its
+//   own (SafetyGatewayConfig::answerSubIds) still takes requests to that frame address but
+//   answers with its own sub id in its replies' frame address.
 //
 // The clock is injected: delays are measured on it. Hooks run on the object server's serving
 // thread with its store locked; the device's own state has a mutex of its own, which test
@@ -55,6 +57,8 @@ struct SafetyGatewayConfig {
     int rangeCount = 4;
     SafetyMemory::Identity identity{};
     uint8_t subId = 0;
+    // Controllers 1 and 2: the sub id each answers with, when not the device's.
+    std::array<std::optional<uint8_t>, 2> answerSubIds{};
     bool legacyWords = false;
     std::chrono::milliseconds idleTimeout{60000};
 };
@@ -65,6 +69,8 @@ struct SafetyBlockFault {
     bool silent = false;                   // loss of this channel: zeros, error code 1
     bool badCrc = false;                   // corruption: a CRC byte flipped
     bool differentData = false;            // the controllers disagree: one data bit flipped
+    bool otherInitCounter = false;         // the controllers disagree: an init reply hands out
+                                           // the device's next counter plus one
     std::optional<uint8_t> exception{};    // the controller refuses reads and writes with this code
     std::optional<uint32_t> frameAddress{};// misrouted: the reply carries this frame address
     bool repeatPrevious = false;           // repetition: the block this slot carried last time

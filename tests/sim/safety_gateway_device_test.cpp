@@ -241,3 +241,63 @@ TEST(SafetyGatewayDevice, LegacyWordsCarryTheSameFrames)
     EXPECT_EQ(decoded->reply1[4], SafetyWire::InitReply);
     EXPECT_EQ(decoded->reply2[5], 2); // controller number
 }
+
+TEST(SafetyGatewayDevice, ControllersMayAnswerWithSubIdsOfTheirOwn)
+{
+    SafetyGatewayConfig config;
+    config.answerSubIds = {std::nullopt, 5};
+    GatewayDriver driver(config);
+    const uint32_t address = driver.device->frameAddress();
+    const uint32_t tag = driver.device->config().identity.safetyTag;
+    const uint32_t counter = driver.init();
+    auto output = driver.exchange(SafetyWire::readRequest(address, 156, 4, counter));
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(readLittleEndian(output->reply1, 0, 4), SafetyWire::frameAddress(tag, 0));
+    EXPECT_EQ(readLittleEndian(output->reply2, 0, 4), SafetyWire::frameAddress(tag, 5));
+    EXPECT_EQ(output->reply2[4], SafetyWire::ReadReply);
+    EXPECT_EQ(dataOf(output->reply1), dataOf(output->reply2));
+    // Requests still go to the device's own frame address.
+    output = driver.exchange(SafetyWire::readRequest(SafetyWire::frameAddress(tag, 5), 156, 4, counter + 1));
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(output->reply2, SafetyWire::Block{});
+}
+
+TEST(SafetyGatewayDevice, AnInitCounterFaultChangesOnlyItsSlot)
+{
+    GatewayDriver driver;
+    SafetyGatewayFaults faults;
+    faults.block[1].otherInitCounter = true;
+    driver.device->setFaults(faults);
+    const auto output = driver.exchange(SafetyWire::initRequest(driver.device->frameAddress(), 77));
+    ASSERT_TRUE(output.has_value());
+    EXPECT_EQ(GatewayDriver::counterAt(output->reply1, 11), driver.device->lastInitCounter());
+    EXPECT_EQ(GatewayDriver::counterAt(output->reply2, 11), *driver.device->lastInitCounter() + 1);
+    // The CRC still fits: only a master that compares the two blocks notices.
+    EXPECT_EQ(readLittleEndian(output->reply2, 15, 4), SafetyWire::crc32({output->reply2.data(), 15}));
+}
+
+TEST(ObjectServer, LosesTheWritesOfAnObjectOnTheLine)
+{
+    auto server = std::make_shared<ObjectServer>();
+    auto device = std::make_shared<SafetyGatewayDevice>(std::make_shared<ManualClock>());
+    device->attachTo(*server);
+    ObjectServerFaults faults;
+    faults.loseWrites = ObjectServerFaults::LostWrites{SafetyGatewayDevice::InputId, 1};
+    server->setFaults(faults);
+    const auto write = ObjectWire::encodeFrame(
+        ObjectWire::CmdWriteRequest,
+        ObjectWire::encodeEntries({{SafetyGatewayDevice::InputId,
+                                    SafetyWire::inputFrame(1, SafetyWire::toBlock(SafetyWire::initRequest(device->frameAddress(), 1)))}}));
+    const auto read = ObjectWire::encodeFrame(ObjectWire::CmdReadRequest, ObjectWire::encodeIds({SafetyGatewayDevice::InputStateId}));
+
+    // Reads pass; the first write of the object is lost, the next one arrives.
+    EXPECT_FALSE(server->handleContainer(read, ObjectServer::Channel::Plain).lost);
+    EXPECT_TRUE(server->handleContainer(write, ObjectServer::Channel::Plain).lost);
+    EXPECT_EQ(server->containersLost(), 1u);
+    EXPECT_EQ(device->inputFrames(), 0u);
+    const ContainerReply delivered = server->handleContainer(write, ObjectServer::Channel::Plain);
+    EXPECT_FALSE(delivered.lost);
+    EXPECT_EQ(ObjectWire::parseFrame(delivered.data)->command, ObjectWire::CmdWriteReply);
+    EXPECT_EQ(device->inputFrames(), 1u);
+    EXPECT_EQ(server->containersLost(), 1u);
+}

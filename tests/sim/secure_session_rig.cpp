@@ -28,7 +28,7 @@ SecureSessionRig::SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSi
     server->attachTo(*device);
     objectServer->attachTo(*device);
     server->setObjectAccessHandler([objects = objectServer](uint8_t, const std::vector<uint8_t>& request) {
-        return ContainerReply{objects->handleFrame(request, ObjectServer::Channel::Session), 0};
+        return objects->handleContainer(request, ObjectServer::Channel::Session);
     });
     loginServer->attachTo(*server);
     loginServer->onSessionRoles([objects = objectServer](std::optional<uint32_t> roles) {

@@ -274,7 +274,7 @@ ContainerReply SecureSessionServer::handleInnerPayload(const std::vector<uint8_t
             return errorReply(UnsupportedPayload);
         const std::vector<uint8_t> request(payload.begin() + 1, payload.end());
         const ContainerReply reply = mObjectAccessHandler(0, request);
-        if (reply.errorCode != 0)
+        if (reply.errorCode != 0 || reply.lost)
             return reply;
         std::vector<uint8_t> inner(1 + reply.data.size());
         inner[0] = Container;

@@ -16,7 +16,7 @@
 // decrypts the request, hands the plain container to the object-access handler with
 // container type 0, and encrypts that handler's reply. A handler reply with an error code
 // becomes a container-transfer error packet, as if the type-0 handler had refused the
-// container itself. The login factors (inner payloads 4 to 18) go to the login handler.
+// container itself; one that says the container was lost loses the encrypted one. The login factors (inner payloads 4 to 18) go to the login handler.
 //
 // Behaviour that the protocol tables leave open, as this simulated device shows it:
 // - A frame that the device refuses is answered with an error frame (id 1) whose code is one
