@@ -17,7 +17,6 @@ constexpr uint16_t OperatingTimeStampId = 11005;
 constexpr uint16_t UtcTimeStampId = 11007;
 constexpr uint16_t StateId = 11009;
 constexpr uint16_t DataId = 11010;
-constexpr uint32_t SecurityAdmin = RoleBits::SecurityAdmin;
 
 uint16_t selector(const ObjectServer& server, uint16_t id)
 {
@@ -110,15 +109,15 @@ AuditLogDevice::AuditLogDevice(const std::shared_ptr<ObjectServer>& server)
     : m_state(std::make_shared<State>())
 {
     m_state->server = server;
-    server->define({CategoryId, 2, SecurityAdmin, SecurityAdmin});
-    server->define({TypeId, 2, SecurityAdmin, SecurityAdmin});
-    server->define({StartId, 2, SecurityAdmin, SecurityAdmin, true});
-    server->define({NextId, 2, SecurityAdmin, SecurityAdmin, true});
-    server->define({EventId, 2, SecurityAdmin, 0});
-    server->define({OperatingTimeStampId, 4, SecurityAdmin, 0});
-    server->define({UtcTimeStampId, 4, SecurityAdmin, 0});
-    server->define({StateId, 2, SecurityAdmin, 0});
-    server->define({DataId, static_cast<uint16_t>(DataSize), SecurityAdmin, 0});
+    server->define({CategoryId, 2, RoleBits::SecurityAdmin, RoleBits::SecurityAdmin});
+    server->define({TypeId, 2, RoleBits::SecurityAdmin, RoleBits::SecurityAdmin});
+    server->define({StartId, 2, RoleBits::SecurityAdmin, RoleBits::SecurityAdmin, true});
+    server->define({NextId, 2, RoleBits::SecurityAdmin, RoleBits::SecurityAdmin, true});
+    server->define({EventId, 2, RoleBits::SecurityAdmin, 0});
+    server->define({OperatingTimeStampId, 4, RoleBits::SecurityAdmin, 0});
+    server->define({UtcTimeStampId, 4, RoleBits::SecurityAdmin, 0});
+    server->define({StateId, 2, RoleBits::SecurityAdmin, 0});
+    server->define({DataId, static_cast<uint16_t>(DataSize), RoleBits::SecurityAdmin, 0});
     defineOperatingTime(*server);
 
     auto inRange = [](uint16_t limit) {

@@ -14,8 +14,8 @@ namespace Sim {
 namespace {
 
 using namespace RoleBits;
-constexpr uint32_t ReadRoles = Operator | Technician | Manufacturer;
-constexpr uint32_t WriteRoles = Technician | Manufacturer;
+constexpr uint32_t LiveReadRoles = Operator | Technician | Manufacturer;
+constexpr uint32_t LiveWriteRoles = Technician | Manufacturer;
 
 constexpr uint16_t StatusId = 2680;
 constexpr uint16_t SegmentId = 2681;
@@ -38,16 +38,16 @@ void LiveMeasurement::Statistic::add(uint32_t value)
 void LiveMeasurement::attachTo(ObjectServer& server)
 {
     m_server = &server;
-    server.define({StatusId, 2, ReadRoles, 0});
-    server.define({SegmentId, 2, ReadRoles, WriteRoles});
-    server.define({StatisticId, 2, ReadRoles, WriteRoles});
+    server.define({StatusId, 2, LiveReadRoles, 0});
+    server.define({SegmentId, 2, LiveReadRoles, LiveWriteRoles});
+    server.define({StatisticId, 2, LiveReadRoles, LiveWriteRoles});
     for (uint16_t i = 0; i < 10; ++i)
-        server.define({static_cast<uint16_t>(FirstValue + 2 * i), 4, ReadRoles, 0});
-    server.define({ResetId, 2, ReadRoles, WriteRoles});
+        server.define({static_cast<uint16_t>(FirstValue + 2 * i), 4, LiveReadRoles, 0});
+    server.define({ResetId, 2, LiveReadRoles, LiveWriteRoles});
     if (!server.value(ActiveRange))
-        server.define({ActiveRange, 2, ReadRoles, 0});
+        server.define({ActiveRange, 2, LiveReadRoles, 0});
     if (!server.value(Temperature))
-        server.define({Temperature, 4, ReadRoles, 0});
+        server.define({Temperature, 4, LiveReadRoles, 0});
 
     server.setWriteCheck(SegmentId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {
         return segmentIndex(fromLittleEndian32(bytes)) ? 0 : IllegalValue;

@@ -14,7 +14,7 @@ namespace {
 constexpr uint16_t CountId = 1296;
 constexpr uint16_t PageSelectId = 1297;
 constexpr uint16_t FirstCodeId = 1298;
-constexpr uint32_t ReadRoles = RoleBits::Operator | RoleBits::Technician | RoleBits::Manufacturer;
+constexpr uint32_t MessageLogReadRoles = RoleBits::Operator | RoleBits::Technician | RoleBits::Manufacturer;
 
 constexpr uint16_t codeId(uint16_t j) { return static_cast<uint16_t>(FirstCodeId + 3 * j); }
 constexpr uint16_t timeStampId(uint16_t j) { return static_cast<uint16_t>(FirstCodeId + 1 + 3 * j); }
@@ -85,11 +85,11 @@ MessageLogDevice::MessageLogDevice(const std::shared_ptr<ObjectServer>& server)
     : m_state(std::make_shared<State>())
 {
     m_state->server = server;
-    server->define({CountId, 2, ReadRoles, 0});
-    server->define({PageSelectId, 2, ReadRoles, ReadRoles});
+    server->define({CountId, 2, MessageLogReadRoles, 0});
+    server->define({PageSelectId, 2, MessageLogReadRoles, MessageLogReadRoles});
     for (uint16_t j = 0; j < PageSize; ++j) {
-        server->define({codeId(j), 2, ReadRoles, 0});
-        server->define({timeStampId(j), 4, ReadRoles, 0});
+        server->define({codeId(j), 2, MessageLogReadRoles, 0});
+        server->define({timeStampId(j), 4, MessageLogReadRoles, 0});
     }
     defineOperatingTime(*server);
 

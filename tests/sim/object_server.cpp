@@ -22,7 +22,7 @@ uint8_t checkAccess(const ObjectDefinition* definition, uint32_t mask, uint32_t 
         return noneMayCode;
     if ((mask & roles) == 0)
         return AccessDenied;
-    return NoError;
+    return ObjectWire::NoError;
 }
 
 std::vector<uint8_t> withTrailerBehindMatchingCrc(const std::vector<uint8_t>& frame)
@@ -143,13 +143,13 @@ std::vector<uint8_t> ObjectServer::serveRead(const std::vector<uint8_t>& body, u
         const auto it = m_store.find(id);
         const ObjectDefinition* definition = it == m_store.end() ? nullptr : &it->second.definition;
         const uint8_t code = checkAccess(definition, definition ? definition->readRoles : 0, roles, NotReadable);
-        if (code != NoError)
+        if (code != ObjectWire::NoError)
             return reply(CmdException, {code});
     }
     for (const uint16_t id : *ids) {
         const auto hook = m_readHooks.find(id);
-        const uint8_t code = hook != m_readHooks.end() && hook->second ? hook->second(id) : uint8_t{NoError};
-        if (code != NoError)
+        const uint8_t code = hook != m_readHooks.end() && hook->second ? hook->second(id) : uint8_t{ObjectWire::NoError};
+        if (code != ObjectWire::NoError)
             return reply(CmdException, {code});
     }
     for (const uint16_t id : *ids) {
@@ -181,17 +181,17 @@ std::vector<uint8_t> ObjectServer::serveWrite(const std::vector<uint8_t>& body, 
         const auto it = m_store.find(entry.id);
         const ObjectDefinition* definition = it == m_store.end() ? nullptr : &it->second.definition;
         uint8_t code = checkAccess(definition, definition ? definition->writeRoles : 0, roles, NotWritable);
-        if (code == NoError && entry.data.size() != definition->size)
+        if (code == ObjectWire::NoError && entry.data.size() != definition->size)
             code = IllegalValue;
-        if (code == NoError && definition->function && entry.data != std::vector<uint8_t>{1, 0})
+        if (code == ObjectWire::NoError && definition->function && entry.data != std::vector<uint8_t>{1, 0})
             code = IllegalValue;
-        if (code != NoError)
+        if (code != ObjectWire::NoError)
             return reply(CmdException, {code});
     }
     for (const auto& entry : *entries) {
         const auto check = m_writeChecks.find(entry.id);
-        const uint8_t code = check != m_writeChecks.end() && check->second ? check->second(entry.id, entry.data) : uint8_t{NoError};
-        if (code != NoError)
+        const uint8_t code = check != m_writeChecks.end() && check->second ? check->second(entry.id, entry.data) : uint8_t{ObjectWire::NoError};
+        if (code != ObjectWire::NoError)
             return reply(CmdException, {code});
     }
 
@@ -207,8 +207,8 @@ std::vector<uint8_t> ObjectServer::serveWrite(const std::vector<uint8_t>& body, 
             continue;
         }
         const auto action = m_actions.find(entry.id);
-        const uint8_t code = action != m_actions.end() && action->second ? action->second() : uint8_t{NoError};
-        if (code != NoError)
+        const uint8_t code = action != m_actions.end() && action->second ? action->second() : uint8_t{ObjectWire::NoError};
+        if (code != ObjectWire::NoError)
             return reply(CmdException, {code});
         ++m_executions[entry.id];
     }
@@ -221,7 +221,7 @@ std::vector<uint8_t> ObjectServer::serveWrite(const std::vector<uint8_t>& body, 
 
 std::vector<uint8_t> ObjectServer::reply(uint8_t command, std::vector<uint8_t> body) const
 {
-    auto frame = encodeFrame(m_faults.replyCommand.value_or(command), body, m_faults.replyVersion.value_or(Version));
+    auto frame = encodeFrame(m_faults.replyCommand.value_or(command), body, m_faults.replyVersion.value_or(ObjectWire::Version));
     if (m_faults.badCrc)
         frame.back() ^= 0x5A;
     if (m_faults.truncateBy)

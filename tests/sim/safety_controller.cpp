@@ -16,7 +16,7 @@ std::optional<std::vector<uint8_t>> SafetyController::answer(const Block& block,
     const auto request = parseRequest(block);
     if (!request || !request->crcValid || request->frameAddress != m_frameAddress)
         return std::nullopt;
-    if (request->type == InitRequest) {
+    if (request->type == SafetyWire::InitRequest) {
         m_expectedCounter = initCounter;
         return initReply(replyFrameAddress(), {static_cast<uint8_t>(m_number), 0, 0, 0, 0, 0}, initCounter);
     }
@@ -50,7 +50,7 @@ std::vector<uint8_t> SafetyController::answerAccess(const Request& request)
     case SafetyMemory::Outcome::ReadOnly:
         return exceptionFrame(replyAddress, NoPermission, request.counter);
     case SafetyMemory::Outcome::IllegalValue:
-        return exceptionFrame(replyAddress, IllegalValue, request.counter);
+        return exceptionFrame(replyAddress, SafetyWire::IllegalValue, request.counter);
     }
     return exceptionFrame(replyAddress, ApplicationError, request.counter);
 }

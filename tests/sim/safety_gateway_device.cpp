@@ -15,7 +15,7 @@ namespace {
 size_t replySize(const Block& block)
 {
     switch (block[4]) {
-    case InitReply:
+    case SafetyWire::InitReply:
         return 19;
     case ReadReply:
         return 16 + std::min<size_t>(block[7], MaxData);
@@ -211,7 +211,7 @@ void SafetyGatewayDevice::takeInput(const std::vector<uint8_t>& bytes)
     const auto now = m_clock->now();
     m_lastActivity = now;
 
-    const bool isInit = block[4] == InitRequest;
+    const bool isInit = block[4] == SafetyWire::InitRequest;
     const uint32_t initCounter = isInit ? static_cast<uint32_t>(m_counterSource()) : 0;
     std::array<Block, 2> original{};
     std::array<uint8_t, 2> errors = m_faults.gatewayErrors;
@@ -269,7 +269,7 @@ Block SafetyGatewayDevice::applyFault(size_t slot, const Block& original, const 
         storeLittleEndian(block, 0, *fault.frameAddress, 4);
     if (fault.differentData && block[4] == ReadReply)
         block[12] ^= 0x01;
-    if (fault.otherInitCounter && block[4] == InitReply)
+    if (fault.otherInitCounter && block[4] == SafetyWire::InitReply)
         storeLittleEndian(block, 11, static_cast<uint32_t>(readLittleEndian(block, 11, 4) + 1), 4);
     if (fault.insertAhead && (block[4] == ReadReply || block[4] == WriteReply))
         storeLittleEndian(block, 8, static_cast<uint32_t>(readLittleEndian(block, 8, 4) + 1), 4);

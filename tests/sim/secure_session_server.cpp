@@ -20,13 +20,13 @@ using Tamper = TestSupport::DeviceSessionPeer::Tamper;
 
 constexpr std::size_t AdminSetupRequestSize = 1 + AdminNameSize + AdminPasswordSize;
 
-Botan::X509_Certificate parseCertificate(const std::vector<uint8_t>& der)
+Botan::X509_Certificate certificateFromDer(const std::vector<uint8_t>& der)
 {
     Botan::DataSource_Memory source(der);
     return Botan::X509_Certificate(source);
 }
 
-Botan::RandomNumberGenerator& rng()
+Botan::RandomNumberGenerator& sessionRng()
 {
     thread_local Botan::AutoSeeded_RNG generator;
     return generator;
@@ -146,7 +146,7 @@ ContainerReply SecureSessionServer::handleFrame(const std::vector<uint8_t>& cont
         if (!frame)
             return errorReply(MalformedFrame);
         switch (frame->id) {
-        case InitRequest:
+        case SessionWire::InitRequest:
             return handleInitRequest(frame->payload);
         case Encrypted:
             return handleEncrypted(container);
@@ -204,7 +204,7 @@ ContainerReply SecureSessionServer::handleInitRequest(const std::vector<uint8_t>
     mPeer = std::move(peer);
     mKeyLength = keyLength;
     mState = State::AwaitingServerAuthentication;
-    return ContainerReply{encodeFrame(InitReply, mReplyVersion, initReplyPayload(x, y, part.mac, part.iv, part.ciphertext)), 0};
+    return ContainerReply{encodeFrame(SessionWire::InitReply, mReplyVersion, initReplyPayload(x, y, part.mac, part.iv, part.ciphertext)), 0};
 }
 
 bool SecureSessionServer::trustsTool(const std::vector<uint8_t>& intermediate, const std::vector<uint8_t>& certificate,
@@ -212,11 +212,11 @@ bool SecureSessionServer::trustsTool(const std::vector<uint8_t>& intermediate, c
                                      const std::array<uint8_t, 32>& s) const
 {
     try {
-        const Botan::X509_Certificate toolCertificate = parseCertificate(certificate);
+        const Botan::X509_Certificate toolCertificate = certificateFromDer(certificate);
         Botan::Certificate_Store_In_Memory anchors;
-        anchors.add_certificate(parseCertificate(mTrustAnchor));
+        anchors.add_certificate(certificateFromDer(mTrustAnchor));
         const Botan::Path_Validation_Result path = Botan::x509_path_validate(
-            std::vector<Botan::X509_Certificate>{toolCertificate, parseCertificate(intermediate)},
+            std::vector<Botan::X509_Certificate>{toolCertificate, certificateFromDer(intermediate)},
             Botan::Path_Validation_Restrictions(false, 110), anchors, "", Botan::Usage_Type::UNSPECIFIED,
             std::chrono::system_clock::now(), std::chrono::milliseconds(0));
         if (!path.successful_validation())
@@ -234,8 +234,8 @@ bool SecureSessionServer::trustsTool(const std::vector<uint8_t>& intermediate, c
 
 std::vector<uint8_t> SecureSessionServer::signConnectionCertificate(const std::vector<uint8_t>& connectionCertificate) const
 {
-    Botan::PK_Signer signer(*mIdentity.signerKey, rng(), "EMSA1(SHA-256)", Botan::IEEE_1363);
-    return signer.sign_message(connectionCertificate, rng());
+    Botan::PK_Signer signer(*mIdentity.signerKey, sessionRng(), "EMSA1(SHA-256)", Botan::IEEE_1363);
+    return signer.sign_message(connectionCertificate, sessionRng());
 }
 
 ContainerReply SecureSessionServer::handleEncrypted(const std::vector<uint8_t>& frame)

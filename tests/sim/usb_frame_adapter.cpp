@@ -10,8 +10,8 @@ namespace {
 
 constexpr uint8_t SendRequest = 0x10;
 constexpr uint8_t ReplyGetRequest = 0x11;
-constexpr size_t HeaderSize = 4;
-constexpr size_t ReplyGetSize = 13;
+constexpr size_t UsbHeaderSize = 4;
+constexpr size_t UsbReplyGetSize = 13;
 
 std::vector<uint8_t> protocolError(uint8_t code)
 {
@@ -58,9 +58,9 @@ std::vector<uint8_t> UsbFrameAdapter::handleRequest(const std::vector<uint8_t>& 
         return protocolError(*faults.protocolError);
 
     std::vector<uint8_t> reply = serve(request);
-    if (faults.ackCode && request.size() > 0 && request[0] == SendRequest && reply.size() > HeaderSize &&
+    if (faults.ackCode && request.size() > 0 && request[0] == SendRequest && reply.size() > UsbHeaderSize &&
         reply[0] == 0x00)
-        reply[HeaderSize] = *faults.ackCode;
+        reply[UsbHeaderSize] = *faults.ackCode;
     if (faults.truncateTo && reply.size() > *faults.truncateTo)
         reply.resize(*faults.truncateTo);
     return reply;
@@ -68,16 +68,16 @@ std::vector<uint8_t> UsbFrameAdapter::handleRequest(const std::vector<uint8_t>& 
 
 std::vector<uint8_t> UsbFrameAdapter::serve(const std::vector<uint8_t>& request)
 {
-    if (request.size() < HeaderSize || request[1] != 0 || request[2] != 0 || request[3] != 0)
+    if (request.size() < UsbHeaderSize || request[1] != 0 || request[2] != 0 || request[3] != 0)
         return protocolError(UnknownRequest);
 
     switch (request[0]) {
     case SendRequest: {
-        const size_t packetSize = request.size() - HeaderSize;
+        const size_t packetSize = request.size() - UsbHeaderSize;
         if (packetSize == 0 || packetSize > MaxPacketSize)
             return protocolError(BadLength);
         const Acknowledgement ack =
-            m_device->receivePacket(std::vector<uint8_t>(request.begin() + HeaderSize, request.end()));
+            m_device->receivePacket(std::vector<uint8_t>(request.begin() + UsbHeaderSize, request.end()));
         std::vector<uint8_t> reply = okHeader();
         reply.push_back(ack.code);
         if (ack.code == Acknowledgement::AcceptedWithReply || ack.code == Acknowledgement::CompleteWithReply)
@@ -85,9 +85,9 @@ std::vector<uint8_t> UsbFrameAdapter::serve(const std::vector<uint8_t>& request)
         return reply;
     }
     case ReplyGetRequest: {
-        if (request.size() != ReplyGetSize)
+        if (request.size() != UsbReplyGetSize)
             return protocolError(BadLength);
-        const std::vector<uint8_t> packet = m_device->replyPacket(request[HeaderSize], readLittleEndian(request, 5, 8));
+        const std::vector<uint8_t> packet = m_device->replyPacket(request[UsbHeaderSize], readLittleEndian(request, 5, 8));
         std::vector<uint8_t> reply = okHeader();
         reply.insert(reply.end(), packet.begin(), packet.end());
         return reply;

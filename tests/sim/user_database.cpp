@@ -49,7 +49,7 @@ constexpr uint16_t userId(int slot, int offset) { return static_cast<uint16_t>(7
 constexpr uint16_t systemId(int n, int offset) { return static_cast<uint16_t>(7500 + 5 * n + offset); }
 constexpr uint16_t tokenId(int slot) { return static_cast<uint16_t>(6700 + 21 * slot); }
 
-constexpr size_t UserNameSize = 82;
+constexpr size_t StoredUserNameSize = 82;
 constexpr size_t TokenNameSize = 42;
 constexpr size_t NonceSize = 12;
 constexpr size_t TagSize = 16;
@@ -521,7 +521,7 @@ UserDatabase::Outcome UserDatabase::apply(uint16_t code, uint16_t slot, const Op
             return done(InvalidArgument);
         RecordWriter record;
         record.put(UserRecord, 1);
-        record.put(padded(user->name, UserNameSize));
+        record.put(padded(user->name, StoredUserNameSize));
         record.put(user->settings, 2);
         record.put(user->authStatus, 2);
         record.put(user->tokens, 4);
@@ -574,7 +574,7 @@ UserDatabase::Outcome UserDatabase::apply(uint16_t code, uint16_t slot, const Op
         in.get(1);
         if (code == 29) {
             User restored;
-            restored.name = text(in.take(UserNameSize));
+            restored.name = text(in.take(StoredUserNameSize));
             restored.settings = static_cast<uint16_t>(in.get(2));
             restored.authStatus = static_cast<uint16_t>(in.get(2));
             restored.tokens = static_cast<uint32_t>(in.get(4));
@@ -685,7 +685,7 @@ void UserDatabase::publish()
         std::lock_guard lock(m_mutex);
         for (int slot = 0; slot < UserSlots; ++slot) {
             const User& user = m_users[static_cast<size_t>(slot)];
-            values[userId(slot, 0)] = padded(user.name, UserNameSize);
+            values[userId(slot, 0)] = padded(user.name, StoredUserNameSize);
             values[userId(slot, 41)] = toLittleEndian(user.name.empty() ? 0 : user.settings, 2);
             values[userId(slot, 42)] = toLittleEndian(user.name.empty() ? 0 : user.authStatus, 2);
             values[userId(slot, 45)] = toLittleEndian(user.name.empty() ? 0 : user.tokens, 4);
