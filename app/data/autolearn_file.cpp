@@ -18,7 +18,7 @@ namespace AutoLearn {
 
 namespace {
 
-constexpr const char* kVersion = "00.01";
+constexpr const char* kAutoLearnFileVersion = "00.01";
 constexpr std::array<const char*, File::RangeCount> kRangeKeys{"RangeA", "RangeB", "RangeC", "RangeD"};
 
 // A JSON number that is a whole number within [low, high]; no value otherwise.
@@ -183,7 +183,7 @@ bool File::save() const
     }
 
     QJsonObject object{
-        {"Version", kVersion},
+        {"Version", kAutoLearnFileVersion},
         {"ID", QString::fromStdString(id)},
         {"DeviceID", QString::fromStdString(deviceId)},
         {"DisplayName", QString::fromStdString(displayName)},

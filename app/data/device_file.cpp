@@ -17,7 +17,7 @@
 
 namespace {
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString qText(const std::string& value) { return QString::fromStdString(value); }
 
 std::string stringMember(const QJsonObject& object, const char* key)
 {
@@ -38,7 +38,7 @@ QJsonArray toArray(const std::vector<std::string>& list)
 {
     QJsonArray array;
     for (const auto& element : list)
-        array.append(text(element));
+        array.append(qText(element));
     return array;
 }
 
@@ -116,7 +116,7 @@ bool DeviceFile::remove(std::string_view id)
         qDebug().noquote() << "DeviceFile::remove(): refused id" << QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
         return false;
     }
-    const QString file = text(*path);
+    const QString file = qText(*path);
     // The name alone does not say whose history a file holds.
     DeviceFile stored;
     if (!stored.read(*path) || stored.id != id) {
@@ -139,7 +139,7 @@ bool DeviceFile::load(std::string_view requestedId)
 
 bool DeviceFile::read(const std::string& path)
 {
-    const QString name = text(path);
+    const QString name = qText(path);
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         qDebug().noquote() << "DeviceFile: Could not open:" << name;
@@ -177,25 +177,25 @@ bool DeviceFile::save() const
 {
     const auto path = fileName(id);
     if (!path) {
-        qDebug().noquote() << "DeviceFile::save(): refused id" << text(id);
+        qDebug().noquote() << "DeviceFile::save(): refused id" << qText(id);
         return false;
     }
-    const QString file = text(*path);
+    const QString file = qText(*path);
     // A file of this name that carries another id is not this record's to replace.
     if (const auto existing = storedId(file); existing && *existing != id) {
-        qDebug().noquote() << "DeviceFile::save():" << file << "holds the ID" << text(*existing) << "- not replaced";
+        qDebug().noquote() << "DeviceFile::save():" << file << "holds the ID" << qText(*existing) << "- not replaced";
         return false;
     }
 
     QJsonObject object;
     object.insert(QLatin1String("Version"), QLatin1String(formatVersion.data(), formatVersion.size()));
-    object.insert(QLatin1String("ID"), text(id));
+    object.insert(QLatin1String("ID"), qText(id));
     object.insert(QLatin1String("DateOfUsage"), Time::toString(dateOfUsage));
-    object.insert(QLatin1String("DisplayName"), text(displayName));
-    object.insert(QLatin1String("DeviceName"), text(deviceName));
-    object.insert(QLatin1String("DeviceTypeNumber"), text(Vexa::DeviceType(deviceTypeNumber).toString()));
-    object.insert(QLatin1String("DeviceType"), text(deviceType));
-    object.insert(QLatin1String("SerialNumber"), text(serialNumber));
+    object.insert(QLatin1String("DisplayName"), qText(displayName));
+    object.insert(QLatin1String("DeviceName"), qText(deviceName));
+    object.insert(QLatin1String("DeviceTypeNumber"), qText(Vexa::DeviceType(deviceTypeNumber).toString()));
+    object.insert(QLatin1String("DeviceType"), qText(deviceType));
+    object.insert(QLatin1String("SerialNumber"), qText(serialNumber));
     object.insert(QLatin1String("SafetyTag"), static_cast<int>(static_cast<int32_t>(safetyTag)));
     object.insert(QLatin1String("RecordingList"), toArray(recordings));
     object.insert(QLatin1String("Parameters"), toArray(parameters));

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "00.01";
+constexpr const char* kParameterFileVersion = "00.01";
 constexpr const char* kRangeKeys[] = {"RangeA", "RangeB", "RangeC", "RangeD"};
 // Filter objects carry their slot, so that a set whose slots are not 0, 1, 2, ... reads back
 // into the same slots; files without it are read by array position.
@@ -212,7 +212,7 @@ bool ParameterFile::save() const
         return false;
     }
     QJsonObject object;
-    object.insert(QLatin1String("Version"), QLatin1String(kVersion));
+    object.insert(QLatin1String("Version"), QLatin1String(kParameterFileVersion));
     object.insert(QLatin1String("ID"), text(m_id));
     object.insert(QLatin1String("DeviceID"), text(m_deviceId));
     object.insert(QLatin1String("DisplayName"), text(m_displayName));

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr const char* kVersion = "01.00";
+constexpr const char* kRecordingFileVersion = "01.00";
 // Assembled samples go to the writer in blocks of about this size.
 constexpr size_t kCopyBlock = 1 << 20;
 
@@ -204,7 +204,7 @@ bool RecordingFile::writeJson()
     if (!base)
         return false;
     QJsonObject object;
-    object.insert(QLatin1String("Version"), QLatin1String(kVersion));
+    object.insert(QLatin1String("Version"), QLatin1String(kRecordingFileVersion));
     object.insert(QLatin1String("ID"), QString::fromStdString(id));
     object.insert(QLatin1String("DeviceID"), QString::fromStdString(deviceId));
     object.insert(QLatin1String("DeviceType"), QString::number(deviceType, 16));

@@ -10,7 +10,7 @@ namespace {
 
 using Parameter::Plot::Variables;
 
-enum Role { DisplayName = Qt::UserRole, InternalId, IsSelected, Value, Axis, IsEnabled, GroupEntries, ShortNames, Styles };
+enum PlotVariableRole { DisplayName = Qt::UserRole, InternalId, IsSelected, Value, Axis, IsEnabled, GroupEntries, ShortNames, Styles };
 
 struct Variable {
     Variables id;

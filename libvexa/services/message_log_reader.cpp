@@ -7,19 +7,19 @@
 
 #include <algorithm>
 
-namespace ObjectId = MessageLog::ObjectId;
+namespace LogObjectId = MessageLog::ObjectId;
 
 MessageLogReader::MessageLogReader(std::shared_ptr<Vexa::TavoService> service, std::shared_ptr<Vexa::DataMap> dataMap)
     : m_service(std::move(service))
     , m_dataMap(std::move(dataMap))
-    , m_timeObject(Vexa::NetworkObject::Create(ObjectId::kOperatingTime, m_dataMap))
-    , m_countObject(Vexa::NetworkObject::Create(ObjectId::kCount, m_dataMap))
-    , m_pageObject(Vexa::NetworkObject::Create(ObjectId::kPageSelect, m_dataMap))
+    , m_timeObject(Vexa::NetworkObject::Create(LogObjectId::kOperatingTime, m_dataMap))
+    , m_countObject(Vexa::NetworkObject::Create(LogObjectId::kCount, m_dataMap))
+    , m_pageObject(Vexa::NetworkObject::Create(LogObjectId::kPageSelect, m_dataMap))
 {
     for (uint16_t j = 0; j < kPageSize; ++j)
-        m_pageEntries.push_back(Vexa::NetworkObject::Create(ObjectId::pageCode(j), m_dataMap));
+        m_pageEntries.push_back(Vexa::NetworkObject::Create(LogObjectId::pageCode(j), m_dataMap));
     for (uint16_t j = 0; j < kPageSize; ++j)
-        m_pageEntries.push_back(Vexa::NetworkObject::Create(ObjectId::pageTimeStamp(j), m_dataMap));
+        m_pageEntries.push_back(Vexa::NetworkObject::Create(LogObjectId::pageTimeStamp(j), m_dataMap));
 
     const bool pageEntriesValid =
         std::all_of(m_pageEntries.begin(), m_pageEntries.end(), [](const auto& object) { return object->isValid(); });

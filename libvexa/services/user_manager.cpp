@@ -10,8 +10,6 @@ using Vexa::NetworkObjectList;
 
 namespace {
 
-// Same shape as every failure of the user services: code 1, retry allowed, no payload.
-Result failed() { return Result::failure(); }
 
 uint16_t slotValue(int slot) { return static_cast<uint16_t>(slot); } // the low 16 bits
 
@@ -95,8 +93,8 @@ Result UserManager::runChangeRequest(const std::vector<Field>& fields, const cha
 {
     const auto objects = fill(fields, operation);
     if (!objects || !write(*objects).ok())
-        return failed();
-    return readChangeStatus() == StatusDone ? Result::success() : failed();
+        return Result::failure();
+    return readChangeStatus() == StatusDone ? Result::success() : Result::failure();
 }
 
 uint16_t UserManager::readChangeStatus()
@@ -231,15 +229,15 @@ Result UserManager::userAccountPasswordChange(int slot, const std::string& passw
                               "userAccountPasswordChange");
     const NetworkObjectList status({ObjectId::kPasswordRequestStatus}, m_dataMap);
     if (!objects || !status.isValid())
-        return failed();
+        return Result::failure();
     if (!write(*objects).ok() || !read(status).ok())
-        return failed();
+        return Result::failure();
 
     // NoRequest (0) means the device changed nothing. Every other value is the device's word
     // and is kept, its own statuses (4 and above) included; only Changed is a success.
     const uint16_t value = ObjectValue::u16(status.front());
     m_lastPasswordRequestStatus = static_cast<PasswordSetStatus>(value);
-    return m_lastPasswordRequestStatus == PasswordSetStatus::Changed ? Result::success() : failed();
+    return m_lastPasswordRequestStatus == PasswordSetStatus::Changed ? Result::success() : Result::failure();
 }
 
 Result UserManager::userAccountPasswordSetEnabled(int slot, bool enabled)

@@ -7,12 +7,6 @@
 using namespace UserManagement;
 using Vexa::NetworkObjectList;
 
-namespace {
-
-Result failed() { return Result::failure(); }
-
-} // namespace
-
 std::optional<UserAccount> UserManager::userAccount(int slot)
 {
     const NetworkObjectList objects({ObjectId::userAccountName(slot), ObjectId::userAccountRoles(slot),
@@ -87,12 +81,12 @@ Result UserManager::changeOwnPassword(const std::string& password)
                                {ObjectId::kSetOwnPassword, uint16_t{1}}},
                               "changeOwnPassword");
     if (!objects || !write(*objects).ok())
-        return failed();
+        return Result::failure();
     const NetworkObjectList status({ObjectId::kOwnPasswordSetStatus}, m_dataMap);
     if (!status.isValid() || !read(status).ok())
-        return failed();
+        return Result::failure();
     return ObjectValue::u16(status.front()) == static_cast<uint16_t>(PasswordSetStatus::Changed) ? Result::success()
-                                                                                                 : failed();
+                                                                                                 : Result::failure();
 }
 
 std::optional<std::vector<uint8_t>> UserManager::backup(Function code, std::optional<int> slot,
@@ -128,11 +122,11 @@ Result UserManager::restore(Function code, std::optional<int> slot, std::span<co
     const auto objects = fill(fields, operation);
     const NetworkObjectList status({ObjectId::kRequestStatus}, m_dataMap);
     if (!objects || !status.isValid())
-        return failed();
+        return Result::failure();
     if (!write(*objects).ok() || !read(status).ok())
-        return failed();
+        return Result::failure();
     // A restore reports Restored (2); Done (1) is what every other function reports.
-    return ObjectValue::u16(status.front()) == StatusRestored ? Result::success() : failed();
+    return ObjectValue::u16(status.front()) == StatusRestored ? Result::success() : Result::failure();
 }
 
 std::optional<std::vector<uint8_t>> UserManager::backupUserAccount(int slot, std::span<const uint8_t> key)

@@ -14,7 +14,6 @@ using Vexa::NetworkObjectList;
 
 namespace {
 
-Result failed() { return Result::failure(); }
 
 // The ten settings objects, in request order.
 const std::vector<uint16_t> kSecuritySettingIds{
@@ -97,7 +96,7 @@ Result UserManager::writeSecuritySettings(const SecuritySettings& settings)
 
     const NetworkObjectList objects(kSecuritySettingIds, m_dataMap);
     if (!objects.isValid())
-        return failed();
+        return Result::failure();
     auto put16 = [&](uint16_t id, uint16_t value) { ObjectValue::put(*objects.get(id), value); };
     auto put32 = [&](uint16_t id, uint32_t value) { ObjectValue::put(*objects.get(id), value); };
     put16(ObjectId::kEnableBLE, settings.enableBLE ? 1 : 0);
@@ -118,7 +117,7 @@ Result UserManager::writeSecuritySettings(const SecuritySettings& settings)
                                      << " value: " << QString::fromStdString(object->toString()) << " "
                                      << int(anyFailed);
     }
-    return anyFailed ? failed() : Result::success();
+    return anyFailed ? Result::failure() : Result::success();
 }
 
 Result UserManager::resetSecuritySettings()
@@ -126,13 +125,13 @@ Result UserManager::resetSecuritySettings()
     const auto objects = fill(functionFields(Function::ResetSecuritySettings, std::nullopt), "resetSecuritySettings");
     const NetworkObjectList status({ObjectId::kRequestStatus}, m_dataMap);
     if (!objects || !status.isValid())
-        return failed();
+        return Result::failure();
     if (!write(*objects).ok())
-        return failed();
+        return Result::failure();
     // A status that cannot be read leaves open whether the device reset anything.
     if (!read(status).ok())
-        return failed();
-    return ObjectValue::u16(status.front()) == StatusDone ? Result::success() : failed();
+        return Result::failure();
+    return ObjectValue::u16(status.front()) == StatusDone ? Result::success() : Result::failure();
 }
 
 // Access settings
@@ -319,7 +318,7 @@ Result UserManager::writeNonSecureSettings(const NonSecureSettings& oldSettings,
         }
     }
 
-    Result result = errors.isEmpty() ? Result::success() : failed();
+    Result result = errors.isEmpty() ? Result::success() : Result::failure();
     result.value = errors;
     return result;
 }

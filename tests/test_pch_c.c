@@ -1,1 +1,0 @@
-/* Gives the shared precompiled header a C variant, for C sources of the test programs. */
