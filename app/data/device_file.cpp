@@ -162,7 +162,7 @@ bool DeviceFile::read(const std::string& path)
     dateOfUsage = Time::fromString(object.value(QLatin1String("DateOfUsage")).toString());
     deviceName = stringMember(object, "DeviceName");
     displayName = stringMember(object, "DisplayName");
-    deviceTypeNumber = Vexa::DeviceType::FromString(stringMember(object, "DeviceTypeNumber")).value_or(0);
+    deviceTypeNumber = Vexa::DeviceType::FromStoredString(stringMember(object, "DeviceTypeNumber")).value_or(0);
     deviceType = stringMember(object, "DeviceType");
     serialNumber = stringMember(object, "SerialNumber");
     // Stored as the signed reading of the tag's 32 bits; toInt gives 0 for anything else.
@@ -193,7 +193,8 @@ bool DeviceFile::save() const
     object.insert(QLatin1String("DateOfUsage"), Time::toString(dateOfUsage));
     object.insert(QLatin1String("DisplayName"), text(displayName));
     object.insert(QLatin1String("DeviceName"), text(deviceName));
-    object.insert(QLatin1String("DeviceTypeNumber"), text(Vexa::DeviceType(deviceTypeNumber).toString()));
+    // Any code a device reports must come back, also one with nibbles above 9.
+    object.insert(QLatin1String("DeviceTypeNumber"), text(Vexa::DeviceType(deviceTypeNumber).toStoredString()));
     object.insert(QLatin1String("DeviceType"), text(deviceType));
     object.insert(QLatin1String("SerialNumber"), text(serialNumber));
     object.insert(QLatin1String("SafetyTag"), static_cast<int>(static_cast<int32_t>(safetyTag)));
