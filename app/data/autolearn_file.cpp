@@ -252,7 +252,8 @@ bool File::save() const
         return false;
     if (!std::all_of(autoLearn.begin(), autoLearn.end(), writable)
         || !std::all_of(basisLearn.begin(), basisLearn.end(), writable)) {
-        qDebug().noquote() << "AutoLearn::File::save():" << name << "- a temperature is not a finite number, not written";
+        qDebug().noquote() << "AutoLearn::File::save():" << name
+                           << "- a temperature is not a finite number, not written";
         return false;
     }
 

@@ -13,8 +13,8 @@
 // {"IR": {"Min", "Max", "Avg"}, "UV": {...}} of ten integers, element i for filter i + 1.
 //
 // Every file name is built only from an id of the canonical UUID form (HistoryId); a file that
-// names another id than the one it was loaded under is neither loaded nor replaced. Saving goes through the
-// history-file writer, so a failed write leaves the previous file whole.
+// names another id than the one it was loaded under is neither loaded nor replaced. Saving goes
+// through the history-file writer, so a failed write leaves the previous file whole.
 
 #include "setup/autolearn_data.h"
 #include "shell/time.h"
