@@ -145,6 +145,31 @@ TEST(Time, ParsingAcceptsOnlyWholeTextsOfTheFormat)
     }
 }
 
+namespace time_test {
+
+// Fills the stack below the caller with all-ones bytes (not-a-number as a floating value), so
+// that a parser reading a field it never set meets a value no integer holds: the sanitizer
+// build then reports it instead of passing by chance on a zeroed stack.
+__attribute__((noinline)) void fillStackWithOnes()
+{
+    volatile unsigned char bytes[16384];
+    for (auto& b : bytes)
+        b = 0xFF;
+}
+
+} // namespace time_test
+
+TEST(Time, IncompleteTimesAreRefusedBeforeTheLibraryReadsThem)
+{
+    for (const char* text : {"2024-03-05 ", "2024-03-05 10:", "2024-03-05 10:00", "2024-03-05 10:00:",
+                             "2024-03-05 10:00:x", "2024-03-05 1", "2024-03-05 10:0"}) {
+        time_test::fillStackWithOnes();
+        EXPECT_EQ(Time::parse(text, "%F %T").time_since_epoch().count(), 0) << text;
+        time_test::fillStackWithOnes();
+        EXPECT_EQ(Time::fromString(QString::fromLatin1(text)).time_since_epoch().count(), 0) << text;
+    }
+}
+
 TEST(Time, ParsingWithOtherFormats)
 {
     struct Case {
