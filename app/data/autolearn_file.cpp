@@ -11,6 +11,7 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -87,13 +88,62 @@ void readTable(const QJsonObject& object, FilterTable& table)
     readChannel(object.value(QLatin1String("UV")).toObject(), table, &S::uvMin, &S::uvMax, &S::uvAvg);
 }
 
-// {"Flame": ..., "Backlight": ...} into a new record; empty when neither set reads.
-std::shared_ptr<Data> readEntry(const QJsonObject& entry)
+// "Temperature" as a float: 0 when missing or not a number, as the other members; no value
+// for a number beyond the float range, which no float holds (it would become infinity, which
+// JSON cannot hold, and the next save would lose it).
+std::optional<float> readTemperature(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0.0f;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(std::numeric_limits<float>::max()))
+        return std::nullopt;
+    return static_cast<float>(number);
+}
+
+enum class SetRead { Absent, Read, Refused };
+
+SetRead readSet(int index, const QJsonObject& object, std::shared_ptr<Data>& data)
+{
+    // Only the record's two sets are filled; the shared empty set is never written.
+    if (object.isEmpty() || !data || (index != Flame && index != Backlight))
+        return SetRead::Absent;
+    const auto temperature = readTemperature(object.value(QLatin1String("Temperature")));
+    if (!temperature)
+        return SetRead::Refused;
+    DataSet& set = data->dataSet(index);
+    set.comment = object.value(QLatin1String("Comment")).toString().toStdString();
+    set.date = readUint32(object.value(QLatin1String("Date")));
+    set.duration = readInt32(object.value(QLatin1String("Duration")));
+    set.temperature = *temperature;
+    set.range = static_cast<uint16_t>(readInt32(object.value(QLatin1String("Range"))));
+    set.valid = true;
+    readTable(object.value(QLatin1String("Intensity")).toObject(), set.intensity);
+    readTable(object.value(QLatin1String("BlockIntensity")).toObject(), set.blockIntensity);
+    return SetRead::Read;
+}
+
+// {"Flame": ..., "Backlight": ...} into a new record: empty when neither set reads, no value
+// when a set holds a value that is refused.
+std::optional<std::shared_ptr<Data>> readEntry(const QJsonObject& entry)
 {
     auto data = std::make_shared<Data>();
-    const bool flame = File::readDataSet(Flame, entry.value(QLatin1String("Flame")).toObject(), data);
-    const bool backlight = File::readDataSet(Backlight, entry.value(QLatin1String("Backlight")).toObject(), data);
-    return (flame || backlight) ? data : nullptr;
+    const SetRead flame = readSet(Flame, entry.value(QLatin1String("Flame")).toObject(), data);
+    const SetRead backlight = readSet(Backlight, entry.value(QLatin1String("Backlight")).toObject(), data);
+    if (flame == SetRead::Refused || backlight == SetRead::Refused)
+        return std::nullopt;
+    return (flame == SetRead::Read || backlight == SetRead::Read) ? data : nullptr;
+}
+
+// A set that is written must come back: JSON has no number for infinity or not-a-number.
+bool writable(const std::shared_ptr<Data>& data)
+{
+    if (!data)
+        return true;
+    for (const DataSet* set : {&data->flame, &data->backlight})
+        if (set->valid && !std::isfinite(set->temperature))
+            return false;
+    return true;
 }
 
 QJsonObject writeEntry(const std::optional<QJsonObject>& flame, const std::optional<QJsonObject>& backlight)
@@ -156,21 +206,37 @@ bool File::read(const std::string& path)
         return false;
     }
 
+    // Every set is read before anything is taken over: a refused value refuses the file whole.
+    const auto refused = [&name] {
+        qDebug().noquote() << "AutoLearn::File:" << name << "holds a temperature beyond the float range - not read";
+        return false;
+    };
     const QJsonObject object = document.object();
+    std::vector<std::shared_ptr<Data>> list;
+    for (const QJsonValue element : object.value(QLatin1String("AutoLearn")).toArray()) {
+        const auto data = readEntry(element.toObject());
+        if (!data)
+            return refused();
+        if (*data)
+            list.push_back(*data);
+    }
+    std::array<std::shared_ptr<Data>, RangeCount> basis{};
+    const QJsonObject basisObject = object.value(QLatin1String("BasisLearn")).toObject();
+    for (size_t range = 0; range < RangeCount; ++range) {
+        const auto data = readEntry(basisObject.value(QLatin1String(kRangeKeys[range])).toObject());
+        if (!data)
+            return refused();
+        basis[range] = *data;
+    }
+
     id = object.value(QLatin1String("ID")).toString().toStdString();
     deviceId = object.value(QLatin1String("DeviceID")).toString().toStdString();
     displayName = object.value(QLatin1String("DisplayName")).toString().toStdString();
     date = Time::fromString(object.value(QLatin1String("Date")).toString());
-
-    autoLearn.clear();
-    for (const QJsonValue element : object.value(QLatin1String("AutoLearn")).toArray())
-        if (auto data = readEntry(element.toObject()))
-            autoLearn.push_back(std::move(data));
-
-    const QJsonObject basis = object.value(QLatin1String("BasisLearn")).toObject();
+    autoLearn = std::move(list);
     for (size_t range = 0; range < RangeCount; ++range)
-        if (auto data = readEntry(basis.value(QLatin1String(kRangeKeys[range])).toObject()))
-            basisLearn[range] = std::move(data);
+        if (basis[range])
+            basisLearn[range] = std::move(basis[range]);
     return true;
 }
 
@@ -179,6 +245,15 @@ bool File::save() const
     const auto path = fileName(id);
     if (!path) {
         qDebug().noquote() << "AutoLearn::File::save(): refused id" << QString::fromStdString(id);
+        return false;
+    }
+    const QString name = QString::fromStdString(*path);
+    if (!HistoryId::mayReplace(name, id, "AutoLearn::File::save():"))
+        return false;
+    if (!std::all_of(autoLearn.begin(), autoLearn.end(), writable)
+        || !std::all_of(basisLearn.begin(), basisLearn.end(), writable)) {
+        qDebug().noquote() << "AutoLearn::File::save():" << name
+                           << "- a temperature is not a finite number, not written";
         return false;
     }
 
@@ -203,7 +278,6 @@ bool File::save() const
                      writeEntry(writeDataSet(Flame, basisLearn[range]), writeDataSet(Backlight, basisLearn[range])));
     object.insert(QLatin1String("BasisLearn"), basis);
 
-    const QString name = QString::fromStdString(*path);
     if (!HistoryFileWriter::writeFile(name, QJsonDocument(object).toJson(QJsonDocument::Indented))) {
         qDebug().noquote() << "AutoLearn::File::save(): Could not write to" << name;
         return false;
@@ -226,19 +300,7 @@ void File::setBasisLearnData(uint16_t range, std::shared_ptr<Data> data)
 
 bool File::readDataSet(int index, const QJsonObject& object, std::shared_ptr<Data>& data)
 {
-    // Only the record's two sets are filled; the shared empty set is never written.
-    if (object.isEmpty() || !data || (index != Flame && index != Backlight))
-        return false;
-    DataSet& set = data->dataSet(index);
-    set.comment = object.value(QLatin1String("Comment")).toString().toStdString();
-    set.date = readUint32(object.value(QLatin1String("Date")));
-    set.duration = readInt32(object.value(QLatin1String("Duration")));
-    set.temperature = static_cast<float>(object.value(QLatin1String("Temperature")).toDouble(0.0));
-    set.range = static_cast<uint16_t>(readInt32(object.value(QLatin1String("Range"))));
-    set.valid = true;
-    readTable(object.value(QLatin1String("Intensity")).toObject(), set.intensity);
-    readTable(object.value(QLatin1String("BlockIntensity")).toObject(), set.blockIntensity);
-    return true;
+    return readSet(index, object, data) == SetRead::Read;
 }
 
 std::optional<QJsonObject> File::writeDataSet(int index, const std::shared_ptr<Data>& data)

@@ -12,9 +12,9 @@
 // unsigned), "Duration", "Temperature", "Range", "Intensity", "BlockIntensity"}, each table
 // {"IR": {"Min", "Max", "Avg"}, "UV": {...}} of ten integers, element i for filter i + 1.
 //
-// Every file name is built only from an id of the canonical UUID form (HistoryId), and a file
-// that names another id than the one it was loaded under is refused. Saving goes through the
-// history-file writer, so a failed write leaves the previous file whole.
+// Every file name is built only from an id of the canonical UUID form (HistoryId); a file that
+// names another id than the one it was loaded under is neither loaded nor replaced. Saving goes
+// through the history-file writer, so a failed write leaves the previous file whole.
 
 #include "setup/autolearn_data.h"
 #include "shell/time.h"
@@ -42,9 +42,12 @@ public:
     // Reads the file of `id`; false when it cannot be read, is not JSON, or names another id.
     bool load(std::string_view id);
     // Fills the record from a file: the list is replaced, a basis-learn range only when the
-    // file holds data for it.
+    // file holds data for it. False, the record unchanged, when the file cannot be read, is no
+    // JSON or holds a temperature beyond the float range.
     bool read(const std::string& path);
-    // Writes the record to the file of `id`.
+    // Writes the record to the file of `id`; false (the previous file stays) when the id is not
+    // canonical, the file holds the record of another id, a temperature is not a finite number
+    // (JSON has no such number) or the write fails.
     bool save() const;
 
     // A copy of list entry `index`, empty when index >= the list's size.
@@ -57,8 +60,9 @@ public:
     void setDisplayName(std::string value) { displayName = std::move(value); }
     void setDate(Time::Point value) { date = value; }
 
-    // Set `index` (0 flame, 1 backlight) of data from a data-set object; false when the
-    // object is empty, data is empty or the index names no set.
+    // Set `index` (0 flame, 1 backlight) of data from a data-set object; false (the set
+    // unchanged) when the object is empty, data is empty, the index names no set or the
+    // temperature is a number beyond the float range.
     static bool readDataSet(int index, const QJsonObject& object, std::shared_ptr<Data>& data);
     // The data-set object of set `index`; no value when data is empty or the set not valid.
     static std::optional<QJsonObject> writeDataSet(int index, const std::shared_ptr<Data>& data);

@@ -47,18 +47,6 @@ std::string_view at(const std::vector<std::string>& list, size_t index)
     return index < list.size() ? std::string_view(list[index]) : std::string_view();
 }
 
-// The "ID" text of a JSON file, when the file is a JSON object that has one.
-std::optional<std::string> storedId(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QJsonValue id = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("ID"));
-    if (!id.isString())
-        return std::nullopt;
-    return id.toString().toStdString();
-}
-
 } // namespace
 
 std::optional<std::string> DeviceFile::fileName(std::string_view id)
@@ -117,13 +105,7 @@ bool DeviceFile::remove(std::string_view id)
         return false;
     }
     const QString file = qText(*path);
-    // The name alone does not say whose history a file holds.
-    DeviceFile stored;
-    if (!stored.read(*path) || stored.id != id) {
-        qDebug().noquote() << "DeviceFile::remove():" << file << "does not hold the record of that id";
-        return false;
-    }
-    return QFile::remove(file);
+    return HistoryId::mayDelete(file, id, "DeviceFile::remove():") && QFile::remove(file);
 }
 
 bool DeviceFile::load(std::string_view requestedId)
@@ -162,7 +144,7 @@ bool DeviceFile::read(const std::string& path)
     dateOfUsage = Time::fromString(object.value(QLatin1String("DateOfUsage")).toString());
     deviceName = stringMember(object, "DeviceName");
     displayName = stringMember(object, "DisplayName");
-    deviceTypeNumber = Vexa::DeviceType::FromString(stringMember(object, "DeviceTypeNumber")).value_or(0);
+    deviceTypeNumber = Vexa::DeviceType::FromStoredString(stringMember(object, "DeviceTypeNumber")).value_or(0);
     deviceType = stringMember(object, "DeviceType");
     serialNumber = stringMember(object, "SerialNumber");
     // Stored as the signed reading of the tag's 32 bits; toInt gives 0 for anything else.
@@ -181,11 +163,8 @@ bool DeviceFile::save() const
         return false;
     }
     const QString file = qText(*path);
-    // A file of this name that carries another id is not this record's to replace.
-    if (const auto existing = storedId(file); existing && *existing != id) {
-        qDebug().noquote() << "DeviceFile::save():" << file << "holds the ID" << qText(*existing) << "- not replaced";
+    if (!HistoryId::mayReplace(file, id, "DeviceFile::save():"))
         return false;
-    }
 
     QJsonObject object;
     object.insert(QLatin1String("Version"), QLatin1String(formatVersion.data(), formatVersion.size()));
@@ -193,7 +172,8 @@ bool DeviceFile::save() const
     object.insert(QLatin1String("DateOfUsage"), Time::toString(dateOfUsage));
     object.insert(QLatin1String("DisplayName"), qText(displayName));
     object.insert(QLatin1String("DeviceName"), qText(deviceName));
-    object.insert(QLatin1String("DeviceTypeNumber"), qText(Vexa::DeviceType(deviceTypeNumber).toString()));
+    // Any code a device reports must come back, also one with nibbles above 9.
+    object.insert(QLatin1String("DeviceTypeNumber"), qText(Vexa::DeviceType(deviceTypeNumber).toStoredString()));
     object.insert(QLatin1String("DeviceType"), qText(deviceType));
     object.insert(QLatin1String("SerialNumber"), qText(serialNumber));
     object.insert(QLatin1String("SafetyTag"), static_cast<int>(static_cast<int32_t>(safetyTag)));

@@ -1,5 +1,9 @@
 #include "data/history_id.h"
 
+#include <QDebug>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QUuid>
 
 namespace HistoryId {
@@ -35,6 +39,35 @@ bool isValid(const QString& id)
 QString create()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+std::optional<std::string> storedIn(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QJsonValue id = QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("ID"));
+    if (!id.isString())
+        return std::nullopt;
+    return id.toString().toStdString();
+}
+
+bool mayReplace(const QString& path, std::string_view id, const char* caller)
+{
+    const auto stored = storedIn(path);
+    if (!stored || *stored == id)
+        return true;
+    qDebug().noquote() << caller << path << "holds the ID" << QString::fromStdString(*stored) << "- not replaced";
+    return false;
+}
+
+bool mayDelete(const QString& path, std::string_view id, const char* caller)
+{
+    const auto stored = storedIn(path);
+    if (stored && *stored == id)
+        return true;
+    qDebug().noquote() << caller << path << "does not hold the record of that ID - not deleted";
+    return false;
 }
 
 } // namespace HistoryId

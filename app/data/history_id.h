@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace HistoryId {
@@ -19,5 +21,19 @@ bool isValid(const QString& id);
 
 // A new random id in that form (lower-case), as the program names new records.
 QString create();
+
+// The name of a history file alone does not say whose record it holds: a copied or edited file
+// can carry another record's id. Its JSON object's "ID" does. These checks guard every save
+// and every removal of a history file.
+
+// The "ID" text stored in the JSON file at `path`; no value when the file cannot be read, is
+// no JSON object or has no text "ID".
+std::optional<std::string> storedIn(const QString& path);
+// Whether a save of the record `id` may replace the file at `path`: not when the file holds
+// the record of another id. `caller` prefixes the log line of a refusal.
+bool mayReplace(const QString& path, std::string_view id, const char* caller);
+// Whether a removal of the record `id` may delete the file at `path`: only when the file holds
+// that id. `caller` prefixes the log line of a refusal.
+bool mayDelete(const QString& path, std::string_view id, const char* caller);
 
 } // namespace HistoryId

@@ -211,6 +211,9 @@ bool ParameterFile::save() const
         qDebug().noquote() << "ParameterFile::save(): refused id" << text(m_id);
         return false;
     }
+    const QString file = QString::fromStdString(*path);
+    if (!HistoryId::mayReplace(file, m_id, "ParameterFile::save():"))
+        return false;
     QJsonObject object;
     object.insert(QLatin1String("Version"), QLatin1String(kParameterFileVersion));
     object.insert(QLatin1String("ID"), text(m_id));
@@ -269,7 +272,6 @@ bool ParameterFile::save() const
     object.insert(QLatin1String("Parameters"), parameters);
     object.insert(QLatin1String("Safety-Parameters"), safety);
 
-    const QString file = QString::fromStdString(*path);
     if (!HistoryFileWriter::writeFile(file, QJsonDocument(object).toJson(QJsonDocument::Indented))) {
         qDebug().noquote() << "ParameterFile::save(): Could not write to" << file;
         return false;

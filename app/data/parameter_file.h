@@ -77,8 +77,8 @@ public:
     // Appends the file's entries and takes its filters; false when it cannot be opened or is
     // no JSON (the set then stays as it was).
     bool read(const std::string& path);
-    // Writes the set to fileName(id); false when the id is not canonical or the write fails,
-    // the previous file then stays.
+    // Writes the set to fileName(id); false when the id is not canonical, when that file holds
+    // the set of another id, or when the write fails; the previous file then stays.
     bool save() const;
 
     // Appends entries and fills filter slots for every group set in groups(), in the fixed

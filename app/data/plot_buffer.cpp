@@ -107,7 +107,10 @@ void PlotBuffer::setColumns(const std::vector<std::string>& names)
 {
     if (names.empty())
         return;
+    // The series lose their values, so the times go too: a time without its values would
+    // make sample i name entries that the series no longer have.
     m_time.name = names[0];
+    m_time.values.clear();
     m_series.resize(names.size() - 1);
     for (size_t i = 0; i < m_series.size(); ++i) {
         m_series[i].name = names[i + 1];

@@ -59,8 +59,8 @@ public:
     // window holds fewer than two samples, spans no time, or pointsPerSecond is not positive.
     void reduceWindow(Time::Point from, Time::Point to, float pointsPerSecond, const PointCallback& callback) const;
 
-    // names[0] names the time column, names[1..] the series, whose values are cleared; the
-    // times are kept. An empty list changes nothing.
+    // names[0] names the time column, names[1..] the series; every sample is removed (times
+    // and values), so the columns stay of equal length. An empty list changes nothing.
     void setColumns(const std::vector<std::string>& names);
     // The time column's name, then every series' name.
     std::vector<std::string> columnNames() const;

@@ -182,19 +182,29 @@ bool RecordingFile::readCsv()
     for (const auto& name : csv.columnNames())
         if (const auto variable = Parameter::Plot::variableFromString(name))
             mask |= *variable;
-    PlotUtils::csvColumnNamesForMask(data, mask, deviceType);
+    PlotBuffer samples;
+    PlotUtils::csvColumnNamesForMask(samples, mask, deviceType);
 
     // Fields are taken by position: the part files are written in the same column order.
-    const size_t columns = data.series().size() + 1;
+    const size_t columns = samples.series().size() + 1;
     std::vector<double> values;
     while (csv.nextRow()) {
         const size_t n = std::min(columns, static_cast<size_t>(csv.columnCount()));
-        const Time::Point time = SampleTime::parse(csv.getString(0).value_or(std::string()));
+        const std::string timeText = csv.getString(0).value_or(std::string());
+        const Time::Point time = SampleTime::parse(timeText);
+        // Playback and the window reduction search the times: they must never decrease.
+        if (!samples.isEmpty() && time < samples.time().values.back()) {
+            qDebug().noquote() << "RecordingFile:" << QString::fromStdString(*base + ".csv") << "sample time"
+                               << QString::fromStdString(timeText) << "goes back after"
+                               << Time::toString(samples.time().values.back()) << "- not loaded";
+            return false;
+        }
         values.clear();
         for (size_t i = 1; i < n; ++i)
             values.push_back(csv.getDouble(static_cast<int>(i)).value_or(0.0));
-        data.appendKeepingAll(time, values);
+        samples.appendKeepingAll(time, values);
     }
+    data = std::move(samples);
     return true;
 }
 
@@ -202,6 +212,9 @@ bool RecordingFile::writeJson()
 {
     const auto base = fileName(id);
     if (!base)
+        return false;
+    const QString path = QString::fromStdString(*base + ".json");
+    if (!HistoryId::mayReplace(path, id, "RecordingFile::writeJson():"))
         return false;
     QJsonObject object;
     object.insert(QLatin1String("Version"), QLatin1String(kRecordingFileVersion));
@@ -216,8 +229,7 @@ bool RecordingFile::writeJson()
         object.insert(QLatin1String("RangeFlameOff"), writeRange(*rangeFlameOff));
     if (rangeStartup)
         object.insert(QLatin1String("RangeStartup"), writeRange(*rangeStartup));
-    return HistoryFileWriter::writeFile(QString::fromStdString(*base + ".json"),
-                                        QJsonDocument(object).toJson(QJsonDocument::Indented));
+    return HistoryFileWriter::writeFile(path, QJsonDocument(object).toJson(QJsonDocument::Indented));
 }
 
 bool RecordingFile::save()
@@ -249,9 +261,13 @@ bool RecordingFile::remove(std::string_view id)
     const auto base = fileName(id);
     if (!base)
         return false;
-    const bool description = QFile::remove(QString::fromStdString(*base + ".json"));
-    const bool samples = QFile::remove(QString::fromStdString(*base + ".csv"));
-    return description && samples;
+    // The description names the recording; the sample file goes with it, never without it.
+    const QString description = QString::fromStdString(*base + ".json");
+    if (!HistoryId::mayDelete(description, id, "RecordingFile::remove():"))
+        return false;
+    const bool descriptionRemoved = QFile::remove(description);
+    const bool samplesRemoved = QFile::remove(QString::fromStdString(*base + ".csv"));
+    return descriptionRemoved && samplesRemoved;
 }
 
 std::vector<Parameter::Plot::Variables> RecordingFile::recordedVariables() const

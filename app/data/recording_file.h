@@ -8,7 +8,8 @@
 // Reading back fills the record and, with the samples, its PlotBuffer `data`, whole.
 //
 // Every file name is built only from an id of the canonical UUID form (HistoryId), and a
-// description whose "ID" differs from the id it was asked for is refused.
+// description whose "ID" differs from the id it was asked for is neither read, replaced nor
+// deleted.
 
 #include "data/plot_buffer.h"
 #include "shell/time.h"
@@ -45,14 +46,17 @@ public:
     bool load(std::string_view id, uint32_t mode);
     // The description of `id`. False when it cannot be read, is not JSON, or names another id.
     bool readJson();
-    // The samples of `id` into `data`, all of them (a recording is not cut to an hour).
+    // The samples of `id` into `data`, all of them (a recording is not cut to an hour). False,
+    // `data` unchanged, when the file cannot be read or its sample times go back.
     bool readCsv();
     // Writes the description and assembles the sample file from the part files. False when the
     // folder cannot be listed, there is no part file, or anything cannot be written; the
     // sample file appears only when complete. The part files stay.
     bool save();
+    // False, the file untouched, also when the description file holds another recording.
     bool writeJson();
-    // Deletes both files; true only when both were deleted.
+    // Deletes both files when the description holds the recording of `id` (else neither);
+    // true only when both were deleted.
     static bool remove(std::string_view id);
 
     // The variables recorded in `data`, once each, in column order.

@@ -529,6 +529,13 @@ Result Reader::readMeasurement(int index)
         }
     }
 
+    // The tables now hold the failed run's values: whatever the set held before, it no longer
+    // holds a learned measurement.
+    if (!succeeded) {
+        set.valid = false;
+        set.intensitiesLoaded = false;
+    }
+
     const Time::Point end = now();
     m_statusFlags = statusValue;
     set.storageKind = Measurement;

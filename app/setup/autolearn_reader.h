@@ -89,7 +89,8 @@ public:
 
     // Resets the device's running statistics and notes the start time.
     Result startMeasurement();
-    // The running statistics into set 0 or 1 of the record; any other index is refused.
+    // The running statistics into set 0 or 1 of the record; any other index is refused. A
+    // failed measurement leaves the set not valid, whatever it held before.
     Result readMeasurement(int set);
 
     // The device comment of a text: the whole text when it fits, else the longest prefix of

@@ -4,9 +4,109 @@
 
 #include <date/date.h>
 
+#include <locale>
 #include <sstream>
+#include <string_view>
 
 namespace Time {
+
+namespace {
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Takes `least` to `most` digits at `at`; false when fewer than `least` are there.
+bool takeDigits(std::string_view text, size_t& at, size_t least, size_t most)
+{
+    size_t count = 0;
+    while (count < most && at < text.size() && isDigit(text[at])) {
+        ++at;
+        ++count;
+    }
+    return count >= least;
+}
+
+bool takeSign(std::string_view text, size_t& at)
+{
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
+// Whether the text from `at` has the form of `format`, field by field, with the field widths
+// the date library reads; `at` ends behind the matched text. The library reads an incomplete
+// field (such as the seconds of "2024-03-05 10:00:") from a value it never set, so it only
+// ever sees texts that passed here. A directive not listed is not checked and fails.
+bool takeForm(std::string_view text, size_t& at, std::string_view format)
+{
+    for (size_t f = 0; f < format.size(); ++f) {
+        if (format[f] != '%') {
+            if (at >= text.size() || text[at] != format[f])
+                return false;
+            ++at;
+            continue;
+        }
+        if (++f == format.size())
+            return false;
+        bool taken = false;
+        switch (format[f]) {
+        case '%':
+            taken = at < text.size() && text[at++] == '%';
+            break;
+        case 'F':
+            taken = takeForm(text, at, "%Y-%m-%d");
+            break;
+        case 'T':
+            taken = takeForm(text, at, "%H:%M:%S");
+            break;
+        case 'Y':
+            takeSign(text, at);
+            taken = takeDigits(text, at, 1, 4);
+            break;
+        case 'm':
+        case 'd':
+        case 'H':
+        case 'M':
+            taken = takeDigits(text, at, 1, 2);
+            break;
+        case 'S':
+            // Whole seconds, then up to three decimals (the resolution of a Point).
+            taken = takeDigits(text, at, 1, 2);
+            if (taken && at < text.size() && text[at] == '.')
+                taken = takeDigits(text, ++at, 1, 3);
+            break;
+        case 'z': {
+            // +hh or +hhmm
+            const size_t start = at;
+            taken = takeSign(text, at) && takeDigits(text, at, 2, 4) && at - start != 4;
+            break;
+        }
+        case 'Z': {
+            const size_t start = at;
+            while (at < text.size()
+                   && (isDigit(text[at]) || (text[at] >= 'A' && text[at] <= 'Z') || (text[at] >= 'a' && text[at] <= 'z')
+                       || text[at] == '_' || text[at] == '/' || text[at] == '+' || text[at] == '-'))
+                ++at;
+            taken = at > start;
+            break;
+        }
+        default:
+            break;
+        }
+        if (!taken)
+            return false;
+    }
+    return true;
+}
+
+bool hasFormOf(std::string_view text, std::string_view format)
+{
+    size_t at = 0;
+    return takeForm(text, at, format) && at == text.size();
+}
+
+} // namespace
 
 Point now()
 {
@@ -37,7 +137,11 @@ Point fromString(const QString& text)
 #endif
 Point parse(const std::string& text, const std::string& format)
 {
+    if (!hasFormOf(text, format))
+        return Point{};
     std::istringstream stream(text);
+    // Texts of the program are in the C form whatever the user's locale.
+    stream.imbue(std::locale::classic());
     Point point{};
     stream >> date::parse(format, point);
     // The parser stops at the first character the format does not take; anything left over
@@ -60,14 +164,16 @@ QString toString(SecondsPoint point)
     return QString::fromStdString(format(point, "%F %T"));
 }
 
+// The C locale: under a locale with a decimal comma the milliseconds would be written
+// "09,250", which no reader of the history files takes back.
 std::string format(Point point, const std::string& format)
 {
-    return date::format(format, point);
+    return date::format(std::locale::classic(), format, point);
 }
 
 std::string format(SecondsPoint point, const std::string& format)
 {
-    return date::format(format, point);
+    return date::format(std::locale::classic(), format, point);
 }
 
 Age ageOf(uint32_t now, uint32_t time)

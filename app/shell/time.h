@@ -2,7 +2,7 @@
 
 // The program's time points and their text forms. Formatting and parsing follow the calendar
 // conventions of the C++ chrono formatting ("%F" date, "%T" time, "%Z" the zone "UTC"); every
-// text is in UTC.
+// text is in UTC and in the C form (decimal point ".") whatever the global locale.
 
 #include <QString>
 
@@ -27,7 +27,9 @@ int64_t toSeconds(Point point);
 // the format as a whole: a partly parsed value is never returned.
 Point fromString(const QString& text);
 // Parses with the given format; the epoch when the whole text does not match it, or names a
-// date or time that does not exist (month 13, hour 24, 31 February).
+// date or time that does not exist (month 13, hour 24, 31 February). Formats are made of
+// literal characters and the directives %F, %T, %Y, %m, %d, %H, %M, %S (up to three
+// decimals), %z, %Z and %%; a format with any other directive parses nothing.
 Point parse(const std::string& text, const std::string& format);
 
 // "%F %T" with the milliseconds as three decimals: 2024-03-05 14:07:09.250.

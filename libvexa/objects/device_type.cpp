@@ -4,16 +4,104 @@
 
 namespace Vexa {
 
+namespace {
+
+constexpr size_t kTextLength = 19;
+constexpr size_t kGroups = 4;
+constexpr int kNibblesPerGroup = 4;
+
+constexpr bool isGroupDot(size_t position) { return position == 4 || position == 9 || position == 14; }
+
+std::optional<uint64_t> hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return static_cast<uint64_t>(c - '0');
+    if (c >= 'A' && c <= 'F')
+        return static_cast<uint64_t>(c - 'A' + 10);
+    if (c >= 'a' && c <= 'f')
+        return static_cast<uint64_t>(c - 'a' + 10);
+    return std::nullopt;
+}
+
+// The 19-character form with one hexadecimal digit per nibble and dots between the groups.
+std::optional<uint64_t> fromHexGroups(std::string_view text)
+{
+    if (text.size() != kTextLength)
+        return std::nullopt;
+    uint64_t code = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (isGroupDot(i)) {
+            if (text[i] != '.')
+                return std::nullopt;
+            continue;
+        }
+        const auto digit = hexDigit(text[i]);
+        if (!digit)
+            return std::nullopt;
+        code = (code << 4) | *digit;
+    }
+    return code;
+}
+
+// Counts the ways `digits` reads as `nibbles` nibbles written as toString writes them (one
+// digit for 0 to 9, "10" to "15" for 10 to 15), keeping the value of the last way found.
+void readEarlierGroup(std::string_view digits, int nibbles, uint16_t value, int& ways, uint16_t& found)
+{
+    if (digits.empty() || nibbles == 0) {
+        if (digits.empty() && nibbles == 0) {
+            ++ways;
+            found = value;
+        }
+        return;
+    }
+    const char c = digits[0];
+    if (c < '0' || c > '9')
+        return;
+    const auto shifted = static_cast<uint16_t>(value << 4);
+    readEarlierGroup(digits.substr(1), nibbles - 1, static_cast<uint16_t>(shifted | (c - '0')), ways, found);
+    if (c == '1' && digits.size() >= 2 && digits[1] >= '0' && digits[1] <= '5')
+        readEarlierGroup(digits.substr(2), nibbles - 1, static_cast<uint16_t>(shifted | (10 + digits[1] - '0')), ways,
+                         found);
+}
+
+// The text form of a code with nibbles above 9, as earlier files hold it: four dot-separated
+// groups of four to eight digits. Read only when every group has exactly one reading.
+std::optional<uint64_t> fromEarlierTextForm(std::string_view text)
+{
+    constexpr size_t kLongest = kGroups * 2 * kNibblesPerGroup + kGroups - 1;
+    if (text.size() > kLongest)
+        return std::nullopt;
+    uint64_t code = 0;
+    size_t groups = 0;
+    for (size_t start = 0;;) {
+        const size_t dot = text.find('.', start);
+        const std::string_view group = text.substr(start, dot == std::string_view::npos ? dot : dot - start);
+        if (++groups > kGroups)
+            return std::nullopt;
+        int ways = 0;
+        uint16_t value = 0;
+        readEarlierGroup(group, kNibblesPerGroup, 0, ways, value);
+        if (ways != 1)
+            return std::nullopt;
+        code = (code << 16) | value;
+        if (dot == std::string_view::npos)
+            break;
+        start = dot + 1;
+    }
+    return groups == kGroups ? std::optional<uint64_t>(code) : std::nullopt;
+}
+
+} // namespace
+
 std::optional<uint64_t> DeviceType::FromString(std::string_view text)
 {
-    constexpr size_t kTextLength = 19;
     if (text.size() != kTextLength)
         return std::nullopt;
 
     uint64_t code = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
-        if (c == '.' && (i == 4 || i == 9 || i == 14))
+        if (c == '.' && isGroupDot(i))
             continue;
         if (c < '0' || c > '9')
             return std::nullopt;
@@ -33,6 +121,28 @@ std::string DeviceType::toString() const
             text += '.';
     }
     return text;
+}
+
+std::string DeviceType::toStoredString() const
+{
+    static constexpr char kHexDigits[] = "0123456789ABCDEF";
+    std::string text;
+    text.reserve(kTextLength);
+    for (int nibble = 15; nibble >= 0; --nibble) {
+        text += kHexDigits[(m_code >> (4 * nibble)) & 0x0F];
+        if (nibble == 12 || nibble == 8 || nibble == 4)
+            text += '.';
+    }
+    return text;
+}
+
+std::optional<uint64_t> DeviceType::FromStoredString(std::string_view text)
+{
+    if (const auto code = FromString(text))
+        return code;
+    if (const auto code = fromHexGroups(text))
+        return code;
+    return fromEarlierTextForm(text);
 }
 
 uint16_t DeviceType::subId(Digit digit) const

@@ -23,7 +23,18 @@ public:
 
     // Parses the 19-character text form; dots are allowed only between the groups.
     static std::optional<uint64_t> FromString(std::string_view text);
+    // The text form; a nibble above 9 is no digit and prints as its two-digit value, which
+    // FromString does not take back.
     std::string toString() const;
+
+    // The form files keep: the text form with one character per nibble, the letters A to F
+    // for the nibbles 10 to 15, so that every 64-bit code a device reports reads back. For a
+    // code of decimal digits it is the text form itself.
+    std::string toStoredString() const;
+    // Reads what FromString reads, the stored form (letters in either case) and the text form
+    // of earlier files, in which a nibble above 9 took two digits, when the digits of each
+    // group admit only one reading.
+    static std::optional<uint64_t> FromStoredString(std::string_view text);
 
     constexpr uint64_t code() const { return m_code; }
     constexpr uint16_t division() const { return static_cast<uint16_t>(m_code >> 48); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 
 namespace Vexa {
@@ -195,9 +196,12 @@ std::string NetworkObject::toString() const
     case DisplayType::Utf8String:
         return toText();
     case DisplayType::Float:
-        return notImplemented("Float");
-    case DisplayType::FloatBE:
-        return notImplemented("FloatBE");
+    case DisplayType::FloatBE: {
+        // The shortest text that reads back to the same float, in the C form.
+        char buffer[32];
+        const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, toFloat());
+        return error == std::errc() ? std::string(buffer, end) : std::string();
+    }
     case DisplayType::DateTime:
         return notImplemented("DateTime");
     case DisplayType::Time:
@@ -230,9 +234,25 @@ bool NetworkObject::fromString(std::string_view text)
     case DisplayType::Bcd32:
     case DisplayType::Bcd64:
         return fromBcdText(text);
-    default:
-        return false;
+    case DisplayType::Hex16:
+    case DisplayType::Hex64:
+        return fromHexText(text);
+    case DisplayType::Float:
+    case DisplayType::FloatBE:
+        return fromFloatText(text);
+    case DisplayType::Ascii:
+    case DisplayType::Utf8String:
+        return fromText(text);
+    case DisplayType::Word16:
+    case DisplayType::Word32:
+    case DisplayType::Word64:
+    case DisplayType::DateTime:
+    case DisplayType::Time:
+    case DisplayType::Blob:
+    case DisplayType::Invalid:
+        break;
     }
+    return false;
 }
 
 bool NetworkObject::fromDecimalText(std::string_view text)
@@ -262,6 +282,50 @@ bool NetworkObject::fromBcdText(std::string_view text)
         value = (value << 4) | static_cast<uint64_t>(c - '0');
     }
     return digits != 0 && storeInteger(value);
+}
+
+bool NetworkObject::fromHexText(std::string_view text)
+{
+    // Hexadecimal digits, most significant first, as toString writes them: the last digit
+    // pair is the last byte. Leading zeros beyond the object's width are allowed.
+    text = trimmed(text);
+    if (text.empty())
+        return false;
+    const auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    if (!std::all_of(text.begin(), text.end(), [&nibble](char c) { return nibble(c) >= 0; }))
+        return false;
+    while (text.size() > 1 && text.front() == '0')
+        text.remove_prefix(1);
+    if (text.size() > 2 * m_data.size())
+        return false;
+    std::vector<uint8_t> bytes(m_data.size(), 0);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const size_t fromEnd = text.size() - 1 - i; // nibble index, 0 the least significant
+        const size_t byte = m_data.size() - 1 - fromEnd / 2;
+        bytes[byte] = static_cast<uint8_t>(bytes[byte] | (nibble(text[i]) << (fromEnd % 2 ? 4 : 0)));
+    }
+    m_data = std::move(bytes);
+    return true;
+}
+
+bool NetworkObject::fromFloatText(std::string_view text)
+{
+    // A decimal number in the C form (also with an exponent) that a float holds; infinity,
+    // not-a-number and values beyond the float range are no setting of a device.
+    text = trimmed(text);
+    float value = 0.0f;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return false;
+    return fromFloat(value);
 }
 
 void NetworkObject::dump() const

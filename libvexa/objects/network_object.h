@@ -104,9 +104,11 @@ public:
     template <typename T>
     T to() const;
 
-    // Text form by display type, and its inverse. fromString refuses text that does not
-    // denote a value of the object (not a number, too large, a type without text form) and
-    // then leaves the bytes unchanged.
+    // Text form by display type, and its inverse: fromString(toString()) gives the same bytes
+    // for every type with a text form (numbers in decimal, hexadecimal or BCD, floats, texts).
+    // Word, DateTime, Time and Blob objects have none. fromString refuses text that does not
+    // denote a value of the object (not a number, too large, not finite, a type without text
+    // form) and then leaves the bytes unchanged.
     std::string toString() const;
     bool fromString(std::string_view text);
 
@@ -129,6 +131,8 @@ private:
     bool storeInteger(uint64_t value);
     bool fromDecimalText(std::string_view text);
     bool fromBcdText(std::string_view text);
+    bool fromHexText(std::string_view text);
+    bool fromFloatText(std::string_view text);
 
     uint16_t m_id;
     DisplayType m_type;

@@ -40,6 +40,50 @@ TEST(DeviceType, ToStringPrintsFourGroupsAndReadsBack)
     }
 }
 
+// Every code a device can report: each of the sixteen nibbles with each of its sixteen values,
+// and codes of all letters or mixed.
+TEST(DeviceType, EveryCodeSurvivesTheStoredForm)
+{
+    std::vector<uint64_t> codes{0, 0xFFFFFFFFFFFFFFFFull, 0x0011723061116000ull, 0xABCDEF0123456789ull,
+                                0x00A0723061116000ull};
+    for (int nibble = 0; nibble < 16; ++nibble)
+        for (uint64_t value = 0; value < 16; ++value)
+            codes.push_back((0x0011723061116000ull & ~(0xFull << (4 * nibble))) | (value << (4 * nibble)));
+    for (const uint64_t code : codes) {
+        const std::string text = Vexa::DeviceType(code).toStoredString();
+        EXPECT_EQ(text.size(), 19u) << text;
+        EXPECT_EQ(Vexa::DeviceType::FromStoredString(text), code) << text;
+    }
+    // A code of decimal digits is stored in its text form; letters are read in either case.
+    EXPECT_EQ(Vexa::DeviceType(0x0011723061116000ull).toStoredString(), "0011.7230.6111.6000");
+    EXPECT_EQ(Vexa::DeviceType(0x00A0723061116000ull).toStoredString(), "00A0.7230.6111.6000");
+    EXPECT_EQ(Vexa::DeviceType::FromStoredString("00a0.7230.6111.600f"), 0x00A072306111600Full);
+}
+
+TEST(DeviceType, StoredFormReadsEarlierTextsWhereTheyAreUnambiguous)
+{
+    const std::vector<std::pair<const char*, std::optional<uint64_t>>> table{
+        // What FromString reads stays as it is.
+        {"0011.7230.6111.6000", 0x0011723061116000ull},
+        {"1230011723061116000", 0x0011723061116000ull},
+        // The two-digit nibbles that earlier files hold, one reading only.
+        {"00100.7230.6111.6000", 0x00A0723061116000ull},
+        {"0011.7230.6111.60015", 0x001172306111600Full},
+        {"15151515.15151515.15151515.15151515", 0xFFFFFFFFFFFFFFFFull},
+        // "10111" reads as 10,1,1,1 and as 1,0,11,1: no value rather than a guess.
+        {"10111.7230.6111.6000", std::nullopt},
+        {"0011.7230.6111.600", std::nullopt},
+        {"0011.7230.6111.60000", std::nullopt},
+        {"0011.7230.6111.6000.0000", std::nullopt},
+        {"0011-7230-6111-6000", std::nullopt},
+        {"0011.7230.6111.60G0", std::nullopt},
+        {"0011..7230.6111", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [text, code] : table)
+        EXPECT_EQ(Vexa::DeviceType::FromStoredString(text), code) << text;
+}
+
 TEST(DeviceType, GroupsAndDigits)
 {
     const Vexa::DeviceType type(0x0011723061236789ull);

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 using Vexa::DataMap;
@@ -201,9 +203,12 @@ TEST(NetworkObject, ToStringByDisplayType)
         {Type::Word64, Bytes(8, 1), ""},
         {Type::Ascii, {'A', 'B', 0, 0}, "AB"},
         {Type::Utf8String, {0xC3, 0xA4, 'x', 0}, "\xC3\xA4x"},
-        {Type::Float, {0x00, 0x00, 0x80, 0x3F}, "NetworkObject::toString() is not implemented for DisplayType::Float"},
-        {Type::FloatBE, {0x80, 0x3F, 0x00, 0x00},
-         "NetworkObject::toString() is not implemented for DisplayType::FloatBE"},
+        // Floats in the shortest text that reads back to the same float.
+        {Type::Float, {0x00, 0x00, 0x80, 0x3F}, "1"},
+        {Type::Float, {0x00, 0x00, 0xC8, 0x42}, "100"},
+        {Type::Float, {0xCD, 0xCC, 0xCC, 0x3D}, "0.1"},
+        {Type::FloatBE, {0x80, 0x3F, 0x00, 0x00}, "1"},
+        {Type::FloatBE, {0xC0, 0xBF, 0x00, 0x00}, "-1.5"},
         {Type::DateTime, {1, 2, 3, 4}, "NetworkObject::toString() is not implemented for DisplayType::DateTime"},
         {Type::Time, {1, 2, 3, 4}, "NetworkObject::toString() is not implemented for DisplayType::Time"},
         {Type::Blob, {1, 2, 3, 4}, "NetworkObject::toString() is not implemented for DisplayType::Blob"},
@@ -253,6 +258,76 @@ TEST(NetworkObject, FromStringReadsBackWhatToStringGives)
     }
 }
 
+// Every display type with a text form gives back the bytes it was printed from; the types
+// without one (Word, DateTime, Time, Blob) refuse their own text and keep their bytes.
+TEST(NetworkObject, EveryTypeWithATextFormReadsBackItsOwnText)
+{
+    const std::vector<Bytes> fourBytePatterns{
+        {0, 0, 0, 0},       {0x34, 0x12, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFF}, {0x01, 0x00, 0x00, 0x80},
+        {0xCD, 0xCC, 0xCC, 0x3D}, {0x00, 0x00, 0x80, 0xBF}, {0x01, 0x00, 0x00, 0x00}, // 0.1f, -1.0f, smallest float
+        {0xFF, 0xFF, 0x7F, 0x7F},                                                   // largest float
+        {0x00, 0x00, 0x00, 0x80},                                                   // -0.0f
+        {'T', 0xC3, 0xA4, 0x00}, {'a', 0x00, 'b', 0x00},
+    };
+    const auto patternsOf = [&](size_t size) {
+        std::vector<Bytes> patterns;
+        for (const Bytes& four : fourBytePatterns) {
+            Bytes bytes(size, 0);
+            for (size_t i = 0; i < size; ++i)
+                bytes[i] = four[i % four.size()] ^ static_cast<uint8_t>(i / four.size());
+            patterns.push_back(bytes);
+        }
+        return patterns;
+    };
+    const auto isBcd = [](const Bytes& bytes) {
+        return std::all_of(bytes.begin(), bytes.end(), [](uint8_t b) { return (b >> 4) <= 9 && (b & 0x0F) <= 9; });
+    };
+    const auto isFloat = [](Type type) { return type == Type::Float || type == Type::FloatBE; };
+    const std::vector<Type> withoutText{Type::Word16, Type::Word32, Type::Word64, Type::DateTime, Type::Time, Type::Blob};
+
+    for (uint32_t value = 0; value < static_cast<uint32_t>(Type::Invalid); ++value) {
+        const auto type = static_cast<Type>(value);
+        const size_t size = NetworkObject::fixedSize(type).value_or(4);
+        const bool hasText = std::find(withoutText.begin(), withoutText.end(), type) == withoutText.end();
+        for (const Bytes& bytes : patternsOf(size)) {
+            const bool bcd = type == Type::Bcd16 || type == Type::Bcd32 || type == Type::Bcd64;
+            if (bcd && !isBcd(bytes))
+                continue; // no BCD value; printed as the two-digit nibbles above, refused when read
+            const auto original = objectOfType(type, bytes);
+            const std::string text = original->toString();
+            const Bytes before(size, 0x5A);
+            const auto copy = objectOfType(type, before);
+            SCOPED_TRACE(std::to_string(value) + " '" + text + "'");
+            // Infinity and not-a-number are shown but are no value to write to a device.
+            if (!hasText || (isFloat(type) && !std::isfinite(original->to<float>()))) {
+                EXPECT_FALSE(copy->fromString(text));
+                EXPECT_EQ(copy->data(), before);
+                continue;
+            }
+            ASSERT_TRUE(copy->fromString(text));
+            EXPECT_EQ(copy->data(), bytes);
+        }
+    }
+}
+
+TEST(NetworkObject, FloatsAreReadFromDecimalText)
+{
+    const std::vector<std::tuple<Type, std::string, Bytes>> table{
+        {Type::Float, "1", {0x00, 0x00, 0x80, 0x3F}},
+        {Type::Float, " 1.5\n", {0x00, 0x00, 0xC0, 0x3F}},
+        {Type::Float, "-0.5", {0x00, 0x00, 0x00, 0xBF}},
+        {Type::Float, "1e2", {0x00, 0x00, 0xC8, 0x42}},
+        {Type::Float, "3.4028235e38", {0xFF, 0xFF, 0x7F, 0x7F}},
+        {Type::FloatBE, "1", {0x80, 0x3F, 0x00, 0x00}},
+        {Type::FloatBE, "4294967296", {0x80, 0x4F, 0x00, 0x00}},
+    };
+    for (const auto& [type, text, bytes] : table) {
+        const auto object = objectOfType(type, Bytes(4, 0xEE));
+        EXPECT_TRUE(object->fromString(text)) << text;
+        EXPECT_EQ(object->data(), bytes) << text;
+    }
+}
+
 TEST(NetworkObject, FromStringRefusesTextThatIsNoValueOfTheObject)
 {
     const std::vector<std::pair<Type, std::string>> table{
@@ -275,12 +350,26 @@ TEST(NetworkObject, FromStringRefusesTextThatIsNoValueOfTheObject)
         {Type::Bcd16, ""},
         {Type::Bcd16, ".."},
         {Type::Bcd64, "12345678901234567"},
-        {Type::Hex16, "3412"},
+        {Type::Hex16, "12345"},
+        {Type::Hex16, "g1"},
+        {Type::Hex16, "-1"},
+        {Type::Hex16, "0x12"},
+        {Type::Hex16, ""},
+        {Type::Hex64, "10000000000000000"},
         {Type::Word32, "1"},
-        {Type::Ascii, "x"},
-        {Type::Utf8String, "x"},
-        {Type::Float, "1.5"},
-        {Type::FloatBE, "1.5"},
+        {Type::Ascii, "12345"},
+        {Type::Utf8String, "12345"},
+        {Type::Float, "abc"},
+        {Type::Float, "1,5"},
+        {Type::Float, "1.5x"},
+        {Type::Float, ""},
+        {Type::Float, "nan"},
+        {Type::Float, "inf"},
+        {Type::FloatBE, "-inf"},
+        {Type::Float, "1e39"},
+        {Type::FloatBE, "-1e39"},
+        // Two digits for a nibble above 9 (see ToStringByDisplayType) are no BCD digits.
+        {Type::Bcd16, "00105"},
         {Type::DateTime, "2024-01-01 12:00:00"},
         {Type::Time, "10"},
         {Type::Blob, "00"},

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 
 using AutoLearn::Data;
@@ -294,6 +295,92 @@ TEST_F(AutoLearnFileTest, DatesAndNumbersOfDataSets)
     EXPECT_EQ(set.intensity[0].uvMax, 0u);
 }
 
+// A temperature no float holds would be read as infinity, saved as null and read back as 0:
+// such a file is refused whole, wherever the set stands, and the record keeps what it held.
+TEST_F(AutoLearnFileTest, TemperaturesBeyondTheFloatRangeRefuseTheFile)
+{
+    const auto withTemperature = [](const QJsonValue& temperature) {
+        QJsonObject set = fullSet();
+        set.insert("Temperature", temperature);
+        return set;
+    };
+    struct Case {
+        const char* name;
+        QJsonObject file;
+        bool read;
+        float temperature; // of the flame set of list entry 0, when read
+    };
+    const Case cases[] = {
+        {"largestFloat", fileWith({withSets(withTemperature(3.4028234663852886e38), QJsonObject())}), true,
+         3.40282347e38f},
+        {"lowestFloat", fileWith({withSets(withTemperature(-3.4028234663852886e38), QJsonObject())}), true,
+         -3.40282347e38f},
+        {"aboveTheRange", fileWith({withSets(withTemperature(1e39), QJsonObject())}), false, 0},
+        {"belowTheRange", fileWith({withSets(withTemperature(-1e39), QJsonObject())}), false, 0},
+        {"inTheBackgroundSet", fileWith({withSets(fullSet(), withTemperature(1e300))}), false, 0},
+        {"inBasisData", fileWith({withSets(fullSet(), QJsonObject())},
+                                 {{"RangeD", withSets(QJsonObject(), withTemperature(-1e39))}}),
+         false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeJson(kId, c.file);
+        File record;
+        record.setDisplayName("before");
+        LogCapture log;
+        EXPECT_EQ(record.load(kId), c.read);
+        File direct;
+        EXPECT_EQ(direct.read(pathOf(kId).toStdString()), c.read);
+        if (!c.read) {
+            EXPECT_EQ(record.displayName, "before");
+            EXPECT_TRUE(record.autoLearn.empty());
+            EXPECT_TRUE(direct.id.empty());
+            EXPECT_TRUE(direct.autoLearn.empty());
+            EXPECT_TRUE(log.text().contains("beyond the float range")) << log.text().toStdString();
+            continue;
+        }
+        ASSERT_EQ(record.autoLearn.size(), 1u);
+        EXPECT_EQ(record.autoLearn[0]->flame.temperature, c.temperature);
+        // And it survives the next save.
+        ASSERT_TRUE(record.save());
+        File again;
+        ASSERT_TRUE(again.load(kId));
+        EXPECT_EQ(again.autoLearn.at(0)->flame.temperature, c.temperature);
+    }
+}
+
+// JSON has no number for infinity or not-a-number: a record holding one is not written,
+// rather than written with a temperature that reads back as 0.
+TEST_F(AutoLearnFileTest, TemperaturesThatAreNoNumberAreNotSaved)
+{
+    ASSERT_TRUE(sampleRecord().save());
+    QFile before(pathOf(kId));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+
+    for (const float temperature : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                    std::numeric_limits<float>::quiet_NaN()}) {
+        File list = sampleRecord();
+        list.autoLearn[0]->backlight.temperature = temperature;
+        File basis = sampleRecord();
+        basis.basisLearn[2]->backlight.temperature = temperature;
+        for (const File* record : {&list, &basis}) {
+            LogCapture log;
+            EXPECT_FALSE(record->save());
+            EXPECT_TRUE(log.text().contains("not a finite number")) << log.text().toStdString();
+        }
+    }
+    QFile after(pathOf(kId));
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), old);
+
+    // An invalid set is not written, whatever it holds.
+    File invalid = sampleRecord();
+    invalid.autoLearn[1]->flame.temperature = std::numeric_limits<float>::infinity();
+    EXPECT_TRUE(invalid.save());
+}
+
 TEST_F(AutoLearnFileTest, BasisRangesWithoutDataKeepTheirRecord)
 {
     writeJson(kId, fileWith({}, QJsonObject{{"RangeB", withSets(fullSet(), QJsonObject())},
@@ -362,6 +449,33 @@ TEST_F(AutoLearnFileTest, IdsAreCheckedBeforeAnyPath)
     writeJson(kId, object);
     EXPECT_FALSE(loaded.load(kId));
     EXPECT_TRUE(loaded.autoLearn.empty());
+}
+
+// A file under this record's name that holds another record is not replaced.
+TEST_F(AutoLearnFileTest, SaveNeverReplacesTheFileOfAnotherRecord)
+{
+    const std::string other = "11111111-2222-4333-8444-555555555555";
+    QJsonObject foreignObject = fileWith({withSets(fullSet(), QJsonObject())});
+    foreignObject.insert("ID", QString::fromStdString(other));
+    writeJson(kId, foreignObject);
+    QFile file(pathOf(kId));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray foreign = file.readAll();
+    file.close();
+
+    File record = sampleRecord();
+    {
+        LogCapture log;
+        EXPECT_FALSE(record.save());
+        EXPECT_TRUE(log.text().contains("holds the ID")) << log.text().toStdString();
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), foreign);
+    file.close();
+
+    ASSERT_TRUE(file.remove());
+    ASSERT_TRUE(record.save());
+    ASSERT_TRUE(record.save()) << "its own file is replaced";
 }
 
 TEST_F(AutoLearnFileTest, FailedWriteKeepsTheOldFile)

@@ -1,5 +1,7 @@
 #include "data/export_utils.h"
 
+#include "support/german_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
@@ -9,27 +11,6 @@
 #include <string>
 
 namespace {
-
-// German number punctuation: "," decimals and "." grouping by thousands, set up directly so
-// the test does not depend on which system locales are installed.
-class GermanPunctuation : public std::numpunct<char> {
-protected:
-    char do_decimal_point() const override { return ','; }
-    char do_thousands_sep() const override { return '.'; }
-    std::string do_grouping() const override { return "\3"; }
-};
-
-class GermanGlobalLocale {
-public:
-    GermanGlobalLocale()
-        : m_previous(std::locale::global(std::locale(std::locale::classic(), new GermanPunctuation)))
-    {
-    }
-    ~GermanGlobalLocale() { std::locale::global(m_previous); }
-
-private:
-    std::locale m_previous;
-};
 
 const Time::Point kTime = Time::fromMSecsSinceEpoch(1'709'279'999'250); // 2024-03-01 07:59:59.250
 

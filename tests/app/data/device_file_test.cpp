@@ -3,6 +3,7 @@
 
 #include "history_folders.h"
 #include "history_records.h"
+#include "support/german_locale.h"
 #include "support/log_capture.h"
 #include "support/qt_print.h"
 
@@ -97,6 +98,41 @@ TEST_F(DeviceFileTest, ASavedRecordReadsBackWithEveryField)
     ASSERT_TRUE(loaded.load(kDeviceId));
     EXPECT_EQ(HistoryRecords::dump(loaded), HistoryRecords::dump(original));
     EXPECT_EQ(loaded.safetyTag, 0xFFFFFFFFu);
+    EXPECT_EQ(loaded.dateOfUsage.time_since_epoch().count(), HistoryRecords::kDateOfUsage);
+}
+
+// A device reports any 64-bit code; one with nibbles above 9 must still find its history by
+// serial number and type after a save and a load.
+TEST_F(DeviceFileTest, EveryDeviceTypeCodeSurvivesASaveAndALoad)
+{
+    const uint64_t codes[] = {kDeviceType, 0x00117230611A6000ull, 0x00A0723061116000ull, 0xFFFFFFFFFFFFFFFFull,
+                              0xABCDEF0123456789ull, 0};
+    for (const uint64_t code : codes) {
+        SCOPED_TRACE(Vexa::DeviceType(code).toStoredString());
+        stored(kDeviceId, "SN-7", code);
+        DeviceFile loaded;
+        ASSERT_TRUE(loaded.load(kDeviceId));
+        EXPECT_EQ(loaded.deviceTypeNumber, code);
+        EXPECT_EQ(DeviceFile::findDeviceId("SN-7", code), kDeviceId);
+        EXPECT_EQ(QJsonDocument::fromJson(read(path(kDeviceId))).object().value("DeviceTypeNumber").toString().size(), 19);
+    }
+    // Files written before keep reading: the text form of decimal codes is unchanged, and a
+    // nibble above 9 that an earlier save wrote as two digits reads back where unambiguous.
+    writeMembers(kDeviceId, {{"DeviceTypeNumber", "00100.7230.6111.6000"}});
+    DeviceFile earlier;
+    ASSERT_TRUE(earlier.load(kDeviceId));
+    EXPECT_EQ(earlier.deviceTypeNumber, 0x00A0723061116000ull);
+}
+
+// A user whose program runs under a German locale: the date keeps its decimal point and reads
+// back to the millisecond.
+TEST_F(DeviceFileTest, DatesAreWrittenInTheCFormUnderAGermanLocale)
+{
+    GermanGlobalLocale german;
+    ASSERT_TRUE(HistoryRecords::device().save());
+    EXPECT_EQ(QJsonDocument::fromJson(read(path(kDeviceId))).object().value("DateOfUsage"), "2024-03-01 07:59:59.250");
+    DeviceFile loaded;
+    ASSERT_TRUE(loaded.load(kDeviceId));
     EXPECT_EQ(loaded.dateOfUsage.time_since_epoch().count(), HistoryRecords::kDateOfUsage);
 }
 

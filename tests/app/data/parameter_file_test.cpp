@@ -1,6 +1,9 @@
 #include "data/history_file_writer.h"
 #include "data/parameter_file.h"
 
+#include "objects/data_map.h"
+#include "objects/network_object.h"
+
 #include "history_folders.h"
 #include "history_records.h"
 #include "support/log_capture.h"
@@ -17,6 +20,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -427,6 +431,62 @@ TEST_F(ParameterFileTest, EveryFloatTextReadsBackToTheSameFloat)
     set.addValue(Key{uint16_t{531}}, 1.0f, 1.0f);
     EXPECT_TRUE(set.entries()[0].newValue.has_value());
     EXPECT_FALSE(set.entries()[1].newValue.has_value());
+}
+
+// What restore does with a device-object entry: the object from the compiled-in table takes
+// the entry's current text back. Float objects (output ranges, error currents) included.
+TEST_F(ParameterFileTest, FloatObjectsOfASavedSetReadBackIntoTheirObjects)
+{
+    ASSERT_TRUE(HistoryRecords::parameters().save());
+    ParameterFile loaded;
+    ASSERT_TRUE(loaded.load(kParameterId));
+    const auto map = Vexa::DataMap::create();
+    const std::map<uint16_t, float> expected{
+        {531, 0.5f}, {533, 100.0f}, {778, 21.5f}, {837, 3.6f}, {563, 0.0f},
+    };
+    size_t floats = 0;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        const auto* id = std::get_if<uint16_t>(&loaded.entries()[i].key);
+        if (!id)
+            continue;
+        const auto object = Vexa::NetworkObject::Create(*id, map);
+        if (object->type() != Vexa::NetworkObject::DisplayType::Float)
+            continue;
+        ++floats;
+        const std::string text(loaded.currentValue(i));
+        ASSERT_TRUE(object->fromString(text)) << *id << " '" << text << "'";
+        if (const auto it = expected.find(*id); it != expected.end()) {
+            EXPECT_EQ(object->to<float>(), it->second) << *id;
+        }
+        EXPECT_EQ(object->toString(), text) << *id;
+    }
+    EXPECT_EQ(floats, 10u); // two error currents, four output ranges of two ends
+}
+
+// A file under this set's name that holds another set is not this set's to replace.
+TEST_F(ParameterFileTest, SaveNeverReplacesTheFileOfAnotherSet)
+{
+    const char* otherId = "0d9e8f7a-6b5c-4d3e-9f2a-1b0c9d8e7f6a";
+    ParameterFile other = HistoryRecords::parameters();
+    other.setId(otherId);
+    ASSERT_TRUE(other.save());
+    ASSERT_TRUE(QFile::copy(path(otherId), path()));
+    const QByteArray foreign = read();
+
+    ParameterFile set = HistoryRecords::parameters();
+    set.setDisplayName("mine");
+    {
+        LogCapture log;
+        EXPECT_FALSE(set.save());
+        EXPECT_TRUE(log.text().contains("holds the ID")) << log.text().toStdString();
+    }
+    EXPECT_EQ(read(), foreign);
+
+    // Its own file is replaced.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(set.save());
+    ASSERT_TRUE(set.save());
+    EXPECT_EQ(json().value("DisplayName").toString(), "mine");
 }
 
 TEST_F(ParameterFileTest, AccessorsPastTheEndGiveNothing)

@@ -96,7 +96,7 @@ TEST(PlotBufferTest, StoredDataKeepsMoreThanAnHour)
 
 // --- Columns ---------------------------------------------------------------------------------
 
-TEST(PlotBufferTest, SetColumnsNamesTheColumnsAndClearsOnlyTheSeries)
+TEST(PlotBufferTest, SetColumnsNamesTheColumnsAndStartsWithoutSamples)
 {
     PlotBuffer buffer = indexedSamples({0, 100, 200});
 
@@ -107,15 +107,45 @@ TEST(PlotBufferTest, SetColumnsNamesTheColumnsAndClearsOnlyTheSeries)
     buffer.setColumns({"T", "A", "B"});
     EXPECT_EQ(buffer.columnNames(), (std::vector<std::string>{"T", "A", "B"}));
     EXPECT_TRUE(buffer.series()[0].values.empty());
-    EXPECT_EQ(buffer.sampleCount(), 3u);
+    EXPECT_TRUE(buffer.series()[1].values.empty());
+    EXPECT_EQ(buffer.sampleCount(), 0u) << "no time without its values";
 
+    buffer.appendKeepingAll(at(300), {1, 2});
     buffer.setColumns({"Only"});
     EXPECT_EQ(buffer.columnNames(), (std::vector<std::string>{"Only"}));
     EXPECT_TRUE(buffer.series().empty());
+    EXPECT_TRUE(buffer.isEmpty());
 
     buffer.clear();
     EXPECT_EQ(buffer.columnNames(), (std::vector<std::string>{""}));
     EXPECT_TRUE(buffer.isEmpty());
+}
+
+// New columns on a filled buffer, then everything that reads samples: the columns stay of one
+// length, nothing reads past a series, and the buffer fills again from the new columns on.
+TEST(PlotBufferTest, NewColumnsOnAFilledBufferKeepItConsistent)
+{
+    for (const std::vector<std::string>& names : std::vector<std::vector<std::string>>{
+             {"Time", "Intensity"}, {"Time", "A", "B", "C"}, {"Time"}}) {
+        PlotBuffer buffer = indexedSamples(evenTimes(0, 100, 600));
+        buffer.setColumns(names);
+        for (const auto& series : buffer.series())
+            EXPECT_EQ(series.values.size(), buffer.sampleCount());
+        int points = 0;
+        const auto count = [&points](Time::Point, std::vector<double>, std::vector<double>, std::vector<double>) { ++points; };
+        buffer.reduceWindow(at(0), at(60'000), 2.0f, count);
+        buffer.requestPlotData(QDateTime::fromMSecsSinceEpoch(0), QDateTime::fromMSecsSinceEpoch(60'000), 2.0f, count);
+        EXPECT_EQ(points, 0);
+        buffer.removeBefore(at(50));
+
+        const std::vector<double> values(names.size() - 1, 1.0);
+        for (int64_t t = 0; t < 1000; t += 100)
+            EXPECT_TRUE(buffer.appendKeepingAll(at(t), values));
+        buffer.reduceWindow(at(0), at(1000), 2.0f, count);
+        EXPECT_EQ(points, 2); // ten samples at 10 per second, two per second asked: buckets of 6
+        for (const auto& series : buffer.series())
+            EXPECT_EQ(series.values.size(), 10u);
+    }
 }
 
 // --- Window reduction ------------------------------------------------------------------------

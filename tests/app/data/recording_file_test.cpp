@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -186,9 +187,9 @@ TEST_F(RecordingFileTest, SamplesAreReadByPositionWithZeroForWhatIsNoNumber)
             line += ";" + std::to_string(k);
         return line + ";" + temperature + ";-\n";
     };
+    csv += row("yesterday", "12", "42");             // a time that does not parse: 0
     csv += row("2024-03-01 07:59:59.250", "10", "41.5");
     csv += row("2024-03-01 07:59:59.350", "", "x");  // empty and non-numeric fields: 0.0
-    csv += row("yesterday", "12", "42");             // a time that does not parse: 0
     csv += "2024-03-01 07:59:59.450;13\n";           // field count differs from the header: skipped
     write(QStringLiteral("rec_%1.csv").arg(kId), QByteArray::fromStdString(csv));
 
@@ -198,11 +199,11 @@ TEST_F(RecordingFileTest, SamplesAreReadByPositionWithZeroForWhatIsNoNumber)
     EXPECT_EQ(loaded.data.series()[1].name, "Intensity UV Filter 1");
     EXPECT_EQ(loaded.data.series()[21].name, "DeviceTemperature");
     ASSERT_EQ(loaded.data.sampleCount(), 3u);
-    EXPECT_EQ(loaded.data.time().values[0], at(kStart));
-    EXPECT_EQ(loaded.data.time().values[2], at(0));
-    EXPECT_EQ(loaded.data.series()[0].values, (std::deque<double>{10, 0, 12}));
+    EXPECT_EQ(loaded.data.time().values[0], at(0));
+    EXPECT_EQ(loaded.data.time().values[1], at(kStart));
+    EXPECT_EQ(loaded.data.series()[0].values, (std::deque<double>{12, 10, 0}));
     EXPECT_EQ(loaded.data.series()[20].values, (std::deque<double>{20, 20, 20}));
-    EXPECT_EQ(loaded.data.series()[21].values, (std::deque<double>{41.5, 0, 42}));
+    EXPECT_EQ(loaded.data.series()[21].values, (std::deque<double>{42, 41.5, 0}));
     EXPECT_EQ(loaded.recordedVariables(),
               (std::vector<Variables>{Parameter::Plot::Intensity, Parameter::Plot::AllIntensities,
                                       Parameter::Plot::DeviceTemperature}));
@@ -342,12 +343,96 @@ TEST_F(RecordingFileTest, SaveReportsEveryFailure)
 
 TEST_F(RecordingFileTest, RemoveDeletesBothFilesAndSaysWhenOneWasMissing)
 {
-    write(QStringLiteral("rec_%1.json").arg(kId), "{}");
+    ASSERT_TRUE(newRecording(kId).writeJson());
     write(QStringLiteral("rec_%1.csv").arg(kId), "Time");
-    write(QStringLiteral("rec_%1.json").arg(kOtherId), "{}");
+    ASSERT_TRUE(newRecording(kOtherId).writeJson());
     EXPECT_TRUE(RecordingFile::remove(kId));
     EXPECT_FALSE(RecordingFile::remove(kOtherId)); // its sample file was missing
     EXPECT_TRUE(files().isEmpty());
+}
+
+// The description names the recording: files under this id's name whose description holds
+// another recording (or none that can be read) are neither deleted nor overwritten.
+TEST_F(RecordingFileTest, RemoveAndSaveLeaveTheFilesOfAnotherRecording)
+{
+    const QString jsonName = QStringLiteral("rec_%1.json").arg(kId);
+    const QString csvName = QStringLiteral("rec_%1.csv").arg(kId);
+    ASSERT_TRUE(newRecording(kOtherId).writeJson());
+    const QByteArray foreign = read(QStringLiteral("rec_%1.json").arg(kOtherId));
+
+    struct Case {
+        const char* name;
+        QByteArray description; // null: no description file
+    };
+    const Case cases[] = {
+        {"anotherRecording", foreign},
+        {"noId", R"({"Version": "01.00"})"},
+        {"notJson", "{"},
+        {"noDescription", QByteArray()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(path(jsonName));
+        if (!c.description.isNull())
+            write(jsonName, c.description);
+        write(csvName, "Time;Intensity\n2024-03-01 07:59:59.250;1\n");
+        const QStringList before = files();
+        LogCapture log;
+        EXPECT_FALSE(RecordingFile::remove(kId));
+        EXPECT_EQ(files(), before);
+        EXPECT_EQ(read(jsonName), c.description.isNull() ? QByteArray("<missing>") : c.description);
+        EXPECT_TRUE(log.text().contains("not deleted")) << log.text().toStdString();
+    }
+
+    // Saving over another recording's description is refused; its samples stay as they were.
+    write(jsonName, foreign);
+    writePart("temp_part0001.csv", {"Time", "Intensity"}, {{kStart, {"7"}}});
+    {
+        LogCapture log;
+        EXPECT_FALSE(newRecording().save());
+        EXPECT_FALSE(newRecording().writeJson());
+        EXPECT_TRUE(log.text().contains("holds the ID")) << log.text().toStdString();
+    }
+    EXPECT_EQ(read(jsonName), foreign);
+    EXPECT_EQ(read(csvName), "Time;Intensity\n2024-03-01 07:59:59.250;1\n");
+}
+
+// The plot buffer and playback search the sample times, so they must never decrease: a file
+// whose times go back is refused and the record's samples stay as they were. Equal times are
+// no step back.
+TEST_F(RecordingFileTest, SampleTimesThatGoBackRefuseTheFile)
+{
+    ASSERT_TRUE(newRecording().writeJson());
+    const QString csvName = QStringLiteral("rec_%1.csv").arg(kId);
+    struct Case {
+        const char* name;
+        const char* rows;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {"ascending", "2024-03-01 07:59:59.250;1\n2024-03-01 07:59:59.350;2\n2024-03-01 08:00:00.000;3\n", true},
+        {"equalTimes", "2024-03-01 07:59:59.250;1\n2024-03-01 07:59:59.250;2\n2024-03-01 07:59:59.350;3\n", true},
+        {"oneStepBack", "2024-03-01 07:59:59.250;1\n2024-03-01 07:59:59.350;2\n2024-03-01 07:59:59.349;3\n", false},
+        {"backADay", "2024-03-01 07:59:59.250;1\n2024-02-29 07:59:59.250;2\n", false},
+        {"backToNoTime", "2024-03-01 07:59:59.250;1\nnever;2\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(csvName, QByteArray("Time;Intensity\n") + c.rows);
+        RecordingFile recording;
+        recording.data.setColumns({"Time", "Earlier"});
+        recording.data.appendKeepingAll(at(5), {9.0});
+        LogCapture log;
+        EXPECT_EQ(recording.load(kId, RecordingFile::kWithSamples), c.loaded);
+        if (c.loaded) {
+            EXPECT_EQ(recording.data.sampleCount(), 3u);
+            EXPECT_TRUE(std::is_sorted(recording.data.time().values.begin(), recording.data.time().values.end()));
+            continue;
+        }
+        EXPECT_EQ(recording.data.columnNames(), (std::vector<std::string>{"Time", "Earlier"}));
+        EXPECT_EQ(recording.data.sampleCount(), 1u);
+        EXPECT_TRUE(log.text().contains("goes back")) << log.text().toStdString();
+    }
 }
 
 } // namespace

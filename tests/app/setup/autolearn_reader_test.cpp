@@ -395,6 +395,38 @@ TEST_F(AutoLearnReaderTest, CalculationStatusFailsTheMeasurement)
     }
 }
 
+// A measurement that fails after a good one has overwritten the set's tables with the failed
+// run's values: the set must no longer count as learned data.
+TEST_F(AutoLearnReaderTest, AFailedMeasurementTakesBackAnEarlierValidSet)
+{
+    struct Case {
+        const char* name;
+        std::function<void(AutoLearnRig&)> spoil;
+    };
+    const Case cases[] = {
+        {"calculation status", [](AutoLearnRig& r) { r.measurement->setStatus(2); }},
+        {"connection lost", [](AutoLearnRig& r) { r.loseConnection(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AutoLearnRig device;
+        Reader measuring(device.service(), device.dataMap());
+        ASSERT_TRUE(measuring.startMeasurement().ok());
+        device.measurement->addSample(sample(100));
+        ASSERT_TRUE(measuring.readMeasurement(Flame).ok());
+        ASSERT_TRUE(measuring.data()->flame.valid);
+        ASSERT_TRUE(measuring.data()->flame.intensitiesLoaded);
+
+        ASSERT_TRUE(measuring.startMeasurement().ok());
+        device.measurement->addSample(sample(500));
+        c.spoil(device);
+        EXPECT_EQ(measuring.readMeasurement(Flame).code, 1);
+        EXPECT_FALSE(measuring.data()->flame.valid);
+        EXPECT_FALSE(measuring.data()->flame.intensitiesLoaded);
+        EXPECT_EQ(measuring.data()->flame.storageKind, Measurement);
+    }
+}
+
 // A wrong set index is refused, and the shared empty set of other indexes stays empty: every
 // later lookup of an index without a set must still find no data.
 TEST_F(AutoLearnReaderTest, MeasurementIntoAWrongSetIsRefused)

@@ -1,6 +1,8 @@
 #include "shell/device_clock.h"
 #include "shell/time.h"
 
+#include "support/german_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -8,6 +10,7 @@
 
 #include <limits>
 #include <optional>
+#include <sstream>
 
 using namespace std::chrono;
 
@@ -53,6 +56,27 @@ TEST(Time, TextFormsMatchGnuDate)
     }
 }
 
+// Under a German global locale a stream writes "09,250" and groups years as "2.024"; the
+// history files must still hold the C form, or they read back as the epoch.
+TEST(Time, TextFormsIgnoreTheGlobalLocale)
+{
+    GermanGlobalLocale german;
+    std::ostringstream plain;
+    plain << 9.25 << ' ' << 2024;
+    ASSERT_EQ(plain.str(), "9,25 2.024"); // what the locale does to a stream
+
+    for (const auto& c : kTexts) {
+        const Time::Point point = Time::fromMSecsSinceEpoch(c.milliseconds);
+        const Time::SecondsPoint seconds = floor<std::chrono::seconds>(point);
+        EXPECT_EQ(Time::toString(point), QString::fromLatin1(c.text)) << c.milliseconds;
+        EXPECT_EQ(Time::toString(seconds), QString::fromLatin1(c.seconds)) << c.milliseconds;
+        EXPECT_EQ(Time::format(point, "%d.%m.%Y %H:%M"), c.custom) << c.milliseconds;
+        EXPECT_EQ(Time::fromString(Time::toString(point)), point) << c.text;
+        EXPECT_EQ(Time::parse(c.text, "%F %T"), point) << c.text;
+    }
+    EXPECT_EQ(Time::fromString(QStringLiteral("2024-03-05 14:07:09,250")).time_since_epoch().count(), 0);
+}
+
 TEST(Time, SecondsAndMillisecondsSinceEpoch)
 {
     const std::pair<int64_t, int64_t> table[] = {
@@ -94,6 +118,17 @@ TEST(Time, ParsingAcceptsOnlyWholeTextsOfTheFormat)
         {"2024-03-05 14:07:09x", 0},
         {"2024-03-05 14:07:09 ", 0},
         {"2024-03-05 14:07:09.2504", 0}, // more than three decimals
+        // A date with an incomplete time: the date library would read the missing fields from
+        // values it never set.
+        {"2024-03-05 ", 0},
+        {"2024-03-05 10:", 0},
+        {"2024-03-05 10:00:", 0},
+        {"2024-03-05 10:00:x", 0},
+        {"2024-03-05 10:00:.5", 0},
+        {"2024-03-05 10:00:05.", 0},
+        {"2024-03-05 :00:05", 0},
+        {"2024--05 10:00:05", 0},
+        {"-03-05 10:00:05", 0},
         // Fields out of range and dates that do not exist.
         {"2024-13-05 14:07:09", 0},
         {"2024-00-05 14:07:09", 0},
@@ -107,6 +142,31 @@ TEST(Time, ParsingAcceptsOnlyWholeTextsOfTheFormat)
     for (const auto& c : table) {
         EXPECT_EQ(Time::fromString(QString::fromLatin1(c.text)).time_since_epoch().count(), c.milliseconds) << c.text;
         EXPECT_EQ(Time::parse(c.text, "%F %T").time_since_epoch().count(), c.milliseconds) << c.text;
+    }
+}
+
+namespace time_test {
+
+// Fills the stack below the caller with all-ones bytes (not-a-number as a floating value), so
+// that a parser reading a field it never set meets a value no integer holds: the sanitizer
+// build then reports it instead of passing by chance on a zeroed stack.
+__attribute__((noinline)) void fillStackWithOnes()
+{
+    volatile unsigned char bytes[16384];
+    for (auto& b : bytes)
+        b = 0xFF;
+}
+
+} // namespace time_test
+
+TEST(Time, IncompleteTimesAreRefusedBeforeTheLibraryReadsThem)
+{
+    for (const char* text : {"2024-03-05 ", "2024-03-05 10:", "2024-03-05 10:00", "2024-03-05 10:00:",
+                             "2024-03-05 10:00:x", "2024-03-05 1", "2024-03-05 10:0"}) {
+        time_test::fillStackWithOnes();
+        EXPECT_EQ(Time::parse(text, "%F %T").time_since_epoch().count(), 0) << text;
+        time_test::fillStackWithOnes();
+        EXPECT_EQ(Time::fromString(QString::fromLatin1(text)).time_since_epoch().count(), 0) << text;
     }
 }
 
@@ -126,6 +186,15 @@ TEST(Time, ParsingWithOtherFormats)
         {"05.03.2024 junk", "%d.%m.%Y", 0},
         {"31.02.2024", "%d.%m.%Y", 0},
         {"14:07:09", "%T", 0}, // a time of day without a date names no time point
+        {"2024-03-05 15:07:09 +01", "%F %T %z", 1709647629000},
+        {"2024-03-05 15:07:09 +010", "%F %T %z", 0},
+        {"2024-03-05 15:07:09 ", "%F %T %Z", 0},
+        {"2024-03-05 14:07", "%F %H:%M", 1709647620000},
+        {"2024-03-05 14:", "%F %H:%M", 0},
+        {"100% 05.03.2024", "100%% %d.%m.%Y", 1709596800000},
+        // Directives whose form is not checked parse nothing.
+        {"Mar 05 2024", "%b %d %Y", 0},
+        {"2024-03-05", "%4Y-%m-%d", 0},
     };
     for (const auto& c : table)
         EXPECT_EQ(Time::parse(c.text, c.format).time_since_epoch().count(), c.milliseconds) << c.text;
