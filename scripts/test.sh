@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test: once as a normal build,
-# once with AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests (label
-# "threads") once more with ThreadSanitizer. Then it builds the fuzz targets with clang and
-# runs each for a fixed time from its seed corpus. Any failure, sanitizer report or fuzz
-# finding fails the run.
+# Installs what is needed, builds everything and runs every test, in three builds:
+# - the normal build (GCC): the library, the program, the simulator and the benchmarks are
+#   optimised as they ship; the test programs are built without optimisation, which halves
+#   their compile time and changes nothing they check. The whole suite runs.
+# - clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage: the whole
+#   suite runs, then each fuzz target for a fixed time from its seed corpus.
+# - GCC with ThreadSanitizer: the threaded tests (label "threads").
+# Any failure, sanitizer report or fuzz finding fails the run. Each stage's wall time is
+# printed as it ends, and all of them in one line at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+script_start=$(date +%s)
 bash scripts/install-deps.sh
+install_seconds=$(( $(date +%s) - script_start ))
 
 jobs=$(nproc)
 export CTEST_OUTPUT_ON_FAILURE=1
@@ -15,26 +21,31 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 export QT_QPA_PLATFORM=offscreen
+# The compiler cache: paths below the project are hashed relative to it, and the depend mode
+# takes a file's headers from the compiler's own dependency output instead of running the
+# preprocessor a second time, which keeps a first build with an empty cache as fast as one
+# without the cache.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true CCACHE_DEPEND=true
 
 passed=0
 failed=0
+stage_times=("install ${install_seconds} s")
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 
-# run_stage DIR SANITIZERS [CTEST-ARGS...]
-run_stage() {
-  local dir=$1 sanitize=$2
+# configure DIR COMPILER-FLAGS CMAKE-ARGS...
+configure() {
+  local dir=$1 flags=$2
   shift 2
-  local bench=ON
-  [ -z "$sanitize" ] || bench=OFF
-  # set -e does not reach into a function called from "||": check each step explicitly.
-  # The normal build is optimised as a release; the sanitizer builds at -O1 with line tables
-  # only, which keeps their reports readable and their compile time low.
-  local flags="-O2 -DNDEBUG"
-  [ -z "$sanitize" ] || flags="-O1 -g1 -DNDEBUG"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
-    -DCMAKE_C_FLAGS_RELEASE="$flags" -DKIVO_SANITIZE="$sanitize" -DKIVO_BUILD_BENCH=$bench || return 1
-  cmake --build "$dir" -j "$jobs" || return 1
+    -DCMAKE_C_FLAGS_RELEASE="$flags" "$@"
+}
+
+# run_tests DIR [CTEST-ARGS...]: runs the tests and adds them to the counts.
+run_tests() {
+  local dir=$1
+  shift
+  # set -e does not reach into a function called from "||": check each step explicitly.
   if [ "$(ctest --test-dir "$dir" -N "$@" | sed -n 's/^Total Tests: //p')" = "0" ]; then
     echo "no tests in this stage"
     return 0
@@ -53,17 +64,39 @@ run_stage() {
   return "$status"
 }
 
-# run_fuzz DIR SECONDS: builds the libFuzzer targets (clang, AddressSanitizer and
-# UndefinedBehaviorSanitizer; nothing else is built) and runs each for SECONDS from its seed
-# corpus, as many at a time as there are cores. A crash, a sanitizer report or a broken
+# normal_stage DIR: GCC, optimised as shipped, the test programs unoptimised.
+normal_stage() {
+  local dir=$1
+  configure "$dir" "-O2 -DNDEBUG" -DKIVO_SANITIZE= -DKIVO_BUILD_BENCH=ON -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
+  cmake --build "$dir" -j "$jobs" || return 1
+  run_tests "$dir"
+}
+
+# sanitizer_stage DIR: clang with AddressSanitizer and UndefinedBehaviorSanitizer, every target
+# also instrumented for libFuzzer; at -O1 with line tables only, which keeps the reports
+# readable and the compile time low.
+sanitizer_stage() {
+  local dir=$1
+  CC=clang CXX=clang++ configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE="address;undefined" \
+    -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF || return 1
+  cmake --build "$dir" -j "$jobs" || return 1
+  run_tests "$dir"
+}
+
+# thread_stage DIR: GCC with ThreadSanitizer; only the threaded tests are built and run.
+thread_stage() {
+  local dir=$1
+  configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE=thread -DKIVO_BUILD_BENCH=OFF || return 1
+  cmake --build "$dir" -j "$jobs" || return 1
+  run_tests "$dir" -L "^threads$"
+}
+
+# fuzz_stage DIR SECONDS: runs each libFuzzer program of the sanitizer build for SECONDS from
+# its seed corpus, as many at a time as there are cores. A crash, a sanitizer report or a broken
 # invariant fails the stage; the input that shows it is kept in DIR/findings, next to each
 # target's log.
-run_fuzz() {
+fuzz_stage() {
   local dir=$1 seconds=$2
-  CC=clang CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O1 -g1 -DNDEBUG" \
-    -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF || return 1
-  cmake --build "$dir" -j "$jobs" --target kivo_fuzz || return 1
   local findings=$dir/findings corpus=$dir/corpus
   rm -rf "$findings" "$corpus"
   mkdir -p "$findings"
@@ -71,6 +104,7 @@ run_fuzz() {
   for program in "$dir"/tests/fuzz/fuzz_*; do
     [ -f "$program" ] && [ -x "$program" ] || continue
     name=${program##*/fuzz_}
+    case $name in replay_*) continue ;; esac
     names+=("$name")
     mkdir -p "$corpus/$name"
     while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do
@@ -106,14 +140,29 @@ run_fuzz() {
 }
 
 status=0
-echo "== normal build =="
-run_stage build/release "" || status=1
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer =="
-run_stage build/asan "address;undefined" || status=1
-echo "== ThreadSanitizer (threaded tests) =="
-run_stage build/tsan "thread" -L "^threads$" || status=1
-echo "== fuzzing (clang, libFuzzer) =="
-run_fuzz build/fuzz 20 || status=1
+# stage NAME COMMAND...: runs one stage, notes its wall time and whether it failed.
+stage() {
+  local name=$1
+  shift
+  echo "== $name =="
+  local start result=ok
+  start=$(date +%s)
+  "$@" || { status=1; result=FAILED; }
+  local seconds=$(( $(date +%s) - start ))
+  echo "stage '$name': ${seconds} s ($result)"
+  stage_times+=("$name ${seconds} s")
+}
 
+stage "normal build" normal_stage build/release
+stage "AddressSanitizer + UndefinedBehaviorSanitizer (clang)" sanitizer_stage build/asan
+# The fuzz programs come from the sanitizer build; without it there are none to run.
+if [ -d build/asan/tests/fuzz ]; then
+  stage "fuzzing (libFuzzer)" fuzz_stage build/asan 20
+fi
+stage "ThreadSanitizer (threaded tests)" thread_stage build/tsan
+
+total=$(( $(date +%s) - script_start ))
+stage_times+=("total ${total} s")
+echo "stage times: $(IFS=','; echo "${stage_times[*]}" | sed 's/,/, /g')"
 echo "tests: $passed passed, $failed failed"
 exit "$status"
