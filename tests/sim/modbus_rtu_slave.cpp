@@ -60,6 +60,29 @@ bool crcChecks(const std::vector<uint8_t>& frame)
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
 }
 
+// The frames in what arrived between two silences. That is one frame, complete or broken, unless
+// the line thread was kept from running (a loaded machine) while the master sent on: then it
+// holds several frames back to back whose gaps it never saw. Those are told apart by their
+// checksums, each frame the shortest stretch whose CRC checks; what is left is one broken frame.
+std::vector<std::vector<uint8_t>> framesIn(const std::vector<uint8_t>& bytes)
+{
+    if (crcChecks(bytes))
+        return {bytes};
+    std::vector<std::vector<uint8_t>> frames;
+    auto start = bytes.begin();
+    while (start != bytes.end()) {
+        auto end = start;
+        bool found = false;
+        while (!found && end != bytes.end()) {
+            ++end;
+            found = crcChecks(std::vector<uint8_t>(start, end));
+        }
+        frames.emplace_back(start, end);
+        start = end;
+    }
+    return frames;
+}
+
 uint16_t bigEndian16(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
@@ -179,9 +202,10 @@ void ModbusRtuSlave::serveLine()
             m_bytesReceived += static_cast<uint64_t>(n);
             continue;
         }
-        // Silence: whatever arrived is one frame, complete or broken.
+        // Silence: the end of what the master sent.
         if (!frame.empty()) {
-            handleFrame(frame);
+            for (const auto& piece : framesIn(frame))
+                handleFrame(piece);
             frame.clear();
         }
     }
