@@ -161,6 +161,8 @@ uint32_t ProtocolUSB::plixSend(const std::vector<uint8_t>& packet)
         return 0;
     }
     std::vector<uint8_t> request = requestHeader(SendRequest);
+    // Reserving first also keeps GCC 12 from a false out-of-bounds warning on the insert.
+    request.reserve(request.size() + packet.size());
     request.insert(request.end(), packet.begin(), packet.end());
 
     const auto frame = exchange(request, "ProtocolUSB::plixSend");
