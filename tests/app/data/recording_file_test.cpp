@@ -182,8 +182,10 @@ TEST_F(RecordingFileTest, SamplesAreReadByPositionWithZeroForWhatIsNoNumber)
     csv += ";DeviceTemperature;ServiceColumn\n";
     const auto row = [](const std::string& time, const std::string& intensity, const std::string& temperature) {
         std::string line = time + ";" + intensity;
-        for (int k = 1; k <= 20; ++k)
-            line += ";" + std::to_string(k);
+        for (int k = 1; k <= 20; ++k) {
+            line += ';'; // appended apart: ";" + std::to_string trips GCC 12's -Wrestrict at -O3
+            line += std::to_string(k);
+        }
         return line + ";" + temperature + ";-\n";
     };
     csv += row("2024-03-01 07:59:59.250", "10", "41.5");
