@@ -468,7 +468,9 @@ TEST_F(UserManagerTest, FindAccountByNameChecksTheNameOfTheSlotItReads)
         {"replaced by another account", User::named("Intruder", 0x20)},
         {"deleted", std::nullopt},
     };
-    for (const auto& [what, replacement] : rows) {
+    for (const auto& row : rows) {
+        const char* what = row.first;
+        const std::optional<User> replacement = row.second;
         users->setUser(5, User::named("Technician", 918));
         int reads = 0;
         // The second read of slot 5's name is the read of the slot that the scan found.
