@@ -14,7 +14,7 @@
 // such a field is quoted as in RFC 4180 (enclosed in '"', inner '"' doubled), so that it
 // cannot split or shift the columns of its line.
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <locale>
 #include <ostream>

@@ -1,6 +1,6 @@
 #include "shell/audit_log_list_model.h"
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 AuditLogListModel::AuditLogListModel(QObject* parent)
     : BaseListModel(parent)

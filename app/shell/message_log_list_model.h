@@ -2,7 +2,7 @@
 
 #include "shell/base_list_model.h"
 #include "shell/model_change_queue.h"
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <QReadWriteLock>
 #include <QString>

@@ -9,7 +9,7 @@
 #include "setup/autolearn_algorithm.h"
 #include "setup/autolearn_data.h"
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <QProcess>
 #include <QStringList>

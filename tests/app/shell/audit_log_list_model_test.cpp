@@ -3,7 +3,7 @@
 
 #include "shell/audit_log_list_model.h"
 
-#include "model_test_support.h"
+#include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
 
 #include <QSignalSpy>

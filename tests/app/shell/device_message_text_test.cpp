@@ -4,7 +4,7 @@
 #include "shell/device_message_text.h"
 #include "shell/parameter_naming.h"
 
-#include "model_test_support.h"
+#include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
 
 #include "services/message_log.h"

@@ -4,7 +4,7 @@
 #include "shell/message_count_list_model.h"
 #include "shell/message_log_list_model.h"
 
-#include "model_test_support.h"
+#include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
 
 #include "link/string_from.h"

@@ -4,7 +4,7 @@
 
 #include "shell/model_change_queue.h"
 
-#include "model_test_support.h"
+#include "app/shell/model_test_support.h"
 
 #include <gtest/gtest.h>
 

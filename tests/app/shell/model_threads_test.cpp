@@ -10,7 +10,7 @@
 #include "shell/model_change_queue.h"
 #include "shell/token_list_model.h"
 
-#include "model_test_support.h"
+#include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
 
 #include "services/log_session.h"

@@ -4,7 +4,7 @@
 #include "shell/token_list_model.h"
 #include "shell/user_role_list_model.h"
 
-#include "model_test_support.h"
+#include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
 
 #include <QSignalSpy>

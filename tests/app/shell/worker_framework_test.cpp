@@ -6,7 +6,7 @@
 #include "shell/generic_worker.h"
 #include "shell/worker_thread.h"
 
-#include "queued_wait.h"
+#include "app/shell/queued_wait.h"
 #include "support/qt_print.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <QCoreApplication>
 

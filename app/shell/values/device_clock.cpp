@@ -1,4 +1,4 @@
-#include "shell/device_clock.h"
+#include "shell/values/device_clock.h"
 
 std::optional<int64_t> DeviceClock::toUtc(uint32_t deviceTime) const
 {

@@ -1,5 +1,5 @@
-#include "shell/device_clock.h"
-#include "shell/time.h"
+#include "shell/values/device_clock.h"
+#include "shell/values/time.h"
 
 #include "support/german_locale.h"
 

@@ -1,4 +1,4 @@
-#include "shell/running_statistics.h"
+#include "shell/values/running_statistics.h"
 
 void RunningStatistics::reset(double x)
 {
