@@ -1,6 +1,6 @@
 #include "shell/message_count_list_model.h"
 
-#include "shell/device_message_text.h"
+#include "shell/text/device_message_text.h"
 
 #include "services/message_log.h"
 

@@ -1,6 +1,6 @@
 #include "shell/message_log_list_model.h"
 
-#include "shell/device_message_text.h"
+#include "shell/text/device_message_text.h"
 
 #include "link/string_from.h"
 #include "services/message_log.h"

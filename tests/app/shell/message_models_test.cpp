@@ -1,6 +1,6 @@
 // The message-count and message-log models in the GUI thread, under Qt's model checker.
 
-#include "shell/device_message_text.h"
+#include "shell/text/device_message_text.h"
 #include "shell/message_count_list_model.h"
 #include "shell/message_log_list_model.h"
 

@@ -1,4 +1,4 @@
-#include "shell/text_file_reader.h"
+#include "shell/text/text_file_reader.h"
 
 #include <QDebug>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "shell/password_rules.h"
+#include "shell/text/password_rules.h"
 
-#include "shell/unicode_category.h"
-#include "shell/utf8.h"
+#include "shell/text/unicode_category.h"
+#include "shell/text/utf8.h"
 
 #include <algorithm>
 #include <array>

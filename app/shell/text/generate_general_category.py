@@ -74,7 +74,7 @@ def write_table(table, path):
 
     with open(path, "w", encoding="ascii") as out:
         out.write("// Generated from UnicodeData.txt by generate_general_category.py. Do not edit.\n")
-        out.write('#include "shell/unicode_category_table.h"\n\n')
+        out.write('#include "shell/text/unicode_category_table.h"\n\n')
         out.write("namespace Unicode::Table {\n\n")
         out.write(f"static_assert(kBlockCount == {len(stage1)});\n\n")
         out.write(f"const uint16_t kStage1[kBlockCount] = {{\n{rows(stage1, 24)}\n}};\n\n")

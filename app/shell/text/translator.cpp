@@ -1,4 +1,4 @@
-#include "shell/translator.h"
+#include "shell/text/translator.h"
 
 #include <QCoreApplication>
 #include <QDebug>

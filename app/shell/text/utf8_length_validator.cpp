@@ -1,4 +1,4 @@
-#include "shell/utf8_length_validator.h"
+#include "shell/text/utf8_length_validator.h"
 
 Utf8LengthValidator::Utf8LengthValidator(QObject* parent)
     : QValidator(parent)

@@ -1,6 +1,6 @@
-#include "shell/unicode_category.h"
+#include "shell/text/unicode_category.h"
 
-#include "shell/unicode_category_table.h"
+#include "shell/text/unicode_category_table.h"
 
 namespace Unicode {
 

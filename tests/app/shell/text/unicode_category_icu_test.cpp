@@ -3,7 +3,7 @@
 // only ones allowed to differ (they are unassigned for ICU); DerivedAge.txt of the same
 // database tells which they are.
 
-#include "shell/unicode_category.h"
+#include "shell/text/unicode_category.h"
 
 #include <gtest/gtest.h>
 

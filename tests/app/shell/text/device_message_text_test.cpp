@@ -1,8 +1,8 @@
 // Names, explanations and courses of action of the device's messages, and the naming of
 // device parameters, over the program's compiled English and German tables.
 
-#include "shell/device_message_text.h"
-#include "shell/parameter_naming.h"
+#include "shell/text/device_message_text.h"
+#include "shell/text/parameter_naming.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"

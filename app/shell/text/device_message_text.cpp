@@ -1,4 +1,4 @@
-#include "shell/device_message_text.h"
+#include "shell/text/device_message_text.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 // The UTF-8 checker and decoder against Python's decoder (bytes.decode('utf-8')) on random byte
 // strings that lean toward multi-byte sequences, their boundaries and their faults.
 
-#include "shell/utf8.h"
+#include "shell/text/utf8.h"
 
 #include <gtest/gtest.h>
 

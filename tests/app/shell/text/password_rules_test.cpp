@@ -1,4 +1,4 @@
-#include "shell/password_rules.h"
+#include "shell/text/password_rules.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/parameter_naming.h"
+#include "shell/text/parameter_naming.h"
 
 #include <QCoreApplication>
 

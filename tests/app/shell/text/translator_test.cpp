@@ -1,7 +1,7 @@
 // The translator over the program's real tables (":/translation/..."), and the tables
 // themselves checked against the ids the sources use.
 
-#include "shell/translator.h"
+#include "shell/text/translator.h"
 
 #include "support/log_capture.h"
 
