@@ -1,4 +1,4 @@
-#include "shell/token_list_model.h"
+#include "shell/models/token_list_model.h"
 
 TokenListModel::TokenListModel(QObject* parent)
     : BaseListModel(parent)

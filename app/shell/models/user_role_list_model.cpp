@@ -1,4 +1,4 @@
-#include "shell/user_role_list_model.h"
+#include "shell/models/user_role_list_model.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 // The account, token and user-role models in the GUI thread, under Qt's model checker.
 
-#include "shell/account_list_model.h"
-#include "shell/token_list_model.h"
-#include "shell/user_role_list_model.h"
+#include "shell/models/account_list_model.h"
+#include "shell/models/token_list_model.h"
+#include "shell/models/user_role_list_model.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"

@@ -1,4 +1,4 @@
-#include "shell/plot_variable_list_model.h"
+#include "shell/models/plot_variable_list_model.h"
 
 #include "objects/device_type.h"
 #include "objects/plot_variables.h"

@@ -1,4 +1,4 @@
-#include "shell/connection_list_model.h"
+#include "shell/models/connection_list_model.h"
 
 #include <QDebug>
 

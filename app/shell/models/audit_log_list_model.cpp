@@ -1,4 +1,4 @@
-#include "shell/audit_log_list_model.h"
+#include "shell/models/audit_log_list_model.h"
 
 #include "shell/values/time.h"
 

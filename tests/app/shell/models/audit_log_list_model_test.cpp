@@ -1,7 +1,7 @@
 // The audit-log model: its rows, its roles and the age of each entry at every threshold,
 // under Qt's model checker.
 
-#include "shell/audit_log_list_model.h"
+#include "shell/models/audit_log_list_model.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"

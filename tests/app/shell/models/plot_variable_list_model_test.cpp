@@ -1,7 +1,7 @@
 // The plot variables offered per role mask and device kind, the per-filter curve group and
 // the editable roles, under Qt's model checker.
 
-#include "shell/plot_variable_list_model.h"
+#include "shell/models/plot_variable_list_model.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"

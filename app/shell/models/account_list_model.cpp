@@ -1,4 +1,4 @@
-#include "shell/account_list_model.h"
+#include "shell/models/account_list_model.h"
 
 #include <algorithm>
 

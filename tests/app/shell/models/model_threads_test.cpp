@@ -3,12 +3,12 @@
 // log one reads a simulated device's log through the whole stack), so that the thread
 // sanitizer sees every hand-over: nothing of Qt's crosses the threads.
 
-#include "shell/account_list_model.h"
-#include "shell/audit_log_list_model.h"
-#include "shell/message_count_list_model.h"
-#include "shell/message_log_list_model.h"
+#include "shell/models/account_list_model.h"
+#include "shell/models/audit_log_list_model.h"
+#include "shell/models/message_count_list_model.h"
+#include "shell/models/message_log_list_model.h"
 #include "shell/model_change_queue.h"
-#include "shell/token_list_model.h"
+#include "shell/models/token_list_model.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"

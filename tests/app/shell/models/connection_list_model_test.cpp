@@ -1,7 +1,7 @@
 // The list of found device links: display order per interface kind, repeated reports of one
 // link, and the values shown per transport, under Qt's model checker.
 
-#include "shell/connection_list_model.h"
+#include "shell/models/connection_list_model.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"

@@ -1,4 +1,4 @@
-#include "shell/message_log_list_model.h"
+#include "shell/models/message_log_list_model.h"
 
 #include "shell/text/device_message_text.h"
 

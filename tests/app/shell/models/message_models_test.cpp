@@ -1,8 +1,8 @@
 // The message-count and message-log models in the GUI thread, under Qt's model checker.
 
 #include "shell/text/device_message_text.h"
-#include "shell/message_count_list_model.h"
-#include "shell/message_log_list_model.h"
+#include "shell/models/message_count_list_model.h"
+#include "shell/models/message_log_list_model.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
