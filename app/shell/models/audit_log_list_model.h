@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/base_list_model.h"
-#include "shell/model_change_queue.h"
+#include "shell/framework/base_list_model.h"
+#include "shell/framework/model_change_queue.h"
 
 #include <QReadWriteLock>
 #include <QString>

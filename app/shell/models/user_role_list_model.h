@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base_list_model.h"
+#include "shell/framework/base_list_model.h"
 
 #include <QStringList>
 

@@ -7,7 +7,7 @@
 #include "shell/models/audit_log_list_model.h"
 #include "shell/models/message_count_list_model.h"
 #include "shell/models/message_log_list_model.h"
-#include "shell/model_change_queue.h"
+#include "shell/framework/model_change_queue.h"
 #include "shell/models/token_list_model.h"
 
 #include "app/shell/model_test_support.h"

@@ -1,6 +1,6 @@
-#include "shell/worker_thread.h"
+#include "shell/framework/worker_thread.h"
 
-#include "shell/base_worker.h"
+#include "shell/framework/base_worker.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,4 +1,4 @@
-#include "shell/base_task.h"
+#include "shell/framework/base_task.h"
 
 #include <QQmlEngine>
 

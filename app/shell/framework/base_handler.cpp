@@ -1,7 +1,7 @@
-#include "shell/base_handler.h"
+#include "shell/framework/base_handler.h"
 
-#include "shell/base_worker.h"
-#include "shell/worker_thread.h"
+#include "shell/framework/base_worker.h"
+#include "shell/framework/worker_thread.h"
 
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "shell/promise_ref.h"
+#include "shell/framework/promise_ref.h"
 
 void registerPromiseRefMetaTypes()
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base_task.h"
+#include "shell/framework/base_task.h"
 
 #include <QMetaType>
 

@@ -1,5 +1,5 @@
-#include "shell/base_list_model.h"
-#include "shell/sort_filter_model.h"
+#include "shell/framework/base_list_model.h"
+#include "shell/framework/sort_filter_model.h"
 
 #include "support/log_capture.h"
 

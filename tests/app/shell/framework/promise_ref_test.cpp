@@ -1,10 +1,10 @@
 // A worker asks, the test thread (standing in for the handler) answers: the question crosses
 // threads as a queued signal carrying a PromiseRef, as the login questions do.
 
-#include "shell/base_handler.h"
-#include "shell/base_worker.h"
-#include "shell/promise_ref.h"
-#include "shell/worker_thread.h"
+#include "shell/framework/base_handler.h"
+#include "shell/framework/base_worker.h"
+#include "shell/framework/promise_ref.h"
+#include "shell/framework/worker_thread.h"
 
 #include "app/shell/queued_wait.h"
 #include "support/qt_print.h"

@@ -3,7 +3,7 @@
 // Task values: what a handler hands to its stage with nextTask, inside a QVariant. Plain
 // copyable values, registered as metatypes; a default-constructed one is INVALID_TASK.
 
-#include "shell/task_enum.h"
+#include "shell/framework/task_enum.h"
 
 #include <QMetaType>
 #include <QQmlPropertyMap>

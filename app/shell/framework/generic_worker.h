@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base_worker.h"
+#include "shell/framework/base_worker.h"
 
 #include "link/result.h"
 

@@ -1,6 +1,6 @@
-#include "shell/sort_filter_model.h"
+#include "shell/framework/sort_filter_model.h"
 
-#include "shell/base_list_model.h"
+#include "shell/framework/base_list_model.h"
 
 #include <algorithm>
 

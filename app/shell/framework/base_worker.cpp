@@ -1,4 +1,4 @@
-#include "shell/base_worker.h"
+#include "shell/framework/base_worker.h"
 
 void BaseWorker::setBusy(bool busy)
 {

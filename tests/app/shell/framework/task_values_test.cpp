@@ -3,10 +3,10 @@
 
 #include "session/device_interaction_task.h"
 #include "setup/device_settings_task.h"
-#include "shell/assisted_setup_task.h"
-#include "shell/base_handler.h"
-#include "shell/base_task.h"
-#include "shell/task_enum.h"
+#include "shell/framework/assisted_setup_task.h"
+#include "shell/framework/base_handler.h"
+#include "shell/framework/base_task.h"
+#include "shell/framework/task_enum.h"
 
 #include "link/connection.h"
 #include "objects/data_map.h"

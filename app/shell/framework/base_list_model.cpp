@@ -1,4 +1,4 @@
-#include "shell/base_list_model.h"
+#include "shell/framework/base_list_model.h"
 
 BaseListModel::BaseListModel(QObject* parent)
     : QAbstractListModel(parent)

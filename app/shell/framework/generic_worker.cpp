@@ -1,4 +1,4 @@
-#include "shell/generic_worker.h"
+#include "shell/framework/generic_worker.h"
 
 #include <QDebug>
 #include <QThread>

@@ -1,10 +1,10 @@
 // The handler/worker framework through real threads: a handler in the test's (GUI) thread,
 // its workers in the shared worker thread, every report travelling as a queued signal.
 
-#include "shell/base_handler.h"
-#include "shell/base_worker.h"
-#include "shell/generic_worker.h"
-#include "shell/worker_thread.h"
+#include "shell/framework/base_handler.h"
+#include "shell/framework/base_worker.h"
+#include "shell/framework/generic_worker.h"
+#include "shell/framework/worker_thread.h"
 
 #include "app/shell/queued_wait.h"
 #include "support/qt_print.h"

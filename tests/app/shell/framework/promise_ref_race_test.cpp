@@ -2,7 +2,7 @@
 // sanitizer can follow: answers racing the asker's time-out, answers racing each other, and
 // answers after the asker has gone.
 
-#include "shell/promise_ref.h"
+#include "shell/framework/promise_ref.h"
 
 #include <gtest/gtest.h>
 

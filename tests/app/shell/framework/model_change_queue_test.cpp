@@ -2,7 +2,7 @@
 // descriptors), changes from other threads still arrive, through Qt's event queue. Not in the
 // threads test: that path hands over through Qt, which the thread sanitizer cannot follow.
 
-#include "shell/model_change_queue.h"
+#include "shell/framework/model_change_queue.h"
 
 #include "app/shell/model_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "shell/assisted_setup_task.h"
+#include "shell/framework/assisted_setup_task.h"
 
 #include "objects/safety_master.h"
 

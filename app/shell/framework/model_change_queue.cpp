@@ -1,4 +1,4 @@
-#include "shell/model_change_queue.h"
+#include "shell/framework/model_change_queue.h"
 
 #include <QDebug>
 #include <QObject>
