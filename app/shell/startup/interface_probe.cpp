@@ -1,4 +1,4 @@
-#include "shell/interface_probe.h"
+#include "shell/startup/interface_probe.h"
 
 #include <QBluetoothLocalDevice>
 #include <QSerialPort>

@@ -1,6 +1,6 @@
-#include "shell/communication_interfaces.h"
+#include "shell/startup/communication_interfaces.h"
 
-#include "shell/interface_probe.h"
+#include "shell/startup/interface_probe.h"
 
 CommunicationInterfaces::CommunicationInterfaces()
     : CommunicationInterfaces(InterfaceProbe::createSystem())

@@ -1,4 +1,4 @@
-#include "shell/build_info.h"
+#include "shell/startup/build_info.h"
 
 #include "vcs_revision.h"
 

@@ -1,4 +1,4 @@
-#include "shell/qr_code_provider.h"
+#include "shell/startup/qr_code_provider.h"
 
 #include <QDebug>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/wake_lock.h"
+#include "shell/startup/wake_lock.h"
 
 WakeLock::WakeLock(QObject* parent)
     : QObject(parent)

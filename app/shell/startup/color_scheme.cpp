@@ -1,4 +1,4 @@
-#include "shell/color_scheme.h"
+#include "shell/startup/color_scheme.h"
 
 #include <QPalette>
 

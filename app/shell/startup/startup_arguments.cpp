@@ -1,6 +1,6 @@
-#include "shell/startup_arguments.h"
+#include "shell/startup/startup_arguments.h"
 
-#include "shell/standard_path.h"
+#include "shell/startup/standard_path.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

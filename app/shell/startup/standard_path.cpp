@@ -1,4 +1,4 @@
-#include "shell/standard_path.h"
+#include "shell/startup/standard_path.h"
 
 #include <QDebug>
 #include <QDir>
