@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -370,7 +373,12 @@ TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
     EXPECT_FALSE(info.flameMonitor->securityCertified);
     EXPECT_TRUE(info.flameMonitor->setupFlag);
 
-    // On the line: four reads of slave 28, then one read of every other address in turn.
+    // On the line: four reads of slave 28, then one read of every other address in turn. The
+    // slave's thread may still be taking the last of them when the scan ends.
+    const size_t requestCount = 4 + (247 - 29 + 1);
+    QDeadlineTimer deadline(5000);
+    while (monitor.slave->requests().size() < requestCount && !deadline.hasExpired())
+        QThread::msleep(10);
     std::vector<std::pair<uint8_t, uint16_t>> asked; // slave, start register
     for (const auto& request : monitor.slave->requests()) {
         ASSERT_EQ(request.function, 3);

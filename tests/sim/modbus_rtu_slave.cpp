@@ -83,6 +83,16 @@ std::vector<std::vector<uint8_t>> framesIn(const std::vector<uint8_t>& bytes)
     return frames;
 }
 
+// Whether what arrived ends where a frame ends: every piece of it checks. Then the end of the
+// frame is near (3.5 characters of silence); otherwise a piece is still on its way. Asking this of
+// the whole buffer alone would miss the end of frames that arrived back to back, and the line
+// would wait for a gap the master never leaves while it sends on.
+bool endsOnFrame(const std::vector<uint8_t>& bytes)
+{
+    const auto frames = framesIn(bytes);
+    return !frames.empty() && crcChecks(frames.back());
+}
+
 uint16_t bigEndian16(const std::vector<uint8_t>& bytes, size_t at)
 {
     return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
@@ -189,7 +199,7 @@ void ModbusRtuSlave::serveLine()
     std::vector<uint8_t> frame;
     std::array<uint8_t, 512> chunk{};
     while (!m_stop) {
-        const microseconds wait = frame.empty() ? microseconds(IdlePoll) : crcChecks(frame) ? FrameEnd : microseconds(PieceGap);
+        const microseconds wait = frame.empty() ? microseconds(IdlePoll) : endsOnFrame(frame) ? FrameEnd : microseconds(PieceGap);
         const int ready = waitForInput(m_fd, wait);
         if (ready < 0)
             return;

@@ -64,3 +64,30 @@ TEST(ModbusRtuSlaveTest, FramesThatArriveBackToBackAreEachTaken)
     }
     ::close(fd);
 }
+
+// Frames that reached it back to back are taken while the master goes on sending with gaps
+// shorter than a broken frame's wait: the line does not wait for the master to pause.
+TEST(ModbusRtuSlaveTest, BackToBackFramesAreTakenWhileTheMasterSendsOn)
+{
+    Sim::ModbusLine line;
+    Sim::ModbusFlameMonitor monitor;
+    ASSERT_TRUE(line.connect(*monitor.slave)) << "no serial line: scripts/install-deps.sh installs socat";
+    const int fd = ::open(line.toolEnd().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+
+    std::vector<uint8_t> pair = registerReadFrame(29, 0);
+    const auto second = registerReadFrame(30, 0);
+    pair.insert(pair.end(), second.begin(), second.end());
+    ASSERT_EQ(::write(fd, pair.data(), pair.size()), static_cast<ssize_t>(pair.size()));
+
+    // One more frame every 50 ms, until the first two are taken or three seconds have passed.
+    QDeadlineTimer deadline(3000);
+    uint8_t next = 31;
+    while (monitor.slave->requests().size() < 2 && !deadline.hasExpired() && next < 247) {
+        QThread::msleep(50);
+        const auto frame = registerReadFrame(next++, 0);
+        ASSERT_EQ(::write(fd, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    }
+    EXPECT_GE(monitor.slave->requests().size(), 2u) << "the slave waited for the master to pause";
+    ::close(fd);
+}
