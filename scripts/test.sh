@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test, in three builds:
 # - the normal build (GCC): the library, the program, the simulator and the benchmarks are
-#   optimised as they ship; the test programs are built without optimisation (their code is
-#   checks, not what ships, and building it is most of the cost). It runs what only this build
-#   can show (label "release"): the program's start-up on a real X server and each benchmark
-#   once. The rest of the suite runs in the two sanitizer builds, which see more.
+#   optimised as they ship. It builds and runs only what this build alone can show (label
+#   "release"): the program's start-up on a real X server and each benchmark once. The rest of
+#   the suite runs in the two sanitizer builds, which see more; test programs are built without
+#   optimisation (their code is checks, not what ships, and building it is most of the cost).
 # - clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage: the whole
 #   suite runs, then each fuzz target for a fixed time from its seed corpus.
 # - GCC with ThreadSanitizer: the threaded tests (label "threads").
@@ -66,11 +66,12 @@ run_tests() {
   return "$status"
 }
 
-# normal_stage DIR: GCC, optimised as shipped, the test programs unoptimised; everything is
-# built (so GCC compiles every test too), the tests labelled "release" run.
+# normal_stage DIR: GCC, optimised as shipped: the library, the program, the simulator and the
+# benchmarks, and the tests labelled "release" (built unoptimised), which it runs.
 normal_stage() {
   local dir=$1
-  configure "$dir" "-O2 -DNDEBUG" -DKIVO_SANITIZE= -DKIVO_BUILD_BENCH=ON -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
+  configure "$dir" "-O2 -DNDEBUG" -DKIVO_SANITIZE= -DKIVO_BUILD_BENCH=ON -DKIVO_TEST_LABEL=release \
+    -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   run_tests "$dir" -L "^release$"
 }
@@ -83,7 +84,7 @@ normal_stage() {
 sanitizer_stage() {
   local dir=$1
   CC=clang CXX=clang++ configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE="address;undefined" \
-    -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF \
+    -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF -DKIVO_TEST_LABEL= \
     -DKIVO_TEST_PROGRAM_FLAGS="-O0;-fno-sanitize=fuzzer-no-link" || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   run_tests "$dir"
@@ -93,7 +94,8 @@ sanitizer_stage() {
 # own code without optimisation.
 thread_stage() {
   local dir=$1
-  configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE=thread -DKIVO_BUILD_BENCH=OFF -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
+  configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE=thread -DKIVO_BUILD_BENCH=OFF -DKIVO_TEST_LABEL=threads \
+    -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   run_tests "$dir" -L "^threads$"
 }
