@@ -5,6 +5,7 @@
 #include "objects/safety_gateway.h"
 
 #include <botan/secmem.h>
+#include <botan/system_rng.h>
 
 #include <QDebug>
 
@@ -35,11 +36,13 @@ SessionState& SessionState::process()
 
 SessionState::SessionState()
 {
-    // Statics are destroyed in the reverse order of their making. The session keys live in
-    // the cryptographic library's secure memory, whose pool is made at its first use: making
-    // it now lets it outlive this state, so that sessions a host left connected can still be
-    // released at exit.
+    // Statics are destroyed in the reverse order of their making. Sessions that a host left
+    // connected are released with this state at exit, and a secure session still closes
+    // itself then: its keys live in the cryptographic library's secure memory and its frames
+    // draw their IVs from the system's random source, both made at their first use. Making
+    // them now lets them outlive this state.
     const Botan::secure_vector<uint8_t> poolBeforeState(1);
+    Botan::system_rng();
 }
 
 SessionState::~SessionState()
@@ -76,9 +79,7 @@ void SessionState::emptySlot(uint32_t slot)
 
 void SessionState::release(std::unique_ptr<Session>& slot)
 {
-    if (!slot)
-        return;
-    slot->secrets.wipeAll();
+    // The session's secret keeper wipes every copy its callbacks still hold as it goes.
     slot.reset();
 }
 

@@ -58,8 +58,9 @@ extern "C" {
 /* Starts a scan for flame monitors on Bluetooth LE, on every serial port (Modbus RTU, slave
    addresses 28 to 247) or on USB. Each start stops a scan still running and empties the list
    of found devices: indices handed out before are void. 1 while scanning. 0 when the
-   interface is not available here (no Bluetooth adapter or no Qt event machinery, no serial
-   port); the list is empty then. One call at a time, any thread. */
+   interface is not available here (Bluetooth: no adapter, or a host without a Qt application
+   object; Modbus: no serial port that opens) or there is nothing to scan (USB: no device
+   plugged in); the list is empty then. One call at a time, any thread. */
 uint8_t vexa_scanStartBLE(void);
 uint8_t vexa_scanStartModbus(void);
 uint8_t vexa_scanStartUSB(void);
@@ -69,14 +70,14 @@ uint8_t vexa_scanStartUSB(void);
    started. One call at a time, any thread. */
 int32_t vexa_scanNext(void);
 
-/* Stops the scan. 0 when no scan was ever started, else 1 (also when it had stopped). One call
-   at a time, any thread. */
+/* Stops the scan. 0 when no scan start ever passed its availability check, else 1 (also when
+   the scan had stopped). One call at a time, any thread. */
 uint8_t vexa_scanStop(void);
 
 /* Copies the device's Bluetooth name (what it advertises, or the text of its Bluetooth-name
    object on USB and Modbus) of list entry index to dst, followed by a zero when dstLen leaves
-   room for one. 1 on success. 0 when index is not in the list, dst is NULL or dstLen is less
-   than the name's length; dst is left unchanged then. The name's length is not reported:
+   room for one. 1 on success. 0 when index is not in the list, dst is NULL with a non-zero
+   dstLen, or dstLen is less than the name's length; dst is left unchanged then. The name's length is not reported:
    give room for its zero and read up to it. One call at a time, any thread. */
 uint8_t vexa_serialNumber(uint32_t index, char* dst, uint16_t dstLen);
 

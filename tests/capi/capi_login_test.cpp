@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -169,8 +171,9 @@ TEST(CapiLogin, StoreTokenSecretNumbersTheSoftTokenSlots)
     EXPECT_EQ(vexa_storeTokenSecret(empty.data(), 0), 2);
     EXPECT_EQ(vexa_storeTokenSecret(nullptr, 0), 3);
     EXPECT_EQ(vexa_storeTokenSecret(nullptr, 4), -1);
-    // A length no secret can have: the library's exception stays inside, nothing is stored.
-    EXPECT_EQ(vexa_storeTokenSecret(LoginTotpSecret.data(), SIZE_MAX), -1);
+    // Longer than any vector may be: the library's exception stays inside, nothing is stored.
+    const size_t tooLong = static_cast<size_t>(std::numeric_limits<std::ptrdiff_t>::max()) + 1;
+    EXPECT_EQ(vexa_storeTokenSecret(LoginTotpSecret.data(), tooLong), -1);
     EXPECT_EQ(storeSecret(LoginTotpSecret), 4);
     EXPECT_EQ(Vexa::Capi::SessionState::process().softToken()->slotCount(), 5);
 }

@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -84,10 +85,10 @@ const std::array<SessionEdgeCase, 11> SessionEdgeCases{{
          const auto plugged = rig.plugAndConnect();
          ASSERT_TRUE(plugged.monitor);
          ASSERT_EQ(vexa_login(0, "tech", Rig::TechPassword), VEXA_LOGIN_SUCCEEDED);
-         const auto* old = sessionIn(0);
+         // Whoever else still holds the old session, it does not stay logged in on the device.
+         const std::shared_ptr<SafetyMaster> old = sessionIn(0)->master;
          ASSERT_EQ(vexa_connect(0, 0), 1);
-         EXPECT_NE(sessionIn(0), old);
-         // The device heard the close: the old session does not stay logged in there.
+         EXPECT_NE(sessionIn(0)->master, old);
          EXPECT_EQ(plugged.monitor->closeMessages(), 1u);
          EXPECT_FALSE(plugged.monitor->loginServer->sessionRoles().has_value());
      }},

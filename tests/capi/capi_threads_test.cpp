@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -132,6 +133,17 @@ TEST(CapiModbus, ASessionAcrossASerialLine)
     ASSERT_TRUE(line.connect(slave)) << "no serial line: scripts/install-deps.sh installs socat";
     // Port 200 has no device file of its own: the test build's setting puts the line there.
     ASSERT_EQ(setenv("VEXA_TEST_SERIAL_PORTS", ("200=" + line.toolEnd()).c_str(), 1), 0);
+
+    // A scan finds the slave on the mapped port first.
+    ASSERT_EQ(vexa_scanStartModbus(), 1);
+    ASSERT_EQ(CapiRig::pollScanNext(), 0);
+    std::array<char, 32> name{};
+    ASSERT_EQ(vexa_serialNumber(0, name.data(), static_cast<uint16_t>(name.size())), 1);
+    EXPECT_EQ(std::string(name.data()), monitor.objectServer->profile().bluetoothName);
+    EXPECT_EQ(vexa_scanStop(), 1);
+    ASSERT_EQ(vexa_connect(1, 0), 1);
+    EXPECT_EQ(vexa_connectedDeviceType(1), monitor.objectServer->profile().deviceTypeCode);
+    vexa_disconnect(1);
 
     EXPECT_EQ(vexa_connectToModbusDevice(0, 199, 28), 0) << "no such port";
     ASSERT_EQ(vexa_connectToModbusDevice(0, 200, 28), 1);

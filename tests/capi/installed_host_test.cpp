@@ -128,12 +128,14 @@ TEST_F(InstalledHost, AC99HostScansConnectsLogsInAndDisconnects)
     EXPECT_EQ(seen.at("close-messages"), 1u);
     EXPECT_EQ(seen.at("failed-attempts"), 0u);
 
-    // Exiting while still connected: clean, without a sanitizer's report.
+    // Exiting while still connected: clean, without a sanitizer's report, and the session
+    // released at unload still closes itself on the device.
     state = root / "stay.state";
     const HostRun stay = runHost("flame-monitor", "stay-connected");
     EXPECT_EQ(stay.status, 0) << stay.output;
     EXPECT_EQ(stay.output.find("Sanitizer"), std::string::npos) << stay.output;
+    EXPECT_EQ(stay.output.find("Exception"), std::string::npos) << stay.output;
     const auto stayed = simulatorState(state);
     EXPECT_EQ(stayed.at("logins"), 1u);
-    EXPECT_EQ(stayed.at("close-messages"), 0u);
+    EXPECT_EQ(stayed.at("close-messages"), 1u);
 }
