@@ -13,6 +13,11 @@ struct StudioOptions {
     std::function<void(QQmlApplicationEngine&)> afterLoad;
 };
 
+// Start-up's registration step: every type that the interface creates or that queued
+// signals and the interface carry, under the names they are known by. Called once by
+// runKivoStudio, after the worker thread and the token backend are set up.
+void registerStudioTypes();
+
 // The whole start-up of kivo_studio and its event loop. Returns the loop's result, -1 when the
 // root document yields no root object, 1 for an unusable command line.
 int runKivoStudio(int& argc, char** argv, const StudioOptions& options = {});

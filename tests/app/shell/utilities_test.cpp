@@ -4,8 +4,8 @@
 #include "shell/interface_probe.h"
 #include "shell/standard_path.h"
 #include "shell/startup_arguments.h"
-#include "shell/text_file_reader.h"
-#include "shell/utf8_length_validator.h"
+#include "shell/text/text_file_reader.h"
+#include "shell/text/utf8_length_validator.h"
 
 #include "support/log_capture.h"
 
