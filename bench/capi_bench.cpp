@@ -66,9 +66,9 @@ std::shared_ptr<SafetyMaster> classConnectAndLogIn(const std::shared_ptr<Vexa::C
     SafetyMaster::initModules();
     if (!client->certStore().loadCertsFromDirectory(folder) || !client->certStore().loadKeysFromDirectory(folder))
         return nullptr;
-    client->authentication().onAccountRequested(
+    client->authentication()->onAccountRequested(
         [] { return std::optional<Vexa::Authenticator::AccountId>(std::string("tech")); });
-    client->authentication().onPasswordRequested([] { return std::optional<std::string>(BenchPassword); });
+    client->authentication()->onPasswordRequested([] { return std::optional<std::string>(BenchPassword); });
     return client->login() == LoginResult::Succeeded ? master : nullptr;
 }
 
@@ -85,7 +85,7 @@ static void BM_FlatConnectAndLogin(benchmark::State& state)
         vexa_disconnect(0);
     }
 }
-BENCHMARK(BM_FlatConnectAndLogin)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_FlatConnectAndLogin)->Unit(benchmark::kMillisecond);
 
 static void BM_ClassConnectAndLogin(benchmark::State& state)
 {
@@ -99,7 +99,7 @@ static void BM_ClassConnectAndLogin(benchmark::State& state)
         master->tavoClient()->logout();
     }
 }
-BENCHMARK(BM_ClassConnectAndLogin)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ClassConnectAndLogin)->Unit(benchmark::kMillisecond);
 
 static void BM_FlatDeviceStatus(benchmark::State& state)
 {
@@ -111,7 +111,7 @@ static void BM_FlatDeviceStatus(benchmark::State& state)
         benchmark::DoNotOptimize(vexa_connectedDeviceStatus(0));
     vexa_disconnect(0);
 }
-BENCHMARK(BM_FlatDeviceStatus)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_FlatDeviceStatus)->Unit(benchmark::kMicrosecond);
 
 static void BM_ClassDeviceStatus(benchmark::State& state)
 {
@@ -131,4 +131,4 @@ static void BM_ClassDeviceStatus(benchmark::State& state)
     }
     master->tavoClient()->logout();
 }
-BENCHMARK(BM_ClassDeviceStatus)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_ClassDeviceStatus)->Unit(benchmark::kMicrosecond);

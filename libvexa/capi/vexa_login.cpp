@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -53,7 +54,9 @@ using Install = std::function<void(Vexa::Capi::Session&, Vexa::Authenticator&)>;
 
 uint8_t logIn(Vexa::Capi::Session& session, const Install& install)
 {
-    install(session, session.client().authentication());
+    // The authenticator keeps its link alive while the answers go in.
+    const std::shared_ptr<Vexa::Authenticator> answers = session.client().authentication();
+    install(session, *answers);
     return static_cast<uint8_t>(session.client().login());
 }
 

@@ -184,7 +184,7 @@ TEST(CapiLogin, ALoginOnABadSlotInstallsNothing)
     ASSERT_TRUE(rig.plugAndConnect().monitor);
     EXPECT_EQ(vexa_login(25, "tech", Rig::TechPassword), VEXA_LOGIN_NOT_ATTEMPTED);
     EXPECT_EQ(vexa_login(1, "tech", Rig::TechPassword), VEXA_LOGIN_NOT_ATTEMPTED);
-    Vexa::Authenticator installed = Vexa::Capi::SessionState::process().session(0)->client().authentication();
+    Vexa::Authenticator installed = *Vexa::Capi::SessionState::process().session(0)->client().authentication();
     EXPECT_FALSE(installed.requestAccount().has_value());
     EXPECT_FALSE(installed.requestPassword().has_value());
 }
@@ -207,7 +207,7 @@ TEST(CapiLogin, SecretsAreWipedWhenTheSessionLeavesItsSlot)
         ASSERT_EQ(vexa_login(0, "tech", Rig::TechPassword), VEXA_LOGIN_SUCCEEDED);
         ASSERT_EQ(loginSystem(2, loginCertificates().issuerPem, loginCertificates().key), VEXA_LOGIN_SUCCEEDED);
         // A copy of the installed answers, as the secure session keeps one.
-        const Vexa::Authenticator kept = Vexa::Capi::SessionState::process().session(0)->client().authentication();
+        const Vexa::Authenticator kept = *Vexa::Capi::SessionState::process().session(0)->client().authentication();
         const std::array<uint8_t, 32> challenge{1, 2, 3};
         ASSERT_EQ(kept.requestPassword(), std::optional<std::string>(Rig::TechPassword));
         ASSERT_TRUE(kept.requestCertificateResponse(challenge).has_value());
@@ -252,7 +252,7 @@ TEST(CapiLogin, APinThatIsNotSixToEightDigitsNeverReachesTheToken)
         const uint64_t calls = Rig::busCalls();
         EXPECT_EQ(vexa_login_system_certs_from_token(0, 2, pin), VEXA_LOGIN_NOT_ATTEMPTED);
         EXPECT_EQ(Rig::busCalls(), calls);
-        Vexa::Authenticator installed = Vexa::Capi::SessionState::process().session(0)->client().authentication();
+        Vexa::Authenticator installed = *Vexa::Capi::SessionState::process().session(0)->client().authentication();
         EXPECT_FALSE(installed.requestAccount().has_value());
     }
     // A PIN of the right form is tried; without a YubiKey here nothing answers the factor.
