@@ -47,7 +47,11 @@ SessionState::SessionState()
 
 SessionState::~SessionState()
 {
-    releaseAll();
+    releaseAllButApplication();
+    // This runs as the library is unloaded, after Qt's own process-wide state, made after this
+    // state, is gone: the application object cannot be destroyed without it any more. It stays
+    // for the rest of the process, as in a Qt program that never deletes its application.
+    static_cast<void>(m_application.release());
 }
 
 Session* SessionState::session(uint32_t slot) const
@@ -90,6 +94,12 @@ void SessionState::stopScanAndClear()
     m_scannedConnections.clear();
 }
 
+void SessionState::ensureApplication()
+{
+    if (!m_application)
+        m_application = Vexa::OwnedApplication::createIfMissing();
+}
+
 std::shared_ptr<SoftTokenBackend> SessionState::softToken()
 {
     if (!m_softToken)
@@ -98,6 +108,12 @@ std::shared_ptr<SoftTokenBackend> SessionState::softToken()
 }
 
 void SessionState::releaseAll()
+{
+    releaseAllButApplication();
+    m_application.reset();
+}
+
+void SessionState::releaseAllButApplication()
 {
     m_rawProtocol.reset();
     m_lastSendStatus = 0;

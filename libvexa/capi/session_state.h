@@ -3,6 +3,7 @@
 #include "capi/secret_copy.h"
 
 #include "link/connection.h"
+#include "link/owned_application.h"
 #include "link/protocol_base.h"
 #include "objects/interface_scanner.h"
 #include "objects/safety_master.h"
@@ -63,6 +64,14 @@ public:
     const std::shared_ptr<InterfaceScanner>& activeScanner() const { return m_activeScanner; }
     void setActiveScanner(std::shared_ptr<InterfaceScanner> scanner) { m_activeScanner = std::move(scanner); }
 
+    // Bluetooth LE needs a Qt application object. In a host without one, the interface makes
+    // its own before the first Bluetooth availability check and keeps it until unload, so that
+    // scanners and links come and go under one object that outlives them all.
+    void ensureApplication();
+    // Whether the application object is the interface's own: vexa_scanNext then runs the
+    // pending events, as the host has no event loop that would.
+    bool ownsApplication() const { return m_application != nullptr; }
+
     // Created empty at first use; shared by all sessions.
     std::shared_ptr<SoftTokenBackend> softToken();
     // The current soft token without creating one.
@@ -74,11 +83,14 @@ public:
 
     // Releases everything as the library does when it is unloaded, in this order: raw
     // channel, soft token (its secrets wiped), found connections, the slots (their secrets
-    // wiped; without a logout), the scanner. The state is then as when first used.
+    // wiped; without a logout), the scanner; then the application object the interface made,
+    // which at unload stays instead (see the destructor). The state is then as when first
+    // used.
     void releaseAll();
 
 private:
     static void release(std::unique_ptr<Session>& slot);
+    void releaseAllButApplication();
 
     std::shared_ptr<ProtocolBase> m_rawProtocol;
     uint32_t m_lastSendStatus = 0;
@@ -86,6 +98,7 @@ private:
     std::vector<std::shared_ptr<Connection>> m_scannedConnections;
     std::array<std::unique_ptr<Session>, SlotCount> m_slots;
     std::shared_ptr<InterfaceScanner> m_activeScanner;
+    std::unique_ptr<Vexa::OwnedApplication> m_application;
 };
 
 } // namespace Vexa::Capi

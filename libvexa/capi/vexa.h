@@ -58,16 +58,20 @@ extern "C" {
 /* Starts a scan for flame monitors on Bluetooth LE, on every serial port (Modbus RTU, slave
    addresses 28 to 247) or on USB. Each start stops a scan still running and empties the list
    of found devices: indices handed out before are void. 1 while scanning. 0 when the
-   interface is not available here (Bluetooth: no adapter, or a host without a Qt application
-   object; Modbus: no serial port that opens) or there is nothing to scan (USB: no device
-   plugged in); the list is empty then. One call at a time, any thread. */
+   interface is not available here (Bluetooth: no permission or no powered adapter; Modbus: no
+   serial port that opens) or there is nothing to scan (USB: no device plugged in); the list
+   is empty then. Bluetooth needs a Qt application object: in a host without one the library
+   makes its own at the first vexa_scanStartBLE and keeps it until it is unloaded; the
+   discovery then progresses while the host polls vexa_scanNext on the thread that started
+   the scan. One call at a time, any thread. */
 uint8_t vexa_scanStartBLE(void);
 uint8_t vexa_scanStartModbus(void);
 uint8_t vexa_scanStartUSB(void);
 
 /* The next device found since the last call: its index in the list (0, 1, ... in the order
    found). -1 when nothing new has been found at this moment (poll again) or no scan was
-   started. One call at a time, any thread. */
+   started. With the library's own Qt application object (see vexa_scanStartBLE) each call
+   first runs the calling thread's pending Qt events. One call at a time, any thread. */
 int32_t vexa_scanNext(void);
 
 /* Stops the scan. 0 when no scan start ever passed its availability check, else 1 (also when
@@ -77,8 +81,9 @@ uint8_t vexa_scanStop(void);
 /* Copies the device's Bluetooth name (what it advertises, or the text of its Bluetooth-name
    object on USB and Modbus) of list entry index to dst, followed by a zero when dstLen leaves
    room for one. 1 on success. 0 when index is not in the list, dst is NULL with a non-zero
-   dstLen, or dstLen is less than the name's length; dst is left unchanged then. The name's length is not reported:
-   give room for its zero and read up to it. One call at a time, any thread. */
+   dstLen, or dstLen is less than the name's length; dst is left unchanged then. The name's
+   length is not reported: give room for its zero and read up to it. One call at a time, any
+   thread. */
 uint8_t vexa_serialNumber(uint32_t index, char* dst, uint16_t dstLen);
 
 /* ---- Sessions -------------------------------------------------------------------------- */

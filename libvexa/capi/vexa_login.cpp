@@ -26,6 +26,15 @@ namespace {
 
 constexpr uint8_t NotAttempted = VEXA_LOGIN_NOT_ATTEMPTED;
 
+// The header's numbers are the ones the login results and account types carry.
+static_assert(VEXA_LOGIN_FAILED == static_cast<int>(LoginResult::Failed));
+static_assert(VEXA_LOGIN_SUCCEEDED == static_cast<int>(LoginResult::Succeeded));
+static_assert(VEXA_LOGIN_INTERFACE_LOCKED == static_cast<int>(LoginResult::InterfaceLocked));
+static_assert(VEXA_ACCOUNT_ANONYMOUS == Vexa::Authenticator::Anonymous);
+static_assert(VEXA_ACCOUNT_TOKEN_1 == Vexa::Authenticator::TokenAccount1);
+static_assert(VEXA_ACCOUNT_TOKEN_2 == Vexa::Authenticator::TokenAccount2);
+static_assert(VEXA_ACCOUNT_RECOVERY == Vexa::Authenticator::Recovery);
+
 std::span<const uint8_t> textBytes(const char* text)
 {
     return {reinterpret_cast<const uint8_t*>(text), std::strlen(text)};

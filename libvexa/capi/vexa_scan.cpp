@@ -7,6 +7,8 @@
 #include "capi/session_state.h"
 #include "link/interface_availability.h"
 
+#include <QCoreApplication>
+
 #include <cstring>
 
 using Vexa::Capi::guarded;
@@ -35,8 +37,11 @@ bool modbusAvailable()
     return InterfaceAvailability::checkModbusRTU();
 }
 
+// The check asks the application object for the Bluetooth permission: a host without one
+// gets the interface's own first, else Bluetooth would never be available to it.
 bool bleAvailable()
 {
+    SessionState::process().ensureApplication();
     return InterfaceAvailability::checkBLE();
 }
 
@@ -69,6 +74,9 @@ int32_t vexa_scanNext(void)
         const auto& scanner = state.activeScanner();
         if (!scanner)
             return -1;
+        // Without an event loop of the host's, each poll lets the Bluetooth discovery progress.
+        if (state.ownsApplication())
+            QCoreApplication::processEvents();
         auto connection = scanner->scanNext();
         if (!connection)
             return -1;

@@ -3,6 +3,9 @@
 
 #include "capi_rig.h"
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -227,4 +230,30 @@ TEST(CapiSession, ConnectToFirstUsbDeviceScansOnItsOwn)
     ASSERT_EQ(vexa_loadPrivateKeyFromPath(2, folder.c_str()), 1);
     EXPECT_EQ(vexa_login(2, "tech", Rig::TechPassword), VEXA_LOGIN_SUCCEEDED);
     EXPECT_EQ(vexa_connectedDeviceStatus(2), plugged.monitor->objectServer->profile().deviceStatus);
+}
+
+TEST(CapiSession, BluetoothInAHostWithoutQtGetsTheInterfacesOwnApplicationObject)
+{
+    Rig rig;
+    rig.plug();
+    ASSERT_EQ(rig.scanUsb(1), 1u);
+    ASSERT_EQ(QCoreApplication::instance(), nullptr) << "this test runs as a host without Qt";
+    // The availability check asks the application object: without one Bluetooth could never
+    // be available. No adapter here, so the answer is still no.
+    EXPECT_EQ(vexa_scanStartBLE(), 0);
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    EXPECT_TRUE(Vexa::Capi::SessionState::process().ownsApplication());
+
+    // Each poll runs the pending events, as the discovery needs without a host's event loop.
+    bool ran = false;
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
+    EXPECT_EQ(vexa_scanNext(), -1);
+    EXPECT_TRUE(ran);
+
+    // A second start keeps the one object; unloading releases it last.
+    const QCoreApplication* application = QCoreApplication::instance();
+    EXPECT_EQ(vexa_scanStartBLE(), 0);
+    EXPECT_EQ(QCoreApplication::instance(), application);
+    Vexa::Capi::SessionState::process().releaseAll();
+    EXPECT_EQ(QCoreApplication::instance(), nullptr);
 }
