@@ -61,9 +61,9 @@ extern "C" {
    interface is not available here (Bluetooth: no permission or no powered adapter; Modbus: no
    serial port that opens) or there is nothing to scan (USB: no device plugged in); the list
    is empty then. Bluetooth needs a Qt application object: in a host without one the library
-   makes its own at the first vexa_scanStartBLE and keeps it until it is unloaded; the
-   discovery then progresses while the host polls vexa_scanNext on the thread that started
-   the scan. One call at a time, any thread. */
+   makes its own at the first vexa_scanStartBLE and keeps it until it is unloaded (a Qt host
+   makes its own before that call); the discovery then progresses while the host polls
+   vexa_scanNext on the thread that started the scan. One call at a time, any thread. */
 uint8_t vexa_scanStartBLE(void);
 uint8_t vexa_scanStartModbus(void);
 uint8_t vexa_scanStartUSB(void);
