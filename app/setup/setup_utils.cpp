@@ -1,7 +1,7 @@
 #include "setup/setup_utils.h"
 
 #include "link/data_stream.h"
-#include "objects/safecom.h"
+#include "objects/safety_checksum.h"
 #include "objects/safety_master.h"
 
 #include <QDebug>
@@ -600,7 +600,7 @@ uint32_t safetyParameterChecksum(const All& settings)
     const auto image = safetyParameterImage(settings);
     if (!image)
         return 0;
-    return safecom_Crc32Block(image->data(), static_cast<uint32_t>(image->size()));
+    return SafetyChecksum::crc32(*image);
 }
 
 QString checksumText(std::optional<uint32_t> checksum)

@@ -1,10 +1,14 @@
 #include "serial_ports.h"
 
 #include <QDebug>
+#include <QString>
 #include <QSerialPortInfo>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
+#include <map>
 
 namespace Vexa {
 
@@ -24,16 +28,49 @@ constexpr std::array<Family, 3> Families{{
 
 constexpr std::string_view DeviceFolder = "/dev/";
 
+// Test builds only: VEXA_TEST_SERIAL_PORTS="<number>=<device file>[;<number>=<device file>...]"
+// puts device files that the numbering cannot name (the tool's end of a pseudo-terminal pair
+// to a simulated slave) behind port numbers, ahead of the machine's ports. Malformed entries
+// are logged and left out.
+std::map<uint8_t, std::string> testPorts()
+{
+    std::map<uint8_t, std::string> ports;
+#ifdef VEXA_TEST_SERIAL_PORTS
+    const char* setting = std::getenv("VEXA_TEST_SERIAL_PORTS");
+    std::string_view rest = setting != nullptr ? setting : "";
+    while (!rest.empty()) {
+        const auto end = rest.find(';');
+        const std::string_view entry = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        const auto equals = entry.find('=');
+        unsigned number = 0;
+        const auto [last, error] = std::from_chars(entry.data(), entry.data() + std::min(equals, entry.size()), number);
+        if (equals == std::string_view::npos || error != std::errc() || last != entry.data() + equals ||
+            number == 0 || number > 255 || equals + 1 == entry.size()) {
+            qDebug() << "SerialPortList::system(): ignored VEXA_TEST_SERIAL_PORTS entry"
+                     << QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+            continue;
+        }
+        ports[static_cast<uint8_t>(number)] = std::string(entry.substr(equals + 1));
+    }
+#endif
+    return ports;
+}
+
 class SystemSerialPorts : public SerialPortList {
 public:
     std::vector<SerialPort> available() const override
     {
         std::vector<SerialPort> ports;
+        for (const auto& [number, location] : m_testPorts)
+            ports.push_back({number, location.substr(location.find_last_of('/') + 1), location, "test line"});
         for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
             if (info.isNull())
                 continue;
             const std::string name = info.portName().toStdString();
             const auto number = SerialPortNumbering::numberOf(name);
+            if (number && m_testPorts.contains(*number))
+                continue;
             if (!number) {
                 qDebug() << "SerialPortList::available(): no port number for" << info.portName();
                 continue;
@@ -45,11 +82,16 @@ public:
 
     std::optional<std::string> location(uint8_t number) const override
     {
+        if (const auto test = m_testPorts.find(number); test != m_testPorts.end())
+            return test->second;
         const auto name = SerialPortNumbering::nameOf(number);
         if (!name)
             return std::nullopt;
         return std::string(DeviceFolder) + *name;
     }
+
+private:
+    const std::map<uint8_t, std::string> m_testPorts = testPorts();
 };
 
 } // namespace

@@ -11,7 +11,7 @@ namespace {
 
 constexpr uint32_t kPolynomial = 0xD419CC15u;
 
-constexpr std::array<uint32_t, 256> makeTable()
+constexpr std::array<uint32_t, 256> makeCrc32Table()
 {
     std::array<uint32_t, 256> table{};
     for (uint32_t i = 0; i < 256; ++i) {
@@ -23,7 +23,7 @@ constexpr std::array<uint32_t, 256> makeTable()
     return table;
 }
 
-constexpr std::array<uint32_t, 256> kTable = makeTable();
+constexpr std::array<uint32_t, 256> kCrc32Table = makeCrc32Table();
 
 // The session-value engine: the standard default seed until safecom_RandomInit reseeds it.
 std::mt19937& engine()
@@ -36,7 +36,7 @@ uint32_t crcOver(const uint8_t* data, uint32_t length)
 {
     uint32_t c = 0xFFFFFFFFu;
     for (uint32_t i = 0; i < length; ++i)
-        c = (c << 8) ^ kTable[(c >> 24) ^ data[i]];
+        c = (c << 8) ^ kCrc32Table[(c >> 24) ^ data[i]];
     return c;
 }
 

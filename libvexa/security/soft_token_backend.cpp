@@ -47,8 +47,18 @@ uint32_t SoftTokenBackend::getTotpCode(uint64_t time)
 
 bool SoftTokenBackend::storeSecret(std::string_view name, ByteSpan secret)
 {
-    mSlotNames.emplace_back(name);
+    // Names and secrets grow together or not at all: a copy that fails (a length no memory
+    // can hold) leaves the slots as they were, each name beside its secret.
+    mSlotNames.reserve(mSlotNames.size() + 1);
+    mSecrets.reserve(mSecrets.size() + 1);
     mSecrets.emplace_back(secret.begin(), secret.end());
+    try {
+        mSlotNames.emplace_back(name);
+    } catch (...) {
+        Botan::secure_scrub_memory(mSecrets.back().data(), mSecrets.back().size());
+        mSecrets.pop_back();
+        throw;
+    }
     return true;
 }
 

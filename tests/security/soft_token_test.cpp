@@ -7,6 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -37,6 +41,20 @@ TEST(SoftTokenBackend, SlotsFollowTheOrderOfStoring)
     EXPECT_EQ(token.getTotpCode(kTime), Vexa::Token::calculateTotpCode(kTime, kSecretB));
     token.selectSlot(0);
     EXPECT_EQ(token.getTotpCode(kTime), Vexa::Token::calculateTotpCode(kTime, kSecretA));
+}
+
+TEST(SoftTokenBackend, ASecretThatCannotBeCopiedLeavesTheSlotsAsTheyWere)
+{
+    Vexa::SoftTokenBackend token;
+    ASSERT_TRUE(token.storeSecret("A", kSecretA));
+    // Longer than any vector may be: the copy throws before it touches a byte.
+    const size_t tooLong = static_cast<size_t>(std::numeric_limits<std::ptrdiff_t>::max()) + 1;
+    EXPECT_THROW(token.storeSecret("huge", Vexa::ByteSpan(kSecretB.data(), tooLong)), std::length_error);
+    ASSERT_TRUE(token.storeSecret("B", kSecretB));
+    EXPECT_EQ(token.slotCount(), 2);
+    EXPECT_EQ(token.slotName(1), "B");
+    token.selectSlot(1);
+    EXPECT_EQ(token.getTotpCode(kTime), Vexa::Token::calculateTotpCode(kTime, kSecretB));
 }
 
 TEST(SoftTokenBackend, WithoutASelectedSlotTheCodeIsZero)

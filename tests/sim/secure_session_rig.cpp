@@ -17,23 +17,10 @@ void loadToolCertificates(CertificateStore& store, const TestPki::Pki& pki)
 }
 
 SecureSessionRig::SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize, DeviceProfile profile)
-    : clock(std::make_shared<ManualClock>())
-    , device(std::make_shared<ContainerTransferDevice>(maxPacketSize))
-    , server(std::make_shared<SecureSessionServer>(DeviceIdentity::genuine(pki), pki.root.der()))
-    , objectServer(std::make_shared<ObjectServer>(std::move(profile)))
-    , loginServer(std::make_shared<LoginServer>(pki.root.der(), clock))
+    : SecureFlameMonitor(pki, maxPacketSize, std::move(profile))
     , transport(std::make_shared<InProcessTransport>(device, clock))
     , plainClient(std::make_shared<Vexa::PlixClient>())
 {
-    server->attachTo(*device);
-    objectServer->attachTo(*device);
-    server->setObjectAccessHandler([objects = objectServer](uint8_t, const std::vector<uint8_t>& request) {
-        return objects->handleContainer(request, ObjectServer::Channel::Session);
-    });
-    loginServer->attachTo(*server);
-    loginServer->onSessionRoles([objects = objectServer](std::optional<uint32_t> roles) {
-        objects->setSessionRoles(roles);
-    });
     if (!transport->init(std::make_shared<Vexa::Connection>(Vexa::Connection::Type::USB, "sim")).ok() ||
         !plainClient->init(transport).ok())
         throw std::runtime_error("SecureSessionRig: the in-process link did not come up");

@@ -11,12 +11,8 @@
 // test seeds and a device clock that only moves when the test says so.
 
 #include "link/plix_client.h"
-#include "sim/container_transfer_device.h"
 #include "sim/in_process_transport.h"
-#include "sim/login_server.h"
-#include "sim/object_server.h"
-#include "sim/secure_session_server.h"
-#include "sim/sim_clock.h"
+#include "sim/secure_flame_monitor.h"
 #include "support/test_pki.h"
 
 #include <memory>
@@ -27,17 +23,13 @@ namespace Sim {
 // PEM text, and the raw EecKivoPd key.
 void loadToolCertificates(CertificateStore& store, const TestPki::Pki& pki);
 
-struct SecureSessionRig {
+// The link's latency is spent on the device's clock.
+struct SecureSessionRig : SecureFlameMonitor {
     // The device presents the genuine identity of the PKI and trusts the PKI's root; its
     // objects are those of the profile.
     explicit SecureSessionRig(const TestPki::Pki& pki, uint64_t maxPacketSize = 251,
                               DeviceProfile profile = DeviceProfile::flameMonitor());
 
-    std::shared_ptr<ManualClock> clock; // the device's; the link's latency is spent on it too
-    std::shared_ptr<ContainerTransferDevice> device;
-    std::shared_ptr<SecureSessionServer> server;
-    std::shared_ptr<ObjectServer> objectServer;
-    std::shared_ptr<LoginServer> loginServer;
     std::shared_ptr<InProcessTransport> transport;
     std::shared_ptr<Vexa::PlixClient> plainClient;
 };

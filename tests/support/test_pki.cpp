@@ -1,12 +1,17 @@
 #include "support/test_pki.h"
 
 #include <botan/auto_rng.h>
+#include <botan/data_src.h>
+#include <botan/pkcs8.h>
 #include <botan/pkcs10.h>
 #include <botan/x509_ca.h>
 #include <botan/x509self.h>
 
+#include <array>
 #include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 namespace TestPki {
 namespace {
@@ -46,6 +51,25 @@ void writeFile(const std::filesystem::path& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out)
         throw std::runtime_error("TestPki: cannot write " + path.string());
+}
+
+std::string readFile(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("TestPki: cannot read " + path.string());
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The identities of a PKI by the names of their files.
+std::array<std::pair<const char*, Identity Pki::*>, 6> identityFiles()
+{
+    return {{{"root", &Pki::root},
+             {"sm", &Pki::sm},
+             {"device", &Pki::device},
+             {"kivo-pd", &Pki::kivoPd},
+             {"eec-kivo-pd", &Pki::eecKivoPd},
+             {"zek-fw", &Pki::zekFw}}};
 }
 
 } // namespace
@@ -129,6 +153,32 @@ void Pki::writeCertificateFolder(const std::filesystem::path& folder) const
     writeFile(folder / "zek.fw.orvan.iacs.crt", zekFw.pem());
     const std::vector<uint8_t> key = eecKivoPd.rawPrivateKey();
     writeFile(folder / "eec.kivo-pd.orvan.iacs.key", std::string(key.begin(), key.end()));
+}
+
+void Pki::writeFolder(const std::filesystem::path& folder) const
+{
+    std::filesystem::create_directories(folder);
+    for (const auto& [name, member] : identityFiles()) {
+        const Identity& identity = this->*member;
+        writeFile(folder / (std::string(name) + ".crt"), identity.pem());
+        writeFile(folder / (std::string(name) + ".key.pem"), Botan::PKCS8::PEM_encode(*identity.key));
+    }
+}
+
+Pki Pki::readFolder(const std::filesystem::path& folder)
+{
+    Pki pki;
+    for (const auto& [name, member] : identityFiles()) {
+        Identity& identity = pki.*member;
+        Botan::DataSource_Memory certificate(readFile(folder / (std::string(name) + ".crt")));
+        identity.certificate = std::make_shared<Botan::X509_Certificate>(certificate);
+        Botan::DataSource_Memory keyText(readFile(folder / (std::string(name) + ".key.pem")));
+        std::shared_ptr<Botan::Private_Key> key(Botan::PKCS8::load_key(keyText));
+        identity.key = std::dynamic_pointer_cast<Botan::ECDSA_PrivateKey>(key);
+        if (!identity.key)
+            throw std::runtime_error(std::string("TestPki: ") + name + ".key.pem holds no ECDSA key");
+    }
+    return pki;
 }
 
 } // namespace TestPki

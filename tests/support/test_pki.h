@@ -77,6 +77,13 @@ struct Pki {
     // "eec.kivo-pd.orvan.iacs.crt", "zek.fw.orvan.iacs.crt" and the raw key
     // "eec.kivo-pd.orvan.iacs.key". Meant for a temporary folder.
     void writeCertificateFolder(const std::filesystem::path& folder) const;
+
+    // Every certificate with its private key (PEM and PKCS #8 PEM, "<name>.crt" and
+    // "<name>.key.pem"), so that a simulated device in another process can take up the same
+    // PKI: writeFolder in the test, readFolder in the process that plays the device. Meant for
+    // a temporary folder. readFolder throws when a file is missing or does not parse.
+    void writeFolder(const std::filesystem::path& folder) const;
+    static Pki readFolder(const std::filesystem::path& folder);
 };
 
 } // namespace TestPki
