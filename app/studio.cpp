@@ -25,6 +25,7 @@
 #include "shell/qr_code_provider.h"
 #include "shell/sort_filter_model.h"
 #include "shell/standard_path.h"
+#include "shell/symbol_font.h"
 #include "shell/startup_arguments.h"
 #include "shell/text_file_reader.h"
 #include "shell/token_list_model.h"
@@ -60,10 +61,12 @@ constexpr const char* kApplicationName = "Kivo Studio";
 // directory before the built-in tables.
 constexpr const char* kTranslationOverrideVariable = "KIVO_TRANSLATION_OVERRIDE";
 
+} // namespace
+
 // The types the interface creates, in a fixed order: tasks, handlers, models, utilities and
 // the style. The device session's handlers, the task values and the remaining list models
 // take their places here as they are added.
-void registerQmlTypes()
+void registerStudioQmlTypes()
 {
     registerPromiseRefMetaTypes();
     qRegisterMetaType<Result>("Result");
@@ -115,6 +118,25 @@ void registerQmlTypes()
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/style.qml")), "Kivo.Style", 1, 0, "AppStyle");
 }
 
+QVariantMap studioMainArguments(const QString& pkiName, bool darkMode)
+{
+    return QVariantMap{{QStringLiteral("pkiName"), pkiName},
+                       {QStringLiteral("darkMode"), darkMode},
+                       {QStringLiteral("developerExtensions"), false}};
+}
+
+void publishStudioContext(QQmlEngine& engine, Translator* translator, const QVariantMap& mainArguments)
+{
+    QQmlContext* root = engine.rootContext();
+    root->setContextProperty(QStringLiteral("mainArguments"), mainArguments);
+    root->setContextProperty(QStringLiteral("Compile_Date"), BuildInfo::compileDate(__DATE__));
+    root->setContextProperty(QStringLiteral("VCS_Revision"), BuildInfo::revision());
+    root->setContextProperty(QStringLiteral("Translator"), translator);
+    engine.addImageProvider(QStringLiteral("qrcode"), new QRCodeProvider);
+}
+
+namespace {
+
 void logCertificateSet(const QString& pkiName)
 {
     const QString location = StandardPath::certificateSetLocation(pkiName);
@@ -148,7 +170,7 @@ int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
 
     qmlRegisterType<WakeLock>("Kivo.Helper", 1, 0, "WakeLock");
     Vexa::Token::sBackends.push_back(std::make_shared<Vexa::TokenYubiKey>());
-    registerQmlTypes();
+    registerStudioQmlTypes();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     QQmlApplicationEngine engine;
@@ -164,16 +186,8 @@ int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
     StandardPath::init();
     logCertificateSet(arguments.pkiName);
 
-    QQmlContext* root = engine.rootContext();
-    root->setContextProperty(QStringLiteral("mainArguments"),
-                             QVariantMap{{QStringLiteral("pkiName"), arguments.pkiName},
-                                         {QStringLiteral("darkMode"), isDarkPalette(QGuiApplication::palette())},
-                                         {QStringLiteral("developerExtensions"), false}});
-    root->setContextProperty(QStringLiteral("Compile_Date"), BuildInfo::compileDate(__DATE__));
-    root->setContextProperty(QStringLiteral("VCS_Revision"), BuildInfo::revision());
-    root->setContextProperty(QStringLiteral("Translator"), translator);
-
-    engine.addImageProvider(QStringLiteral("qrcode"), new QRCodeProvider);
+    installSymbolFallbackFont();
+    publishStudioContext(engine, translator, studioMainArguments(arguments.pkiName, isDarkPalette(QGuiApplication::palette())));
     engine.load(options.rootDocument);
     if (engine.rootObjects().isEmpty())
         return -1;
