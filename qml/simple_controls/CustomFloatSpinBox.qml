@@ -14,8 +14,19 @@ CustomSpinBox {
 
     from: realFrom * factor
     to: realTo * factor
-    value: Math.round(realValue * factor)
-    onValueChanged: realValue = value / factor
+
+    // The two values follow each other; each only writes the other when it differs, so the
+    // exchange ends after one round (0.125 becomes 13, which reads back as 0.13).
+    Component.onCompleted: value = Math.round(realValue * factor)
+    onRealValueChanged: {
+        const scaled = Math.round(realValue * factor)
+        if (scaled !== value)
+            value = scaled
+    }
+    onValueChanged: {
+        if (value / factor !== realValue)
+            realValue = value / factor
+    }
 
     validator: DoubleValidator {
         bottom: Math.min(control.from, control.to)

@@ -32,6 +32,9 @@ public:
     Q_INVOKABLE void setMainArguments(const QVariantMap& overrides);
     Q_INVOKABLE QVariantMap mainArguments() const;
 
+    // The value of an environment variable (empty when unset).
+    Q_INVOKABLE QString environment(const QString& name) const { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
+
     // Result map: ok (bool), message (string), different (pixels), total (pixels), file.
     Q_INVOKABLE QVariantMap checkScreenshot(QQuickItem* item, const QString& name,
                                             const QVariantList& excludedItems = {});

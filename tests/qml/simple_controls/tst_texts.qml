@@ -4,6 +4,7 @@ import QtTest
 import Kivo.Style
 import "qrc:/simple_controls"
 import "../support"
+import "../gallery"
 
 // Text roles, separators and the recoloured image.
 Item {
@@ -23,6 +24,7 @@ Item {
     Component { id: sectionSeparator; SectionSeparator { width: 300; text: "Section" } }
     Component { id: coloredImage; ColoredImage { width: 40; height: 40 } }
     Component { id: backdrop; Rectangle { width: 40; height: 40 } }
+    Component { id: gallery; GalleryTexts {} }
 
     KivoTestCase {
         id: testCase
@@ -30,6 +32,66 @@ Item {
 
         function cleanup() {
             resetLookAndLanguage()
+        }
+
+        // Every item below `item` that the style colours: texts (they have a defaultColor),
+        // separators (a gradient) and coloured images. The page's emblem is a fixed light grey.
+        function styledItems(item, found) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.objectName.indexOf("pageEmblem") === 0)
+                    continue
+                if (child.defaultColor !== undefined)
+                    found.texts.push(child)
+                else if (child.gradient !== undefined && child.gradient !== null)
+                    found.separators.push(child)
+                else if (child.overlayEnabled === true)
+                    found.icons.push(child)
+                styledItems(child, found)
+            }
+            return found
+        }
+
+        // The dark colour of the role whose light colour is `light`.
+        function darkOf(light) {
+            const roles = ["colorAccent", "colorPrimary", "colorForeground", "colorForegroundAlt", "colorBackground",
+                           "colorBackgroundAlt", "colorForegroundDisabled", "colorForegroundUnselected",
+                           "colorBackgroundDisabled", "colorBackgroundUnselected", "colorButton", "colorButtonBorder"]
+            for (let i = 0; i < roles.length; ++i)
+                if (Qt.colorEqual(AppStyle[roles[i] + "Default"], light))
+                    return AppStyle[roles[i] + "Dark"]
+            fail("no role has the colour " + light)
+        }
+
+        // One assignment restyles the whole page at once: no waiting between the switch and the
+        // checks.
+        function test_darkModeRecoloursTheGalleryAtOnce() {
+            const page = createTemporaryObject(gallery, root)
+            const found = styledItems(page, { texts: [], separators: [], icons: [] })
+            verify(found.texts.length >= 10, "texts: " + found.texts.length)
+            verify(found.separators.length >= 5, "separator lines: " + found.separators.length)
+            verify(found.icons.length >= 8, "icons: " + found.icons.length)
+            // Colours read from properties follow the property; keep their names instead.
+            const before = {
+                texts: found.texts.map(function(t) { return t.color.toString() }),
+                stops: found.separators.map(function(s) {
+                    const colours = []
+                    for (let j = 0; j < s.gradient.stops.length; ++j)
+                        colours.push(s.gradient.stops[j].color.toString())
+                    return colours
+                }),
+                icons: found.icons.map(function(i) { return i.color.toString() }),
+            }
+            AppStyle.darkModeEnabled = true
+            for (let i = 0; i < found.texts.length; ++i)
+                compareColor(found.texts[i].color, darkOf(before.texts[i]), "text " + found.texts[i].text)
+            for (let i = 0; i < found.separators.length; ++i) {
+                const stops = found.separators[i].gradient.stops
+                for (let j = 0; j < stops.length; ++j)
+                    compareColor(stops[j].color, darkOf(before.stops[i][j]), "separator stop " + j)
+            }
+            for (let i = 0; i < found.icons.length; ++i)
+                compareColor(found.icons[i].color, darkOf(before.icons[i]), "icon " + found.icons[i].source)
         }
 
         function test_textRoles_data() {

@@ -15,14 +15,17 @@ TestCase {
 
     when: windowShown
 
+    // Colours match when their 8-bit channels (alpha included) do.
     function compareColor(actual, expected, what) {
-        verify(Qt.colorEqual(actual, expected), (what || "colour") + ": " + actual + ", expected " + expected)
+        const a = Qt.color(actual)
+        const b = Qt.color(expected)
+        const same = Qt.colorEqual(a, b) || (a.toString() === b.toString() && Math.round(a.a * 255) === Math.round(b.a * 255))
+        verify(same, (what || "colour") + ": " + actual + ", expected " + expected)
     }
 
     // Grabs the item and compares it with the committed reference of that name (see
     // test_support.h); excluded items (animations) are painted over first.
     function compareScreenshot(item, name, excludedItems) {
-        waitForRendering(item)
         const shot = TestSupport.checkScreenshot(item, name, excludedItems || [])
         verify(shot.ok, shot.message)
     }
