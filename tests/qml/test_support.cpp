@@ -14,6 +14,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRawFont>
+#include <QSettings>
 #include <QTextLayout>
 #include <QtQml>
 
@@ -81,6 +82,10 @@ QVariantMap TestSupport::mainArguments() const
 {
     return m_engine->rootContext()->contextProperty(QStringLiteral("mainArguments")).toMap();
 }
+
+QVariant TestSupport::storedSetting(const QString& key) const { return QSettings().value(key); }
+
+QString TestSupport::settingsFile() const { return QSettings().fileName(); }
 
 QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, const QVariantList& excludedItems)
 {

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 
@@ -31,6 +32,10 @@ public:
     // The published mainArguments, with the given entries replaced.
     Q_INVOKABLE void setMainArguments(const QVariantMap& overrides);
     Q_INVOKABLE QVariantMap mainArguments() const;
+
+    // A value of the settings store the interface writes to (a temporary one for the run).
+    Q_INVOKABLE QVariant storedSetting(const QString& key) const;
+    Q_INVOKABLE QString settingsFile() const;
 
     // The value of an environment variable (empty when unset).
     Q_INVOKABLE QString environment(const QString& name) const { return qEnvironmentVariable(name.toLocal8Bit().constData()); }

@@ -17,6 +17,7 @@ Item {
     Component {
         id: dialog
         CustomDialog {
+            objectName: "dialog"
             property int acceptedCount: 0
             property int rejectedCount: 0
             onAccepted: ++acceptedCount
@@ -32,13 +33,14 @@ Item {
             height: 600
             visible: true
             property alias dialog: ownDialog
-            CustomDialog { id: ownDialog; heightPercent: 95 }
+            CustomDialog { id: ownDialog; objectName: "windowDialog"; heightPercent: 95 }
         }
     }
 
     Component {
         id: scrollView
         CustomScrollView {
+            objectName: "scrollView"
             width: 200
             height: 300
             property alias content: column
@@ -64,9 +66,9 @@ Item {
         }
     }
 
-    Component { id: page; CustomPage {} }
-    Component { id: popup; CustomPopup { width: 100; height: 100 } }
-    Component { id: groupBox; CustomGroupBox { title: "Group"; Item { width: 100; height: 60 } } }
+    Component { id: page; CustomPage { objectName: "page" } }
+    Component { id: popup; CustomPopup { objectName: "popup"; width: 100; height: 100 } }
+    Component { id: groupBox; CustomGroupBox { objectName: "groupBox"; title: "Group"; Item { width: 100; height: 60 } } }
 
     KivoTestCase {
         name: "Bases"

@@ -16,13 +16,14 @@ Item {
     Component {
         id: busy
         CustomBusyIndicator {
+            objectName: "busy"
             property int confirmations: 0
             onCloseConfirmed: ++confirmations
         }
     }
     Component { id: lockHolder; Item { width: 200; height: 60; LockOverlay { objectName: "lockOverlay" } } }
-    Component { id: progressBar; CustomProgressBar { width: 200 } }
-    Component { id: steppedBar; SteppedProgressBar { width: 400 } }
+    Component { id: progressBar; CustomProgressBar { objectName: "progressBar"; width: 200 } }
+    Component { id: steppedBar; SteppedProgressBar { objectName: "steppedBar"; width: 400 } }
 
     // The busy indicator bound to a real handler the way the stages bind it.
     Component {

@@ -19,10 +19,10 @@ Item {
     Component { id: textValue; TextValue { text: "1234" } }
     Component { id: textListItemTitle; TextListItemTitle { text: "Title" } }
     Component { id: textPageTitle; TextPageTitle { text: "Page" } }
-    Component { id: textValueRow; TextValueRow {} }
-    Component { id: separator; Separator {} }
-    Component { id: sectionSeparator; SectionSeparator { width: 300; text: "Section" } }
-    Component { id: coloredImage; ColoredImage { width: 40; height: 40 } }
+    Component { id: textValueRow; TextValueRow { objectName: "textValueRow" } }
+    Component { id: separator; Separator { objectName: "separator" } }
+    Component { id: sectionSeparator; SectionSeparator { objectName: "sectionSeparator"; width: 300; text: "Section" } }
+    Component { id: coloredImage; ColoredImage { objectName: "coloredImage"; width: 40; height: 40 } }
     Component { id: backdrop; Rectangle { width: 40; height: 40 } }
     Component { id: gallery; GalleryTexts {} }
 

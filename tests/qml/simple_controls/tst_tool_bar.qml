@@ -15,7 +15,7 @@ Item {
 
     Component { id: entry; CustomToolButton { property int clicks: 0; onClicked: ++clicks } }
     Component { id: model; ObjectModel {} }
-    Component { id: bar; CustomToolBar {} }
+    Component { id: bar; CustomToolBar { objectName: "toolBar" } }
 
     KivoTestCase {
         name: "ToolBar"
