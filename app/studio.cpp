@@ -4,36 +4,37 @@
 #include "data/device_history_list_model.h"
 #include "data/recording_list_model.h"
 #include "data/recording_task.h"
-#include "shell/account_list_model.h"
-#include "shell/audit_log_list_model.h"
+#include "shell/models/account_list_model.h"
+#include "shell/models/audit_log_list_model.h"
 #include "session/device_interaction_task.h"
+#include "setup/autolearn_algorithm.h"
 #include "setup/device_settings_task.h"
 #include "setup/safety_parameters.h"
-#include "shell/assisted_setup_task.h"
-#include "shell/base_task.h"
-#include "shell/task_enum.h"
-#include "shell/build_info.h"
-#include "shell/color_scheme.h"
-#include "shell/communication_interfaces.h"
-#include "shell/connection_list_model.h"
-#include "shell/generic_worker.h"
-#include "shell/message_count_list_model.h"
-#include "shell/message_log_list_model.h"
-#include "shell/password_rules.h"
-#include "shell/plot_variable_list_model.h"
-#include "shell/promise_ref.h"
-#include "shell/qr_code_provider.h"
-#include "shell/sort_filter_model.h"
-#include "shell/standard_path.h"
-#include "shell/symbol_font.h"
-#include "shell/startup_arguments.h"
-#include "shell/text_file_reader.h"
-#include "shell/token_list_model.h"
-#include "shell/translator.h"
-#include "shell/user_role_list_model.h"
-#include "shell/utf8_length_validator.h"
-#include "shell/wake_lock.h"
-#include "shell/worker_thread.h"
+#include "shell/framework/assisted_setup_task.h"
+#include "shell/framework/base_task.h"
+#include "shell/framework/task_enum.h"
+#include "shell/startup/build_info.h"
+#include "shell/startup/color_scheme.h"
+#include "shell/startup/communication_interfaces.h"
+#include "shell/models/connection_list_model.h"
+#include "shell/framework/generic_worker.h"
+#include "shell/models/message_count_list_model.h"
+#include "shell/models/message_log_list_model.h"
+#include "shell/text/password_rules.h"
+#include "shell/models/plot_variable_list_model.h"
+#include "shell/framework/promise_ref.h"
+#include "shell/startup/qr_code_provider.h"
+#include "shell/framework/sort_filter_model.h"
+#include "shell/startup/standard_path.h"
+#include "shell/startup/symbol_font.h"
+#include "shell/startup/startup_arguments.h"
+#include "shell/text/text_file_reader.h"
+#include "shell/models/token_list_model.h"
+#include "shell/text/translator.h"
+#include "shell/models/user_role_list_model.h"
+#include "shell/text/utf8_length_validator.h"
+#include "shell/startup/wake_lock.h"
+#include "shell/framework/worker_thread.h"
 
 #include "objects/safety_master.h"
 #include "security/token.h"
@@ -46,6 +47,7 @@
 #include <QQmlContext>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QUrl>
 
 #include <memory>
 
@@ -61,12 +63,23 @@ constexpr const char* kApplicationName = "Kivo Studio";
 // directory before the built-in tables.
 constexpr const char* kTranslationOverrideVariable = "KIVO_TRANSLATION_OVERRIDE";
 
+void logCertificateSet(const QString& pkiName)
+{
+    const QString location = StandardPath::certificateSetLocation(pkiName);
+    if (location.isEmpty())
+        qDebug().noquote() << "main(): certificate set" << pkiName << "is neither built in (:/certs/) nor found under"
+                           << QString::fromStdString(std::string(StandardPath::certificatesPath()))
+                           << "- device logins will fail until it is installed there";
+    else
+        qDebug().noquote() << "main(): certificate set" << pkiName << "at" << location;
+}
+
 } // namespace
 
 // The types the interface creates, in a fixed order: tasks, handlers, models, utilities and
 // the style. The device session's handlers, the task values and the remaining list models
 // take their places here as they are added.
-void registerStudioQmlTypes()
+void registerStudioTypes()
 {
     registerPromiseRefMetaTypes();
     qRegisterMetaType<Result>("Result");
@@ -89,7 +102,13 @@ void registerStudioQmlTypes()
     // The device session's handlers go here, before the model types they hand around.
     qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
     qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
+    // Lists that the handlers' signals and the interface pass around.
+    qRegisterMetaType<QList<uint32_t>>("QList<uint32_t>");
+    qRegisterMetaType<QList<QUrl>>("QList<QUrl>");
+    qRegisterMetaType<QVector<double>>("QVector<double>");
     qRegisterMetaType<DeviceFilePtr>("DeviceFilePtr");
+    // The outcome of an auto-learn evaluation, as the automatic setup reports it.
+    qRegisterMetaType<AutoLearn::Algorithm::ProcessError>("AutoLearn::Algorithm::ProcessError");
     qRegisterMetaType<DeviceHistoryListModel*>("DeviceHistoryListModel*");
     // The interface knows the type under this name.
     qmlRegisterType<DeviceHistoryListModel>("Kivo.Models", 1, 0, "DeviceHistoyListModel");
@@ -135,21 +154,6 @@ void publishStudioContext(QQmlEngine& engine, Translator* translator, const QVar
     engine.addImageProvider(QStringLiteral("qrcode"), new QRCodeProvider);
 }
 
-namespace {
-
-void logCertificateSet(const QString& pkiName)
-{
-    const QString location = StandardPath::certificateSetLocation(pkiName);
-    if (location.isEmpty())
-        qDebug().noquote() << "main(): certificate set" << pkiName << "is neither built in (:/certs/) nor found under"
-                           << QString::fromStdString(std::string(StandardPath::certificatesPath()))
-                           << "- device logins will fail until it is installed there";
-    else
-        qDebug().noquote() << "main(): certificate set" << pkiName << "at" << location;
-}
-
-} // namespace
-
 int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
 {
     qDebug() << "PasswordCheck selftest:" << PasswordRules::selfTest();
@@ -170,7 +174,7 @@ int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
 
     qmlRegisterType<WakeLock>("Kivo.Helper", 1, 0, "WakeLock");
     Vexa::Token::sBackends.push_back(std::make_shared<Vexa::TokenYubiKey>());
-    registerStudioQmlTypes();
+    registerStudioTypes();
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     QQmlApplicationEngine engine;

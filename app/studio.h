@@ -16,16 +16,18 @@ struct StudioOptions {
     std::function<void(QQmlApplicationEngine&)> afterLoad;
 };
 
+// Start-up's registration step: every type that the interface creates or that queued
+// signals and the interface carry, under the names they are known by. Called once per
+// process, before the first engine is created: by runKivoStudio, after the worker thread and
+// the token backend are set up, and by the interface tests.
+void registerStudioTypes();
+
 // The whole start-up of kivo_studio and its event loop. Returns the loop's result, -1 when the
 // root document yields no root object, 1 for an unusable command line.
 int runKivoStudio(int& argc, char** argv, const StudioOptions& options = {});
 
 // The pieces of the start-up that every host of the interface shares (the program and the
 // interface tests):
-
-// Registers the program's QML types (tasks, handlers, models, utilities and the style);
-// once per process, before the first engine is created.
-void registerStudioQmlTypes();
 
 // The map published as "mainArguments": the certificate set, whether the platform's colour
 // scheme is dark, and the developer extensions (always off in the program).

@@ -7,7 +7,7 @@
 //   BM_ListAllDevices          the device listing of the history screen; "per_file" per file read
 
 #include "data/device_file.h"
-#include "shell/standard_path.h"
+#include "shell/startup/standard_path.h"
 
 #include <benchmark/benchmark.h>
 

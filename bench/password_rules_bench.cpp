@@ -1,7 +1,7 @@
 // PasswordRules::check runs on every key press in a password field. Both passwords have 64
 // code points, the longest the owners allow.
 
-#include "shell/password_rules.h"
+#include "shell/text/password_rules.h"
 
 #include <benchmark/benchmark.h>
 

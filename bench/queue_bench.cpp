@@ -100,9 +100,9 @@ public:
         if (!client->init(benchConnection(), m_rig.transport).ok())
             return;
         Sim::loadToolCertificates(client->certStore(), pki());
-        auto& callbacks = client->authentication();
-        callbacks.onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("bench")); });
-        callbacks.onPasswordRequested([] { return std::optional<std::string>("bench-password"); });
+        const auto callbacks = client->authentication();
+        callbacks->onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("bench")); });
+        callbacks->onPasswordRequested([] { return std::optional<std::string>("bench-password"); });
         m_loggedIn = client->login() == LoginResult::Succeeded;
     }
 

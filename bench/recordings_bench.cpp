@@ -13,7 +13,7 @@
 #include "data/plot_buffer.h"
 #include "data/plot_utils.h"
 #include "data/recording_file.h"
-#include "shell/standard_path.h"
+#include "shell/startup/standard_path.h"
 
 #include <benchmark/benchmark.h>
 

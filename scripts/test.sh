@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test, in three builds:
 # - the normal build (GCC): the library, the program, the simulator and the benchmarks are
-#   optimised as they ship; the test programs are built without optimisation, which halves
-#   their compile time and changes nothing they check. The whole suite runs.
+#   optimised as they ship; the test programs are built without optimisation (their code is
+#   checks, not what ships, and building it is most of the cost). It runs what only this build
+#   can show (label "release"): the program's start-up on a real X server and each benchmark
+#   once. The rest of the suite runs in the two sanitizer builds, which see more.
 # - clang with AddressSanitizer, UndefinedBehaviorSanitizer and libFuzzer's coverage: the whole
 #   suite runs, then each fuzz target for a fixed time from its seed corpus.
 # - GCC with ThreadSanitizer: the threaded tests (label "threads").
@@ -64,29 +66,34 @@ run_tests() {
   return "$status"
 }
 
-# normal_stage DIR: GCC, optimised as shipped, the test programs unoptimised.
+# normal_stage DIR: GCC, optimised as shipped, the test programs unoptimised; everything is
+# built (so GCC compiles every test too), the tests labelled "release" run.
 normal_stage() {
   local dir=$1
   configure "$dir" "-O2 -DNDEBUG" -DKIVO_SANITIZE= -DKIVO_BUILD_BENCH=ON -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
   cmake --build "$dir" -j "$jobs" || return 1
-  run_tests "$dir"
+  run_tests "$dir" -L "^release$"
 }
 
-# sanitizer_stage DIR: clang with AddressSanitizer and UndefinedBehaviorSanitizer, every target
-# also instrumented for libFuzzer; at -O1 with line tables only, which keeps the reports
-# readable and the compile time low.
+# sanitizer_stage DIR: clang with AddressSanitizer and UndefinedBehaviorSanitizer, the code
+# under test also instrumented for libFuzzer; at -O1 with line tables only, which keeps the
+# reports readable and the compile time low. The test programs themselves are checked by the
+# sanitizers too, but built without optimisation and without the fuzzer's coverage, which
+# only the code a fuzz target reaches needs.
 sanitizer_stage() {
   local dir=$1
   CC=clang CXX=clang++ configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE="address;undefined" \
-    -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF || return 1
+    -DKIVO_BUILD_FUZZ=ON -DKIVO_BUILD_BENCH=OFF \
+    -DKIVO_TEST_PROGRAM_FLAGS="-O0;-fno-sanitize=fuzzer-no-link" || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   run_tests "$dir"
 }
 
-# thread_stage DIR: GCC with ThreadSanitizer; only the threaded tests are built and run.
+# thread_stage DIR: GCC with ThreadSanitizer; only the threaded tests are built and run, their
+# own code without optimisation.
 thread_stage() {
   local dir=$1
-  configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE=thread -DKIVO_BUILD_BENCH=OFF || return 1
+  configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE=thread -DKIVO_BUILD_BENCH=OFF -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   run_tests "$dir" -L "^threads$"
 }

@@ -17,7 +17,7 @@
 // through the history-file writer, so a failed write leaves the previous file whole.
 
 #include "setup/autolearn_data.h"
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <QJsonObject>
 

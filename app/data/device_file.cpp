@@ -2,7 +2,7 @@
 
 #include "data/history_file_writer.h"
 #include "data/history_id.h"
-#include "shell/standard_path.h"
+#include "shell/startup/standard_path.h"
 
 #include "objects/device_type.h"
 

@@ -13,7 +13,7 @@
 // Ids become part of file names, so every path is built only from a canonical UUID text
 // (HistoryId). remove() and save() touch only the file whose name and content carry the same id.
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <QMetaType>
 #include <QVariantMap>

@@ -7,7 +7,7 @@
 // the owner's task. GUI thread only.
 
 #include "data/device_file.h"
-#include "shell/base_list_model.h"
+#include "shell/framework/base_list_model.h"
 
 #include <QDateTime>
 #include <QString>

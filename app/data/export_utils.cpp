@@ -1,10 +1,11 @@
 #include "data/export_utils.h"
 
+#include "data/history_file_writer.h"
+
+#include <QBuffer>
 #include <QDebug>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextDocument>
 
 #include <date/date.h>
@@ -22,6 +23,29 @@ void writeFields(std::ostream& stream, const std::vector<std::string>& fields)
         first = false;
         stream << csvField(field);
     }
+}
+
+// The HTML laid out as a rich-text document and printed with the PDF writer's defaults; empty
+// when it could not be printed.
+QByteArray renderPdf(const QString& html, const QString& fileName)
+{
+    // Layout and painting need the font database of a GUI application; without one Qt aborts.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        qDebug() << "ExportUtils::printHtmlToPdf(): no GUI application, cannot print" << fileName;
+        return {};
+    }
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    if (!buffer.open(QIODevice::WriteOnly))
+        return {};
+    {
+        QPdfWriter writer(&buffer);
+        QTextDocument document;
+        document.setHtml(html);
+        // print() says nothing when its painter cannot start; then nothing is written.
+        document.print(&writer);
+    } // the writer finishes the PDF when it is destroyed
+    return pdf;
 }
 
 } // namespace
@@ -45,38 +69,14 @@ std::string csvField(const std::string& field)
 bool printHtmlToPdf(const std::string& path, const std::string& html)
 {
     const QString fileName = QString::fromStdString(path);
-    // Layout and painting need the font database of a GUI application; without one Qt aborts.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        qDebug() << "ExportUtils::printHtmlToPdf(): no GUI application, cannot print" << fileName;
+    const QByteArray pdf = renderPdf(QString::fromStdString(html), fileName);
+    // A document that could not be printed replaces nothing: the earlier file stays.
+    if (pdf.isEmpty()) {
+        qDebug() << "ExportUtils::printHtmlToPdf(): printing failed for" << fileName;
         return false;
     }
-
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        qDebug() << "ExportUtils::printHtmlToPdf(): Could not open" << fileName << file.errorString();
-        return false;
-    }
-
-    {
-        QPdfWriter writer(&file);
-        QTextDocument document;
-        document.setHtml(QString::fromStdString(html));
-        // print() says nothing when its painter cannot start; then the file stays empty.
-        document.print(&writer);
-    } // the writer finishes the PDF when it is destroyed
-
-    if (file.error() != QFileDevice::NoError || file.size() == 0) {
-        qDebug() << "ExportUtils::printHtmlToPdf(): printing failed for" << fileName << file.errorString();
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    if (!file.commit()) {
-        qDebug() << "ExportUtils::printHtmlToPdf(): Could not write" << fileName << file.errorString();
-        return false;
-    }
-    if (QFileInfo(fileName).size() <= 0) {
-        qDebug() << "ExportUtils::printHtmlToPdf(): no file in place at" << fileName;
+    if (!HistoryFileWriter::writeFile(fileName, pdf)) {
+        qDebug() << "ExportUtils::printHtmlToPdf(): Could not write" << fileName;
         return false;
     }
     return true;

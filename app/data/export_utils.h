@@ -14,7 +14,7 @@
 // such a field is quoted as in RFC 4180 (enclosed in '"', inner '"' doubled), so that it
 // cannot split or shift the columns of its line.
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <locale>
 #include <ostream>
@@ -39,9 +39,10 @@ protected:
 namespace ExportUtils {
 
 // Lays the HTML out as a rich-text document and prints it to a PDF file with the PDF writer's
-// default page size, resolution and margins. True only when the painting succeeded and a
-// non-empty file is in place; a failure leaves an earlier file of that name untouched. Needs a
-// QGuiApplication (fonts); without one it fails.
+// default page size, resolution and margins. The document is printed first and then written
+// with the atomic file writer: true only when the printing gave a document and the file is in
+// place; a failure of either leaves an earlier file of that name untouched. Needs a
+// QGuiApplication (fonts); without one the printing fails.
 bool printHtmlToPdf(const std::string& path, const std::string& html);
 
 // The fields joined by ";" without line end, then "." as decimal point for the stream.

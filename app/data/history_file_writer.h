@@ -1,7 +1,7 @@
 #pragma once
 
 // The one way the program writes its local history files (device files, parameter sets,
-// auto-learn data, recordings): the content goes to a temporary file in the target's folder,
+// auto-learn data, recordings) and its PDF reports: the content goes to a temporary file in the target's folder,
 // which replaces the target by a rename only once every byte was written. A failed or
 // interrupted write therefore leaves the previous file (or no file) in place, never a
 // truncated one.

@@ -16,7 +16,7 @@
 // to the value it was made from.
 
 #include "setup/safety_parameters.h"
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include "objects/device_type.h"
 #include "objects/safety_data_map.h"

@@ -1,6 +1,6 @@
 #include "data/plot_buffer.h"
 
-#include "shell/running_statistics.h"
+#include "shell/values/running_statistics.h"
 
 #include <algorithm>
 #include <cmath>

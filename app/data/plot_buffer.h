@@ -12,7 +12,7 @@
 //   buffer.append(Time::now(), {42.0});
 //   buffer.reduceWindow(from, to, 2.0f, [](Time::Point t, auto means, auto mins, auto maxs) { ... });
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <QDateTime>
 

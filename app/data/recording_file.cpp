@@ -5,7 +5,7 @@
 #include "data/input_csv.h"
 #include "data/plot_utils.h"
 #include "data/sample_time.h"
-#include "shell/standard_path.h"
+#include "shell/startup/standard_path.h"
 
 #include <QDebug>
 #include <QFile>

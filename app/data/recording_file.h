@@ -12,7 +12,7 @@
 // deleted.
 
 #include "data/plot_buffer.h"
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include "objects/plot_variables.h"
 

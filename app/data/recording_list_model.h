@@ -4,7 +4,7 @@
 // them: comment, date, which phases the recording marks, id and the device's name. The user
 // may rename a row (userComment); storing the new name is the owner's task.
 
-#include "shell/base_list_model.h"
+#include "shell/framework/base_list_model.h"
 
 #include <QDateTime>
 #include <QString>

@@ -14,7 +14,7 @@
 
 #include "data/plot_buffer.h"
 #include "data/recording_file.h"
-#include "shell/base_task.h"
+#include "shell/framework/base_task.h"
 
 #include <QDateTime>
 #include <QList>

@@ -4,7 +4,7 @@
 // Loading a long recording parses one per row, so the form the program writes is read
 // directly; every other text goes through Time::parse, with the same result.
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <string>
 

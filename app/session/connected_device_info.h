@@ -3,8 +3,8 @@
 // The facts about the connected flame monitor that the program gathers while it connects,
 // and the reader that takes them from the device's objects.
 
-#include "shell/device_clock.h"
-#include "shell/time.h"
+#include "shell/values/device_clock.h"
+#include "shell/values/time.h"
 
 #include "objects/network_object.h"
 #include "objects/user_roles.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "session/connected_device_info.h"
-#include "shell/base_task.h"
+#include "shell/framework/base_task.h"
 
 #include <QMetaType>
 

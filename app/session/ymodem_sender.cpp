@@ -261,6 +261,9 @@ bool Sender::sendFile(const QByteArray& data, const QString& name)
     }
     if (response != ACK) {
         qDebug() << "YModem::Sender::sendFile: end of file not acknowledged";
+        // Until the receiver confirms the end of the file it must not keep what it has.
+        if (response != CAN)
+            cancel();
         return false;
     }
     if (!waitForCrcRequest("before the end block"))

@@ -10,9 +10,10 @@
 //   EOT  ->  receiver ACK (a receiver that first answers NAK gets the EOT once more)
 //   receiver 'C'  ->  empty header block 0  ->  receiver ACK
 // Every response byte is awaited at most ResponseTimeoutMs, every write WriteTimeoutMs. There
-// is no retransmission: any other response ends the transfer with false. Once the header has
-// gone out, an ended transfer is cancelled with two CAN bytes (unless the receiver cancelled
-// itself), so that the receiver never takes a partial file for a whole one.
+// is no retransmission: any other response ends the transfer with false. A transfer that ends
+// after the header has gone out and before the receiver acknowledged the EOT is cancelled
+// with two CAN bytes (unless the receiver cancelled itself), so that the receiver never takes
+// a partial or failed file for a whole one.
 //
 // Synchronous: sendFile blocks the calling thread. One sender serves one upload by one thread.
 

@@ -1,6 +1,6 @@
 #include "setup/autolearn_data.h"
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <algorithm>
 #include <limits>

@@ -21,7 +21,7 @@
 // after an operation has returned.
 
 #include "setup/autolearn_data.h"
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include "link/result.h"
 

@@ -15,7 +15,7 @@
 // posts no new read before it has taken them.
 
 #include "setup/autolearn_data.h"
-#include "shell/base_worker.h"
+#include "shell/framework/base_worker.h"
 
 #include <atomic>
 #include <cstdint>

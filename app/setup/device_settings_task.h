@@ -1,7 +1,7 @@
 #pragma once
 
 #include "setup/safety_parameters.h"
-#include "shell/base_task.h"
+#include "shell/framework/base_task.h"
 
 #include <QMetaType>
 

@@ -1,6 +1,6 @@
 #include "setup/transfer_result.h"
 
-#include "shell/base_handler.h"
+#include "shell/framework/base_handler.h"
 
 namespace {
 

@@ -77,14 +77,23 @@ std::span<const uint8_t> CertificateStore::getKey(Key which) const
 
 std::string_view CertificateStore::findIssuerCert(std::string_view certificate) const
 {
+    Botan::X509_DN issuerName;
     try {
-        const auto issuerName = Vexa::parseCertificate(certificate).issuer_dn();
-        for (const auto& [slot, text] : m_issuerIndex) {
-            if (Vexa::parseCertificate(text).subject_dn() == issuerName)
-                return text;
-        }
+        issuerName = Vexa::parseCertificate(certificate).issuer_dn();
     } catch (const std::exception&) {
         std::cout << "CertificateStore::findIssuerCert: Crashed while searching." << std::endl;
+        std::cout << "CertificateStore::findIssuerCert: Did not find issuer cert." << std::endl;
+        return {};
+    }
+    // An entry that cannot be read issues nothing; the entries after it may still match.
+    for (const auto& [slot, text] : m_issuerIndex) {
+        try {
+            if (Vexa::parseCertificate(text).subject_dn() == issuerName)
+                return text;
+        } catch (const std::exception&) {
+            std::cout << "CertificateStore::findIssuerCert: skipped an unreadable entry of slot "
+                      << static_cast<int32_t>(slot) << "." << std::endl;
+        }
     }
     std::cout << "CertificateStore::findIssuerCert: Did not find issuer cert." << std::endl;
     return {};

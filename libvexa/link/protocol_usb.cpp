@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QString>
+#include <algorithm>
 #include <array>
 
 namespace Vexa {
@@ -17,9 +18,14 @@ constexpr uint8_t ProtocolErrorBit = 0x80;
 constexpr size_t ErrorCodeAt = 3;
 constexpr size_t AckCodeAt = 4;
 
-std::vector<uint8_t> requestHeader(uint8_t command)
+// The header of a request followed by room for `bodySize` bytes. Sized up front and filled
+// in place: appending the body to a four-byte vector makes GCC 12 at -O3 warn about a copy
+// past its end that cannot happen.
+std::vector<uint8_t> requestFrame(uint8_t command, size_t bodySize)
 {
-    return {command, 0x00, 0x00, 0x00};
+    std::vector<uint8_t> frame(HeaderSize + bodySize, 0x00);
+    frame[0] = command;
+    return frame;
 }
 
 void logLine(const char* caller, const char* text)
@@ -160,10 +166,8 @@ uint32_t ProtocolUSB::plixSend(const std::vector<uint8_t>& packet)
         qDebug() << "ProtocolUSB::plixSend(): a packet of" << packet.size() << "bytes does not fit a request";
         return 0;
     }
-    std::vector<uint8_t> request = requestHeader(SendRequest);
-    // Reserving first also keeps GCC 12 from a false out-of-bounds warning on the insert.
-    request.reserve(request.size() + packet.size());
-    request.insert(request.end(), packet.begin(), packet.end());
+    std::vector<uint8_t> request = requestFrame(SendRequest, packet.size());
+    std::copy(packet.begin(), packet.end(), request.begin() + HeaderSize);
 
     const auto frame = exchange(request, "ProtocolUSB::plixSend");
     if (!frame || frame->size() <= AckCodeAt)
@@ -176,8 +180,7 @@ uint32_t ProtocolUSB::plixSend(const std::vector<uint8_t>& packet)
 
 Result ProtocolUSB::plixReplyGet(uint64_t packetNumber, plix_container_type_t type)
 {
-    std::vector<uint8_t> request = requestHeader(ReplyGetRequest);
-    request.resize(HeaderSize + 1 + sizeof(uint64_t));
+    std::vector<uint8_t> request = requestFrame(ReplyGetRequest, 1 + sizeof(uint64_t));
     DataStream fields(std::span<uint8_t>(request).subspan(HeaderSize));
     fields << static_cast<uint8_t>(type) << packetNumber;
 

@@ -3,6 +3,8 @@
 #include "link/connection_usb.h"
 #include "link/protocol_usb.h"
 
+#include <cstring>
+
 InterfaceScannerUSB::InterfaceScannerUSB(std::shared_ptr<Vexa::UsbLibrary> library)
     : m_usb(std::move(library))
 {
@@ -19,6 +21,7 @@ bool InterfaceScannerUSB::doStart()
     m_usb->setDebug(1);
     m_usb->findBusses();
     m_usb->findDevices();
+    m_seen.clear();
     usb_bus* first = m_usb->getBusses();
     moveTo(first, first ? first->devices : nullptr);
     return true;
@@ -33,6 +36,14 @@ void InterfaceScannerUSB::moveTo(usb_bus* bus, struct usb_device* device)
     }
     m_bus = bus;
     m_next = device;
+}
+
+void InterfaceScannerUSB::keepPositionListed()
+{
+    if (!doIsScanning() || isListed(m_bus, m_next))
+        return;
+    usb_bus* first = m_usb->getBusses();
+    moveTo(first, first ? first->devices : nullptr);
 }
 
 bool InterfaceScannerUSB::canOpen(struct usb_device* device)
@@ -57,34 +68,42 @@ bool InterfaceScannerUSB::isListed(const usb_bus* bus, const struct usb_device* 
     return false;
 }
 
+bool InterfaceScannerUSB::isListed(const Vexa::ConnectionUSB& connection)
+{
+    for (usb_bus* live = m_usb->getBusses(); live != nullptr; live = live->next) {
+        for (struct usb_device* record = live->devices; record != nullptr; record = record->next) {
+            if (connection.isDevice(record))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string InterfaceScannerUSB::nameOf(const usb_bus* bus, const struct usb_device* device)
+{
+    return std::string(bus->dirname, strnlen(bus->dirname, sizeof(bus->dirname))) + "/" +
+           std::string(device->filename, strnlen(device->filename, sizeof(device->filename)));
+}
+
 std::shared_ptr<Vexa::Connection> InterfaceScannerUSB::doNext()
 {
-    // Whoever opened a link since the last call refreshed the enumeration; a position on a
-    // record that is gone cannot be walked on from.
-    if (!isListed(m_bus, m_next)) {
-        doStop();
-        return nullptr;
-    }
-    for (usb_bus* bus = m_bus; bus != nullptr; bus = bus->next) {
-        struct usb_device* device = bus == m_bus ? m_next : bus->devices;
-        for (; device != nullptr; device = device->next) {
-            if (!Vexa::ProtocolUSB::isFlameMonitor(*device) || !canOpen(device))
-                continue;
-            auto connection = std::make_shared<Vexa::ConnectionUSB>(device, bus, m_usb);
-            auto info = readDeviceInfo(connection);
-            // Opening the link refreshed the enumeration, which frees the records of devices
-            // that are gone: the walk goes on from this record only while it is still listed,
-            // and a device that went away cannot be opened again anyway.
-            if (!isListed(bus, device)) {
-                doStop();
-                return nullptr;
-            }
-            if (!info)
-                continue;
-            connection->setInfo(std::move(*info));
-            moveTo(bus, device->next);
-            return connection;
-        }
+    for (keepPositionListed(); doIsScanning(); keepPositionListed()) {
+        usb_bus* bus = m_bus;
+        struct usb_device* device = m_next;
+        // The position moves on before the device is opened: opening it may free its record.
+        moveTo(bus, device->next);
+        if (!Vexa::ProtocolUSB::isFlameMonitor(*device) || !m_seen.insert(nameOf(bus, device)).second)
+            continue;
+        if (!canOpen(device))
+            continue;
+        auto connection = std::make_shared<Vexa::ConnectionUSB>(device, bus, m_usb);
+        auto info = readDeviceInfo(connection);
+        // A device that went away while it was identified cannot be opened again: it is
+        // dropped, and the scan goes on with the devices still there.
+        if (!info || !isListed(*connection))
+            continue;
+        connection->setInfo(std::move(*info));
+        return connection;
     }
     doStop();
     return nullptr;
@@ -94,5 +113,6 @@ bool InterfaceScannerUSB::doStop()
 {
     m_bus = nullptr;
     m_next = nullptr;
+    m_seen.clear();
     return true;
 }

@@ -23,8 +23,16 @@ std::string hex32(uint32_t value)
 std::string sideBySide(const Frame& block1, const Frame& block2)
 {
     std::string text;
-    for (size_t i = 0; i < block1.size(); ++i)
-        text += "\n" + std::to_string(i) + " " + std::to_string(block1[i]) + " " + std::to_string(block2[i]);
+    // Appended piece by piece: "\n" + std::to_string(...) makes GCC 12 at -O3 warn about an
+    // overlapping copy that cannot happen.
+    for (size_t i = 0; i < block1.size(); ++i) {
+        text += '\n';
+        text += std::to_string(i);
+        text += ' ';
+        text += std::to_string(block1[i]);
+        text += ' ';
+        text += std::to_string(block2[i]);
+    }
     return text + "\n!!!";
 }
 
@@ -569,8 +577,12 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
         (i < confirmed ? outcome.written : outcome.unconfirmed).push_back(parameters[i].id());
     if (!overall.ok()) {
         std::string list;
-        for (const auto& id : outcome.written)
-            list += " " + std::to_string(id.address) + "-" + std::to_string(id.size);
+        for (const auto& id : outcome.written) {
+            list += ' ';
+            list += std::to_string(id.address);
+            list += '-';
+            list += std::to_string(id.size);
+        }
         report("SafetyMaster::write: confirmed before the failure:" + (list.empty() ? std::string(" none") : list) +
                "; the others are not confirmed and need reading back");
     }

@@ -497,10 +497,12 @@ std::chrono::seconds TavoClient::timeSinceLastCommunication() const
     return transfer ? transfer->timeSinceLastCommunication() : std::chrono::seconds::max();
 }
 
-Authenticator& TavoClient::authentication()
+std::shared_ptr<Authenticator> TavoClient::authentication()
 {
-    if (const auto transfer = link())
-        return transfer->authentication();
+    if (auto transfer = link()) {
+        Authenticator& callbacks = transfer->authentication();
+        return std::shared_ptr<Authenticator>(std::move(transfer), &callbacks);
+    }
     qDebug() << "TavoClient::authentication(): no link; callbacks registered now reach no device";
     return m_detachedAuthentication;
 }

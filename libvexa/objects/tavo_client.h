@@ -96,7 +96,10 @@ public:
     std::chrono::seconds timeSinceLastCommunication() const;
     // The link's authenticator and certificate store. Before a successful init there is no
     // link: the client then hands out placeholders that no link uses, and logs it.
-    Authenticator& authentication();
+    // The authenticator is shared with the link it belongs to and keeps that link alive: after
+    // a login it is the secure session's own, which a logout on another thread may drop at
+    // any time.
+    std::shared_ptr<Authenticator> authentication();
     CertificateStore& certStore();
     std::shared_ptr<ContainerTransferClient> containerTransferClient() const;
     std::shared_ptr<DataMap> dataMap() const { return m_dataMap; }
@@ -159,7 +162,7 @@ private:
     std::shared_ptr<int> m_inFlight;
     std::atomic<UserManagement::Roles> m_activeRoles{};
     // Handed out by authentication() and certStore() while there is no link.
-    Authenticator m_detachedAuthentication;
+    const std::shared_ptr<Authenticator> m_detachedAuthentication = std::make_shared<Authenticator>();
     CertificateStore m_detachedCertStore;
 };
 

@@ -2,7 +2,9 @@
 
 #include "security/tlv_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
 
@@ -70,11 +72,15 @@ std::vector<uint8_t> pkcs1v15Sha256Block(ByteSpan sha256Digest)
     if (sha256Digest.size() != kSha256Length)
         throw std::invalid_argument("PivSignatureFormat::pkcs1v15Sha256Block(): the digest must hold 32 bytes");
     const std::size_t padding = Rsa2048BlockLength - 3 - kSha256DigestInfo.size() - kSha256Length;
-    std::vector<uint8_t> block{0x00, 0x01};
-    block.insert(block.end(), padding, 0xFF);
-    block.push_back(0x00);
-    block.insert(block.end(), kSha256DigestInfo.begin(), kSha256DigestInfo.end());
-    block.insert(block.end(), sha256Digest.begin(), sha256Digest.end());
+    // 00 01, the padding of FF, 00, the digest info, the digest; filled in place (appending
+    // to a two-byte vector makes GCC 12 at -O3 warn about a copy that cannot overflow).
+    std::vector<uint8_t> block(Rsa2048BlockLength, 0xFF);
+    block[0] = 0x00;
+    block[1] = 0x01;
+    auto at = block.begin() + 2 + static_cast<std::ptrdiff_t>(padding);
+    *at++ = 0x00;
+    at = std::copy(kSha256DigestInfo.begin(), kSha256DigestInfo.end(), at);
+    std::copy(sha256Digest.begin(), sha256Digest.end(), at);
     return block;
 }
 

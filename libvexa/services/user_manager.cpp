@@ -56,17 +56,26 @@ std::optional<NetworkObjectList> UserManager::fill(const std::vector<Field>& fie
             ObjectValue::put(object, *mask);
         } else {
             // An operand that does not fit would go out as an all-zero object (an empty name or
-            // password, a zero key or secret): refuse the whole request instead.
+            // password, a zero key or secret), and a short key or an empty secret would be
+            // padded with zeros: refuse the whole request instead.
             const size_t length = std::holds_alternative<std::string_view>(value)
                                       ? std::get<std::string_view>(value).size()
                                       : std::get<std::span<const uint8_t>>(value).size();
-            if (length > object.size()) {
+            const Fill need = fields[i].fill;
+            const bool fits = need == Fill::WholeObject ? length == object.size()
+                                                        : length <= object.size() && (need != Fill::NotEmpty || length > 0);
+            if (!fits) {
                 // Not even the length of a credential is logged.
                 auto line = qDebug().nospace();
                 line << "UserManager::" << operation << "(): the operand for object " << object.id();
                 if (!object.isSecret())
                     line << " (" << length << " bytes)";
-                line << " does not fit its " << object.size() << " bytes; nothing sent";
+                if (need == Fill::WholeObject)
+                    line << " does not fill its " << object.size() << " bytes; nothing sent";
+                else if (length == 0)
+                    line << " is empty; nothing sent";
+                else
+                    line << " does not fit its " << object.size() << " bytes; nothing sent";
                 return std::nullopt;
             }
             if (const auto* text = std::get_if<std::string_view>(&value))
@@ -111,7 +120,7 @@ Result UserManager::tokenAdd(int slot, const std::string& name, std::span<const 
 {
     return runChangeRequest(functionFields(Function::TokenAdd, slot,
                                            {{ObjectId::kTokenNameArgument, std::string_view(name)},
-                                            {ObjectId::kTokenSecretArgument, secret}}),
+                                            {ObjectId::kTokenSecretArgument, secret, Fill::NotEmpty}}),
                             "tokenAdd");
 }
 
@@ -129,7 +138,8 @@ Result UserManager::tokenRename(int slot, const std::string& name)
 
 Result UserManager::tokenReplace(int slot, std::span<const uint8_t> secret)
 {
-    return runChangeRequest(functionFields(Function::TokenReplace, slot, {{ObjectId::kTokenSecretArgument, secret}}),
+    return runChangeRequest(functionFields(Function::TokenReplace, slot,
+                                           {{ObjectId::kTokenSecretArgument, secret, Fill::NotEmpty}}),
                             "tokenReplace");
 }
 

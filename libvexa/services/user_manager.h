@@ -77,7 +77,8 @@ public:
     // Requests go through the request queue; the caller waits for each.
     UserManager(std::shared_ptr<Vexa::TavoService> service, std::shared_ptr<Vexa::DataMap> map);
 
-    // Tokens. Names and secrets longer than their objects are refused before anything is sent.
+    // Tokens. Names and secrets longer than their objects, and an empty secret, are refused
+    // before anything is sent.
     Result tokenAdd(int slot, const std::string& name, std::span<const uint8_t> secret);
     Result tokenRemove(int slot);
     Result tokenRename(int slot, const std::string& name);
@@ -121,7 +122,9 @@ public:
     std::optional<UserManagement::SystemAccount> systemAccount(int n);
     std::optional<std::string> tokenName(int slot);
     // A default account ("Admin", "Technician", "Safety Expert") in its default slot, else
-    // (and for any other name) the first slot holding exactly that name.
+    // (and for any other name) the first slot holding exactly that name. The account returned
+    // carries that name as its slot was read last: empty when another client changed the slot
+    // between the scan and that read.
     std::optional<UserManagement::UserAccount> findAccountByName(std::string_view name);
 
     // The password of the user logged in on this link. Succeeds only when the device reports
@@ -129,14 +132,14 @@ public:
     Result changeOwnPassword(const std::string& password);
 
     // Backups: the device's encrypted block (the whole backup-data object), made with the key
-    // given; empty when the device did not report success. A key longer than its object is
-    // refused before anything is sent.
+    // given; empty when the device did not report success. A key that does not fill its
+    // object exactly (16 bytes) is refused before anything is sent.
     std::optional<std::vector<uint8_t>> backupUserAccount(int slot, std::span<const uint8_t> key);
     std::optional<std::vector<uint8_t>> backupSystemAccount(int n, std::span<const uint8_t> key);
     std::optional<std::vector<uint8_t>> backupToken(int slot, std::span<const uint8_t> key);
     std::optional<std::vector<uint8_t>> backupSecuritySettings(std::span<const uint8_t> key);
-    // Restores succeed when the device reports Restored (2). Keys and data longer than their
-    // objects are refused before anything is sent.
+    // Restores succeed when the device reports Restored (2). A key that does not fill its
+    // object exactly, and data longer than their object, are refused before anything is sent.
     Result restoreUserAccount(int slot, std::span<const uint8_t> key, std::span<const uint8_t> data);
     Result restoreSystemAccount(int n, std::span<const uint8_t> key, std::span<const uint8_t> data);
     Result restoreToken(int slot, std::span<const uint8_t> key, std::span<const uint8_t> data);
@@ -164,16 +167,25 @@ private:
     // One object of a request and the value it carries: a 16-bit number (slot, function code,
     // trigger), a 32-bit mask, a text or a byte run.
     using FieldValue = std::variant<uint16_t, uint32_t, std::string_view, std::span<const uint8_t>>;
+    // How much of its object a text or byte run must fill. The device pads a shorter operand
+    // with zeros, which for a key or a secret would give it a (partly) zero credential.
+    enum class Fill : uint8_t {
+        UpToObject,  // anything up to the object's size (names, passwords, backup data)
+        NotEmpty,    // one byte up to the object's size (token secrets)
+        WholeObject, // exactly the object's size (backup keys)
+    };
     struct Field {
         uint16_t id;
         FieldValue value;
+        Fill fill = Fill::UpToObject;
     };
 
     Result read(const Vexa::NetworkObjectList& objects);
     Result write(const Vexa::NetworkObjectList& objects);
 
     // The objects of the fields, filled, in field order; empty when the map does not know one
-    // of them or an operand does not fit its object (logged with the id, never the value).
+    // of them or an operand does not fit its object as its Fill asks (logged with the id,
+    // never the value).
     std::optional<Vexa::NetworkObjectList> fill(const std::vector<Field>& fields, const char* operation) const;
     // Operands, then the target slot (when given), function code and trigger.
     static std::vector<Field> functionFields(Function code, std::optional<int> slot, std::vector<Field> operands = {});

@@ -72,7 +72,13 @@ std::optional<UserAccount> UserManager::findAccountByName(std::string_view name)
     const auto slot = findUserName(name);
     if (!slot)
         return std::nullopt;
-    return userAccount(*slot);
+    // The slot is read again in a request of its own: another client may have renamed,
+    // deleted or replaced the account in between. Whatever is there now must still carry the
+    // name, or the caller would change another account.
+    auto found = userAccount(*slot);
+    if (!found || found->name != name)
+        return std::nullopt;
+    return found;
 }
 
 Result UserManager::changeOwnPassword(const std::string& password)
@@ -95,7 +101,7 @@ std::optional<std::vector<uint8_t>> UserManager::backup(Function code, std::opti
     std::vector<Field> fields;
     if (slot)
         fields.push_back({ObjectId::kTargetSlot, static_cast<uint16_t>(*slot)});
-    fields.push_back({ObjectId::kBackupKey, key});
+    fields.push_back({ObjectId::kBackupKey, key, Fill::WholeObject});
     fields.push_back({ObjectId::kFunctionCode, static_cast<uint16_t>(code)});
     fields.push_back({ObjectId::kExecuteFunction, uint16_t{1}});
     const auto objects = fill(fields, operation);
@@ -115,7 +121,7 @@ Result UserManager::restore(Function code, std::optional<int> slot, std::span<co
     std::vector<Field> fields;
     if (slot)
         fields.push_back({ObjectId::kTargetSlot, static_cast<uint16_t>(*slot)});
-    fields.push_back({ObjectId::kBackupKey, key});
+    fields.push_back({ObjectId::kBackupKey, key, Fill::WholeObject});
     fields.push_back({ObjectId::kBackupData, data});
     fields.push_back({ObjectId::kFunctionCode, static_cast<uint16_t>(code)});
     fields.push_back({ObjectId::kExecuteFunction, uint16_t{1}});

@@ -303,10 +303,15 @@ Result UserManager::writeNonSecureSettings(const NonSecureSettings& oldSettings,
                         Errors::SafetyExpertAnonymousRolesFailed);
     }
     if (newSettings.newAdminPassword) {
-        if (const auto admin = findAccountByName(kAdminAccount.name)) {
-            if (!userAccountPasswordChange(admin->slot, *newSettings.newAdminPassword).ok() ||
-                m_lastPasswordRequestStatus != PasswordSetStatus::Changed)
-                errors |= Errors::AdminPasswordFailed;
+        // Without an "Admin" account the new password has nowhere to go: that is not done.
+        const auto admin = findAccountByName(kAdminAccount.name);
+        if (!admin) {
+            qDebug() << "UserManager::writeNonSecureSettings(): no account Admin; the administrator password is "
+                        "not changed";
+            errors |= Errors::AdminPasswordFailed;
+        } else if (!userAccountPasswordChange(admin->slot, *newSettings.newAdminPassword).ok() ||
+                   m_lastPasswordRequestStatus != PasswordSetStatus::Changed) {
+            errors |= Errors::AdminPasswordFailed;
         }
     }
     if (oldSettings.bluetoothIsEnabled != newSettings.bluetoothIsEnabled) {

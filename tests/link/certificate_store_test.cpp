@@ -171,13 +171,30 @@ TEST_P(CertificateStoreSearch, FailsWithEmptyViewAndItsLines)
 
 const std::string crashed = "CertificateStore::findIssuerCert: Crashed while searching.\n";
 const std::string notFound = "CertificateStore::findIssuerCert: Did not find issuer cert.\n";
+const std::string skippedRoot = "CertificateStore::findIssuerCert: skipped an unreadable entry of slot 0.\n";
 
 INSTANTIATE_TEST_SUITE_P(Table, CertificateStoreSearch,
                          ::testing::Values(SearchFailure{"garbage", false, "garbage text", crashed + notFound},
                                            SearchFailure{"unknown issuer", false,
                                                          TestPki::makeRoot("Foreign").pem(), notFound},
                                            SearchFailure{"garbage in the index", true, testSet().kivoPd.pem(),
-                                                         crashed + notFound}));
+                                                         skippedRoot + notFound}));
+
+// An unreadable entry (a damaged file in the set, say) stops nothing: the issuer stored after
+// it is still found.
+TEST_F(CertificateStoreTest, AnUnreadableEntryIsSkipped)
+{
+    store.setCertificate(Slot::Root, "not a certificate");
+    store.setCertificate(Slot::Sm, testSet().sm.pem());
+    store.setCertificate(Slot::KivoPd, testSet().kivoPd.pem());
+
+    testing::internal::CaptureStdout();
+    const std::string_view found = store.findIssuerCert(testSet().eec.pem());
+    const std::string output = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(found, store.getCertificate(Slot::KivoPd));
+    EXPECT_EQ(output, skippedRoot);
+    EXPECT_EQ(store.findIssuerCert(testSet().pki.device.pem()), store.getCertificate(Slot::Sm));
+}
 
 TEST_F(CertificateStoreTest, EmptyKeyAndSlotsOutsideTheEnumeration)
 {

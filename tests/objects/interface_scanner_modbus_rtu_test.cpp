@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -278,18 +279,6 @@ TEST_F(ScriptedScanTest, StopClosesThePortsAndAStartBeginsAgain)
     EXPECT_EQ(kit->reads[0], (ScriptedKit::Read{33, 28, 0, 29}));
 }
 
-// A scanner dropped in the middle of a scan closes its ports.
-TEST_F(ScriptedScanTest, DestroyingAScanningScannerClosesItsPorts)
-{
-    {
-        InterfaceScannerModbusRTU scanner(kit);
-        ASSERT_TRUE(scanner.scanStart());
-        scanner.scanNext();
-        ASSERT_EQ(kit->openMasters, 3);
-    }
-    EXPECT_EQ(kit->openMasters, 0);
-}
-
 namespace {
 
 // Waits long for the one slave that is there and briefly for every absent one, so that a whole
@@ -391,6 +380,32 @@ TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
     for (int slave = 29; slave <= 247; ++slave)
         expected.emplace_back(static_cast<uint8_t>(slave), 0);
     EXPECT_EQ(asked, expected);
+}
+
+// A scanner dropped in the middle of a scan leaves no descriptor of the serial line open in
+// the process: the port can be opened again by the next scan or by a connection.
+TEST_F(ModbusLineScanTest, DestroyingAScanningScannerClosesItsPorts)
+{
+    const std::filesystem::path device = std::filesystem::canonical(line.toolEnd());
+    // The process's open descriptors that lead to the tool's end of the line.
+    auto descriptorsOnTheLine = [&device] {
+        int count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+            std::error_code error;
+            const auto target = std::filesystem::read_symlink(entry.path(), error);
+            count += !error && target == device ? 1 : 0;
+        }
+        return count;
+    };
+    ASSERT_EQ(descriptorsOnTheLine(), 0);
+    {
+        InterfaceScannerModbusRTU scanner(std::make_shared<PresentSlaveWaitsLonger>(line.kit(), 28));
+        ASSERT_TRUE(scanner.scanStart());
+        ASSERT_TRUE(scanner.scanNext());
+        ASSERT_TRUE(scanner.isScanning());
+        ASSERT_GE(descriptorsOnTheLine(), 1);
+    }
+    EXPECT_EQ(descriptorsOnTheLine(), 0);
 }
 
 TEST_F(ModbusLineScanTest, SlaveWithIdentityRegistersOnlyIsStillFound)

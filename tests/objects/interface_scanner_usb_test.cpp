@@ -189,25 +189,61 @@ TEST_F(UsbScannerTest, DevicesThatCannotBeIdentifiedAreSkipped)
     }
 }
 
-// A flame monitor pulled out while it is being identified: its record is freed by the
-// enumeration that opening the link makes, and the scan ends instead of walking on from it.
-TEST_F(UsbScannerTest, ADeviceGoneDuringItsIdentificationEndsTheScan)
+// A flame monitor pulled out while it is being identified: the enumeration that opening the
+// link makes frees its record. It is dropped, and the scan goes on with the monitors that are
+// still there, on its own bus and on the others.
+TEST_F(UsbScannerTest, ADeviceGoneDuringItsIdentificationIsDroppedAndTheScanGoesOn)
+{
+    for (const size_t busOfB : {size_t{0}, size_t{1}}) {
+        auto rowBus = std::make_shared<UsbBusDouble>(2);
+        UsbFlameMonitor a;
+        UsbFlameMonitor b(secondProfile());
+        const auto idA = rowBus->plugFlameMonitor(0, a.adapter);
+        const auto idB = rowBus->plugFlameMonitor(busOfB, b.adapter);
+        rowBus->setFaults(idA, {.unplugWhenClosed = true});
+
+        InterfaceScannerUSB rowScanner(rowBus);
+        ASSERT_TRUE(rowScanner.scanStart()) << "B on bus " << busOfB;
+        const auto found = rowScanner.scanNext();
+        ASSERT_TRUE(found) << "B on bus " << busOfB;
+        EXPECT_EQ(found->info().deviceSN, "SIM0000077") << "B on bus " << busOfB;
+        EXPECT_EQ(dynamic_cast<Vexa::ConnectionUSB*>(found.get())->device(), rowBus->record(idB));
+        EXPECT_EQ(rowBus->record(idA), nullptr);
+        EXPECT_FALSE(rowScanner.scanNext()) << "B on bus " << busOfB;
+        EXPECT_FALSE(rowScanner.isScanning()) << "B on bus " << busOfB;
+        EXPECT_EQ(rowBus->opens(idB), 2u) << "B on bus " << busOfB; // trial open, then identified once
+        EXPECT_EQ(rowBus->openHandles(), 0u) << "B on bus " << busOfB;
+    }
+}
+
+// The device the scan would look at next is pulled out between two calls, and a link opened
+// meanwhile refreshes the enumeration: the scan goes on with the devices still there, and
+// hands out none of the ones it handed out before.
+TEST_F(UsbScannerTest, ADeviceGoneBetweenTwoCallsDoesNotEndTheScan)
 {
     UsbFlameMonitor a;
+    UsbFlameMonitor gone;
     UsbFlameMonitor b(secondProfile());
     const auto idA = bus->plugFlameMonitor(0, a.adapter);
-    bus->plugFlameMonitor(0, b.adapter);
-    bus->setFaults(idA, {.unplugWhenClosed = true});
+    const auto idGone = bus->plugFlameMonitor(0, gone.adapter);
+    const auto idB = bus->plugFlameMonitor(1, b.adapter);
 
     ASSERT_TRUE(scanner.scanStart());
+    const auto first = scanner.scanNext();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(dynamic_cast<Vexa::ConnectionUSB*>(first.get())->device(), bus->record(idA));
+
+    bus->unplug(idGone);
+    auto client = std::make_shared<Vexa::TavoClient>();
+    ASSERT_TRUE(client->init(first).ok());
+    ASSERT_EQ(bus->record(idGone), nullptr);
+
+    const auto second = scanner.scanNext();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->info().deviceSN, "SIM0000077");
+    EXPECT_EQ(dynamic_cast<Vexa::ConnectionUSB*>(second.get())->device(), bus->record(idB));
     EXPECT_FALSE(scanner.scanNext());
-    EXPECT_FALSE(scanner.isScanning());
-
-    // A new scan finds the device that is still there.
-    ASSERT_TRUE(scanner.scanStart());
-    const auto found = scanner.scanNext();
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->info().deviceSN, "SIM0000077");
+    EXPECT_EQ(a.objects->framesHandled(), 1u); // identified once, not again
 }
 
 TEST_F(UsbScannerTest, OperationsOutsideAScan)

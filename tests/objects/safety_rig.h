@@ -129,9 +129,9 @@ public:
         if (!client->init(SimLink::connection(), rig.transport).ok())
             throw std::runtime_error("SessionSafetyRig: the link did not open");
         Sim::loadToolCertificates(client->certStore(), pki);
-        auto& callbacks = client->authentication();
-        callbacks.onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("tech")); });
-        callbacks.onPasswordRequested([] { return std::optional<std::string>("tech-pw"); });
+        const auto callbacks = client->authentication();
+        callbacks->onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("tech")); });
+        callbacks->onPasswordRequested([] { return std::optional<std::string>("tech-pw"); });
         if (client->login() != LoginResult::Succeeded)
             throw std::runtime_error("SessionSafetyRig: the login failed");
 

@@ -80,10 +80,10 @@ protected:
     // Registered on the plain client before the login, as the connection worker does.
     void registerCallbacks(std::string password)
     {
-        Authenticator& callbacks = client->authentication();
-        callbacks.onAccountRequested([] { return std::optional<Authenticator::AccountId>(std::string("admin")); });
-        callbacks.onPasswordRequested([password] { return std::optional<std::string>(password); });
-        callbacks.onTotpCodeRequested([](uint64_t challenge) {
+        const auto callbacks = client->authentication();
+        callbacks->onAccountRequested([] { return std::optional<Authenticator::AccountId>(std::string("admin")); });
+        callbacks->onPasswordRequested([password] { return std::optional<std::string>(password); });
+        callbacks->onTotpCodeRequested([](uint64_t challenge) {
             return std::optional<uint32_t>(TestSupport::totpCode(TotpSecret, challenge));
         });
     }
@@ -327,6 +327,28 @@ TEST_F(TavoLoginTest, LogoutClosesTheSessionAndGoesBackToThePlainLink)
     // A new login makes a new session.
     EXPECT_EQ(client->login(), LoginResult::Succeeded);
     EXPECT_EQ(payloadsWithId(1), 2u);
+}
+
+// A host holds the callbacks of the logged-in session (to answer a later question) while the
+// request thread logs out and the secure session is dropped: what it holds stays usable and
+// keeps the callbacks it had; the plain link's own are untouched.
+TEST_F(TavoLoginTest, TheSessionsAuthenticatorOutlivesALogoutOnAnotherThread)
+{
+    registerCallbacks("admin-pw");
+    ASSERT_EQ(client->login(), LoginResult::Succeeded);
+    std::shared_ptr<Authenticator> held = client->authentication();
+    std::weak_ptr<Vexa::ContainerTransferClient> secure = client->containerTransferClient();
+
+    std::thread([this] { EXPECT_TRUE(client->logout().ok()); }).join();
+    ASSERT_FALSE(client->isSecure());
+    ASSERT_FALSE(secure.expired()); // kept by the handle alone
+    EXPECT_EQ(held->requestPassword(), "admin-pw");
+    held->onPasswordRequested([] { return std::optional<std::string>("changed"); });
+    EXPECT_EQ(held->requestPassword(), "changed");
+    EXPECT_EQ(client->authentication()->requestPassword(), "admin-pw");
+
+    held.reset();
+    EXPECT_TRUE(secure.expired());
 }
 
 struct AdminSetupRow {

@@ -71,9 +71,9 @@ TEST_F(TavoModbusTest, IdentifyThenLoginAndReadInsideTheSession)
     EXPECT_FALSE(client->read({object(BluetoothNameObject)}).ok());
     EXPECT_EQ(client->lastError().tavoCode, 11); // AccessDenied
 
-    Vexa::Authenticator& callbacks = client->authentication();
-    callbacks.onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("tech")); });
-    callbacks.onPasswordRequested([] { return std::optional<std::string>("tech-pw"); });
+    const auto callbacks = client->authentication();
+    callbacks->onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("tech")); });
+    callbacks->onPasswordRequested([] { return std::optional<std::string>("tech-pw"); });
     ASSERT_EQ(client->login(), LoginResult::Succeeded);
     EXPECT_TRUE(client->isSecure());
 

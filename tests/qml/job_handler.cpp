@@ -1,6 +1,6 @@
 #include "job_handler.h"
 
-#include "shell/generic_worker.h"
+#include "shell/framework/generic_worker.h"
 
 #include <QThread>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/base_handler.h"
+#include "shell/framework/base_handler.h"
 
 #include <QString>
 

@@ -3,9 +3,9 @@
 #include "job_handler.h"
 #include "test_support.h"
 
-#include "shell/color_scheme.h"
-#include "shell/symbol_font.h"
-#include "shell/translator.h"
+#include "shell/startup/color_scheme.h"
+#include "shell/startup/symbol_font.h"
+#include "shell/text/translator.h"
 #include "studio.h"
 
 #include <QCoreApplication>
@@ -76,7 +76,7 @@ QuickTestSetup::QuickTestSetup()
 void QuickTestSetup::qmlEngineAvailable(QQmlEngine* engine)
 {
     connect(engine, &QQmlEngine::warnings, this, &QuickTestSetup::keepWarnings);
-    registerStudioQmlTypes();
+    registerStudioTypes();
     registerQuickTestTypes();
     installSymbolFallbackFont();
 

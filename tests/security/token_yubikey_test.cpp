@@ -150,8 +150,11 @@ TEST_F(TokenYubiKeyTest, TheListingEndsAtTheFirstOtherTagOrACutEntry)
 TEST_F(TokenYubiKeyTest, AtMostTwentyFiveNamesOfAtMostSeventyNineCharacters)
 {
     key->credentials.clear();
-    for (int i = 0; i < 30; ++i)
-        key->credentials.push_back({"c" + std::to_string(i), kSecret, 6});
+    for (int i = 0; i < 30; ++i) {
+        std::string name = "c";
+        name += std::to_string(i); // "c" + std::to_string(i) trips GCC 12's -Wrestrict at -O3
+        key->credentials.push_back({name, kSecret, 6});
+    }
     ASSERT_TRUE(token.init());
     EXPECT_EQ(token.slotCount(), 25);
     EXPECT_EQ(token.slotName(24), "c24");

@@ -156,9 +156,19 @@ TEST(AuditLogEntryFormater, DeviceTextsAreEscaped)
 TEST(AuditLogEntryFormater, InstalledSources)
 {
     EntryFormater formater;
-    formater.setMessageFormater([](Message message) { return "[" + std::to_string(static_cast<int>(message)) + "]"; });
+    // Appended piece by piece: "[" + std::to_string(...) trips GCC 12's -Wrestrict at -O3.
+    formater.setMessageFormater([](Message message) {
+        std::string text = "[";
+        text += std::to_string(static_cast<int>(message));
+        text += ']';
+        return text;
+    });
     formater.setUserRoleFormater([](int roles) { return roles == 4 ? std::string("Technician") : std::string("?"); });
-    formater.setTokenFormater([](int tokens) { return "T" + std::to_string(tokens); });
+    formater.setTokenFormater([](int tokens) {
+        std::string text = "T";
+        text += std::to_string(tokens);
+        return text;
+    });
 
     const Bytes change{0x00, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00};
     const std::vector<FormatCase> table{

@@ -31,9 +31,9 @@ public:
         if (!client->init(std::make_shared<Vexa::Connection>(Vexa::Connection::Type::USB, "sim"), rig.transport).ok())
             throw std::runtime_error("LogSession: the link did not come up");
         Sim::loadToolCertificates(client->certStore(), pki());
-        auto& callbacks = client->authentication();
-        callbacks.onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("reader")); });
-        callbacks.onPasswordRequested([] { return std::optional<std::string>("reader-password"); });
+        const auto callbacks = client->authentication();
+        callbacks->onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("reader")); });
+        callbacks->onPasswordRequested([] { return std::optional<std::string>("reader-password"); });
         if (client->login() != LoginResult::Succeeded)
             throw std::runtime_error("LogSession: the login failed");
         service = std::make_shared<Vexa::TavoService>(client, client->dataMap());

@@ -339,6 +339,49 @@ TEST_F(UserManagerTest, OverLongOperandsAreRefusedBeforeAnythingIsSent)
     EXPECT_EQ(users->token(1), (Db::Token{"Token B", Secret}));
 }
 
+// A backup key must fill its 16 bytes and a token secret must not be empty: the device would
+// pad either with zeros, so an empty or short key, or an empty secret, would reach it as a
+// (partly) all-zero credential. Nothing is sent for them.
+TEST_F(UserManagerTest, ShortKeysAndEmptySecretsAreRefusedBeforeAnythingIsSent)
+{
+    const std::vector<uint8_t> noKey;
+    const std::vector<uint8_t> key15(Key.begin(), Key.end() - 1);
+    const std::vector<uint8_t> noSecret;
+    const Bytes data(512, 1);
+    const std::vector<std::pair<const char*, std::function<bool()>>> rows{
+        {"backupUserAccount, empty key", [&] { return manager->backupUserAccount(3, noKey).has_value(); }},
+        {"backupUserAccount, 15 bytes", [&] { return manager->backupUserAccount(3, key15).has_value(); }},
+        {"backupSystemAccount, empty key", [&] { return manager->backupSystemAccount(5, noKey).has_value(); }},
+        {"backupToken, 15 bytes", [&] { return manager->backupToken(1, key15).has_value(); }},
+        {"backupSecuritySettings, empty key", [&] { return manager->backupSecuritySettings(noKey).has_value(); }},
+        {"restoreUserAccount, empty key", [&] { return manager->restoreUserAccount(4, noKey, data).ok(); }},
+        {"restoreSystemAccount, 15 bytes", [&] { return manager->restoreSystemAccount(5, key15, data).ok(); }},
+        {"restoreToken, empty key", [&] { return manager->restoreToken(4, noKey, data).ok(); }},
+        {"restoreSecuritySettings, 15 bytes", [&] { return manager->restoreSecuritySettings(key15, data).ok(); }},
+        {"tokenAdd, empty secret", [&] { return manager->tokenAdd(2, "Token C", noSecret).ok(); }},
+        {"tokenReplace, empty secret", [&] { return manager->tokenReplace(1, noSecret).ok(); }},
+    };
+    LogCapture log;
+    for (const auto& [name, run] : rows) {
+        clearRequests();
+        const auto linesBefore = log.lines().size();
+        EXPECT_FALSE(run()) << name;
+        EXPECT_TRUE(requests().empty()) << name;
+        ASSERT_EQ(log.lines().size(), linesBefore + 1) << name;
+        EXPECT_TRUE(log.lines().back().endsWith("; nothing sent")) << name;
+    }
+    EXPECT_TRUE(users->requests().empty());
+    EXPECT_EQ(users->token(1), (Db::Token{"Token B", Secret}));
+    EXPECT_EQ(users->token(2), std::nullopt);
+    EXPECT_EQ(users->user(4), std::nullopt);
+
+    // A secret shorter than its object is what a TOTP secret usually is: it goes out.
+    const std::vector<uint8_t> secret20(20, 0x3C);
+    ASSERT_TRUE(manager->tokenReplace(1, secret20).ok());
+    ASSERT_TRUE(users->token(1).has_value());
+    EXPECT_TRUE(std::equal(secret20.begin(), secret20.end(), users->token(1)->secret.begin()));
+}
+
 // Operands that fill their object exactly go out whole and come back whole.
 TEST_F(UserManagerTest, OperandsThatFillTheirObjectAreKept)
 {
@@ -413,6 +456,35 @@ TEST_F(UserManagerTest, FindAccountByNameLooksInTheDefaultSlotFirst)
 
     EXPECT_EQ(manager->findAccountByName("Nobody"), std::nullopt);
     EXPECT_EQ(manager->findAccountByName("Operator")->slot, 3);
+}
+
+// Another client changes the database between the scan and the read of the slot it found:
+// the slot then holds another account (or none), which is not handed out as the one asked for.
+TEST_F(UserManagerTest, FindAccountByNameChecksTheNameOfTheSlotItReads)
+{
+    users->setUser(1, User::named("Somebody", 2));
+    users->setUser(5, User::named("Technician", 918));
+    const std::vector<std::pair<const char*, std::optional<User>>> rows{
+        {"replaced by another account", User::named("Intruder", 0x20)},
+        {"deleted", std::nullopt},
+    };
+    for (const auto& row : rows) {
+        const char* what = row.first;
+        const std::optional<User> replacement = row.second;
+        users->setUser(5, User::named("Technician", 918));
+        int reads = 0;
+        // The second read of slot 5's name is the read of the slot that the scan found.
+        rig.objectServer->setReadHook(ObjectId::userAccountName(5), [&, users = users](uint16_t) {
+            if (++reads == 2)
+                users->setUser(5, replacement.value_or(User{}));
+            return uint8_t{0};
+        });
+        clearRequests();
+        EXPECT_EQ(manager->findAccountByName("Technician"), std::nullopt) << what;
+        EXPECT_EQ(reads, 2) << what;
+        EXPECT_EQ(requests().size(), 3u) << what; // slot 1, the scan, slot 5
+    }
+    rig.objectServer->setReadHook(ObjectId::userAccountName(5), {});
 }
 
 // Backup, loss, restore: the account comes back whole, password included.

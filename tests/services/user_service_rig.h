@@ -71,9 +71,9 @@ protected:
     {
         ASSERT_TRUE(client->init(std::make_shared<Vexa::Connection>(Vexa::Connection::Type::USB, "sim"), rig.transport).ok());
         Sim::loadToolCertificates(client->certStore(), *sPki);
-        auto& callbacks = client->authentication();
-        callbacks.onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("security")); });
-        callbacks.onPasswordRequested([] { return std::optional<std::string>("security-pw"); });
+        const auto callbacks = client->authentication();
+        callbacks->onAccountRequested([] { return std::optional<Vexa::Authenticator::AccountId>(std::string("security")); });
+        callbacks->onPasswordRequested([] { return std::optional<std::string>("security-pw"); });
         ASSERT_EQ(client->login(), LoginResult::Succeeded);
 
         service = std::make_shared<Vexa::TavoService>(client, client->dataMap());

@@ -349,6 +349,55 @@ TEST_F(UserSettingsTest, ReusedPasswordRecreatesTheAccount)
     EXPECT_FALSE(log.containsText("Technician-pw"));
 }
 
+// A new administrator password on a device without an "Admin" account has nowhere to go:
+// reported as not done, and no password of any account changes.
+TEST_F(UserSettingsTest, AnAdminPasswordWithoutAnAdminAccountIsNotDone)
+{
+    seedAccessModel(true, true);
+    users->setUser(0, User{});
+    users->setUser(3, User::named("Operator", 2).withPassword("operator-pw"));
+    clearRequests();
+    NonSecureSettings before;
+    before.technicianIsProtected = before.safetyExpertIsProtected = true;
+    NonSecureSettings after = before;
+    after.newAdminPassword = "admin-secret-1";
+
+    const Result result = manager->writeNonSecureSettings(before, after);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(errorsOf(result), ErrorMask(Errors::AdminPasswordFailed));
+    EXPECT_TRUE(users->requests().empty());
+    EXPECT_EQ(users->user(0), std::nullopt);
+    EXPECT_TRUE(users->user(3)->hasPassword("operator-pw"));
+}
+
+// "Admin" is found outside its default slot, and another client puts another account into
+// that slot before it is read again: the new password must not go to that account.
+TEST_F(UserSettingsTest, AnAdminPasswordNeverGoesToTheAccountThatTookTheAdminsSlot)
+{
+    seedAccessModel(true, true);
+    users->setUser(0, User::named("Somebody", 2).withPassword("somebody-pw"));
+    users->setUser(4, User::named("Admin", SessionRoles).withPassword("admin-password"));
+    int reads = 0;
+    rig.objectServer->setReadHook(ObjectId::userAccountName(4), [&, users = users](uint16_t) {
+        if (++reads == 2)
+            users->setUser(4, User::named("Operator", 2).withPassword("operator-pw"));
+        return uint8_t{0};
+    });
+    NonSecureSettings before;
+    before.technicianIsProtected = before.safetyExpertIsProtected = true;
+    NonSecureSettings after = before;
+    after.newAdminPassword = "admin-secret-1";
+
+    const Result result = manager->writeNonSecureSettings(before, after);
+    rig.objectServer->setReadHook(ObjectId::userAccountName(4), {});
+    EXPECT_EQ(reads, 2);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_EQ(errorsOf(result), ErrorMask(Errors::AdminPasswordFailed));
+    EXPECT_TRUE(users->requests().empty());
+    EXPECT_TRUE(users->user(4)->hasPassword("operator-pw"));
+    EXPECT_TRUE(users->user(0)->hasPassword("somebody-pw"));
+}
+
 struct WriteFailureRow {
     const char* name;
     Db::Faults faults;

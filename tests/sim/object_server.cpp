@@ -6,6 +6,7 @@
 #include "link/crc16.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace Sim {
 
@@ -224,8 +225,12 @@ std::vector<uint8_t> ObjectServer::reply(uint8_t command, std::vector<uint8_t> b
     auto frame = encodeFrame(m_faults.replyCommand.value_or(command), body, m_faults.replyVersion.value_or(ObjectWire::Version));
     if (m_faults.badCrc)
         frame.back() ^= 0x5A;
-    if (m_faults.truncateBy)
-        frame.resize(frame.size() - std::min(*m_faults.truncateBy, frame.size()));
+    if (m_faults.truncateBy) {
+        // Cut from the end with erase: a resize to the shorter size has an append path that
+        // GCC cannot rule out at some optimisation levels, and warns about.
+        const auto cut = static_cast<std::ptrdiff_t>(std::min(*m_faults.truncateBy, frame.size()));
+        frame.erase(frame.end() - cut, frame.end());
+    }
     if (m_faults.trailerBehindMatchingCrc && frame.size() > 2)
         frame = withTrailerBehindMatchingCrc(frame);
     return frame;

@@ -155,9 +155,11 @@ void resealCrc(Block& block, size_t size)
 
 std::vector<uint8_t> inputFrame(uint16_t sequence, const Block& request)
 {
-    std::vector<uint8_t> frame;
-    appendLittleEndian(frame, sequence, 2);
-    frame.insert(frame.end(), request.begin(), request.end());
+    // Sized up front: appending a block to a two-byte vector makes GCC 12 at -O3 warn about a
+    // copy past its end that cannot happen.
+    std::vector<uint8_t> frame(2 + request.size());
+    storeLittleEndian(frame, 0, sequence, 2);
+    std::copy(request.begin(), request.end(), frame.begin() + 2);
     return frame;
 }
 
@@ -172,13 +174,14 @@ std::optional<std::pair<uint16_t, Block>> parseInputFrame(std::span<const uint8_
 
 std::vector<uint8_t> encodeOutputFrame(const OutputFrame& output)
 {
-    std::vector<uint8_t> frame;
-    appendLittleEndian(frame, output.sequence, 2);
-    frame.insert(frame.end(), output.reply1.begin(), output.reply1.end());
-    frame.insert(frame.end(), output.reply2.begin(), output.reply2.end());
-    frame.push_back(output.error1);
-    frame.push_back(output.error2);
-    frame.push_back(output.state);
+    // Sized up front and filled in place, as inputFrame.
+    std::vector<uint8_t> frame(2 + output.reply1.size() + output.reply2.size() + 3);
+    storeLittleEndian(frame, 0, output.sequence, 2);
+    auto at = std::copy(output.reply1.begin(), output.reply1.end(), frame.begin() + 2);
+    at = std::copy(output.reply2.begin(), output.reply2.end(), at);
+    *at++ = output.error1;
+    *at++ = output.error2;
+    *at = output.state;
     return frame;
 }
 

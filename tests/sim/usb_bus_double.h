@@ -26,7 +26,7 @@
 // | writeResult        | loss on the way out  | "send failed.", status 0 or failure        |
 // | readFails          | loss on the way back | "read reply failed."                       |
 // | closeFails         | device refuses       | log "Failed to close USB-Device"           |
-// | unplugWhenClosed   | loss (pulled out)    | no use of the freed record; scan ends      |
+// | unplugWhenClosed   | loss (pulled out)    | no use of the freed record; scan goes on   |
 
 #include "sim/usb_frame_adapter.h"
 

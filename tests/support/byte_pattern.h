@@ -5,15 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 #include <vector>
 
 namespace TestSupport {
 
 inline std::vector<uint8_t> pattern(std::size_t n, uint8_t first = 0)
 {
-    std::vector<uint8_t> bytes(n);
-    std::iota(bytes.begin(), bytes.end(), first);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(n);
+    // push_back rather than std::iota over a sized vector: GCC 12 at -O3 sees a write past
+    // the end of the latter that cannot happen.
+    for (std::size_t i = 0; i < n; ++i)
+        bytes.push_back(static_cast<uint8_t>(first + i));
     return bytes;
 }
 

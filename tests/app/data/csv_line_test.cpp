@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <locale>
@@ -77,12 +79,27 @@ TEST(CsvLineTest, OnlyFieldsThatNeedItAreQuoted)
     EXPECT_EQ(header.str(), "Time;\"a;b\"\n2024-03-01 07:59:59.250;\"x\"\"y\"");
 }
 
+// Without a GUI application nothing can be printed: no file appears, and an earlier report
+// of that name is left as it was rather than replaced by an empty one.
 TEST(CsvLineTest, PdfPrintingNeedsAGuiApplication)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("report.pdf").toStdString();
     EXPECT_FALSE(ExportUtils::printHtmlToPdf(path, "<p>text</p>"));
     EXPECT_FALSE(QFile::exists(QString::fromStdString(path)));
+
+    const QString earlier = dir.filePath("earlier.pdf");
+    const QByteArray earlierContent("%PDF-1.4 an earlier report");
+    {
+        QFile file(earlier);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlierContent);
+    }
+    EXPECT_FALSE(ExportUtils::printHtmlToPdf(earlier.toStdString(), "<p>text</p>"));
+    QFile file(earlier);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlierContent);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"earlier.pdf"});
 }
 
 } // namespace

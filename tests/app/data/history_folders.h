@@ -4,7 +4,7 @@
 // first use (the program fixes its folder texts on first use, too), with the five history
 // folders created as at start-up. Tests that use it empty the folder they touch first.
 
-#include "shell/standard_path.h"
+#include "shell/startup/standard_path.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -523,6 +523,29 @@ TEST_F(ParameterFileTest, SaveAndLoadRefuseIdsThatAreNoUuidAndKeepTheOldFileOnFa
     EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+// A name that stays inside the folder but is no UUID is refused as well: a file of such a
+// name (put there by hand, say) is neither read nor written.
+TEST_F(ParameterFileTest, IdsInsideTheFolderThatAreNoUuidAreRefusedToo)
+{
+    ParameterFile set = HistoryRecords::parameters();
+    set.setId(kParameterId);
+    ASSERT_TRUE(set.save());
+    const QByteArray content = read();
+    const QString handMade = path("notauuid");
+    ASSERT_TRUE(QFile::copy(path(), handMade));
+
+    ParameterFile loaded;
+    EXPECT_FALSE(loaded.load("notauuid"));
+    EXPECT_TRUE(loaded.id().empty());
+    set.setId("notauuid");
+    set.setDisplayName("overwritten");
+    EXPECT_FALSE(set.save());
+    QFile file(handMade);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), content);
+    EXPECT_EQ(QDir(m_folder).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
 TEST_F(ParameterFileTest, UnreadableFilesAreReportedAndChangeNothing)
 {
     ParameterFile set = HistoryRecords::parameters();

@@ -1,7 +1,9 @@
 #include "data/export_utils.h"
+#include "data/history_file_writer.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -47,6 +49,29 @@ TEST(PdfExportTest, APathThatCannotBeWrittenFails)
     const QString notAFolder = dir.filePath("file");
     QFile(notAFolder).open(QIODevice::WriteOnly);
     EXPECT_FALSE(ExportUtils::printHtmlToPdf((notAFolder + "/report.pdf").toStdString(), "<p>x</p>"));
+}
+
+// A report printed again over an earlier one, while the disk refuses the write: the earlier
+// report stays whole and no temporary file is left behind.
+TEST(PdfExportTest, AFailedWriteLeavesTheEarlierReport)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("report.pdf");
+    ASSERT_TRUE(ExportUtils::printHtmlToPdf(path.toStdString(), "<p>First report</p>"));
+    QFile first(path);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    const QByteArray earlier = first.readAll();
+    first.close();
+    ASSERT_TRUE(earlier.startsWith("%PDF-"));
+
+    {
+        ScopedHistoryWriteFailure full([](const QString&) { return true; });
+        EXPECT_FALSE(ExportUtils::printHtmlToPdf(path.toStdString(), "<p>Second report</p>"));
+    }
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), earlier);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"report.pdf"});
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST(PlotBufferPythonTest, ReductionAgreesWithTheBruteForceModel)
         const bool oneTime = pick(0, 30) == 0;
         std::vector<std::string> names{"Time"};
         for (int s = 0; s < seriesCount; ++s)
-            names.push_back("S" + std::to_string(s));
+            names.push_back(std::string("S").append(std::to_string(s))); // "S" + ... trips GCC 12 at -O3
         PlotBuffer buffer;
         buffer.setColumns(names);
 

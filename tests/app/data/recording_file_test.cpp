@@ -183,8 +183,10 @@ TEST_F(RecordingFileTest, SamplesAreReadByPositionWithZeroForWhatIsNoNumber)
     csv += ";DeviceTemperature;ServiceColumn\n";
     const auto row = [](const std::string& time, const std::string& intensity, const std::string& temperature) {
         std::string line = time + ";" + intensity;
-        for (int k = 1; k <= 20; ++k)
-            line += ";" + std::to_string(k);
+        for (int k = 1; k <= 20; ++k) {
+            line += ';'; // appended apart: ";" + std::to_string trips GCC 12's -Wrestrict at -O3
+            line += std::to_string(k);
+        }
         return line + ";" + temperature + ";-\n";
     };
     csv += row("yesterday", "12", "42");             // a time that does not parse: 0

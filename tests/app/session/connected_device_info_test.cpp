@@ -238,9 +238,9 @@ TEST_F(DeviceFactsTest, ThroughTheRequestQueueOfALoggedInSession)
 {
     connect();
     rig->loginServer->addAccount(Sim::Account::user("admin", Roles::SecurityAdmin | Roles::Technician).withPassword("pw"));
-    client->authentication().onAccountRequested(
+    client->authentication()->onAccountRequested(
         [] { return std::optional<Vexa::Authenticator::AccountId>(std::string("admin")); });
-    client->authentication().onPasswordRequested([] { return std::optional<std::string>("pw"); });
+    client->authentication()->onPasswordRequested([] { return std::optional<std::string>("pw"); });
     ASSERT_EQ(client->login(), LoginResult::Succeeded);
     ASSERT_TRUE(client->isSecure());
 

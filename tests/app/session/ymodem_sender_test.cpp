@@ -187,7 +187,8 @@ TEST(YModemSenderTest, EotIsRepeatedForAReceiverThatConfirmsIt)
 
 // One row per way the receiver can end the transfer early. The sender always fails and never
 // leaves the receiver with what looks like a whole file: after a refused or unanswered block
-// no EOT follows, and, unless the receiver cancelled itself, the sender cancels with CAN CAN.
+// no EOT follows, and, until the receiver has acknowledged the EOT and unless it cancelled
+// itself, the sender cancels with CAN CAN.
 TEST(YModemSenderTest, RefusalsCancellationsAndSilenceEndTheTransfer)
 {
     const QByteArray nak(1, Sender::NAK);
@@ -219,9 +220,13 @@ TEST(YModemSenderTest, RefusalsCancellationsAndSilenceEndTheTransfer)
         {"last block refused", {{Step::BlockAck, nak, 5}}, "YModem::Sender::sendFile: block 5 refused with 15", true, 0, 5, 4},
         {"last block unanswered", {{Step::BlockAck, silence, 5}}, "YModem::Sender::waitForAck: RX timeout", true, 0, 5, 4},
         {"block 3 written short", {}, "YModem::Sender::sendFile: block 3 could not be written", true, 0, 2, 2, 3},
-        {"EOT unanswered", {{Step::EotAck, silence, 0}}, "YModem::Sender::sendFile: end of file not acknowledged", false, 1, 5, 5},
+        {"EOT unanswered", {{Step::EotAck, silence, 0}}, "YModem::Sender::sendFile: end of file not acknowledged", true, 1, 5, 5},
         {"EOT refused twice", {{Step::EotAck, nak, 0}, {Step::EotAck, nak, 0}},
-         "YModem::Sender::sendFile: end of file not acknowledged", false, 2, 5, 5},
+         "YModem::Sender::sendFile: end of file not acknowledged", true, 2, 5, 5},
+        {"EOT answered with another byte", {{Step::EotAck, c, 0}},
+         "YModem::Sender::sendFile: end of file not acknowledged", true, 1, 5, 5},
+        {"receiver cancels at the EOT", {{Step::EotAck, canCan, 0}},
+         "YModem::Sender::sendFile: end of file not acknowledged", false, 1, 5, 5},
         {"no request for the closing header", {{Step::EndRequest, silence, 0}}, "YModem::Sender::waitForCRC: RX timeout", false, 1, 5, 5},
         {"closing header refused", {{Step::EndAck, nak, 0}}, "YModem::Sender::waitForAck: got 15 instead of ACK", false, 1, 5, 5},
     };

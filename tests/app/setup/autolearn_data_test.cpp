@@ -2,7 +2,7 @@
 
 #include "setup/autolearn_data.h"
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <gtest/gtest.h>
 

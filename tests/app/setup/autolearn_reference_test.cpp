@@ -9,7 +9,7 @@
 #include "setup/autolearn_algorithm.h"
 #include "setup/autolearn_data.h"
 
-#include "shell/time.h"
+#include "shell/values/time.h"
 
 #include <QProcess>
 #include <QStringList>
@@ -68,7 +68,10 @@ public:
         if (chance(50))
             s.storagePosition = between(0, 1103);
         s.intensitiesLoaded = chance(50);
-        s.comment = "c" + std::to_string(between(0, 999));
+        // Built apart and moved in: "c" + std::to_string trips GCC 12's -Wrestrict at -O3.
+        std::string comment = std::to_string(between(0, 999));
+        comment.insert(comment.begin(), 'c');
+        s.comment = std::move(comment);
         const uint32_t scale = flameLike ? pick({0, 100, 3000, 8000, 20000, 4000000000u})
                                          : pick({0, 50, 500, 2000, 20000});
         for (FilterTable* table : {&s.intensity, &s.blockIntensity})

@@ -5,8 +5,8 @@
 #include "autolearn_rig.h"
 
 #include "setup/autolearn_worker.h"
-#include "shell/base_handler.h"
-#include "shell/worker_thread.h"
+#include "shell/framework/base_handler.h"
+#include "shell/framework/worker_thread.h"
 
 #include <QTest>
 #include <QThread>

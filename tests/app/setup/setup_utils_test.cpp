@@ -4,7 +4,7 @@
 #include "setup/setup_utils.h"
 
 #include "setup/transfer_result.h"
-#include "shell/base_handler.h"
+#include "shell/framework/base_handler.h"
 
 #include "objects/safety_data_map.h"
 

@@ -1,8 +1,0 @@
-#include "shell/color_scheme.h"
-
-#include <QPalette>
-
-bool isDarkPalette(const QPalette& palette)
-{
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}

@@ -1,0 +1,6 @@
+#include "shell/startup/wake_lock.h"
+
+WakeLock::WakeLock(QObject* parent)
+    : QObject(parent)
+{
+}

@@ -1,6 +1,0 @@
-#include "shell/wake_lock.h"
-
-WakeLock::WakeLock(QObject* parent)
-    : QObject(parent)
-{
-}

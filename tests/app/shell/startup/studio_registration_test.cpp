@@ -1,0 +1,39 @@
+// Start-up's registration step: the types that queued signals and the interface carry are
+// known by their names afterwards, each as the type it stands for.
+
+#include "studio.h"
+
+#include "setup/autolearn_algorithm.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QUrl>
+#include <QVariant>
+#include <QVector>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+TEST(StudioRegistrationTest, ListsAndTheAutoLearnOutcomeAreKnownByName)
+{
+    registerStudioTypes();
+    const struct {
+        const char* name;
+        QMetaType type;
+    } rows[] = {
+        {"QList<uint32_t>", QMetaType::fromType<QList<uint32_t>>()},
+        {"QList<QUrl>", QMetaType::fromType<QList<QUrl>>()},
+        {"QVector<double>", QMetaType::fromType<QVector<double>>()},
+        {"AutoLearn::Algorithm::ProcessError", QMetaType::fromType<AutoLearn::Algorithm::ProcessError>()},
+    };
+    for (const auto& row : rows) {
+        const QMetaType byName = QMetaType::fromName(row.name);
+        ASSERT_TRUE(byName.isValid()) << row.name;
+        EXPECT_EQ(byName.id(), row.type.id()) << row.name;
+    }
+    // An evaluation's outcome crosses a queued connection as a value.
+    const QVariant outcome = QVariant::fromValue(AutoLearn::Algorithm::LowIntensity);
+    EXPECT_EQ(outcome.metaType(), QMetaType::fromName("AutoLearn::Algorithm::ProcessError"));
+    EXPECT_EQ(outcome.value<AutoLearn::Algorithm::ProcessError>(), AutoLearn::Algorithm::LowIntensity);
+}
