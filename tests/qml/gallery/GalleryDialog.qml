@@ -12,6 +12,10 @@ CustomPage {
     function prepareScreenshot() {
         dialog.open()
     }
+    // The dialog has slid up into its place.
+    function screenshotReady() {
+        return dialog.opened
+    }
 
     TextPrimary { x: 12; y: 12; text: "The page under the dialog" }
 

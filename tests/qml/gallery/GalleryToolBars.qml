@@ -14,6 +14,14 @@ CustomPage {
     function prepareScreenshot() {
         findMore(limited).clicked()
     }
+    // The popup has faded in.
+    function screenshotReady() {
+        const more = findMore(limited)
+        for (let i = 0; i < more.data.length; ++i)
+            if (more.data[i].objectName === "toolBarPopup")
+                return more.data[i].opened
+        return false
+    }
     function findMore(bar) {
         for (let i = 0; i < bar.contentItem.children.length; ++i)
             if (bar.contentItem.children[i].objectName === "toolBarMoreButton")

@@ -6,7 +6,8 @@ import "../support"
 
 // Screenshots of one gallery page (KIVO_GALLERY_PAGE, named KIVO_GALLERY_NAME), light and dark,
 // in English and German, each compared with its committed reference. A page may offer
-// prepareScreenshot() (open a popup or dialog) and excludedFromScreenshot (items that move).
+// prepareScreenshot() (open a popup or dialog), screenshotReady() (true once what it opened has
+// finished its transition) and excludedFromScreenshot (items that move).
 Item {
     id: root
 
@@ -45,10 +46,22 @@ Item {
             const page = loader.item
             if (page.prepareScreenshot)
                 page.prepareScreenshot()
-            // Opening fades and slides take 250 ms; turns 200 ms.
+            // On a busy machine (parallel suites, a sanitizer build) the first frames of a run
+            // come late, and a transition with them.
+            if (page.screenshotReady)
+                tryVerify(function() { return page.screenshotReady() }, 10000, "the page settles for its screenshot")
+            // Opening fades and slides take 250 ms; turns 200 ms; the rest runs by the clock.
             wait(700)
-            compareScreenshot(root, TestSupport.environment("KIVO_GALLERY_NAME") + "_" + data.tag,
-                              page.excludedFromScreenshot || [])
+            const name = TestSupport.environment("KIVO_GALLERY_NAME") + "_" + data.tag
+            const excluded = page.excludedFromScreenshot || []
+            let shot = TestSupport.checkScreenshot(root, name, excluded)
+            // A grab that caught an animation still running gets one more look once it has
+            // ended; a real difference stays.
+            if (!shot.ok && shot.different >= 0) {
+                wait(1500)
+                shot = TestSupport.checkScreenshot(root, name, excluded)
+            }
+            verify(shot.ok, shot.message)
         }
     }
 }

@@ -31,6 +31,10 @@ Item {
         Item {
             property alias handler: jobHandler
             property alias indicator: indicator
+            // The furthest the shown progress got: the indicator animates towards each value the
+            // handler reports, and the handler drops its progress as the task ends.
+            property int highestShownProgress: 0
+            property var reportedProgress: []
 
             JobHandler {
                 id: jobHandler
@@ -52,6 +56,12 @@ Item {
                 resultMessage: jobHandler.taskMessage
                 onCloseConfirmed: jobHandler.confirmTaskResult()
                 onVisibleChanged: if (!visible) showSuccess = false
+                onProgressChanged: highestShownProgress = Math.max(highestShownProgress, progress)
+            }
+
+            Connections {
+                target: jobHandler
+                function onProgressChanged(progress) { reportedProgress.push(progress) }
             }
         }
     }
@@ -158,12 +168,16 @@ Item {
         function test_boundToARealHandler() {
             const owner = createTemporaryObject(handlerDriven, root)
             const indicator = owner.indicator
-            owner.handler.runJob(4, 150, false, "The device refused the settings.")
+            // Steps long enough for the shown progress (animated over 500 ms) to follow them on a
+            // busy machine.
+            owner.handler.runJob(4, 500, false, "The device refused the settings.")
             tryVerify(function() { return indicator.running && indicator.visible }, 3000, "working")
-            verify(findChild(indicator, "busyProgressBox").visible, "progress shown")
-            tryVerify(function() { return indicator.progress >= 50 }, 3000, "progress arrives")
-            tryCompare(indicator, "showSuccess", true, 5000)
+            tryVerify(function() { return findChild(indicator, "busyProgressBox").visible }, 3000, "progress shown")
+            tryCompare(indicator, "showSuccess", true, 10000)
             verify(!indicator.running)
+            verify(owner.reportedProgress.indexOf(50) >= 0 && owner.reportedProgress.indexOf(100) >= 0,
+                   "the handler passed the job's progress on: " + owner.reportedProgress)
+            verify(owner.highestShownProgress >= 50, "shown progress reached " + owner.highestShownProgress)
             compare(indicator.resultMessage, "The device refused the settings.")
             verify(!indicator.isSuccessFull)
             verify(findChild(indicator, "busyMessageBox").visible, "the message shows")
