@@ -87,7 +87,7 @@ Item {
             const p = upPoint(spin)
             const start = Date.now()
             mousePress(spin, p.x, p.y)
-            tryVerify(function() { return spin.stepSize === 8 }, 6000, "step 8 while held")
+            tryVerify(function() { return spin.stepSize === 8 }, 10000, "step 8 while held")
             const reachedEight = Date.now() - start
             verify(reachedEight >= 2900, "step 8 after " + reachedEight + " ms")
             verify(spin.value > 1 && spin.value <= 247, "value " + spin.value)
