@@ -26,6 +26,7 @@
 #include "shell/startup/qr_code_provider.h"
 #include "shell/framework/sort_filter_model.h"
 #include "shell/startup/standard_path.h"
+#include "shell/startup/symbol_font.h"
 #include "shell/startup/startup_arguments.h"
 #include "shell/text/text_file_reader.h"
 #include "shell/models/token_list_model.h"
@@ -136,6 +137,23 @@ void registerStudioTypes()
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/style.qml")), "Kivo.Style", 1, 0, "AppStyle");
 }
 
+QVariantMap studioMainArguments(const QString& pkiName, bool darkMode)
+{
+    return QVariantMap{{QStringLiteral("pkiName"), pkiName},
+                       {QStringLiteral("darkMode"), darkMode},
+                       {QStringLiteral("developerExtensions"), false}};
+}
+
+void publishStudioContext(QQmlEngine& engine, Translator* translator, const QVariantMap& mainArguments)
+{
+    QQmlContext* root = engine.rootContext();
+    root->setContextProperty(QStringLiteral("mainArguments"), mainArguments);
+    root->setContextProperty(QStringLiteral("Compile_Date"), BuildInfo::compileDate(__DATE__));
+    root->setContextProperty(QStringLiteral("VCS_Revision"), BuildInfo::revision());
+    root->setContextProperty(QStringLiteral("Translator"), translator);
+    engine.addImageProvider(QStringLiteral("qrcode"), new QRCodeProvider);
+}
+
 int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
 {
     qDebug() << "PasswordCheck selftest:" << PasswordRules::selfTest();
@@ -172,16 +190,8 @@ int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
     StandardPath::init();
     logCertificateSet(arguments.pkiName);
 
-    QQmlContext* root = engine.rootContext();
-    root->setContextProperty(QStringLiteral("mainArguments"),
-                             QVariantMap{{QStringLiteral("pkiName"), arguments.pkiName},
-                                         {QStringLiteral("darkMode"), isDarkPalette(QGuiApplication::palette())},
-                                         {QStringLiteral("developerExtensions"), false}});
-    root->setContextProperty(QStringLiteral("Compile_Date"), BuildInfo::compileDate(__DATE__));
-    root->setContextProperty(QStringLiteral("VCS_Revision"), BuildInfo::revision());
-    root->setContextProperty(QStringLiteral("Translator"), translator);
-
-    engine.addImageProvider(QStringLiteral("qrcode"), new QRCodeProvider);
+    installSymbolFallbackFont();
+    publishStudioContext(engine, translator, studioMainArguments(arguments.pkiName, isDarkPalette(QGuiApplication::palette())));
     engine.load(options.rootDocument);
     if (engine.rootObjects().isEmpty())
         return -1;

@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Runs one Quick Test suite of the interface on an X server of its own (Xvfb, drawn by Mesa's
+# OpenGL), with a home and runtime folder of its own.
+#   run_quick_test.sh XVFB PROGRAM SUITE.qml
+set -euo pipefail
+
+xvfb=$1
+program=$2
+suite=$3
+
+work=$(mktemp -d)
+server=""
+cleanup() {
+  [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkdir -p "$work/home" "$work/runtime"
+chmod 700 "$work/runtime"
+export HOME=$work/home XDG_RUNTIME_DIR=$work/runtime XDG_CONFIG_HOME=$work/home/.config XDG_DATA_HOME=$work/home/.local/share
+export QT_QPA_PLATFORM=xcb
+# The tests expect the English table and C number formats unless they switch themselves.
+export LANG=C.UTF-8
+unset LC_ALL LANGUAGE
+# Every suite draws through the machine's OpenGL stack (Mesa), which keeps small allocations to
+# the end of the process that LeakSanitizer cannot attribute (see the start-up test); these
+# runs are checked for what they show, the program's objects are leak-checked elsewhere.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
+# Xvfb picks a free display itself and writes its number once it accepts clients, so suites
+# running side by side never race for a display.
+mkfifo "$work/display"
+"$xvfb" -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" &
+server=$!
+read -r display <"$work/display"
+export DISPLAY=":$display"
+
+"$program" -input "$suite"

@@ -1,0 +1,171 @@
+#include "test_support.h"
+
+#include "job_handler.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRawFont>
+#include <QSettings>
+#include <QTextLayout>
+#include <QtQml>
+
+namespace {
+
+QString screenshotDir()
+{
+    const QString dir = qEnvironmentVariable("KIVO_SCREENSHOT_DIR");
+    return dir.isEmpty() ? QDir::current().filePath(QStringLiteral("screenshots")) : dir;
+}
+
+QString referenceDir() { return qEnvironmentVariable("KIVO_SCREENSHOT_REFERENCE_DIR"); }
+
+QVariantMap screenshotResult(bool ok, const QString& message, const QString& file, qint64 different = -1, qint64 total = -1)
+{
+    return {{QStringLiteral("ok"), ok},
+            {QStringLiteral("message"), message},
+            {QStringLiteral("file"), file},
+            {QStringLiteral("different"), different},
+            {QStringLiteral("total"), total}};
+}
+
+// The item's part of its window, with the excluded items painted over in one flat colour.
+QImage grabItem(QQuickItem* item, const QVariantList& excludedItems)
+{
+    QQuickWindow* window = item->window();
+    const QImage full = window->grabWindow();
+    const qreal ratio = full.devicePixelRatio();
+    const auto toPixels = [ratio](const QRectF& r) {
+        return QRectF(r.x() * ratio, r.y() * ratio, r.width() * ratio, r.height() * ratio).toAlignedRect();
+    };
+    QImage shot = full.copy(toPixels(item->mapRectToScene(QRectF(0, 0, item->width(), item->height()))));
+    shot.setDevicePixelRatio(1.0);
+    const QPoint origin = toPixels(item->mapRectToScene(QRectF(0, 0, 1, 1))).topLeft();
+    QPainter painter(&shot);
+    for (const QVariant& v : excludedItems) {
+        auto* excluded = qobject_cast<QQuickItem*>(v.value<QObject*>());
+        if (!excluded)
+            continue;
+        const QRect r = toPixels(excluded->mapRectToScene(QRectF(0, 0, excluded->width(), excluded->height())));
+        painter.fillRect(r.translated(-origin), QColor(0x80, 0x80, 0x80));
+    }
+    return shot.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+TestSupport* TestSupport::instance()
+{
+    static TestSupport* support = new TestSupport;
+    return support;
+}
+
+void TestSupport::attach(QQmlEngine* engine) { m_engine = engine; }
+
+void TestSupport::setMainArguments(const QVariantMap& overrides)
+{
+    QVariantMap arguments = mainArguments();
+    for (auto it = overrides.cbegin(); it != overrides.cend(); ++it)
+        arguments[it.key()] = it.value();
+    m_engine->rootContext()->setContextProperty(QStringLiteral("mainArguments"), arguments);
+}
+
+QVariantMap TestSupport::mainArguments() const
+{
+    return m_engine->rootContext()->contextProperty(QStringLiteral("mainArguments")).toMap();
+}
+
+QVariant TestSupport::storedSetting(const QString& key) const { return QSettings().value(key); }
+
+QString TestSupport::settingsFile() const { return QSettings().fileName(); }
+
+QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, const QVariantList& excludedItems)
+{
+    if (!item || !item->window())
+        return screenshotResult(false, QStringLiteral("no item in a window to grab for ") + name, QString());
+    const QImage shot = grabItem(item, excludedItems);
+    QDir().mkpath(screenshotDir());
+    const QString file = QDir(screenshotDir()).filePath(name + QStringLiteral(".png"));
+    if (shot.isNull() || !shot.save(file))
+        return screenshotResult(false, QStringLiteral("cannot write the screenshot ") + file, file);
+
+    const QString reference = QDir(referenceDir()).filePath(name + QStringLiteral(".png"));
+    if (qEnvironmentVariableIntValue("KIVO_RENEW_REFERENCES") == 1) {
+        QDir().mkpath(referenceDir());
+        QFile::remove(reference);
+        const bool copied = QFile::copy(file, reference);
+        return screenshotResult(copied, (copied ? QStringLiteral("renewed ") : QStringLiteral("cannot renew ")) + reference, file);
+    }
+    if (referenceDir().isEmpty() || !QFileInfo::exists(reference))
+        return screenshotResult(false,
+                                QStringLiteral("no reference %1 (renew the references with tests/qml/renew_references.sh)").arg(reference),
+                                file);
+    const QImage expected(reference);
+    const qint64 total = qint64(shot.width()) * shot.height();
+    if (expected.size() != shot.size())
+        return screenshotResult(false,
+                                QStringLiteral("%1: size %2x%3, the reference is %4x%5")
+                                    .arg(file)
+                                    .arg(shot.width())
+                                    .arg(shot.height())
+                                    .arg(expected.width())
+                                    .arg(expected.height()),
+                                file, -1, total);
+
+    QProcess compare;
+    const QString difference = QDir(screenshotDir()).filePath(name + QStringLiteral("-difference.png"));
+    compare.start(QStringLiteral(KIVO_IMAGEMAGICK_COMPARE),
+                  {QStringLiteral("-metric"), QStringLiteral("AE"), QStringLiteral("-fuzz"),
+                   QString::number(kScreenshotFuzzPercent) + QLatin1Char('%'), file, reference, difference});
+    if (!compare.waitForFinished(60000) || compare.exitStatus() != QProcess::NormalExit || compare.exitCode() > 1)
+        return screenshotResult(false, QStringLiteral("compare failed on %1: %2").arg(file, QString::fromLocal8Bit(compare.readAllStandardError())),
+                                file, -1, total);
+    bool parsed = false;
+    const qint64 different = qint64(QString::fromLocal8Bit(compare.readAllStandardError()).trimmed().toDouble(&parsed));
+    if (!parsed)
+        return screenshotResult(false, QStringLiteral("compare gave no pixel count for ") + file, file, -1, total);
+    const bool ok = double(different) <= kScreenshotMaxDifferentShare * double(total);
+    if (ok)
+        QFile::remove(difference);
+    return screenshotResult(ok,
+                            QStringLiteral("%1: %2 of %3 pixels differ from %4 (at most %5 may)")
+                                .arg(file)
+                                .arg(different)
+                                .arg(total)
+                                .arg(reference)
+                                .arg(qint64(kScreenshotMaxDifferentShare * double(total))),
+                            file, different, total);
+}
+
+QVariantList TestSupport::glyphSources(const QString& text, const QString& family) const
+{
+    QVariantList sources;
+    for (const char32_t character : text.toUcs4()) {
+        QTextLayout layout(QString::fromUcs4(&character, 1), QFont(family));
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        QString source;
+        bool hasGlyph = false;
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            source = run.rawFont().familyName();
+            hasGlyph = !run.glyphIndexes().isEmpty() && !run.glyphIndexes().contains(0);
+        }
+        sources.append(QVariantMap{{QStringLiteral("family"), source}, {QStringLiteral("hasGlyph"), hasGlyph}});
+    }
+    return sources;
+}
+
+void registerQuickTestTypes()
+{
+    qmlRegisterSingletonInstance("Kivo.Test", 1, 0, "TestSupport", TestSupport::instance());
+    qmlRegisterType<JobHandler>("Kivo.Test", 1, 0, "JobHandler");
+}

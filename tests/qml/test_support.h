@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+class QQmlEngine;
+class QQuickItem;
+
+// What the interface tests need beyond Quick Test, as the singleton TestSupport of the QML
+// module Kivo.Test:
+//
+//   TestSupport.setMainArguments({ developerExtensions: true })   // published at once
+//   const shot = TestSupport.checkScreenshot(page, "buttons_light_en", [spinner])
+//   verify(shot.ok, shot.message)
+//
+// Screenshots: the item's part of its window is grabbed and written to the output folder
+// (KIVO_SCREENSHOT_DIR), then compared with the committed reference of the same name
+// (KIVO_SCREENSHOT_REFERENCE_DIR) by ImageMagick's compare: a pixel counts as different when a
+// channel differs by more than the fuzz, and the images match while at most a small share of
+// pixels differ. Excluded items (animations, clocks) are painted over in one flat colour
+// first. With KIVO_RENEW_REFERENCES=1 the grab replaces the reference instead.
+class TestSupport : public QObject {
+    Q_OBJECT
+
+public:
+    static TestSupport* instance();
+    void attach(QQmlEngine* engine);
+
+    // The published mainArguments, with the given entries replaced.
+    Q_INVOKABLE void setMainArguments(const QVariantMap& overrides);
+    Q_INVOKABLE QVariantMap mainArguments() const;
+
+    // A value of the settings store the interface writes to (a temporary one for the run).
+    Q_INVOKABLE QVariant storedSetting(const QString& key) const;
+    Q_INVOKABLE QString settingsFile() const;
+
+    // The value of an environment variable (empty when unset).
+    Q_INVOKABLE QString environment(const QString& name) const { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
+
+    // Result map: ok (bool), message (string), different (pixels), total (pixels), file.
+    Q_INVOKABLE QVariantMap checkScreenshot(QQuickItem* item, const QString& name,
+                                            const QVariantList& excludedItems = {});
+
+    // For each character of text laid out in the family: the family of the font that draws it
+    // and whether that font has a glyph for it ({ family, hasGlyph }).
+    Q_INVOKABLE QVariantList glyphSources(const QString& text, const QString& family) const;
+
+    static constexpr double kScreenshotFuzzPercent = 10.0;
+    static constexpr double kScreenshotMaxDifferentShare = 0.005;
+
+private:
+    QQmlEngine* m_engine = nullptr;
+};
+
+// Registers the module Kivo.Test: TestSupport and the test types (JobHandler).
+void registerQuickTestTypes();

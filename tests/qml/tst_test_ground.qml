@@ -1,0 +1,65 @@
+import QtQuick
+import QtTest
+import Kivo.Style
+import Kivo.Test
+import "support"
+
+// The test ground itself: what every interface suite relies on.
+Item {
+    id: root
+
+    width: 200
+    height: 200
+
+    Item {
+        id: developerOnly
+        objectName: "developerOnly"
+        visible: mainArguments.developerExtensions
+    }
+
+    KivoTestCase {
+        name: "TestGround"
+
+        function cleanup() {
+            TestSupport.setMainArguments({ developerExtensions: false })
+            resetLookAndLanguage()
+        }
+
+        function test_mainArgumentsAsStartUpPublishesThem() {
+            const args = TestSupport.mainArguments()
+            compare(args.pkiName, "ProductionPKI")
+            compare(args.developerExtensions, false)
+            verify(!developerOnly.visible)
+        }
+
+        function test_developerElementsCanBeSwitchedOn() {
+            TestSupport.setMainArguments({ developerExtensions: true })
+            verify(developerOnly.visible, "bindings follow the new mainArguments")
+            compare(mainArguments.pkiName, "ProductionPKI", "the other entries stay")
+        }
+
+        function test_theStyleWritesToATemporarySettingsStore() {
+            const file = TestSupport.settingsFile()
+            verify(file.indexOf(TestSupport.environment("HOME")) !== 0 || TestSupport.environment("HOME").indexOf("/tmp") === 0,
+                   "not the user's own store: " + file)
+            // The settings object writes a moment after the change.
+            AppStyle.darkModeEnabled = true
+            tryVerify(function() { return String(TestSupport.storedSetting("Style/darkModeEnabled")) === "true" }, 3000)
+            AppStyle.darkModeEnabled = false
+            tryVerify(function() { return String(TestSupport.storedSetting("Style/darkModeEnabled")) === "false" }, 3000)
+        }
+
+        function test_theRealTranslatorSwitchesTexts() {
+            compare(Translator.defaultLanguage, "en_US")
+            compare(qsTrId("button_close"), "Close")
+            Translator.loadTranslation("de_DE")
+            compare(qsTrId("button_close"), "Schließen")
+        }
+
+        function test_fontLoaderIds() {
+            compare(standardFont.name, "Noto Sans Display")
+            compare(monoFont.name, "Noto Mono")
+            compare(standardFont.status, FontLoader.Ready)
+        }
+    }
+}
