@@ -240,7 +240,9 @@ TEST(IntensityReaderFailures, AFailedReadLeavesTheTimeBase)
     ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
 
     rig.clock().advance(std::chrono::milliseconds(100));
-    rig.server().setFaults({.exception = uint8_t{11}});
+    Sim::ObjectServerFaults refuse;
+    refuse.exception = uint8_t{11};
+    rig.server().setFaults(refuse);
     const auto before = samples;
     EXPECT_FALSE(reader.readValues(samples, diagnosis).ok());
     EXPECT_FALSE(reader.noNewData());
