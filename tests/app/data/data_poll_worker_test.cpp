@@ -269,6 +269,9 @@ TEST_F(DataPollWorkerTest, PollsKeepTheirPace)
     rig.segments->setLatency(milliseconds(40));
     pollMore(1);
     EXPECT_EQ(pacer.delays.back(), 60); // took 40 ms: 60 ms later
+    pollMore(2); // and so on: the wait before a poll is not part of its time
+    EXPECT_EQ(pacer.delays[pacer.delays.size() - 2], 60);
+    EXPECT_EQ(pacer.delays.back(), 60);
     EXPECT_EQ(DataPollWorker::nextPollDelay(100), 0);
     EXPECT_EQ(DataPollWorker::nextPollDelay(-5), 105);
 }
@@ -457,6 +460,26 @@ TEST_F(DataPollWorkerTest, ServiceColumnsDoNotCountAsRecordedVariablesWhenLoaded
     ASSERT_EQ(file.data.sampleCount(), 50u);
     EXPECT_EQ(file.data.series()[0].values[13], rig.segments->segmentValues(firstSegment + 1)[3].intensity);
     EXPECT_EQ(file.data.series()[1].values[13], 23.5);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DataPollWorkerTest, SegmentsThatWentByUnreadAreCountedAndReported)
+{
+    select(Plot::Intensity, Plot::Intensity);
+    QSignalSpy lost(&worker, &DataPollWorker::segmentsLost);
+    rig.segments->setLatency(milliseconds(250)); // a slow link: each read takes 2.5 segments
+    const int64_t firstSample = rig.now().time_since_epoch().count() + 250; // after the first read
+    startAndPoll(4);
+    worker.plotPollStop();
+    EXPECT_GE(worker.lostSegments(), 4u);
+    ASSERT_GE(lost.count(), 1);
+    EXPECT_EQ(lost.last().at(0).toULongLong(), worker.lostSegments());
+    // The rows still never go back in time (no fixed step: segments are missing).
+    EXPECT_EQ(checkPartFiles(gnuDate(firstSample), 0, 2, {part("temp_part0001.csv")}),
+              "40");
 }
 
 } // namespace
