@@ -160,6 +160,8 @@ void LiveSegments::attachTo(ObjectServer& server)
 
 uint64_t LiveSegments::currentSegmentLocked() const
 {
+    if (m_frozenSegment)
+        return *m_frozenSegment;
     const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(m_clock->now() - m_origin);
     return m_originSegment + static_cast<uint64_t>(std::max<int64_t>(0, elapsed.count()) / kSegmentPeriod.count());
 }
@@ -183,6 +185,21 @@ void LiveSegments::setDataSet(uint8_t number)
     std::lock_guard lock(m_mutex);
     m_origin = m_clock->now();
     m_originSegment = number;
+}
+
+void LiveSegments::setPublishing(bool publishing)
+{
+    std::lock_guard lock(m_mutex);
+    if (!publishing) {
+        if (!m_frozenSegment)
+            m_frozenSegment = currentSegmentLocked();
+        return;
+    }
+    if (m_frozenSegment) {
+        m_origin = m_clock->now();
+        m_originSegment = *m_frozenSegment;
+        m_frozenSegment.reset();
+    }
 }
 
 void LiveSegments::setGenerator(Generator generator)

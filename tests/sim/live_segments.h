@@ -26,7 +26,7 @@
 //   The per-filter intensities of filter f in segment s come from the filter generator.
 // - A read shows the segment that was last completed at the moment of the read.
 // - Writing 2372/2373 does not move the counter; it is only counted (starts()).
-// - Latency: every read of 2374 (each read of the live reader has it) first waits the set time
+// - Latency (a slow link): every read of 2374 (each read of the live reader has it) first waits the set time
 //   on the device's clock.
 //
 // One instance serves one object server; its hooks run on the serving thread.
@@ -41,6 +41,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace Sim {
 
@@ -69,6 +70,9 @@ public:
     void setGenerator(Generator generator);
     void setFilterGenerator(FilterGenerator generator);
     void setLatency(std::chrono::milliseconds perRead);
+    // Fault switch: a device that stops publishing segments keeps showing the current one;
+    // publishing again continues from it.
+    void setPublishing(bool publishing);
     void setCheck(size_t check, uint16_t status, uint32_t errorBits);
 
     // The segment shown now (absolute count) and its values.
@@ -92,6 +96,7 @@ private:
     Generator m_generator;
     FilterGenerator m_filterGenerator;
     std::chrono::milliseconds m_latency{0};
+    std::optional<uint64_t> m_frozenSegment;
     std::map<uint64_t, Segment> m_served;
     uint64_t m_starts = 0;
     uint64_t m_liveReads = 0;

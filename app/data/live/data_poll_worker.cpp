@@ -82,17 +82,11 @@ Time::Point DataPollWorker::now() const
     return m_timing.now ? m_timing.now() : Time::now();
 }
 
-void DataPollWorker::restartPollTimer()
-{
-    m_pollStart = now();
-    m_pollTimer.start();
-}
-
-int64_t DataPollWorker::pollElapsedMs() const
+int64_t DataPollWorker::monotonicMs() const
 {
     if (m_timing.now)
-        return (now() - m_pollStart).count();
-    return m_pollTimer.isValid() ? m_pollTimer.elapsed() : 0;
+        return now().time_since_epoch().count();
+    return m_pollTimer.elapsed();
 }
 
 int64_t DataPollWorker::nextPollDelay(int64_t elapsedMs)
@@ -203,13 +197,18 @@ void DataPollWorker::rearm(std::chrono::milliseconds delay)
         m_timing.schedule(delay, [this] { pollPlotData(); });
         return;
     }
-    QTimer::singleShot(delay, this, &DataPollWorker::pollPlotData);
+    QTimer::singleShot(delay, Qt::PreciseTimer, this, &DataPollWorker::pollPlotData);
 }
 
 void DataPollWorker::rearmPaced()
 {
-    // The timer started when this poll began: the delay makes up the rest of its period.
-    rearm(std::chrono::milliseconds(nextPollDelay(pollElapsedMs())));
+    // The next poll is due one period after this one was due, so that the late start of a
+    // timer does not add up from poll to poll and slip past the device's segments; a poll that
+    // overran its period is followed at once, without catching up the polls it missed.
+    const int64_t nowMs = monotonicMs();
+    const int64_t delay = nextPollDelay(nowMs - m_pollDue);
+    m_pollDue = nowMs + delay;
+    rearm(std::chrono::milliseconds(delay));
 }
 
 bool DataPollWorker::beginRunFolder()
@@ -283,6 +282,8 @@ void DataPollWorker::plotPollStart()
         return;
     }
 
+    m_pollTimer.start();
+    m_pollDue = monotonicMs();
     m_plotPolling = true;
     rearm(std::chrono::milliseconds(0));
     emit hasStarted();
@@ -331,7 +332,6 @@ void DataPollWorker::pollPlotData()
 {
     if (!m_plotPolling || !m_intensityReader)
         return;
-    restartPollTimer();
 
     std::vector<IntensityReader::Sample> samples;
     IntensityReader::DiagnosisRecord diagnosis;

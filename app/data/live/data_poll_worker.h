@@ -15,7 +15,7 @@
 // saveRecording assembles the last run's parts into a stored recording; plotPollCleanup, a
 // new run and the destructor delete them. Another worker's runs are never touched.
 //
-// Pacing: a poll is re-armed 100 ms after the previous one began (at once when it took longer),
+// Pacing: a poll is due 100 ms after the previous one was due (at once when that has passed),
 // also when the device had no new segment or the read failed while connected, so that a
 // worker never floods the request queue that every worker of the session shares. When the
 // connection is lost the loop waits for it in 500 ms steps, at most kConnectionWaitLimit, and
@@ -100,7 +100,7 @@ public:
 
     // The error-bit name cell of the service columns.
     static std::string errorBitNames(uint32_t errorBits);
-    // Delay of the next poll after one that took elapsedMs.
+    // Delay of the next poll when elapsedMs have passed since the current one was due.
     static int64_t nextPollDelay(int64_t elapsedMs);
 
     // The part-file folder of the current (or last) run; empty before the first run.
@@ -134,8 +134,8 @@ private slots:
 
 private:
     Time::Point now() const;
-    int64_t pollElapsedMs() const;
-    void restartPollTimer();
+    // Milliseconds on a clock that never goes back (the injected clock in tests).
+    int64_t monotonicMs() const;
     void rearm(std::chrono::milliseconds delay);
     void rearmPaced();
     ConnectionWait waitForConnection();
@@ -172,7 +172,7 @@ private:
 
     // Worker thread only.
     QElapsedTimer m_pollTimer;
-    Time::Point m_pollStart{};
+    int64_t m_pollDue = 0; // when the current poll was due (monotonicMs)
     std::atomic<bool> m_plotPolling{false};
     std::unique_ptr<IntensityReader> m_intensityReader;
     std::unique_ptr<AutoLearn::Reader> m_autoLearnReader;

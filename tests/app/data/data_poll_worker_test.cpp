@@ -42,8 +42,8 @@ constexpr uint64_t kPollDeviceType = 0x0011723061116000ull; // UV and IR filters
 // 2024-03-01 07:59:59.000 UTC
 constexpr int64_t kBeforeEight = 1709279999000;
 
-// Lets each poll delay pass on the device clock (or, without advancing, keeps the clock where
-// it is) and runs the poll at once, as many polls as the test allows.
+// Lets each poll delay pass on the device clock and runs the poll at once, as many polls as the
+// test allows.
 class PollPacer {
 public:
     explicit PollPacer(LiveRig& rig)
@@ -60,8 +60,7 @@ public:
                 },
                 [this](milliseconds d, std::function<void()> poll) {
                     delays.push_back(d.count());
-                    if (advanceClock)
-                        m_rig.clock().advance(d);
+                    m_rig.clock().advance(d);
                     m_pending = std::move(poll);
                     release();
                 }};
@@ -77,7 +76,6 @@ public:
     QPointer<QObject> context;
     std::vector<int64_t> delays;
     int pauses = 0;
-    bool advanceClock = true;
 
 private:
     void release()
@@ -279,7 +277,7 @@ TEST_F(DataPollWorkerTest, PollsKeepTheirPace)
 TEST_F(DataPollWorkerTest, NoNewSegmentKeepsThePaceInsteadOfPollingBackToBack)
 {
     select(Plot::Intensity, Plot::Intensity);
-    pacer.advanceClock = false; // the device never publishes a further segment
+    rig.segments->setPublishing(false); // the device never publishes a further segment
     QSignalSpy data(&worker, &DataPollWorker::newPlotData);
     startAndPoll(6);
     EXPECT_EQ(data.count(), 10); // the first poll's segment only
