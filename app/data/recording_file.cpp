@@ -178,10 +178,16 @@ bool RecordingFile::readCsv()
         return false;
     }
 
+    // The recorded variables are the columns after "Time" up to the first that names none: the
+    // service columns that may follow them include "ActiveRange", which must not count.
     uint32_t mask = 0;
-    for (const auto& name : csv.columnNames())
-        if (const auto variable = Parameter::Plot::variableFromString(name))
-            mask |= *variable;
+    const auto& names = csv.columnNames();
+    for (size_t i = 1; i < names.size(); ++i) {
+        const auto variable = Parameter::Plot::variableFromString(names[i]);
+        if (!variable)
+            break;
+        mask |= *variable;
+    }
     PlotBuffer samples;
     PlotUtils::csvColumnNamesForMask(samples, mask, deviceType);
 
@@ -234,13 +240,18 @@ bool RecordingFile::writeJson()
 
 bool RecordingFile::save()
 {
+    return save(std::string(StandardPath::recordingDataPath()));
+}
+
+bool RecordingFile::save(const std::string& partFolder)
+{
     const auto base = fileName(id);
     if (!base) {
         qDebug().noquote() << "RecordingFile::save(): refused id" << QString::fromStdString(id);
         return false;
     }
     // The parts are looked for first: without them there is no recording to save.
-    const std::filesystem::path folder{std::string(StandardPath::recordingDataPath())};
+    const std::filesystem::path folder{partFolder};
     const auto parts = listPartFiles(folder);
     if (!parts)
         return false;

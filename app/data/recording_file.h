@@ -53,6 +53,8 @@ public:
     // folder cannot be listed, there is no part file, or anything cannot be written; the
     // sample file appears only when complete. The part files stay.
     bool save();
+    // The same with the part files of one polling run's own folder.
+    bool save(const std::string& partFolder);
     // False, the file untouched, also when the description file holds another recording.
     bool writeJson();
     // Deletes both files when the description holds the recording of `id` (else neither);

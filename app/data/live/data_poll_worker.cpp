@@ -1,0 +1,550 @@
+#include "data/live/data_poll_worker.h"
+
+#include "data/export_utils.h"
+#include "data/live/service_columns.h"
+#include "data/plot_utils.h"
+#include "data/recording_file.h"
+#include "setup/autolearn_reader.h"
+#include "shell/startup/standard_path.h"
+
+#include "objects/plot_variables.h"
+#include "objects/safety_master.h"
+#include "objects/tavo_service.h"
+
+#include <QDebug>
+#include <QThread>
+#include <QTimer>
+#include <QUuid>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+using Vexa::TavoService;
+namespace Plot = Parameter::Plot;
+
+constexpr int kPollFiltersPerChannel = 10;
+constexpr const char* kPollPartTemplate = "temp.csv";
+constexpr const char* kPollRunFolderPrefix = "parts_";
+
+// A part file of a run: a regular file whose stem begins with "temp" and whose extension is
+// ".csv".
+bool pollIsPartFile(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    const auto& path = entry.path();
+    return path.stem().string().compare(0, 4, "temp") == 0 && path.extension() == ".csv"
+        && entry.is_regular_file(error);
+}
+
+std::string pollRecordingFolder()
+{
+    // The recording-data path ends with "/": its parent path is the folder itself.
+    return (std::filesystem::path(std::string(StandardPath::recordingDataPath())) / kPollPartTemplate)
+        .parent_path()
+        .string();
+}
+
+std::string pollUnsignedText(uint32_t value)
+{
+    return std::to_string(value);
+}
+
+} // namespace
+
+DataPollWorker::DataPollWorker(std::shared_ptr<SafetyMaster> safetyMaster, Timing timing)
+    : m_timing(std::move(timing))
+    , m_safetyMaster(std::move(safetyMaster))
+    , m_tavoService(m_safetyMaster ? m_safetyMaster->tavoService() : nullptr)
+    , m_dataMap(m_safetyMaster ? m_safetyMaster->dataMap() : nullptr)
+    , m_intensityReader(std::make_unique<IntensityReader>(m_tavoService, m_dataMap))
+    , m_autoLearnReader(std::make_unique<AutoLearn::Reader>(m_tavoService, m_dataMap))
+    , m_partFiles(pollRecordingFolder(), kPollPartTemplate, now())
+{
+    if (m_timing.now) {
+        m_intensityReader->setClock(m_timing.now);
+        m_autoLearnReader->setClock(m_timing.now);
+    }
+    m_autoLearnData = m_autoLearnReader->data();
+}
+
+DataPollWorker::~DataPollWorker()
+{
+    // The parts of an unsaved run can no longer be saved once the worker is gone.
+    m_partFile.close();
+    removeRunFolder();
+}
+
+Time::Point DataPollWorker::now() const
+{
+    return m_timing.now ? m_timing.now() : Time::now();
+}
+
+int64_t DataPollWorker::monotonicMs() const
+{
+    if (m_timing.now)
+        return now().time_since_epoch().count();
+    return m_pollTimer.elapsed();
+}
+
+int64_t DataPollWorker::nextPollDelay(int64_t elapsedMs)
+{
+    return std::max<int64_t>(0, kPollPeriod.count() - elapsedMs);
+}
+
+std::string DataPollWorker::errorBitNames(uint32_t errorBits)
+{
+    return ServiceColumns::errorBitNames(errorBits);
+}
+
+void DataPollWorker::setPlotVariables(uint32_t displayMask, uint32_t recordMask)
+{
+    {
+        std::lock_guard lock(m_settingsMutex);
+        m_displayMask = displayMask;
+        m_recordMask = recordMask;
+    }
+    // The reader belongs to the worker thread: its selection changes between two polls.
+    QMetaObject::invokeMethod(this, &DataPollWorker::applySelection, Qt::QueuedConnection);
+}
+
+void DataPollWorker::applySelection()
+{
+    if (!m_intensityReader) {
+        m_readerReady = false;
+        return;
+    }
+    uint32_t mask = 0;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        mask = m_recordMask;
+    }
+    m_readerReady = m_intensityReader->selectValues(mask);
+}
+
+void DataPollWorker::preparePlot()
+{
+    if (m_safetyMaster)
+        emit plotPrepared();
+}
+
+void DataPollWorker::setRecordingInfo(QString recordingId, QString comment, QString deviceId)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_recordingId = std::move(recordingId);
+    m_userComment = std::move(comment);
+    m_deviceId = std::move(deviceId);
+}
+
+void DataPollWorker::setSerialNumber(std::string serialNumber)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_serialNumber = std::move(serialNumber);
+}
+
+void DataPollWorker::setDeviceType(uint64_t deviceType)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_deviceType = deviceType;
+}
+
+void DataPollWorker::setAutoLearnMeasurement(uint32_t dataSet)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_autoLearnArmed = true;
+    m_autoLearnDataSet = dataSet;
+}
+
+std::shared_ptr<AutoLearn::Data> DataPollWorker::autoLearnData() const
+{
+    std::lock_guard lock(m_settingsMutex);
+    return m_autoLearnData;
+}
+
+void DataPollWorker::resetAutoLearnData()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_autoLearnReader)
+                return;
+            m_autoLearnReader->resetData();
+            std::lock_guard lock(m_settingsMutex);
+            m_autoLearnData = m_autoLearnReader->data();
+        },
+        Qt::QueuedConnection);
+}
+
+void DataPollWorker::setRangeThresholds(int range, const IntensityThresholds& thresholds)
+{
+    if (range < 0 || range > 3)
+        return;
+    std::lock_guard lock(m_settingsMutex);
+    m_thresholds[static_cast<size_t>(range)] = thresholds;
+}
+
+std::string DataPollWorker::partFolder() const
+{
+    std::lock_guard lock(m_settingsMutex);
+    return m_runFolder;
+}
+
+void DataPollWorker::rearm(std::chrono::milliseconds delay)
+{
+    if (m_timing.schedule) {
+        m_timing.schedule(delay, [this] { pollPlotData(); });
+        return;
+    }
+    QTimer::singleShot(delay, Qt::PreciseTimer, this, &DataPollWorker::pollPlotData);
+}
+
+void DataPollWorker::rearmPaced()
+{
+    // The next poll is due one period after this one was due, so that the late start of a
+    // timer does not add up from poll to poll and slip past the device's segments; a poll that
+    // overran its period is followed at once, without catching up the polls it missed.
+    const int64_t nowMs = monotonicMs();
+    const int64_t delay = nextPollDelay(nowMs - m_pollDue);
+    m_pollDue = nowMs + delay;
+    rearm(std::chrono::milliseconds(delay));
+}
+
+bool DataPollWorker::beginRunFolder()
+{
+    removeRunFolder();
+    const std::string folder = pollRecordingFolder() + "/" + kPollRunFolderPrefix
+        + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    std::error_code error;
+    const bool created = std::filesystem::create_directories(folder, error);
+    if (!created || error)
+        qDebug().noquote() << "DataPollWorker::plotPollStart(): cannot create" << QString::fromStdString(folder) << ":"
+                           << QString::fromStdString(error.message());
+    std::lock_guard lock(m_settingsMutex);
+    m_runFolder = folder;
+    return created && !error;
+}
+
+void DataPollWorker::removeRunFolder()
+{
+    std::string folder;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        folder = m_runFolder;
+    }
+    if (folder.empty())
+        return;
+    plotPollCleanup();
+    std::error_code error;
+    std::filesystem::remove(folder, error); // only when nothing else was put there
+}
+
+void DataPollWorker::plotPollStart()
+{
+    setBusy(true);
+    if (m_plotPolling) {
+        // One poll chain per worker: a second start would double the requests.
+        emit hasStarted();
+        setBusy(false);
+        return;
+    }
+    if (!m_intensityReader || !m_readerReady) {
+        emit plotPollFailed(QStringLiteral("The selected live values cannot be read from this device."));
+        setBusy(false);
+        return;
+    }
+    if (!m_intensityReader->start()) {
+        emit plotPollFailed(QStringLiteral("The device did not start its live segments."));
+        setBusy(false);
+        return;
+    }
+
+    bool armed = false;
+    uint32_t dataSet = 0;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        m_runRecordMask = m_recordMask;
+        m_runDeviceType = m_deviceType;
+        armed = m_autoLearnArmed;
+        dataSet = m_autoLearnDataSet;
+    }
+    beginRunFolder();
+    m_partFiles.reset(partFolder(), now());
+    writeCsvHeader();
+
+    if (armed && m_autoLearnReader && !m_autoLearnReader->startMeasurement().ok()) {
+        // Statistics that were never reset must not pass for a measurement.
+        qDebug() << "DataPollWorker::plotPollStart(): the measurement of data set" << dataSet << "did not start";
+        m_partFile.close();
+        emit plotPollFailed(QStringLiteral("The device did not start the measurement."));
+        setBusy(false);
+        return;
+    }
+
+    m_pollTimer.start();
+    m_pollDue = monotonicMs();
+    m_plotPolling = true;
+    rearm(std::chrono::milliseconds(0));
+    emit hasStarted();
+    setBusy(false);
+}
+
+DataPollWorker::ConnectionWait DataPollWorker::waitForConnection()
+{
+    using State = TavoService::ConnectionState;
+    std::chrono::milliseconds waited{0};
+    for (;;) {
+        const State state = m_tavoService ? m_tavoService->state() : State::NotRunning;
+        if (state == State::Connected)
+            return ConnectionWait::Connected;
+        if (state == State::NotRunning)
+            return ConnectionWait::ServiceStopped;
+        if (waited >= kConnectionWaitLimit)
+            return ConnectionWait::TimedOut;
+        if (m_timing.pause)
+            m_timing.pause(kConnectionWaitStep);
+        else
+            QThread::msleep(static_cast<unsigned long>(kConnectionWaitStep.count()));
+        waited += kConnectionWaitStep;
+    }
+}
+
+void DataPollWorker::endRun(const QString& reason)
+{
+    qDebug().noquote() << "DataPollWorker::pollPlotData():" << reason;
+    m_partFile.close();
+    m_plotPolling = false;
+    emit plotPollFailed(reason);
+}
+
+void DataPollWorker::noteLostSegments()
+{
+    const uint64_t lost = m_intensityReader->lostSegments();
+    if (lost == m_lostSegments.load())
+        return;
+    qDebug() << "DataPollWorker::pollPlotData():" << lost << "segments lost so far";
+    m_lostSegments = lost;
+    emit segmentsLost(lost);
+}
+
+void DataPollWorker::pollPlotData()
+{
+    if (!m_plotPolling || !m_intensityReader)
+        return;
+
+    std::vector<IntensityReader::Sample> samples;
+    IntensityReader::DiagnosisRecord diagnosis;
+    Result result = m_intensityReader->readValues(samples, diagnosis);
+    if (!result.ok() && !m_intensityReader->noNewData() && m_tavoService
+        && m_tavoService->state() != TavoService::ConnectionState::Connected) {
+        switch (waitForConnection()) {
+        case ConnectionWait::Connected:
+            m_intensityReader->start();
+            result = m_intensityReader->readValues(samples, diagnosis);
+            break;
+        case ConnectionWait::ServiceStopped:
+            endRun(QStringLiteral("The connection to the device has ended."));
+            return;
+        case ConnectionWait::TimedOut:
+            endRun(QStringLiteral("The connection to the device did not come back within %1 s.")
+                       .arg(kConnectionWaitLimit.count() / 1000));
+            return;
+        }
+    }
+    if (!result.ok()) {
+        // No new segment yet, or a failed read on a working link: the next poll keeps the pace.
+        rearmPaced();
+        return;
+    }
+    noteLostSegments();
+
+    uint32_t displayMask = 0;
+    uint64_t deviceType = 0;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        displayMask = m_displayMask;
+        deviceType = m_deviceType;
+    }
+    const FlameMonitor::DeviceType type(deviceType);
+    const uint16_t range = m_intensityReader->activeRange();
+    if (range < 4)
+        emit activeRangeLoaded(static_cast<FlameMonitor::Range>(range));
+    for (const auto& sample : samples)
+        emit newPlotData(Time::Point{std::chrono::milliseconds(sample.time)},
+                         plotValues(sample, diagnosis, displayMask, type));
+    writeCsvRow(samples, diagnosis);
+    rearmPaced();
+}
+
+QList<double> DataPollWorker::plotValues(const IntensityReader::Sample& sample,
+                                         const IntensityReader::DiagnosisRecord& diagnosis, uint32_t displayMask,
+                                         const FlameMonitor::DeviceType& type) const
+{
+    QList<double> values;
+    if (displayMask & Plot::Intensity)
+        values.append(sample.intensity);
+    if (displayMask & Plot::BlockIntensity)
+        values.append(sample.blockIntensity);
+    if (displayMask & Plot::AllIntensities) {
+        if (type.hasUVFilter())
+            for (int f = 0; f < kPollFiltersPerChannel; ++f)
+                values.append(m_intensityReader->filterIntensityUV(f));
+        if (type.hasIRFilter())
+            for (int f = 0; f < kPollFiltersPerChannel; ++f)
+                values.append(m_intensityReader->filterIntensityIR(f));
+    }
+    if (displayMask & Plot::IntensityThreshold)
+        values.append(m_intensityReader->activeThreshold());
+    if (displayMask & Plot::StateFlameOnOff)
+        values.append((m_intensityReader->flameStatus() & 1u) ? 1.0 : 0.0);
+    if (displayMask & Plot::ActiveRange)
+        values.append(m_intensityReader->activeRange());
+    if (displayMask & Plot::DeviceTemperature)
+        values.append(diagnosis.valid ? static_cast<double>(diagnosis.deviceTemperature) : 0.0);
+    return values;
+}
+
+void DataPollWorker::writeCsvHeader()
+{
+    std::vector<std::string> names = PlotUtils::columnNamesForMask(m_runRecordMask, m_runDeviceType);
+    if (m_runRecordMask & Plot::DeviceTemperature) {
+        const auto& service = ServiceColumns::names();
+        names.insert(names.end(), service.begin(), service.end());
+    }
+    const std::string name = m_partFiles.nextFileName(now());
+    m_partFile.close();
+    m_partFile.clear();
+    m_partFile.open(name, std::ios::out | std::ios::trunc);
+    if (!m_partFile.is_open()) {
+        qDebug().noquote() << "DataPollWorker::writeCsvHeader(): cannot open" << QString::fromStdString(name);
+        return;
+    }
+    ExportUtils::writeCsvLine(m_partFile, names);
+}
+
+void DataPollWorker::writeCsvRow(const std::vector<IntensityReader::Sample>& samples,
+                                 const IntensityReader::DiagnosisRecord& diagnosis)
+{
+    if (m_partFiles.isWindowOver(now())) {
+        m_partFile.close();
+        writeCsvHeader();
+    }
+    if (!m_partFile.is_open())
+        return;
+
+    // Everything but the two segment values is the same on every row of one read.
+    const uint32_t mask = m_runRecordMask;
+    const uint16_t range = m_intensityReader->activeRange();
+    uint32_t threshold = 0;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        threshold = m_thresholds[range < 4 ? range : 0].intensityThreshold();
+    }
+    const FlameMonitor::DeviceType type(m_runDeviceType);
+    std::vector<std::string> tail;
+    if ((mask & Plot::AllIntensities) != 0) {
+        if (type.hasUVFilter())
+            for (int f = 0; f < kPollFiltersPerChannel; ++f)
+                tail.push_back(pollUnsignedText(m_intensityReader->filterIntensityUV(f)));
+        if (type.hasIRFilter())
+            for (int f = 0; f < kPollFiltersPerChannel; ++f)
+                tail.push_back(pollUnsignedText(m_intensityReader->filterIntensityIR(f)));
+    }
+    if (mask & Plot::IntensityThreshold)
+        tail.push_back(pollUnsignedText(threshold));
+    if (mask & Plot::StateFlameOnOff)
+        tail.push_back((m_intensityReader->flameStatus() & 1u) ? "1" : "0");
+    if (mask & Plot::ActiveRange)
+        tail.push_back(std::to_string(static_cast<int>(range)));
+    if (mask & Plot::DeviceTemperature)
+        ServiceColumns::appendCells(diagnosis, tail);
+
+    for (const auto& sample : samples) {
+        m_rowCells.clear();
+        if (mask & Plot::Intensity)
+            m_rowCells.push_back(pollUnsignedText(sample.intensity));
+        if (mask & Plot::BlockIntensity)
+            m_rowCells.push_back(pollUnsignedText(sample.blockIntensity));
+        m_rowCells.insert(m_rowCells.end(), tail.begin(), tail.end());
+        ExportUtils::appendCsvRow(m_partFile, Time::Point{std::chrono::milliseconds(sample.time)}, m_rowCells);
+    }
+}
+
+void DataPollWorker::plotPollStop()
+{
+    setBusy(true);
+    bool armed = false;
+    uint32_t dataSet = 0;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        armed = m_autoLearnArmed;
+        dataSet = m_autoLearnDataSet;
+    }
+    if (armed && m_plotPolling && m_autoLearnReader
+        && m_autoLearnReader->readMeasurement(static_cast<int>(dataSet)).ok()) {
+        std::lock_guard lock(m_settingsMutex);
+        m_autoLearnArmed = false;
+    }
+    m_partFile.close();
+    m_plotPolling = false;
+    emit hasStopped();
+    setBusy(false);
+}
+
+void DataPollWorker::plotPollCleanup()
+{
+    const std::string folder = partFolder();
+    if (folder.empty())
+        return;
+    namespace fs = std::filesystem;
+    std::error_code error;
+    std::vector<fs::path> parts;
+    for (fs::directory_iterator it(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+        if (pollIsPartFile(*it))
+            parts.push_back(it->path());
+    if (error && error != std::errc::no_such_file_or_directory)
+        qDebug().noquote() << "DataPollWorker::plotPollCleanup(): cannot list" << QString::fromStdString(folder) << ":"
+                           << QString::fromStdString(error.message());
+    for (const auto& part : parts) {
+        std::error_code removeError;
+        if (!fs::remove(part, removeError))
+            qDebug().noquote() << "DataPollWorker::plotPollCleanup(): cannot remove"
+                               << QString::fromStdString(part.string()) << ":"
+                               << QString::fromStdString(removeError.message());
+    }
+}
+
+void DataPollWorker::saveRecording()
+{
+    emit taskInProgress(true);
+    setBusy(true);
+    RecordingFile file;
+    {
+        std::lock_guard lock(m_settingsMutex);
+        file.setId(m_recordingId.toStdString());
+        file.setDeviceId(m_deviceId.toStdString());
+        file.setDeviceType(m_deviceType);
+        file.setDate(now());
+        file.setUserComment(m_userComment.toStdString());
+    }
+    const std::string folder = partFolder();
+    const bool saved = !folder.empty() && file.save(folder);
+    emit recordingIsSaved(saved ? Result::success() : Result::failure());
+    setBusy(false);
+    emit taskSucceeded(saved, QString());
+    emit taskInProgress(false);
+}
+
+void DataPollWorker::shutdown()
+{
+    QTimer::singleShot(0, this, [this] {
+        m_plotPolling = false;
+        m_readerReady = false;
+        m_intensityReader.reset();
+        m_autoLearnReader.reset();
+        m_tavoService.reset();
+        m_dataMap.reset();
+        emit hasShutdown();
+    });
+}

@@ -1,0 +1,185 @@
+#pragma once
+
+// The worker of a device session that reads live values from the device: every 100 ms one
+// segment of ten samples (and the live values selected with it) for the live plot
+// (newPlotData, one signal per sample), written as rows into the part files of the running
+// recording, and, when armed, an auto-learn measurement over the polling run.
+//
+// Lives in the shared worker thread; its slots run there, handed over by posted calls, and it
+// reports back through queued signals. The plain setters are called from the GUI thread: they
+// store under a lock, and what concerns the intensity reader is applied in the worker thread
+// by a posted call, so that the GUI thread never waits for a device request.
+//
+// Part files: each polling run writes into a folder of its own below the recording-data
+// folder ("parts_<uuid>"), "temp_part0001.csv" and on, a new part at every 8-hour UTC window.
+// saveRecording assembles the last run's parts into a stored recording; plotPollCleanup, a
+// new run and the destructor delete them. Another worker's runs are never touched.
+//
+// Pacing: a poll is due 100 ms after the previous one was due (at once when that has passed),
+// also when the device had no new segment or the read failed while connected, so that a
+// worker never floods the request queue that every worker of the session shares. When the
+// connection is lost the loop waits for it in 500 ms steps, at most kConnectionWaitLimit, and
+// ends when the request service stops; either end is reported with plotPollFailed.
+
+#include "data/live/intensity_reader.h"
+#include "data/live/part_file_series.h"
+#include "setup/safety_parameters.h"
+#include "shell/framework/base_worker.h"
+#include "shell/framework/generic_worker.h" // Result as a signal argument
+#include "shell/values/time.h"
+
+#include "link/result.h"
+#include "objects/device_type.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class SafetyMaster;
+
+namespace AutoLearn {
+class Data;
+class Reader;
+} // namespace AutoLearn
+
+namespace Vexa {
+class DataMap;
+class TavoService;
+} // namespace Vexa
+
+class DataPollWorker : public BaseWorker {
+    Q_OBJECT
+
+public:
+    // Where the worker reads the time, how it sleeps while it waits for the connection and how
+    // it re-arms its poll. Empty members: the system clock, a sleep of the worker thread and a
+    // single-shot timer of the worker.
+    struct Timing {
+        std::function<Time::Point()> now;
+        std::function<void(std::chrono::milliseconds)> pause;
+        std::function<void(std::chrono::milliseconds, std::function<void()>)> schedule;
+    };
+
+    static constexpr std::chrono::milliseconds kPollPeriod{100};
+    static constexpr std::chrono::milliseconds kConnectionWaitStep{500};
+    static constexpr std::chrono::milliseconds kConnectionWaitLimit{60'000};
+
+    // What waitForConnection found.
+    enum class ConnectionWait { Connected, ServiceStopped, TimedOut };
+
+    explicit DataPollWorker(std::shared_ptr<SafetyMaster> safetyMaster, Timing timing = {});
+    ~DataPollWorker() override;
+
+    // GUI thread. The display mask chooses the values of newPlotData, the record mask what is
+    // read and written to the part files; a run keeps the record mask it started with.
+    void setPlotVariables(uint32_t displayMask, uint32_t recordMask);
+    void setPlotVariables(uint32_t mask) { setPlotVariables(mask, mask); }
+    // Emits plotPrepared when the worker holds a safety master.
+    void preparePlot();
+    void setRecordingInfo(QString recordingId, QString comment, QString deviceId);
+    void setSerialNumber(std::string serialNumber);
+    void setDeviceType(uint64_t deviceType);
+    void setAutoLearnMeasurement(uint32_t dataSet);
+    // The auto-learn data of the reader; read it after hasStopped.
+    std::shared_ptr<AutoLearn::Data> autoLearnData() const;
+    // The reader starts a fresh record (applied in the worker thread, before later posts).
+    void resetAutoLearnData();
+    // The intensity thresholds of a range (0..3): the threshold column of the part files.
+    void setRangeThresholds(int range, const IntensityThresholds& thresholds);
+
+    // The error-bit name cell of the service columns.
+    static std::string errorBitNames(uint32_t errorBits);
+    // Delay of the next poll when elapsedMs have passed since the current one was due.
+    static int64_t nextPollDelay(int64_t elapsedMs);
+
+    // The part-file folder of the current (or last) run; empty before the first run.
+    std::string partFolder() const;
+    // Segments the device published that no poll read, since construction.
+    uint64_t lostSegments() const { return m_lostSegments.load(); }
+    bool isPolling() const { return m_plotPolling.load(); }
+
+signals:
+    void hasStarted();
+    void hasStopped();
+    void plotPrepared();
+    void newPlotData(Time::Point now, QList<double> data);
+    void recordingIsSaved(Result result);
+    void activeRangeLoaded(FlameMonitor::Range range);
+    // A run did not start, or ended without plotPollStop; the reason in plain words.
+    void plotPollFailed(QString reason);
+    // The count of segments lost so far, when a poll finds more of them.
+    void segmentsLost(quint64 total);
+
+public slots:
+    void plotPollStart();
+    void plotPollStop();
+    void plotPollCleanup();
+    void saveRecording();
+    void shutdown() override;
+
+private slots:
+    void pollPlotData();
+    void applySelection();
+
+private:
+    Time::Point now() const;
+    // Milliseconds on a clock that never goes back (the injected clock in tests).
+    int64_t monotonicMs() const;
+    void rearm(std::chrono::milliseconds delay);
+    void rearmPaced();
+    ConnectionWait waitForConnection();
+    void endRun(const QString& reason);
+    bool beginRunFolder();
+    void removeRunFolder();
+    void writeCsvHeader();
+    void writeCsvRow(const std::vector<IntensityReader::Sample>& samples,
+                     const IntensityReader::DiagnosisRecord& diagnosis);
+    QList<double> plotValues(const IntensityReader::Sample& sample, const IntensityReader::DiagnosisRecord& diagnosis,
+                             uint32_t displayMask, const FlameMonitor::DeviceType& type) const;
+    void noteLostSegments();
+
+    const Timing m_timing;
+    std::atomic<bool> m_readerReady{false};
+    std::shared_ptr<SafetyMaster> m_safetyMaster;
+    std::shared_ptr<Vexa::TavoService> m_tavoService;
+    std::shared_ptr<Vexa::DataMap> m_dataMap;
+
+    // Set from the GUI thread.
+    mutable std::mutex m_settingsMutex;
+    uint32_t m_displayMask = 0;
+    uint32_t m_recordMask = 0;
+    std::string m_serialNumber;
+    uint64_t m_deviceType = 0;
+    QString m_deviceId;
+    QString m_recordingId;
+    QString m_userComment;
+    bool m_autoLearnArmed = false;
+    uint32_t m_autoLearnDataSet = 0;
+    std::array<IntensityThresholds, 4> m_thresholds{};
+    std::shared_ptr<AutoLearn::Data> m_autoLearnData; // the reader's record, for the GUI thread
+    std::string m_runFolder;
+
+    // Worker thread only.
+    QElapsedTimer m_pollTimer;
+    int64_t m_pollDue = 0; // when the current poll was due (monotonicMs)
+    std::atomic<bool> m_plotPolling{false};
+    std::unique_ptr<IntensityReader> m_intensityReader;
+    std::unique_ptr<AutoLearn::Reader> m_autoLearnReader;
+    std::ofstream m_partFile;
+    PartFileSeries m_partFiles;
+    uint32_t m_runRecordMask = 0;
+    uint64_t m_runDeviceType = 0;
+    std::vector<std::string> m_rowCells;
+    std::atomic<uint64_t> m_lostSegments{0};
+};

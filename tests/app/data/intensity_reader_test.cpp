@@ -1,0 +1,286 @@
+// The live intensity reader against the simulated flame monitor's segments: indices and times
+// of the samples across the wrap of the data-set number, reads without a new segment, lost
+// segments and long pauses, the diagnosis record and the objects a role may not read; and the
+// start-up time estimate over samples.
+
+#include "live_rig.h"
+
+#include "data/live/intensity_reader.h"
+#include "data/live/startup_time_estimate.h"
+#include "setup/safety_parameters.h"
+
+#include "objects/plot_variables.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Reader = IntensityReader;
+namespace Plot = Parameter::Plot;
+using std::chrono::milliseconds;
+
+class IntensityReaderTest : public ::testing::Test {
+protected:
+    IntensityReaderTest()
+        : reader(rig.service(), rig.dataMap())
+    {
+        reader.setClock([this] { return rig.now(); });
+    }
+
+    int64_t nowMs() const { return rig.now().time_since_epoch().count(); }
+
+    // Reads one segment; the clock first moves on by `after`.
+    Result readAfter(milliseconds after)
+    {
+        rig.clock().advance(after);
+        return reader.readValues(samples, diagnosis);
+    }
+
+    LiveRig rig;
+    Reader reader;
+    std::vector<Reader::Sample> samples;
+    Reader::DiagnosisRecord diagnosis;
+};
+
+TEST_F(IntensityReaderTest, FirstReadAfterStartDatesTenSamplesFromNow)
+{
+    ASSERT_TRUE(reader.selectValues(Plot::Intensity | Plot::BlockIntensity));
+    ASSERT_TRUE(reader.start());
+    EXPECT_EQ(rig.segments->starts(), 1u);
+    EXPECT_EQ(rig.server().value(2372), (std::vector<uint8_t>{0, 0}));
+    EXPECT_EQ(rig.server().value(2373), (std::vector<uint8_t>{1, 0}));
+
+    rig.segments->setDataSet(7);
+    const int64_t start = nowMs();
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+    ASSERT_EQ(samples.size(), 10u);
+    const auto values = rig.segments->segmentValues(7);
+    for (size_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(samples[k].index, 70 + k);
+        EXPECT_EQ(samples[k].time, start + 10 * static_cast<int64_t>(k));
+        EXPECT_EQ(samples[k].intensity, values[k].intensity) << k;
+        EXPECT_EQ(samples[k].blockIntensity, values[k].blockIntensity) << k;
+    }
+    EXPECT_FALSE(diagnosis.valid);
+
+    // The same data set again: no new segment, nothing changed.
+    const auto before = samples;
+    const Result again = readAfter(milliseconds(50));
+    EXPECT_FALSE(again.ok());
+    EXPECT_TRUE(reader.noNewData());
+    EXPECT_EQ(samples, before);
+    EXPECT_EQ(reader.lostSegments(), 0u);
+}
+
+TEST_F(IntensityReaderTest, TimesContinueAcrossTheWrapOfTheDataSetNumber)
+{
+    ASSERT_TRUE(reader.selectValues(Plot::Intensity));
+    ASSERT_TRUE(reader.start());
+    rig.segments->setDataSet(254);
+    const int64_t start = nowMs();
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+    ASSERT_TRUE(readAfter(milliseconds(100)).ok());
+    ASSERT_EQ(samples.size(), 10u);
+    EXPECT_EQ(samples.front().index, 2550u);
+    EXPECT_EQ(samples.back().index, 2559u);
+    const int64_t lastBeforeWrap = samples.back().time;
+    EXPECT_EQ(lastBeforeWrap, start + 190);
+
+    ASSERT_TRUE(readAfter(milliseconds(100)).ok());
+    for (size_t k = 0; k < 10; ++k) {
+        EXPECT_EQ(samples[k].index, k);
+        EXPECT_EQ(samples[k].time, lastBeforeWrap + 10 * static_cast<int64_t>(k + 1));
+    }
+    // And on after the wrap.
+    ASSERT_TRUE(readAfter(milliseconds(100)).ok());
+    EXPECT_EQ(samples.front().index, 10u);
+    EXPECT_EQ(samples.front().time, lastBeforeWrap + 110);
+    EXPECT_EQ(reader.lostSegments(), 0u);
+}
+
+TEST_F(IntensityReaderTest, CountsLostSegmentsAndRestartsTheTimeBaseAfterALongPause)
+{
+    ASSERT_TRUE(reader.selectValues(Plot::Intensity));
+    ASSERT_TRUE(reader.start());
+    rig.segments->setDataSet(250);
+    const int64_t start = nowMs();
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+
+    // Three segments later across the wrap: two went by unread, the times still follow them.
+    ASSERT_TRUE(readAfter(milliseconds(300)).ok());
+    EXPECT_EQ(reader.lostSegments(), 2u);
+    EXPECT_EQ(samples.front().index, 2530u);
+    EXPECT_EQ(samples.front().time, start + 300);
+    ASSERT_TRUE(readAfter(milliseconds(600)).ok()); // 253 -> 3 (259 mod 256)
+    EXPECT_EQ(reader.lostSegments(), 7u);
+    EXPECT_EQ(samples.front().index, 30u);
+    EXPECT_EQ(samples.front().time, start + 900);
+
+    // A pause of a full counter wrap and a bit (a link loss): the data-set number alone would
+    // date these samples 25.6 s too early; the time base starts again at the clock.
+    ASSERT_TRUE(readAfter(milliseconds(25'700)).ok());
+    EXPECT_EQ(samples.front().index, 40u);
+    EXPECT_EQ(samples.front().time, nowMs());
+    EXPECT_EQ(samples.back().time, nowMs() + 90);
+    EXPECT_EQ(reader.lostSegments(), 7u + 256u);
+    ASSERT_TRUE(readAfter(milliseconds(100)).ok());
+    EXPECT_EQ(samples.front().index, 50u);
+    EXPECT_EQ(samples.front().time, nowMs());
+}
+
+TEST_F(IntensityReaderTest, LiveValuesOfTheSelection)
+{
+    ASSERT_TRUE(reader.selectValues(Plot::StateFlameOnOff | Plot::ActiveRange | Plot::IntensityThreshold
+                                    | Plot::AllIntensities));
+    EXPECT_EQ(reader.readCount(), 1u + 3u + 20u);
+    ASSERT_TRUE(reader.start());
+    rig.server().setValue(2056, {3, 0});
+    rig.server().setValue(2052, {0x05, 0, 0, 0});
+    rig.server().setValue(2063, {0x10, 0x27, 0, 0});
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+    EXPECT_EQ(reader.activeRange(), 3);
+    EXPECT_EQ(reader.flameStatus(), 5u);
+    EXPECT_EQ(reader.activeThreshold(), 10000u);
+    const uint64_t segment = rig.segments->currentSegment();
+    for (int f = 0; f < 10; ++f) {
+        EXPECT_EQ(reader.filterIntensityUV(f), rig.segments->filterValue(segment, f));
+        EXPECT_EQ(reader.filterIntensityIR(f), rig.segments->filterValue(segment, f + 10));
+    }
+    EXPECT_EQ(reader.filterIntensityUV(10), 0u);
+    EXPECT_EQ(reader.filterIntensityIR(-1), 0u);
+    // Unselected segments leave the values at 0.
+    for (const auto& sample : samples)
+        EXPECT_EQ(sample.intensity, 0u);
+
+    // The current intensity is the newest value of the segment.
+    rig.clock().advance(milliseconds(100));
+    const auto current = reader.readCurrentIntensity();
+    ASSERT_TRUE(current.has_value());
+    EXPECT_EQ(*current, rig.segments->segmentValues(rig.segments->currentSegment())[9].intensity);
+}
+
+TEST_F(IntensityReaderTest, DiagnosisRecordFromTheDiagnosisBlock)
+{
+    ASSERT_TRUE(reader.selectValues(Plot::Intensity | Plot::DeviceTemperature | Plot::ActiveRange));
+    EXPECT_EQ(reader.readCount(), 1u + 10u + 1u + 1u + 57u);
+    ASSERT_TRUE(reader.start());
+    rig.segments->setCheck(0, 0x0105, 0x00000003);
+    rig.segments->setCheck(1, 0x00FF, 0x01000001);
+    rig.segments->setCheck(2, 0x0203, 0x02000000);
+    rig.segments->setCheck(3, 0x0307, 0x03000000);
+    const int64_t start = nowMs();
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+    ASSERT_TRUE(diagnosis.valid);
+    EXPECT_EQ(diagnosis.time, start);
+    EXPECT_EQ(diagnosis.deviceStatus, 2);
+    EXPECT_EQ(diagnosis.flameMonitorStatus, 1);
+    EXPECT_FLOAT_EQ(diagnosis.deviceTemperature, 23.5f);
+    EXPECT_EQ(diagnosis.systemMode, 2);
+    EXPECT_EQ(diagnosis.analogGainU, 7);
+    EXPECT_EQ(diagnosis.analogGainI, 9);
+    EXPECT_EQ(diagnosis.activeRange, 1);
+    EXPECT_EQ(diagnosis.messages, (std::array<uint64_t, 4>{4, 0, 0, 0}));
+    EXPECT_EQ(diagnosis.adSums, (std::array<uint32_t, 4>{1000, 2000, 3000, 4000}));
+    EXPECT_EQ(diagnosis.photodiodeTestPeriod, (std::array<uint16_t, 2>{50, 60}));
+    EXPECT_EQ(diagnosis.photodiodeTestValues, (std::array<uint32_t, 4>{111, 222, 333, 444}));
+
+    struct Row {
+        size_t check;
+        uint32_t kind, raw, info;
+    };
+    // 0x0307: a high byte of 3 leaves the kind the record held (0 here).
+    for (const Row& row : {Row{0, 1, 261, 3}, Row{1, 0, 255, 0x01000001}, Row{2, 2, 0x0203, 0x02000000},
+                           Row{3, 0, 0x0307, 0x03000000}, Row{18, 1, 0x0112, (18u << 24) | 1u}}) {
+        const auto& check = diagnosis.channelChecks[row.check];
+        EXPECT_EQ(check.kind, row.kind) << "check " << row.check;
+        EXPECT_EQ(check.raw, row.raw) << "check " << row.check;
+        EXPECT_EQ(check.info, row.info) << "check " << row.check;
+    }
+
+    // Without bit 256 there is no record any more.
+    ASSERT_TRUE(reader.selectValues(Plot::Intensity));
+    ASSERT_TRUE(readAfter(milliseconds(100)).ok());
+    EXPECT_FALSE(diagnosis.valid);
+}
+
+TEST(IntensityReaderRoles, ObjectsTheRoleMayNotReadLeaveTheDiagnosisRead)
+{
+    // An operator may read the segments and the device-wide diagnosis objects, not the
+    // gains, sums and checks of the safety microcontrollers.
+    LiveRig rig(Sim::RoleBits::Operator);
+    IntensityReader reader(rig.service(), rig.dataMap());
+    ASSERT_TRUE(reader.selectValues(Plot::Intensity | Plot::DeviceTemperature));
+    EXPECT_EQ(reader.readCount(), 1u + 10u + 1u + 7u);
+    ASSERT_TRUE(reader.start());
+    std::vector<IntensityReader::Sample> samples;
+    IntensityReader::DiagnosisRecord diagnosis;
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+    EXPECT_EQ(samples.size(), 10u);
+    ASSERT_TRUE(diagnosis.valid);
+    EXPECT_FLOAT_EQ(diagnosis.deviceTemperature, 23.5f);
+    EXPECT_EQ(diagnosis.messages[0], 4u);
+    EXPECT_EQ(diagnosis.analogGainU, 0);
+    EXPECT_EQ(diagnosis.adSums[0], 0u);
+    EXPECT_EQ(diagnosis.channelChecks[0].raw, 0u);
+}
+
+TEST(IntensityReaderFailures, AFailedReadLeavesTheTimeBase)
+{
+    LiveRig rig;
+    IntensityReader reader(rig.service(), rig.dataMap());
+    reader.setClock([&rig] { return rig.now(); });
+    ASSERT_TRUE(reader.selectValues(Plot::Intensity));
+    ASSERT_TRUE(reader.start());
+    rig.segments->setDataSet(20);
+    const int64_t start = rig.now().time_since_epoch().count();
+    std::vector<IntensityReader::Sample> samples;
+    IntensityReader::DiagnosisRecord diagnosis;
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+
+    rig.clock().advance(std::chrono::milliseconds(100));
+    Sim::ObjectServerFaults refuse;
+    refuse.exception = uint8_t{11};
+    rig.server().setFaults(refuse);
+    const auto before = samples;
+    EXPECT_FALSE(reader.readValues(samples, diagnosis).ok());
+    EXPECT_FALSE(reader.noNewData());
+    EXPECT_EQ(samples, before);
+    rig.server().clearFaults();
+    rig.clock().advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+    EXPECT_EQ(samples.front().index, 220u);
+    EXPECT_EQ(samples.front().time, start + 200);
+    EXPECT_EQ(reader.lostSegments(), 1u);
+}
+
+TEST(ObjectValueUInt64, LittleEndianOfEightBytes)
+{
+    auto object = Vexa::NetworkObject::Create(1280, 8);
+    ASSERT_TRUE(object->setData({1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(objectValueUInt64(*object), 0x0807060504030201ull);
+    auto shorter = Vexa::NetworkObject::Create(276, 4);
+    ASSERT_TRUE(shorter->setData({1, 2, 3, 4}));
+    EXPECT_EQ(objectValueUInt64(*shorter), 0u);
+}
+
+TEST(EstimateStartupTime, Cases)
+{
+    using S = IntensityReader::Sample;
+    const IntensityThresholds defaults; // both switch-on thresholds 9350
+    const std::vector<S> example{{0, 0, 10000, 10000}, {0, 1, 10000, 10000}, {0, 2, 9000, 9000}};
+    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 50, 40, {}), 0u);
+    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 50, 40, example), 20u);
+    // A window of no sample is never indexed.
+    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 9, 40, example), 0u);
+    // Never steady: the time of every sample looked at.
+    const std::vector<S> flame(5, S{0, 0, 10000, 10000});
+    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 50, 40, flame), 50u);
+    // Stability 100 % of a window of 2 needs both entries above the block threshold.
+    const std::vector<S> dip{{0, 0, 10000, 10000}, {0, 1, 9000, 9000}, {0, 2, 9000, 9000}};
+    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 20, 100, dip), 30u);
+    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 20, 50, dip), 10u);
+}
+
+} // namespace
