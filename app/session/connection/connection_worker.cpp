@@ -1,5 +1,6 @@
 #include "session/connection/connection_worker.h"
 
+#include "data/device_file.h"
 #include "session/connection/certificate_set_loader.h"
 #include "shell/text/translator.h"
 
@@ -26,7 +27,9 @@ ConnectionWorker::ConnectionWorker()
 ConnectionWorker::ConnectionWorker(std::shared_ptr<Vexa::TavoService> service, std::shared_ptr<Vexa::TavoClient> client)
     : m_service(std::move(service))
     , m_pairingCodes(KeyringPairingCodeStore::instance())
+    , m_deviceIdLookup(&DeviceFile::findDeviceId)
     , m_clock([] { return std::chrono::system_clock::now(); })
+    , m_certificateLoader([](CertificateStore& store) { CertificateSetLoader::programSet().loadInto(store); })
     , m_gate(std::make_shared<CallbackGate>())
 {
     m_gate->worker = this;
@@ -54,6 +57,7 @@ void ConnectionWorker::setPairingCodeStore(std::shared_ptr<PairingCodeStore> sto
 void ConnectionWorker::setDeviceIdLookup(DeviceIdLookup lookup) { m_deviceIdLookup = std::move(lookup); }
 void ConnectionWorker::setTransportFactory(TransportFactory factory) { m_transportFactory = std::move(factory); }
 void ConnectionWorker::setClock(SystemClock clock) { m_clock = std::move(clock); }
+void ConnectionWorker::setCertificateLoader(CertificateLoader loader) { m_certificateLoader = std::move(loader); }
 void ConnectionWorker::setTotpTimeWindow(std::chrono::seconds window) { m_totpTimeWindow = window; }
 
 void ConnectionWorker::forget()
@@ -106,7 +110,7 @@ void ConnectionWorker::start()
     if (m_cancelRequested)
         return fail();
 
-    loadCertificateSet();
+    m_certificateLoader(m_client->certStore());
     if (m_cancelRequested)
         return fail();
 
@@ -125,12 +129,14 @@ void ConnectionWorker::start()
         return fail();
 
     if (!readActiveRoles().ok()) {
-        // An anonymous session may not read the role objects: log in.
+        // An anonymous session may not read the role objects: log in, then read the roles
+        // the user now holds, so that the facts handed on do not carry roles of nobody.
         setupAuthentication();
         const LoginResult result = login();
         if (result != LoginResult::Succeeded)
             return endWith(result);
         loggedIn = true;
+        readActiveRoles();
     }
     if (m_cancelRequested)
         return fail();
@@ -152,12 +158,6 @@ void ConnectionWorker::start()
     if (loggedIn)
         emit loginFinished(LoginResult::Succeeded);
     emit finished(true);
-}
-
-bool ConnectionWorker::loadCertificateSet()
-{
-    const auto report = CertificateSetLoader::programSet().loadInto(m_client->certStore());
-    return report.fromResources + report.fromFolder > 0;
 }
 
 void ConnectionWorker::updateConnectionFlags(const Vexa::NetworkObjectList& identification)

@@ -36,6 +36,8 @@
 #include <string>
 #include <string_view>
 
+class CertificateStore;
+
 namespace Vexa {
 class Connection;
 class DataMap;
@@ -69,6 +71,8 @@ public:
     // Makes the transport of a connection; empty: the library's transport for its kind.
     using TransportFactory = std::function<std::shared_ptr<Vexa::ProtocolBase>(const Vexa::Connection&)>;
     using SystemClock = std::function<std::chrono::system_clock::time_point()>;
+    // Fills the client's certificate store; the program's set by default.
+    using CertificateLoader = std::function<void(CertificateStore&)>;
 
     // No request service; a new client, whose data map is used.
     ConnectionWorker();
@@ -81,6 +85,7 @@ public:
     void setDeviceIdLookup(DeviceIdLookup lookup);
     void setTransportFactory(TransportFactory factory);
     void setClock(SystemClock clock);
+    void setCertificateLoader(CertificateLoader loader);
     void setTotpTimeWindow(std::chrono::seconds window);
 
     // Runs in the worker thread.
@@ -174,7 +179,6 @@ private:
     void runPairingResetJob();
     void runAdminSetupJob(const std::string& accountName, const std::string& password);
 
-    bool loadCertificateSet();
     void updateConnectionFlags(const Vexa::NetworkObjectList& identification);
     void resetClient(std::shared_ptr<Vexa::TavoClient> client);
     void closeCallbackGate();
@@ -209,6 +213,7 @@ private:
     DeviceIdLookup m_deviceIdLookup;
     TransportFactory m_transportFactory;
     SystemClock m_clock;
+    CertificateLoader m_certificateLoader;
     std::chrono::seconds m_totpTimeWindow = DefaultTotpTimeWindow;
     std::shared_ptr<CallbackGate> m_gate;
 };
