@@ -3,35 +3,15 @@
 #include <qt6keychain/keychain.h>
 
 #include <QDebug>
-#include <QEventLoop>
 #include <QSettings>
-#include <QTimer>
 
 #include <chrono>
+#include <future>
 
 namespace {
 
 // A keyring that does not answer within this time counts as absent.
 constexpr std::chrono::milliseconds kKeyringTimeout{10000};
-
-// Runs a keychain job to its end in the calling thread (any thread: the event loop is local).
-QKeychain::Error runKeychainJob(QKeychain::Job& job)
-{
-    job.setAutoDelete(false);
-    // Never QtKeychain's "insecure fallback": it writes the secret in clear into a settings file.
-    job.setInsecureFallback(false);
-    QEventLoop loop;
-    bool done = false;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, [&] {
-        done = true;
-        loop.quit();
-    });
-    QTimer::singleShot(kKeyringTimeout, &loop, &QEventLoop::quit);
-    job.start();
-    if (!done)
-        loop.exec();
-    return done ? job.error() : QKeychain::OtherError;
-}
 
 std::optional<uint64_t> parseCode(const QString& text)
 {
@@ -63,10 +43,77 @@ void MemoryPairingCodeStore::remove(const std::string& deviceId)
     m_codes.erase(deviceId);
 }
 
+KeyringPairingCodeStore::KeyringPairingCodeStore()
+    : m_thread(std::make_unique<QThread>())
+    , m_context(new QObject)
+{
+    m_thread->setObjectName(QStringLiteral("keyring"));
+    m_context->moveToThread(m_thread.get());
+    QObject::connect(m_thread.get(), &QThread::finished, m_context, &QObject::deleteLater);
+    m_thread->start();
+}
+
+KeyringPairingCodeStore::~KeyringPairingCodeStore()
+{
+    m_thread->quit();
+    m_thread->wait();
+}
+
 std::shared_ptr<KeyringPairingCodeStore> KeyringPairingCodeStore::instance()
 {
-    static const auto store = std::make_shared<KeyringPairingCodeStore>();
-    return store;
+    // Never destroyed: its thread runs until the process ends.
+    static auto* const store = new std::shared_ptr<KeyringPairingCodeStore>(std::make_shared<KeyringPairingCodeStore>());
+    return *store;
+}
+
+std::pair<int, QString> KeyringPairingCodeStore::runJob(Operation operation, const QString& key, const QString& text,
+                                                        QString& error)
+{
+    struct Outcome {
+        int code = QKeychain::OtherError;
+        QString text;
+        QString error;
+    };
+    auto done = std::make_shared<std::promise<Outcome>>();
+    std::future<Outcome> future = done->get_future();
+    const QString service = QString::fromLatin1(KeyringService);
+    QMetaObject::invokeMethod(m_context, [done, operation, service, key, text] {
+        QKeychain::Job* job = nullptr;
+        switch (operation) {
+        case Operation::Read:
+            job = new QKeychain::ReadPasswordJob(service);
+            break;
+        case Operation::Write: {
+            auto* write = new QKeychain::WritePasswordJob(service);
+            write->setTextData(text);
+            job = write;
+            break;
+        }
+        case Operation::Delete:
+            job = new QKeychain::DeletePasswordJob(service);
+            break;
+        }
+        job->setAutoDelete(true);
+        // Never QtKeychain's "insecure fallback": it writes the secret in clear into a settings file.
+        job->setInsecureFallback(false);
+        job->setKey(key);
+        QObject::connect(job, &QKeychain::Job::finished, job, [done](QKeychain::Job* finished) {
+            Outcome outcome;
+            outcome.code = finished->error();
+            outcome.error = finished->errorString();
+            if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
+                outcome.text = read->textData();
+            done->set_value(outcome);
+        });
+        job->start();
+    }, Qt::QueuedConnection);
+    if (future.wait_for(kKeyringTimeout) != std::future_status::ready) {
+        error = QStringLiteral("the keyring did not answer");
+        return {QKeychain::OtherError, {}};
+    }
+    const Outcome outcome = future.get();
+    error = outcome.error;
+    return {outcome.code, outcome.text};
 }
 
 bool KeyringPairingCodeStore::usesKeyring() const
@@ -89,16 +136,16 @@ KeyringPairingCodeStore::Outcome KeyringPairingCodeStore::keyringRead(const std:
 {
     if (!usesKeyring())
         return Outcome::NoKeyring;
-    QKeychain::ReadPasswordJob job(QString::fromLatin1(KeyringService));
-    job.setKey(QString::fromStdString(deviceId));
-    switch (runKeychainJob(job)) {
+    QString error;
+    const auto [code, value] = runJob(Operation::Read, QString::fromStdString(deviceId), {}, error);
+    switch (code) {
     case QKeychain::NoError:
-        text = job.textData().toStdString();
+        text = value.toStdString();
         return Outcome::Done;
     case QKeychain::EntryNotFound:
         return Outcome::NotFound;
     default:
-        fallBackToMemory(job.errorString());
+        fallBackToMemory(error);
         return Outcome::NoKeyring;
     }
 }
@@ -108,12 +155,11 @@ KeyringPairingCodeStore::Outcome KeyringPairingCodeStore::keyringWrite(const std
 {
     if (!usesKeyring())
         return Outcome::NoKeyring;
-    QKeychain::WritePasswordJob job(QString::fromLatin1(KeyringService));
-    job.setKey(QString::fromStdString(deviceId));
-    job.setTextData(QString::fromStdString(text));
-    if (runKeychainJob(job) == QKeychain::NoError)
+    QString error;
+    if (runJob(Operation::Write, QString::fromStdString(deviceId), QString::fromStdString(text), error).first ==
+        QKeychain::NoError)
         return Outcome::Done;
-    fallBackToMemory(job.errorString());
+    fallBackToMemory(error);
     return Outcome::NoKeyring;
 }
 
@@ -121,15 +167,14 @@ KeyringPairingCodeStore::Outcome KeyringPairingCodeStore::keyringDelete(const st
 {
     if (!usesKeyring())
         return Outcome::NoKeyring;
-    QKeychain::DeletePasswordJob job(QString::fromLatin1(KeyringService));
-    job.setKey(QString::fromStdString(deviceId));
-    switch (runKeychainJob(job)) {
+    QString error;
+    switch (runJob(Operation::Delete, QString::fromStdString(deviceId), {}, error).first) {
     case QKeychain::NoError:
         return Outcome::Done;
     case QKeychain::EntryNotFound:
         return Outcome::NotFound;
     default:
-        fallBackToMemory(job.errorString());
+        fallBackToMemory(error);
         return Outcome::NoKeyring;
     }
 }

@@ -8,7 +8,9 @@
 // Every call may come from any thread (the worker thread or a session's service thread) and
 // blocks until the keyring has answered.
 
+#include <QObject>
 #include <QString>
+#include <QThread>
 
 #include <cstdint>
 #include <map>
@@ -16,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 class PairingCodeStore {
 public:
@@ -49,6 +52,11 @@ private:
 // stays there (removing it would unpair the device at the next start).
 class KeyringPairingCodeStore : public PairingCodeStore {
 public:
+    KeyringPairingCodeStore();
+    ~KeyringPairingCodeStore() override;
+    KeyringPairingCodeStore(const KeyringPairingCodeStore&) = delete;
+    KeyringPairingCodeStore& operator=(const KeyringPairingCodeStore&) = delete;
+
     static constexpr const char* KeyringService = "kivo_studio pairing codes";
     static constexpr const char* SettingsGroup = "PairingKeys";
 
@@ -59,11 +67,15 @@ public:
     // Whether the keyring answered the last access (false once it has failed).
     bool usesKeyring() const;
 
-    // The process-wide store the program uses.
+    // The process-wide store the program uses; it lives until the process ends.
     static std::shared_ptr<KeyringPairingCodeStore> instance();
 
 private:
     enum class Outcome { Done, NotFound, NoKeyring };
+    enum class Operation { Read, Write, Delete };
+    // Runs one keychain job in the store's own thread (the keychain's jobs need a running
+    // event loop) and waits for it; the error code and, for a read, the text.
+    std::pair<int, QString> runJob(Operation operation, const QString& key, const QString& text, QString& error);
     Outcome keyringRead(const std::string& deviceId, std::string& text);
     Outcome keyringWrite(const std::string& deviceId, const std::string& text);
     Outcome keyringDelete(const std::string& deviceId);
@@ -74,4 +86,6 @@ private:
     mutable std::mutex m_mutex;
     bool m_keyringFailed = false;
     MemoryPairingCodeStore m_memory;
+    std::unique_ptr<QThread> m_thread;
+    QObject* m_context = nullptr; // lives in m_thread
 };

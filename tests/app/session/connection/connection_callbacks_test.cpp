@@ -312,6 +312,35 @@ TEST(ConnectionPairing, SecuredResetRemovesOnlyThisDevicesCode)
     EXPECT_FALSE(monitor.rig->loginServer->pairingCode());
 }
 
+// A pairing reset over a plain session learns the device's id from a handshake, removes that
+// code, and leaves no remover behind: a later handshake of the same client keeps a new code.
+TEST(ConnectionPairing, PlainResetRemovesTheCodeOnceAndDropsItsRemover)
+{
+    SimulatedMonitor monitor;
+    WorkerHarness harness(monitor, true);
+    harness.worker->loginUser();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
+    const std::string deviceId = harness.client->serverId();
+    ASSERT_FALSE(deviceId.empty());
+    harness.worker->logoutUser();
+    ASSERT_TRUE(harness.waitFor("logoutFinished"));
+    ASSERT_FALSE(harness.client->isSecure());
+    harness.pairingCodes->store(deviceId, 99);
+    harness.pairingCodes->store("another device", 77);
+
+    harness.clearEvents();
+    harness.worker->removePairing();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
+    EXPECT_EQ(harness.events(), (Events{"userRolesUpdated", "taskSucceeded(true)"}));
+    EXPECT_FALSE(harness.pairingCodes->load(deviceId));
+    EXPECT_EQ(harness.pairingCodes->load("another device"), 77u);
+
+    harness.pairingCodes->store(deviceId, 100);
+    harness.worker->setupAuthenticationAnonymous();
+    harness.worker->login();
+    EXPECT_EQ(harness.pairingCodes->load(deviceId), 100u);
+}
+
 // A pairing reset that the device refuses removes nothing.
 TEST(ConnectionPairing, RefusedResetRemovesNothing)
 {
