@@ -16,8 +16,10 @@ void addSessionControlObjects(DeviceProfile& profile)
 
 void wirePairingReset(ObjectServer& objects, std::shared_ptr<LoginServer> login)
 {
-    objects.setFunctionAction(ResetPairingFunction, [login] {
-        login->setPairingCode(std::nullopt);
+    // Weakly: the login server's roles handler already holds the object server.
+    objects.setFunctionAction(ResetPairingFunction, [weak = std::weak_ptr<LoginServer>(login)] {
+        if (const auto server = weak.lock())
+            server->setPairingCode(std::nullopt);
         return uint8_t{0};
     });
 }
