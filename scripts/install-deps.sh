@@ -14,6 +14,7 @@ packages=(
   libcsv-dev
   libqrcodegencpp-dev
   libmodbus-dev
+  qtkeychain-qt6-dev libsecret-tools gnome-keyring dbus
   libhowardhinnant-date-dev
   unicode-data libicu-dev python3
   openssl socat lrzsz xvfb xauth zbar-tools poppler-utils imagemagick

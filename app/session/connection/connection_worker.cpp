@@ -1,0 +1,331 @@
+#include "session/connection/connection_worker.h"
+
+#include "data/device_file.h"
+#include "session/connection/certificate_set_loader.h"
+#include "shell/text/translator.h"
+
+#include "link/connection.h"
+#include "link/protocol_base.h"
+#include "objects/data_map.h"
+#include "objects/network_object.h"
+#include "objects/tavo_client.h"
+#include "objects/tavo_service.h"
+#include "objects/tavo_service_request.h"
+
+#include <QDebug>
+#include <QTimer>
+#include <QUuid>
+
+#include <mutex>
+#include <vector>
+
+ConnectionWorker::ConnectionWorker()
+    : ConnectionWorker(nullptr, std::make_shared<Vexa::TavoClient>())
+{
+}
+
+ConnectionWorker::ConnectionWorker(std::shared_ptr<Vexa::TavoService> service, std::shared_ptr<Vexa::TavoClient> client)
+    : m_service(std::move(service))
+    , m_pairingCodes(KeyringPairingCodeStore::instance())
+    , m_deviceIdLookup(&DeviceFile::findDeviceId)
+    , m_clock([] { return std::chrono::system_clock::now(); })
+    , m_certificateLoader([](CertificateStore& store) { CertificateSetLoader::programSet().loadInto(store); })
+    , m_gate(std::make_shared<CallbackGate>())
+{
+    m_gate->worker = this;
+    resetClient(client ? std::move(client) : std::make_shared<Vexa::TavoClient>());
+}
+
+ConnectionWorker::~ConnectionWorker() { closeCallbackGate(); }
+
+void ConnectionWorker::resetClient(std::shared_ptr<Vexa::TavoClient> client)
+{
+    m_client = std::move(client);
+    m_dataMap = m_client->dataMap();
+    if (!m_dataMap)
+        m_dataMap = Vexa::DataMap::create();
+}
+
+void ConnectionWorker::closeCallbackGate()
+{
+    std::unique_lock lock(m_gate->mutex); // waits for a callback that is running
+    m_gate->worker = nullptr;
+}
+
+void ConnectionWorker::setConnection(std::shared_ptr<Vexa::Connection> connection) { m_connection = std::move(connection); }
+void ConnectionWorker::setPairingCodeStore(std::shared_ptr<PairingCodeStore> store) { m_pairingCodes = std::move(store); }
+void ConnectionWorker::setDeviceIdLookup(DeviceIdLookup lookup) { m_deviceIdLookup = std::move(lookup); }
+void ConnectionWorker::setTransportFactory(TransportFactory factory) { m_transportFactory = std::move(factory); }
+void ConnectionWorker::setClock(SystemClock clock) { m_clock = std::move(clock); }
+void ConnectionWorker::setCertificateLoader(CertificateLoader loader) { m_certificateLoader = std::move(loader); }
+void ConnectionWorker::setTotpTimeWindow(std::chrono::seconds window) { m_totpTimeWindow = window; }
+
+void ConnectionWorker::forget()
+{
+    // The client goes on to the hub: this worker's callbacks must not answer its logins.
+    closeCallbackGate();
+    m_gate = std::make_shared<CallbackGate>();
+    m_gate->worker = this;
+    m_service.reset();
+    m_client = std::make_shared<Vexa::TavoClient>();
+    m_dataMap = Vexa::DataMap::create();
+}
+
+void ConnectionWorker::shutdown()
+{
+    closeCallbackGate();
+    m_service.reset();
+    m_client.reset();
+    m_dataMap.reset();
+    m_connection.reset();
+    emit hasShutdown();
+}
+
+// ---- start --------------------------------------------------------------------------------
+
+void ConnectionWorker::start()
+{
+    m_cancelRequested = false;
+    const auto fail = [this] { emit finished(false); };
+    const auto endWith = [this](LoginResult result) {
+        emit loginFinished(result);
+        emit finished(false);
+    };
+
+    if (!m_connection) {
+        qDebug() << "ConnectionWorker::start(): no connection";
+        return fail();
+    }
+    auto connectionCopy = std::make_shared<Vexa::Connection>(*m_connection);
+    const Result opened = m_transportFactory ? m_client->init(connectionCopy, m_transportFactory(*m_connection))
+                                             : m_client->init(connectionCopy);
+    if (!opened.ok())
+        return fail();
+
+    const DeviceFactsReader reader(m_client, m_service, [this] { return Time::fromMSecsSinceEpoch(
+                                                              std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                                  m_clock().time_since_epoch())
+                                                                  .count()); });
+    const Vexa::NetworkObjectList identification = reader.identify();
+    if (m_cancelRequested)
+        return fail();
+
+    m_certificateLoader(m_client->certStore());
+    if (m_cancelRequested)
+        return fail();
+
+    if (isSessionBusy())
+        return endWith(kLoginServerBusy);
+
+    bool loggedIn = false;
+    if (m_connection->secureCom()) {
+        setupAuthentication();
+        const LoginResult result = login();
+        if (result != LoginResult::Succeeded)
+            return endWith(result);
+        loggedIn = true;
+    }
+    if (m_cancelRequested)
+        return fail();
+
+    if (!readActiveRoles().ok()) {
+        // An anonymous session may not read the role objects: log in, then read the roles
+        // the user now holds, so that the facts handed on do not carry roles of nobody.
+        setupAuthentication();
+        const LoginResult result = login();
+        if (result != LoginResult::Succeeded)
+            return endWith(result);
+        loggedIn = true;
+        readActiveRoles();
+    }
+    if (m_cancelRequested)
+        return fail();
+
+    ConnectedDeviceInfo info = m_deviceInfo;
+    if (!reader.readFacts(info, identification)) {
+        qDebug() << "ConnectionWorker::start(): read failed";
+        return fail();
+    }
+    info.deviceName = m_connection->info().deviceName;
+    updateConnectionFlags(identification);
+
+    const std::optional<std::string> known = m_deviceIdLookup ? m_deviceIdLookup(info.serialNumber, info.deviceType)
+                                                              : std::nullopt;
+    info.isNewDevice = !known;
+    info.deviceId = known ? *known : QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    m_deviceInfo = info;
+
+    if (loggedIn)
+        emit loginFinished(LoginResult::Succeeded);
+    emit finished(true);
+}
+
+void ConnectionWorker::updateConnectionFlags(const Vexa::NetworkObjectList& identification)
+{
+    Vexa::Connection::Information info = m_connection->info();
+    const auto status = identification.get(DeviceStatusId);
+    const uint32_t value = status ? status->to<uint32_t>() : 0;
+    info.hasCriticalError = (value & 8u) != 0;
+    info.hasError = (value & 4u) != 0;
+    info.hasWarning = (value & 2u) != 0;
+    info.hasInformation = (value & 1u) != 0;
+    m_connection->setInfo(info);
+}
+
+// ---- device access ------------------------------------------------------------------------
+
+bool ConnectionWorker::isSessionBusy()
+{
+    const Vexa::NetworkObjectList identification = m_client->identifyDevice();
+    const auto status = identification.get(SessionStatusId);
+    return status && status->isValid() && status->to<uint16_t>() == 1;
+}
+
+LoginResult ConnectionWorker::login()
+{
+    if (isSessionBusy())
+        return kLoginServerBusy;
+    if (m_service) {
+        Vexa::TavoServiceRequest request = Vexa::TavoServiceRequest::Login();
+        m_service->scheduleRequest(request);
+        request.waitForReady();
+        return request.loginResult().value_or(LoginResult::Failed);
+    }
+    const LoginResult result = m_client->login();
+    if (result != LoginResult::Succeeded)
+        qDebug() << "ConnectionWorker::login(): login failed";
+    return result;
+}
+
+Result ConnectionWorker::logout()
+{
+    if (m_service) {
+        Vexa::TavoServiceRequest request = Vexa::TavoServiceRequest::Logout();
+        m_service->scheduleRequest(request);
+        return request.waitForReady();
+    }
+    const Result result = m_client->logout();
+    if (!result.ok())
+        qDebug() << "ConnectionWorker::logout(): logout failed";
+    return result;
+}
+
+Result ConnectionWorker::readActiveRoles()
+{
+    const DeviceFactsReader reader(m_client, m_service);
+    // The reader writes the "Active Roles" line.
+    if (!reader.readRoles(m_deviceInfo))
+        return Result::failure();
+    return Result::success();
+}
+
+// ---- posted jobs --------------------------------------------------------------------------
+
+void ConnectionWorker::postLogin(LoginKind kind, QString recoveryPassword)
+{
+    const auto delay = m_client && m_client->isCommunicating() ? BusyLoginDelay : std::chrono::milliseconds(0);
+    QTimer::singleShot(delay, this, [this, kind, password = std::move(recoveryPassword)] { runLoginJob(kind, password); });
+}
+
+void ConnectionWorker::loginUser() { postLogin(LoginKind::User, {}); }
+void ConnectionWorker::loginAnonymous() { postLogin(LoginKind::Anonymous, {}); }
+void ConnectionWorker::loginRecovery(QString recoveryPassword) { postLogin(LoginKind::Recovery, std::move(recoveryPassword)); }
+void ConnectionWorker::loginByToken() { postLogin(LoginKind::Token, {}); }
+void ConnectionWorker::logoutUser() { QTimer::singleShot(0, this, [this] { runLogoutJob(); }); }
+void ConnectionWorker::updateUserRoles() { QTimer::singleShot(0, this, [this] { runRoleRefreshJob(); }); }
+void ConnectionWorker::removePairing() { QTimer::singleShot(0, this, [this] { runPairingResetJob(); }); }
+
+void ConnectionWorker::setupAdminAccount(std::string accountName, std::string password)
+{
+    QTimer::singleShot(0, this, [this, name = std::move(accountName), secret = std::move(password)] {
+        runAdminSetupJob(name, secret);
+    });
+}
+
+void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPassword)
+{
+    emit taskInProgress(true);
+    setBusy(true);
+    setMessage(qtTrId("label_login_in_progress"));
+    bool succeeded = false;
+    QString text;
+    try {
+        switch (kind) {
+        case LoginKind::User:
+            setupAuthentication();
+            break;
+        case LoginKind::Anonymous:
+            setupAuthenticationAnonymous();
+            break;
+        case LoginKind::Recovery:
+            setupAuthenticationRecovery(recoveryPassword);
+            break;
+        case LoginKind::Token:
+            setupAuthenticationWithToken();
+            break;
+        }
+        const LoginResult result = login();
+        if (result != LoginResult::Succeeded)
+            logout();
+        const bool rolesRead = readActiveRoles().ok();
+        emit loginFinished(result);
+        if (kind == LoginKind::Recovery)
+            emit recoveryLoginFinished(result);
+        succeeded = result == LoginResult::Succeeded && rolesRead;
+        if (!succeeded)
+            text = result == LoginResult::Succeeded ? qtTrId("text_role_read_failed") : loginResultText(result);
+    } catch (const std::exception& error) {
+        qDebug() << "ConnectionWorker::runLoginJob(): login ended with an error:" << error.what();
+        succeeded = false;
+        text.clear();
+    }
+    clearMessage();
+    setBusy(false);
+    emit taskSucceeded(succeeded, text);
+    emit taskInProgress(false);
+}
+
+void ConnectionWorker::runLogoutJob()
+{
+    setBusy(true);
+    logout();
+    readActiveRoles();
+    emit logoutFinished();
+    setBusy(false);
+}
+
+void ConnectionWorker::runRoleRefreshJob()
+{
+    if (readActiveRoles().ok())
+        emit userRolesUpdated();
+}
+
+void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const std::string& password)
+{
+    emit taskInProgress(true);
+    setBusy(true);
+    bool succeeded = false;
+    Result result = Result::failure();
+    Vexa::TavoClient::AdminSetupError error = Vexa::TavoClient::AdminSetupNotAnswered;
+    try {
+        logout();
+        setupAuthenticationBLEPairingCode();
+        result = m_client->setupAdminAccount(accountName, password, error);
+    } catch (const std::exception& failure) {
+        qDebug() << "ConnectionWorker::runAdminSetupJob(): setup ended with an error:" << failure.what();
+        result = Result::failure();
+    }
+    if (!result.ok()) {
+        logout();
+        readActiveRoles();
+        emit logoutFinished();
+    } else {
+        readActiveRoles();
+        succeeded = true;
+        emit loginFinished(LoginResult::Succeeded);
+    }
+    emit adminSetupFinished(result, error);
+    setBusy(false);
+    emit taskSucceeded(succeeded, QString());
+    emit taskInProgress(false);
+}

@@ -1,0 +1,253 @@
+// The connect sequence and the posted login, logout and set-up jobs of ConnectionWorker against
+// the simulated flame monitor, through the real stack.
+
+#include "connection_rig.h"
+
+#include "data/device_file.h"
+#include "shell/startup/standard_path.h"
+
+#include "objects/tavo_client.h"
+
+#include "sim/login_server.h"
+#include "sim/object_server.h"
+#include "sim/session_control_objects.h"
+
+#include <QStandardPaths>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace ConnectionWorkerStart {
+
+using ConnectionTest::SimulatedMonitor;
+using ConnectionTest::WorkerHarness;
+using Events = std::vector<std::string>;
+namespace Roles = Sim::RoleBits;
+
+// One row of the connect-sequence table: how the device is set up, whether the link is
+// secured, and what the worker must report.
+struct StartCase {
+    const char* name;
+    std::function<void(SimulatedMonitor&, WorkerHarness&)> arrange;
+    bool secure;
+    Events expected;
+    std::function<void(const SimulatedMonitor&, const WorkerHarness&)> check;
+};
+
+Sim::DeviceProfile withoutIdentifyReply()
+{
+    Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+    profile.identifyIds.clear();
+    return profile;
+}
+
+class StartTable : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartTable, ReportsWhatTheDeviceAllows)
+{
+    const StartCase& row = GetParam();
+    SimulatedMonitor monitor(std::string(row.name) == "EmptyIdentifyList" ? withoutIdentifyReply()
+                                                                            : Sim::DeviceProfile::flameMonitor());
+    WorkerHarness harness(monitor, false, row.secure);
+    if (row.arrange)
+        row.arrange(monitor, harness);
+    harness.worker->start();
+    EXPECT_EQ(harness.events(), row.expected);
+    if (row.check)
+        row.check(monitor, harness);
+}
+
+const StartCase kStartCases[] = {
+    {"AnonymousSessionReadsTheRoles", nullptr, false, {"finished(true)"},
+     [](const SimulatedMonitor& m, const WorkerHarness& h) {
+         EXPECT_EQ(m.rig->loginServer->successfulLogins(), 0u);
+         const ConnectedDeviceInfo& info = h.worker->deviceInfo();
+         EXPECT_EQ(info.serialNumber, "SIM0000042");
+         EXPECT_EQ(info.activeRoles.toInt(), m.rig->objectServer->anonymousRoles(Sim::Interface::Usb));
+         EXPECT_TRUE(info.isNewDevice);
+         EXPECT_FALSE(QUuid::fromString(QString::fromStdString(info.deviceId)).isNull());
+     }},
+    {"EmptyIdentifyList", nullptr, false, {"finished(true)"},
+     [](const SimulatedMonitor&, const WorkerHarness& h) {
+         const ConnectedDeviceInfo& info = h.worker->deviceInfo();
+         EXPECT_EQ(info.deviceType, 0x0011723061116000u);
+         EXPECT_EQ(info.bleName, "KIVO SIM 42");
+         EXPECT_NE(info.protocolRevisionCommon, 0);
+         EXPECT_EQ(info.setupProgress, 4);
+     }},
+    {"SecuredLinkLogsInBeforeTheRoleRead", nullptr, true,
+     {"accountIdRequested", "passwordRequested", "loginFinished(1)", "finished(true)"},
+     [](const SimulatedMonitor& m, const WorkerHarness& h) {
+         EXPECT_EQ(m.rig->loginServer->successfulLogins(), 1u);
+         // The roles read are the technician's, so the read came after the login.
+         EXPECT_EQ(h.worker->deviceInfo().activeRoles.toInt(), Roles::Technician | Roles::Usb);
+     }},
+    {"AnonymousSessionMayNotReadTheRoles",
+     [](SimulatedMonitor& m, WorkerHarness&) { m.rig->objectServer->setAnonymousRoles(Sim::Interface::Usb, 0); }, false,
+     {"accountIdRequested", "passwordRequested", "loginFinished(1)", "finished(true)"},
+     [](const SimulatedMonitor&, const WorkerHarness& h) {
+         EXPECT_EQ(h.worker->deviceInfo().activeRoles.toInt(), Roles::Technician | Roles::Usb);
+         EXPECT_EQ(h.worker->deviceInfo().serialNumber, "SIM0000042");
+     }},
+    {"SessionBusy", [](SimulatedMonitor& m, WorkerHarness&) { Sim::setSessionBusy(*m.rig->objectServer, true); }, true,
+     {"loginFinished(3)", "finished(false)"},
+     [](const SimulatedMonitor& m, const WorkerHarness&) { EXPECT_EQ(m.rig->loginServer->successfulLogins(), 0u); }},
+    {"LoginRefused", [](SimulatedMonitor&, WorkerHarness& h) { h.answers.password = "wrong"; }, true,
+     {"accountIdRequested", "passwordRequested", "loginFinished(0)", "finished(false)"}, nullptr},
+    {"CancelDuringCertificateLoading",
+     [](SimulatedMonitor&, WorkerHarness& h) {
+         h.worker->setCertificateLoader([&h](CertificateStore& store) {
+             Sim::loadToolCertificates(store, ConnectionTest::testPki());
+             h.worker->requestCancel();
+         });
+     },
+     true, {"finished(false)"},
+     [](const SimulatedMonitor& m, const WorkerHarness& h) {
+         EXPECT_EQ(m.rig->loginServer->successfulLogins(), 0u);
+         EXPECT_TRUE(h.worker->deviceInfo().serialNumber.empty());
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(ConnectionWorker, StartTable, ::testing::ValuesIn(kStartCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The status word of the identify reply sets the connection's four message flags.
+TEST(ConnectionWorkerStart, DeviceStatusSetsTheConnectionsMessageFlags)
+{
+    SimulatedMonitor monitor;
+    monitor.rig->objectServer->setValue(276, {8 | 2, 0, 0, 0});
+    WorkerHarness harness(monitor);
+    harness.worker->start();
+    const auto& info = harness.connection->info();
+    EXPECT_TRUE(info.hasCriticalError);
+    EXPECT_FALSE(info.hasError);
+    EXPECT_TRUE(info.hasWarning);
+    EXPECT_FALSE(info.hasInformation);
+}
+
+// The stored history record keeps its id when serial number and device type match; another
+// device type gives a new id.
+TEST(ConnectionWorkerStart, StoredDeviceFileKeepsItsId)
+{
+    QStandardPaths::setTestModeEnabled(true);
+    StandardPath::init();
+    struct Row {
+        uint64_t storedType;
+        const char* storedSerial;
+        bool kept;
+    };
+    // (A record of the same serial number but another device type is still taken when no
+    // record matches both: that is the history records' own rule.)
+    for (const Row row : {Row{0x0011723061116000u, "SIM0000042", true}, Row{0x0011723061116000u, "SIM0000043", false}}) {
+        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        DeviceFile record;
+        record.setId(id);
+        record.setSerialNumber(row.storedSerial);
+        record.setDeviceType(row.storedType, "");
+        ASSERT_TRUE(record.save());
+
+        SimulatedMonitor monitor;
+        WorkerHarness harness(monitor);
+        harness.worker->setDeviceIdLookup(&DeviceFile::findDeviceId);
+        harness.worker->start();
+        ASSERT_EQ(harness.events(), Events{"finished(true)"});
+        EXPECT_EQ(harness.worker->deviceInfo().deviceId == id, row.kept) << row.storedType;
+        EXPECT_EQ(harness.worker->deviceInfo().isNewDevice, !row.kept);
+        DeviceFile::remove(id);
+    }
+}
+
+// ---- posted jobs ----------------------------------------------------------------------------
+
+// A login that succeeds but cannot read the role objects reports the login and a failed task.
+TEST(ConnectionWorkerJobs, LoginWithoutRoleReadFailsTheTask)
+{
+    SimulatedMonitor monitor;
+    monitor.rig->loginServer->addAccount(Sim::Account::user("guest", Roles::Usb).withPassword("guest"));
+    monitor.rig->objectServer->setAnonymousRoles(Sim::Interface::Usb, 0);
+    WorkerHarness harness(monitor);
+    ASSERT_TRUE(harness.client->init(harness.connection, monitor.rig->transport).ok());
+    Sim::loadToolCertificates(harness.client->certStore(), ConnectionTest::testPki());
+    harness.answers.account = Vexa::Authenticator::AccountId(std::string("guest"));
+    harness.answers.password = "guest";
+    harness.worker->loginUser();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(false)"));
+    EXPECT_EQ(harness.events(), (Events{"accountIdRequested", "passwordRequested", "loginFinished(1)", "taskSucceeded(false)"}));
+}
+
+TEST(ConnectionWorkerJobs, RecoveryLoginReportsBothSignalsInOrder)
+{
+    SimulatedMonitor monitor;
+    WorkerHarness harness(monitor, true);
+    harness.worker->loginRecovery(QStringLiteral("recover"));
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
+    EXPECT_EQ(harness.events(), (Events{"loginFinished(1)", "recoveryLoginFinished(1)", "taskSucceeded(true)"}));
+    EXPECT_EQ(harness.worker->deviceInfo().activeRoles.toInt(), Roles::SecurityAdmin | Roles::Usb);
+}
+
+TEST(ConnectionWorkerJobs, WrongRecoveryPasswordLogsOutAndSaysWhy)
+{
+    SimulatedMonitor monitor;
+    WorkerHarness harness(monitor, true);
+    QString message;
+    QObject::connect(harness.worker.get(), &ConnectionWorker::taskSucceeded, harness.worker.get(),
+                     [&message](bool, QString text) { message = text; }, Qt::DirectConnection);
+    harness.worker->loginRecovery(QStringLiteral("not it"));
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(false)"));
+    EXPECT_EQ(harness.events(), (Events{"loginFinished(0)", "recoveryLoginFinished(0)", "taskSucceeded(false)"}));
+    EXPECT_EQ(message, QStringLiteral("text_login_failed"));
+    EXPECT_FALSE(harness.client->isSecure());
+}
+
+TEST(ConnectionWorkerJobs, AnonymousLoginNamesSystemAccountOneOnly)
+{
+    SimulatedMonitor monitor;
+    monitor.rig->loginServer->addAccount(Sim::Account::system(1, Roles::Operator | Roles::Usb));
+    WorkerHarness harness(monitor, true);
+    harness.worker->loginAnonymous();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
+    EXPECT_EQ(harness.events(), (Events{"loginFinished(1)", "taskSucceeded(true)"}));
+    EXPECT_EQ(monitor.rig->loginServer->sessionRoles(), Roles::Operator | Roles::Usb);
+}
+
+TEST(ConnectionWorkerJobs, AdminSetupReportsInOrder)
+{
+    struct Row {
+        std::vector<uint8_t> answer;
+        Events expected;
+    };
+    const Row rows[] = {
+        {{17, 1}, {"loginFinished(1)", "adminSetupFinished(ok)", "taskSucceeded(true)"}},
+        {{17, 0}, {"logoutFinished", "adminSetupFinished(failed)", "taskSucceeded(false)"}},
+    };
+    for (const Row& row : rows) {
+        SimulatedMonitor monitor;
+        monitor.rig->server->setAdminSetupAnswer(row.answer);
+        WorkerHarness harness(monitor);
+        ASSERT_TRUE(harness.client->init(harness.connection, monitor.rig->transport).ok());
+        Sim::loadToolCertificates(harness.client->certStore(), ConnectionTest::testPki());
+        harness.worker->setupAdminAccount("admin", "Secret-12345");
+        ASSERT_TRUE(harness.waitFor(row.expected.back()));
+        EXPECT_EQ(harness.events(), row.expected);
+        ASSERT_EQ(monitor.rig->server->adminSetupRequests().size(), 1u);
+    }
+}
+
+TEST(ConnectionWorkerJobs, LogoutAndRoleRefresh)
+{
+    SimulatedMonitor monitor;
+    WorkerHarness harness(monitor, true);
+    harness.worker->loginUser();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
+    EXPECT_TRUE(harness.client->isSecure());
+    harness.clearEvents();
+    harness.worker->logoutUser();
+    harness.worker->updateUserRoles();
+    ASSERT_TRUE(harness.waitFor("userRolesUpdated"));
+    EXPECT_EQ(harness.events(), (Events{"logoutFinished", "userRolesUpdated"}));
+    EXPECT_FALSE(harness.client->isSecure());
+    EXPECT_EQ(harness.worker->deviceInfo().activeRoles.toInt(), monitor.rig->objectServer->anonymousRoles(Sim::Interface::Usb));
+}
+
+} // namespace ConnectionWorkerStart
