@@ -76,6 +76,7 @@ void AutoSetupHandler::init(AssistedSetupTask task)
         releaseWorker(m_autoLearnWorker);
     m_worker = new AutoSetupWorker(m_suggestion, m_reader, task.safetyMaster());
     m_autoLearnWorker = new AutoLearnWorker(task.tavoService(), task.dataMap(), task.activeRange());
+    m_worker->setTiming(m_workerTiming);
     addWorker(m_worker);
     addWorker(m_autoLearnWorker);
 

@@ -66,6 +66,8 @@ public:
     ~AutoSetupHandler() override;
 
     Q_INVOKABLE void init(AssistedSetupTask task);
+    // The waits of the workers that init creates (tests run them on a fake clock).
+    void setWorkerTiming(AutoSetupWorker::Timing timing) { m_workerTiming = std::move(timing); }
     // The stored sets whose slot the pending question may give away.
     Q_INVOKABLE AutoLearnListModel* slotSelectModel();
 
@@ -194,6 +196,7 @@ private:
     void selectStored(const QString& uuid, AutoLearn::MeasurementType type);
     void emitFigureSignals();
 
+    AutoSetupWorker::Timing m_workerTiming;
     std::vector<uint32_t> m_steps;
     size_t m_stepIndex = 0;
     std::shared_ptr<AutoLearn::Algorithm::Suggestion> m_suggestion;
