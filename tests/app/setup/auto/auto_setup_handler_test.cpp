@@ -58,6 +58,8 @@ public:
     // What the screen of each step does.
     void act(const AutoSetupTask& step)
     {
+        if (screenOverride && screenOverride(step))
+            return;
         switch (step.type()) {
         case T::AUTO_FLAME_MEASUREMENT:
         case T::AUTO_BACKLIGHT_MEASUREMENT:
@@ -102,6 +104,8 @@ public:
     AssistedSetupTask task;
     std::vector<int> announced;
     std::vector<AutoSetupWorker::ErrorCode> duringCodes;
+    // A test's own screen for some steps: true when it handled the step.
+    std::function<bool(const AutoSetupTask&)> screenOverride;
 };
 
 void seedStored(AutoSetupRig& rig)
@@ -199,10 +203,84 @@ TEST(AutoSetupHandler, StorageSlotAnswerIsTheRowsSlot)
     AutoLearnListModel* slotModel = s.handler.slotSelectModel();
     ASSERT_EQ(slotModel, s.handler.backlightSlotModel());
     ASSERT_EQ(slotModel->rowCount(), 10);
+    // With the first row gone, row 4 is the set of another slot than slot 4.
+    slotModel->removeEntry(slotModel->entries()[0].uuid);
     const auto position = *slotModel->entries()[4].data.backlight.storagePosition;
+    ASSERT_NE(position, 104u);
     s.handler.setStorageSlotIndex(4);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.rig.storage->savedSet(position).has_value(); }, 20000));
     EXPECT_EQ(s.rig.storage->savedSet(position)->values[0][1][0], 1000u);
+}
+
+// The device reports that the FFDT changed during the first measurement: the next screen comes
+// at once with the explanation. The second measurement starts afresh: its clean result
+// announces the result screen once, not a second time for the old report.
+TEST(AutoSetupHandler, CalculationStatusAppliesToItsOwnMeasurementOnly)
+{
+    TranslationScope english("en_US");
+    Screens s(seedStored);
+    s.screenOverride = [&s](const AutoSetupTask& step) {
+        if (step.type() == T::AUTO_FLAME_MEASUREMENT) {
+            s.rig.burner.burn(*s.rig.measurement, true);
+            s.rig.measurement->setStatus(2);
+            s.handler.nextStep(step.type());
+            return true;
+        }
+        if (step.type() == T::AUTO_WAIT_BACKLIGHT_MEASUREMENT)
+            return true; // the user reads the message first
+        return step.type() == T::APPROVE_AUTO_RESULT;
+    };
+    s.handler.startFlameMeasurement();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.announced.size() == 2 && !s.handler.isBusy(); }, 20000));
+    QTest::qWait(100);
+    EXPECT_EQ(s.announced, (std::vector<int>{55, 57}));
+    EXPECT_EQ(s.handler.calcStatus(), 2u);
+    EXPECT_EQ(s.handler.errorMessage(), QStringLiteral("Could not process intensity readings"));
+    EXPECT_TRUE(s.handler.errorExplanation().contains("FFDT"));
+
+    s.handler.nextStep(T::AUTO_WAIT_BACKLIGHT_MEASUREMENT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.announced.size() >= 4; }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(s.announced, (std::vector<int>{55, 57, 58, 62}));
+    EXPECT_EQ(s.handler.calcStatus(), 0u);
+}
+
+// A stored set with background data only is no flame measurement.
+TEST(AutoSetupHandler, BackgroundOnlySetIsRefusedAsFlame)
+{
+    Screens s([](AutoSetupRig& rig) {
+        auto background = AutoLearnSets::stored(10);
+        background.range = kRange;
+        rig.storage->setSet(Block::External, 104, background);
+    });
+    QObject::disconnect(&s.handler, &BaseHandler::nextTask, nullptr, nullptr);
+    QSignalSpy listed(&s.handler, &AutoSetupHandler::autoLearnDataListModelChanged);
+    s.handler.startNoMeasurement();
+    ASSERT_TRUE(listed.wait(20000));
+    QString backgroundRow;
+    for (const auto& entry : s.handler.autoLearnDataListModel()->entries())
+        if (entry.data.backlight.valid)
+            backgroundRow = entry.uuid;
+    ASSERT_FALSE(backgroundRow.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.handler.isBusy(); }, 20000));
+    s.handler.selectStoredFlameMeasurement(backgroundRow);
+    EXPECT_FALSE(s.handler.reader()->data()->flame.valid);
+    s.handler.selectStoredBacklightMeasurement(backgroundRow);
+    EXPECT_TRUE(s.handler.reader()->data()->backlight.valid);
+    EXPECT_EQ(s.handler.reader()->data()->backlight.storagePosition, 104u);
+}
+
+// A second init while the first worker still runs its preparation: the old worker ends in its
+// own thread, the new one takes over.
+TEST(AutoSetupHandler, SecondInitReplacesTheWorkerSafely)
+{
+    Screens s;
+    AutoSetupWorker* first = s.handler.worker();
+    QSignalSpy prepared(&s.handler, &AutoSetupHandler::hasStoredMeasurementsChanged);
+    s.handler.init(s.task);
+    s.handler.init(s.task);
+    EXPECT_NE(s.handler.worker(), first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() >= 1 && s.handler.workerCount() == 2; }, 20000));
 }
 
 TEST(AutoSetupHandler, DecliningTheSlotCancelsTheQuestion)
