@@ -344,3 +344,36 @@ TEST(AutoSetupWorker, ChecksumMismatchGivesCode9WithBothTextsAndLeavesTheControl
 }
 
 } // namespace AutoSetupWorkerTest
+
+namespace AutoSetupWorkerTest {
+
+// The device refuses to show its checksum or its control word: the transfer does not pass for
+// a success.
+TEST(AutoSetupWorker, UnreadableChecksumOrControlWordIsReported)
+{
+    struct Case {
+        const char* name;
+        uint16_t object;
+        Code code;
+    };
+    const Case cases[] = {
+        {"checksum", 3213, Code::ValidateParamsFailed},
+        {"control word", 2062, Code::SetControlWordFailed},
+    };
+    for (const Case& c : cases) {
+        WorkerRig w;
+        w.prepareAndRead();
+        w.rig.server().setReadHook(c.object, [](uint16_t) { return uint8_t{10}; }); // device busy
+        w.worker.setProposedSettings(w.worker.currentSettings());
+        w.worker.setTask(TaskEnum::FINISH_SETUP);
+        w.worker.duringTask();
+        EXPECT_EQ(w.during, std::vector<Code>{c.code}) << c.name;
+        EXPECT_EQ(w.progress.back(), 100.0f) << c.name;
+        if (c.object == 3213) {
+            ASSERT_EQ(w.checksums.size(), 1u) << c.name; // the read-back never became known
+            EXPECT_EQ(w.checksums[0].second, SetupUtils::checksumText(std::nullopt)) << c.name;
+        }
+    }
+}
+
+} // namespace AutoSetupWorkerTest
