@@ -654,8 +654,10 @@ void AutoSetupHandler::updateSettingsQuality()
         return;
     }
     const auto sensorType = static_cast<uint32_t>(FlameMonitor::DeviceType(m_deviceType).sensorType());
+    // The copy taken when the evaluation ended: the reader's record belongs to the worker
+    // thread while a step runs.
     const auto rating = AutoLearn::Algorithm::rateSettings(
-        m_reader ? *m_reader->data() : m_data, m_suggestedThreshold.value_or(0), edited().filterIndexIR,
+        m_data, m_suggestedThreshold.value_or(0), edited().filterIndexIR,
         edited().filterIndexUV, edited().uiWeight, edited().thresholds.intensityThreshold(), sensorType);
     qDebug() << "AutoSetupHandler::updateSettingsQuality(): Fir" << edited().filterIndexIR + 1 << "Fuv"
              << edited().filterIndexUV + 1 << "ui " << edited().uiWeight << "thr"
