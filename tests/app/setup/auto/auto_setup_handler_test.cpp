@@ -16,10 +16,13 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace AutoSetupHandlerTest {
@@ -54,6 +57,23 @@ public:
             announced.push_back(step.type());
             act(step);
         });
+    }
+
+    // Jobs still queued in the shared worker thread (a released worker's preparation) use the
+    // simulated device: they finish before it goes.
+    ~Screens()
+    {
+        const auto drained = std::make_shared<std::atomic<bool>>(false);
+        auto* probe = new QObject;
+        probe->moveToThread(WorkerThread::thread());
+        QMetaObject::invokeMethod(
+            probe,
+            [drained, probe] {
+                drained->store(true);
+                probe->deleteLater();
+            },
+            Qt::QueuedConnection);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drained->load(); }, 60000));
     }
 
     // What the screen of each step does.
