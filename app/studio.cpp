@@ -7,6 +7,7 @@
 #include "shell/models/account_list_model.h"
 #include "shell/models/audit_log_list_model.h"
 #include "session/device_interaction_task.h"
+#include "setup/auto/auto_setup_handler.h"
 #include "setup/autolearn_algorithm.h"
 #include "setup/device_settings_task.h"
 #include "setup/safety_parameters.h"
@@ -127,6 +128,9 @@ void registerStudioTypes()
     qRegisterMetaType<RecordingListModel*>("RecordingListModel*");
     qmlRegisterType<RecordingListModel>("Kivo.Models", 1, 0, "RecordingListModel");
     qRegisterMetaType<RecordingListModel::DataRoles>("RecordingListModel::DataRoles");
+    registerAutoSetupTypes();
+    qmlRegisterType<AutoSetupHandler>("Handler.AutoSetup", 1, 0, "AutoSetupHandler");
+    qmlRegisterType<AutoLearnListModel>("Kivo.Models", 1, 0, "AutoLearnListModel");
 
     qmlRegisterType<SortFilterModel>("Kivo.Models", 1, 0, "SortFilterModel");
     qRegisterMetaType<SortFilterModel::SortOrder>("SortFilterModel::SortOrder");

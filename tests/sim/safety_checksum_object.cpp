@@ -56,18 +56,20 @@ uint32_t checksum(const SafetyMemory& memory)
     return SafetyWire::crc32(image(memory));
 }
 
-void attachTo(ObjectServer& server, const std::shared_ptr<SafetyGatewayDevice>& device)
+void attachTo(ObjectServer& server, const std::shared_ptr<SafetyGatewayDevice>& device, std::shared_ptr<Faults> faults)
 {
     using namespace RoleBits;
     server.define({Id, 4, Operator | Technician | Manufacturer | SafetyExpert, 0});
     ObjectServer* const store = &server; // the server owns the hook, so it outlives it
     std::weak_ptr<SafetyGatewayDevice> weak = device;
-    server.setReadHook(Id, [store, weak](uint16_t) {
+    server.setReadHook(Id, [store, weak, faults](uint16_t) {
         const auto gateway = weak.lock();
         if (!gateway)
             return uint8_t{0};
         uint32_t crc = 0;
         gateway->withController(1, [&](SafetyController& controller) { crc = checksum(controller.memory()); });
+        if (faults && faults->mismatch.load())
+            crc = ~crc;
         store->setValue(Id, {static_cast<uint8_t>(crc), static_cast<uint8_t>(crc >> 8), static_cast<uint8_t>(crc >> 16),
                              static_cast<uint8_t>(crc >> 24)});
         return uint8_t{0};

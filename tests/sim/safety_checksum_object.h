@@ -21,6 +21,7 @@
 #include "sim/safety_gateway_device.h"
 #include "sim/safety_memory.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,7 +34,15 @@ constexpr size_t ImageSize = 328;
 std::vector<uint8_t> image(const SafetyMemory& memory);
 uint32_t checksum(const SafetyMemory& memory);
 
+// Fault switch (one row in the setup's fault table):
+//   mismatch   the device reports a checksum other than that of its settings (every bit
+//              inverted), as a device whose memory does not hold what was written
+struct Faults {
+    std::atomic<bool> mismatch{false};
+};
+
 // Defines the object on the server; its reads take the device's controller 1.
-void attachTo(ObjectServer& server, const std::shared_ptr<SafetyGatewayDevice>& device);
+void attachTo(ObjectServer& server, const std::shared_ptr<SafetyGatewayDevice>& device,
+              std::shared_ptr<Faults> faults = nullptr);
 
 } // namespace Sim::SafetyChecksumObject

@@ -10,6 +10,7 @@ mode; the 10 x 16 filter table; the 20 gain-control values; safety tag and devic
 CRC-32 with polynomial 0xD419CC15, MSB first, initial value 0xFFFFFFFF, no final XOR.
 
   safety_checksum_reference.py --text 123456789   CRC of the text's bytes
+  safety_checksum_reference.py --hex 0A1B...      CRC of the bytes written in hexadecimal
   safety_checksum_reference.py < records.jsonl     one record (JSON object) per line in,
                                                     one CRC in hexadecimal per line out
 """
@@ -82,6 +83,9 @@ def image(record):
 def main():
     if len(sys.argv) == 3 and sys.argv[1] == "--text":
         print("%08X" % crc32(sys.argv[2].encode()))
+        return
+    if len(sys.argv) == 3 and sys.argv[1] == "--hex":
+        print("%08X" % crc32(bytes.fromhex(sys.argv[2])))
         return
     for line in sys.stdin:
         if line.strip():

@@ -3,6 +3,8 @@
 
 #include "studio.h"
 
+#include "setup/auto/auto_setup_handler.h"
+#include "setup/auto/auto_setup_task.h"
 #include "setup/autolearn_algorithm.h"
 
 #include <QList>
@@ -26,6 +28,12 @@ TEST(StudioRegistrationTest, ListsAndTheAutoLearnOutcomeAreKnownByName)
         {"QList<QUrl>", QMetaType::fromType<QList<QUrl>>()},
         {"QVector<double>", QMetaType::fromType<QVector<double>>()},
         {"AutoLearn::Algorithm::ProcessError", QMetaType::fromType<AutoLearn::Algorithm::ProcessError>()},
+        {"AutoSetupWorker::ErrorCode", QMetaType::fromType<AutoSetupWorker::ErrorCode>()},
+        {"AutoLearn::MeasurementType", QMetaType::fromType<AutoLearn::MeasurementType>()},
+        {"AutoSetupTask", QMetaType::fromType<AutoSetupTask>()},
+        {"FilterListModel*", QMetaType::fromType<FilterListModel*>()},
+        {"AutoLearnListModel*", QMetaType::fromType<AutoLearnListModel*>()},
+        {"AutoSetupHandler*", QMetaType::fromType<AutoSetupHandler*>()},
     };
     for (const auto& row : rows) {
         const QMetaType byName = QMetaType::fromName(row.name);

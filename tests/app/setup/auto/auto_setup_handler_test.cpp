@@ -1,0 +1,405 @@
+// The automatic setup handler as the screens drive it: the worker in the shared worker
+// thread, its reports queued to the GUI thread, the device simulated.
+
+#include "auto_setup_rig.h"
+#include "../autolearn_cases.h"
+#include "../autolearn_rig.h"
+#include "../../shell/model_test_support.h"
+
+#include "setup/auto/auto_setup_handler.h"
+#include "setup/auto/auto_setup_task.h"
+#include "setup/autolearn_reader.h"
+#include "setup/setup_utils.h"
+#include "shell/framework/task_enum.h"
+#include "shell/framework/worker_thread.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace AutoSetupHandlerTest {
+
+using T = TaskEnum;
+using Block = Sim::AutoLearnStorage::Block;
+constexpr uint16_t kRange = 2;
+const uint64_t kDeviceType = AutoLearnCases::deviceType(2);
+
+// A handler on the simulated device, prepared; the screens' answers scripted per step.
+class Screens {
+public:
+    explicit Screens(std::function<void(AutoSetupRig&)> seed = {})
+    {
+        WorkerThread::create();
+        if (seed)
+            seed(rig);
+        handler.setWorkerTiming({waits.sleep(), [] { return int64_t{1800000000}; }});
+        task = AssistedSetupTask(T::SELECT_AUTOMATIC_SETUP, rig.master(), rig.safetyTag(), kDeviceType, kRange);
+        QSignalSpy prepared(&handler, &AutoSetupHandler::hasStoredMeasurementsChanged);
+        handler.init(task);
+        EXPECT_TRUE(prepared.wait(20000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !handler.isBusy(); }, 20000));
+        handler.reader()->setClock([this] {
+            fakeNow += std::chrono::seconds(300);
+            return Time::Point(fakeNow);
+        });
+        QObject::connect(handler.worker(), &AutoSetupWorker::duringTaskFinished, &handler,
+                         [this](AutoSetupWorker::ErrorCode code) { duringCodes.push_back(code); });
+        QObject::connect(&handler, &BaseHandler::nextTask, &handler, [this](QVariant v) {
+            const auto step = v.value<AutoSetupTask>();
+            announced.push_back(step.type());
+            act(step);
+        });
+    }
+
+    // Jobs still queued in the shared worker thread (a released worker's preparation) use the
+    // simulated device: they finish before it goes.
+    ~Screens()
+    {
+        const auto drained = std::make_shared<std::atomic<bool>>(false);
+        auto* probe = new QObject;
+        probe->moveToThread(WorkerThread::thread());
+        QMetaObject::invokeMethod(
+            probe,
+            [drained, probe] {
+                drained->store(true);
+                probe->deleteLater();
+            },
+            Qt::QueuedConnection);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return drained->load(); }, 60000));
+    }
+
+    // What the screen of each step does.
+    void act(const AutoSetupTask& step)
+    {
+        if (screenOverride && screenOverride(step))
+            return;
+        switch (step.type()) {
+        case T::AUTO_FLAME_MEASUREMENT:
+        case T::AUTO_BACKLIGHT_MEASUREMENT:
+            rig.burner.burn(*rig.measurement, step.type() == T::AUTO_FLAME_MEASUREMENT);
+            handler.nextStep(step.type());
+            break;
+        case T::AUTO_SELECT_FLAME_MEASUREMENT:
+        case T::AUTO_SELECT_BACKLIGHT_MEASUREMENT: {
+            const bool flame = step.type() == T::AUTO_SELECT_FLAME_MEASUREMENT;
+            for (const auto& entry : handler.autoLearnDataListModel()->entries())
+                if (!entry.isDummy && entry.data.dataSet(flame ? 0 : 1).valid) {
+                    flame ? handler.selectStoredFlameMeasurement(entry.uuid)
+                          : handler.selectStoredBacklightMeasurement(entry.uuid);
+                    break;
+                }
+            handler.nextStep(step.type());
+            break;
+        }
+        case T::FINISH_SETUP:
+            break;
+        default:
+            handler.nextStep(step.type());
+        }
+    }
+
+    bool runToTransfer()
+    {
+        return QTest::qWaitFor([&] { return !duringCodes.empty() && announced.back() == T::FINISH_SETUP
+                                            && duringCodes.size() >= transferCount(); },
+                               60000);
+    }
+    size_t transferCount() const
+    {
+        // one duringTask per announced step
+        return announced.size();
+    }
+
+    AutoSetupRig rig;
+    FakeWaits waits;
+    std::chrono::milliseconds fakeNow{std::chrono::hours(24 * 365 * 50)};
+    AutoSetupHandler handler;
+    AssistedSetupTask task;
+    std::vector<int> announced;
+    std::vector<AutoSetupWorker::ErrorCode> duringCodes;
+    // A test's own screen for some steps: true when it handled the step.
+    std::function<bool(const AutoSetupTask&)> screenOverride;
+};
+
+// The CRC of the simulated device's checksum image, computed by the outside Python reference.
+std::optional<uint32_t> referenceCrcOfDevice(AutoSetupRig& rig)
+{
+    std::vector<uint8_t> image;
+    rig.session.device->withController(1, [&](Sim::SafetyController& c) { image = Sim::SafetyChecksumObject::image(c.memory()); });
+    QProcess process;
+    process.start(QStringLiteral(KIVO_PYTHON),
+                  {QStringLiteral(KIVO_CHECKSUM_REFERENCE_SCRIPT), QStringLiteral("--hex"),
+                   QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())).toHex())});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return std::nullopt;
+    bool ok = false;
+    const uint32_t crc = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toUInt(&ok, 16);
+    return ok ? std::optional<uint32_t>(crc) : std::nullopt;
+}
+
+void seedStored(AutoSetupRig& rig)
+{
+    auto flame = AutoLearnSets::stored(4000);
+    flame.range = kRange;
+    rig.storage->setSet(Block::External, 3, flame);
+    auto background = AutoLearnSets::stored(10);
+    background.range = kRange;
+    rig.storage->setSet(Block::External, 105, background);
+}
+
+struct Variant {
+    const char* name;
+    std::function<void(AutoSetupHandler&)> start;
+    std::vector<uint32_t> steps;
+};
+
+TEST(AutoSetupHandler, EveryVariantRunsToTheTransferAndLeavesTheDeviceSetUp)
+{
+    const Variant variants[] = {
+        {"flame then backlight", [](AutoSetupHandler& h) { h.startFlameMeasurement(); }, {54, 55, 57, 58, 62, 53, 63}},
+        {"backlight then flame", [](AutoSetupHandler& h) { h.startBacklightMeasurement(); }, {54, 58, 56, 55, 62, 53, 63}},
+        {"flame only with stored backlight", [](AutoSetupHandler& h) { h.startFlameOnlyMeasurement(true); },
+         {54, 55, 61, 62, 53, 63}},
+        {"backlight only", [](AutoSetupHandler& h) { h.startBacklightOnlyMeasurement(false); }, {54, 58, 62, 53, 63}},
+        {"stored only", [](AutoSetupHandler& h) { h.startNoMeasurement(); }, {59, 60, 61, 62, 53, 63}},
+    };
+    for (const Variant& v : variants) {
+        Screens s(seedStored);
+        v.start(s.handler);
+        EXPECT_EQ(s.handler.steps(), v.steps) << v.name;
+        ASSERT_TRUE(s.runToTransfer()) << v.name;
+        const std::vector<int> expectedAnnounced(v.steps.begin() + 1, v.steps.end() - 1);
+        EXPECT_EQ(s.announced, expectedAnnounced) << v.name;
+        EXPECT_EQ(s.duringCodes.back(), AutoSetupWorker::NoError) << v.name << " " << s.handler.workerError().toStdString();
+
+        const auto& edited = s.handler.editedSettings().ranges[kRange];
+        using Section = SafetyDataMap::Section;
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FilterUV, kRange, Section::Section1), edited.filterIndexUV + 1u) << v.name;
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FilterIR, kRange, Section::Section1), edited.filterIndexIR + 1u) << v.name;
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::WeightUV, kRange, Section::Section1), edited.uiWeight) << v.name;
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::IntensityThreshold, kRange, Section::Section1),
+                  edited.thresholds.intensityThreshold())
+            << v.name;
+        const auto crc = s.rig.readObject(3213);
+        ASSERT_TRUE(crc.has_value());
+        EXPECT_EQ(*crc, SetupUtils::safetyParameterChecksum(s.handler.editedSettings())) << v.name;
+        EXPECT_EQ(referenceCrcOfDevice(s.rig), crc) << v.name;
+        EXPECT_EQ(s.handler.transferCheckSumReadBack(), s.handler.transferCheckSumWritten()) << v.name;
+        EXPECT_EQ(s.rig.readObject(2062).value_or(0) & 2u, 2u) << v.name;
+        // The learn data of each kind measured or chosen sit at the basis position of the range.
+        const bool withFlame = s.handler.reader()->data()->flame.valid;
+        const auto learned = s.rig.storage->savedSet(withFlame ? 1000 + kRange : 1100 + kRange);
+        ASSERT_TRUE(learned.has_value()) << v.name;
+        EXPECT_NE(learned->learningKind, 0) << v.name;
+        EXPECT_EQ(learned->range, kRange) << v.name;
+    }
+}
+
+TEST(AutoSetupHandler, StepIndexMovesOnlyWithinTheList)
+{
+    Screens s([](AutoSetupRig& rig) {
+        auto flame = AutoLearnSets::stored(4000);
+        flame.range = kRange;
+        rig.storage->setSet(Block::External, 3, flame);
+    });
+    QObject::disconnect(&s.handler, &BaseHandler::nextTask, nullptr, nullptr);
+    s.handler.startNoMeasurement();
+    EXPECT_EQ(s.handler.steps(), (std::vector<uint32_t>{59, 60, 62, 53, 63}));
+    EXPECT_EQ(s.handler.stepIndex(), 1u);
+    s.handler.nextStep(T::AUTO_FLAME_MEASUREMENT); // not in the list
+    EXPECT_EQ(s.handler.stepIndex(), 1u);
+    s.handler.cancelStep(T::AUTO_NO_MEASUREMENT);
+    EXPECT_EQ(s.handler.stepIndex(), 0u);
+}
+
+// The storage question: the row the user picks stands for the slot its set occupies; -1
+// declines; only the tool's slots are offered, never a basis set.
+TEST(AutoSetupHandler, StorageSlotAnswerIsTheRowsSlot)
+{
+    Screens s([](AutoSetupRig& rig) {
+        for (uint16_t p = 100; p < 110; ++p)
+            rig.storage->setSet(Block::External, p, AutoLearnSets::stored(p));
+        rig.storage->setSet(Block::External, 1100 + kRange, AutoLearnSets::stored(7));
+    });
+    QObject::disconnect(&s.handler, &BaseHandler::nextTask, nullptr, nullptr);
+    s.handler.setStorageSlotIndex(0); // no question: nothing
+    QSignalSpy asked(&s.handler, &AutoSetupHandler::storageSlotRequested);
+    QSignalSpy announced(&s.handler, &BaseHandler::nextTask);
+    s.handler.startBacklightOnlyMeasurement(false);
+    ASSERT_TRUE(announced.wait(20000)); // the measurement runs; the user ends it
+    s.rig.burner.burn(*s.rig.measurement, false);
+    s.handler.nextStep(T::AUTO_BACKLIGHT_MEASUREMENT);
+    ASSERT_TRUE(asked.wait(20000));
+    AutoLearnListModel* slotModel = s.handler.slotSelectModel();
+    ASSERT_EQ(slotModel, s.handler.backlightSlotModel());
+    ASSERT_EQ(slotModel->rowCount(), 10);
+    // With the first row gone, row 4 is the set of another slot than slot 4.
+    slotModel->removeEntry(slotModel->entries()[0].uuid);
+    const auto position = *slotModel->entries()[4].data.backlight.storagePosition;
+    ASSERT_NE(position, 104u);
+    s.handler.setStorageSlotIndex(4);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.rig.storage->savedSet(position).has_value(); }, 20000));
+    EXPECT_EQ(s.rig.storage->savedSet(position)->values[0][1][0], 1000u);
+}
+
+// The device reports that the FFDT changed during the first measurement: the next screen comes
+// at once with the explanation. The second measurement starts afresh: its clean result
+// announces the result screen once, not a second time for the old report.
+TEST(AutoSetupHandler, CalculationStatusAppliesToItsOwnMeasurementOnly)
+{
+    TranslationScope english("en_US");
+    Screens s(seedStored);
+    s.screenOverride = [&s](const AutoSetupTask& step) {
+        if (step.type() == T::AUTO_FLAME_MEASUREMENT) {
+            s.rig.burner.burn(*s.rig.measurement, true);
+            s.rig.measurement->setStatus(2);
+            s.handler.nextStep(step.type());
+            return true;
+        }
+        if (step.type() == T::AUTO_WAIT_BACKLIGHT_MEASUREMENT)
+            return true; // the user reads the message first
+        return step.type() == T::APPROVE_AUTO_RESULT;
+    };
+    s.handler.startFlameMeasurement();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.announced.size() == 2 && !s.handler.isBusy(); }, 20000));
+    QTest::qWait(100);
+    EXPECT_EQ(s.announced, (std::vector<int>{55, 57}));
+    EXPECT_EQ(s.handler.calcStatus(), 2u);
+    EXPECT_EQ(s.handler.errorMessage(), QStringLiteral("Could not process intensity readings"));
+    EXPECT_TRUE(s.handler.errorExplanation().contains("FFDT"));
+
+    s.handler.nextStep(T::AUTO_WAIT_BACKLIGHT_MEASUREMENT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.announced.size() >= 4; }, 20000));
+    QTest::qWait(300);
+    EXPECT_EQ(s.announced, (std::vector<int>{55, 57, 58, 62}));
+    EXPECT_EQ(s.handler.calcStatus(), 0u);
+}
+
+// A stored set with background data only is no flame measurement.
+TEST(AutoSetupHandler, BackgroundOnlySetIsRefusedAsFlame)
+{
+    Screens s([](AutoSetupRig& rig) {
+        auto background = AutoLearnSets::stored(10);
+        background.range = kRange;
+        rig.storage->setSet(Block::External, 104, background);
+    });
+    QObject::disconnect(&s.handler, &BaseHandler::nextTask, nullptr, nullptr);
+    QSignalSpy listed(&s.handler, &AutoSetupHandler::autoLearnDataListModelChanged);
+    s.handler.startNoMeasurement();
+    ASSERT_TRUE(listed.wait(20000));
+    QString backgroundRow;
+    for (const auto& entry : s.handler.autoLearnDataListModel()->entries())
+        if (entry.data.backlight.valid)
+            backgroundRow = entry.uuid;
+    ASSERT_FALSE(backgroundRow.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.handler.isBusy(); }, 20000));
+    s.handler.selectStoredFlameMeasurement(backgroundRow);
+    EXPECT_FALSE(s.handler.reader()->data()->flame.valid);
+    s.handler.selectStoredBacklightMeasurement(backgroundRow);
+    EXPECT_TRUE(s.handler.reader()->data()->backlight.valid);
+    EXPECT_EQ(s.handler.reader()->data()->backlight.storagePosition, 104u);
+}
+
+// A second init while the first worker still runs its preparation: the old worker ends in its
+// own thread, the new one takes over.
+TEST(AutoSetupHandler, SecondInitReplacesTheWorkerSafely)
+{
+    Screens s;
+    AutoSetupWorker* first = s.handler.worker();
+    QSignalSpy prepared(&s.handler, &AutoSetupHandler::hasStoredMeasurementsChanged);
+    s.handler.init(s.task);
+    s.handler.init(s.task);
+    EXPECT_NE(s.handler.worker(), first);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() >= 1 && s.handler.workerCount() == 2; }, 20000));
+}
+
+TEST(AutoSetupHandler, DecliningTheSlotCancelsTheQuestion)
+{
+    Screens s;
+    QObject::disconnect(&s.handler, &BaseHandler::nextTask, nullptr, nullptr);
+    Question<size_t> question;
+    QMetaObject::invokeMethod(&s.handler, "requestStorageSlot", Q_ARG(PromiseRef<size_t>, question.ref()),
+                              Q_ARG(AutoLearn::MeasurementType, AutoLearn::Flame));
+    s.handler.setStorageSlotIndex(-1);
+    try {
+        question.wait(std::chrono::milliseconds(1000));
+        ADD_FAILURE() << "no failure";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "User Canceled");
+    }
+}
+
+// After an evaluation: filter and weight edits, the selected channel and the rating.
+TEST(AutoSetupHandler, EditsRecomputeTheSuggestion)
+{
+    Screens s;
+    QObject::disconnect(&s.handler, &BaseHandler::nextTask, nullptr, nullptr);
+    *s.handler.reader()->data() = AutoLearnCases::example();
+    AutoLearn::Algorithm::Suggestion suggestion;
+    ASSERT_EQ(AutoLearn::Algorithm::process(suggestion, AutoLearnCases::example(), kDeviceType), AutoLearn::Algorithm::Success);
+    QMetaObject::invokeMethod(&s.handler, "updateFromAutoLearn", Q_ARG(AutoLearn::Algorithm::ProcessError, AutoLearn::Algorithm::Success));
+    EXPECT_TRUE(s.handler.hasFlameMeasurement());
+    EXPECT_EQ(s.handler.filterListModel()->rowCount(), 10);
+    EXPECT_TRUE(s.handler.filterListModel()->hasFlameData());
+
+    s.handler.setUiWeight(50);
+    EXPECT_EQ(s.handler.filter(), s.handler.editedSettings().ranges[kRange].filterIndexUV);
+    s.handler.setUiWeight(49);
+    EXPECT_EQ(s.handler.filter(), s.handler.editedSettings().ranges[kRange].filterIndexIR);
+    s.handler.setUiWeight(100);
+
+    QSignalSpy suggestionSpy(&s.handler, &AutoSetupHandler::suggestionChanged);
+    QSignalSpy errorSpy(&s.handler, &AutoSetupHandler::errorMessageChanged);
+    QSignalSpy qualitySpy(&s.handler, &AutoSetupHandler::settingsQualityChanged);
+    QSignalSpy weightSpy(&s.handler, &AutoSetupHandler::uiWeightChanged);
+    s.handler.setFilter(s.handler.filter());
+    EXPECT_EQ(suggestionSpy.count(), 1);
+    EXPECT_GE(errorSpy.count(), 1);
+    EXPECT_EQ(qualitySpy.count(), 1);
+    suggestionSpy.clear();
+    qualitySpy.clear();
+    s.handler.setUiWeight(s.handler.uiWeight());
+    EXPECT_EQ(weightSpy.count(), 0);
+    EXPECT_EQ(suggestionSpy.count(), 0);
+    EXPECT_EQ(qualitySpy.count(), 0);
+
+    // Reading the rating changes nothing.
+    errorSpy.clear();
+    const int quality = s.handler.settingsQuality();
+    EXPECT_EQ(s.handler.settingsQuality(), quality);
+    EXPECT_EQ(errorSpy.count(), 0);
+
+    // A warning withdraws the suggestion and rates 2, its texts stay.
+    QMetaObject::invokeMethod(&s.handler, "updateFromAutoLearn", Q_ARG(AutoLearn::Algorithm::ProcessError, AutoLearn::Algorithm::Unknown));
+    EXPECT_EQ(s.handler.settingsQuality(), 2);
+    EXPECT_FALSE(s.handler.hasSuggestedIntensityThreshold());
+    EXPECT_EQ(s.handler.errorMessage(), AutoSetupHandler::warningOf(AutoLearn::Algorithm::Unknown).title);
+    EXPECT_FALSE(s.handler.errorMessage().contains("screwed"));
+}
+
+TEST(AutoSetupHandler, WarningTextsInBothLanguages)
+{
+    for (int error = 1; error <= 7; ++error) {
+        const auto english = AutoSetupHandler::warningOf(error);
+        TranslationScope german("de_DE");
+        ASSERT_TRUE(german.loaded());
+        const auto translated = AutoSetupHandler::warningOf(error);
+        EXPECT_FALSE(translated.title.isEmpty()) << error;
+        EXPECT_FALSE(translated.title.startsWith("warning_")) << error;
+        EXPECT_FALSE(translated.courseOfAction.startsWith("warning_")) << error;
+    }
+    EXPECT_TRUE(AutoSetupHandler::warningOf(0).title.isEmpty());
+    EXPECT_TRUE(AutoSetupHandler::warningOf(8).title.isEmpty());
+    TranslationScope english("en_US");
+    EXPECT_EQ(AutoSetupHandler::warningOf(1).title, QStringLiteral("FFDT was changed during auto learn"));
+}
+
+} // namespace AutoSetupHandlerTest
