@@ -17,14 +17,10 @@
 
 namespace {
 
-constexpr uint32_t kFlameSlotFirst = 0;
-constexpr uint32_t kBacklightSlotFirst = 100;
-constexpr uint32_t kSlotCount = 10;
-
 bool isSlotPosition(const AutoLearn::DataSet& set, uint32_t first)
 {
     return set.storageKind == AutoLearn::External && set.storagePosition && *set.storagePosition >= first
-        && *set.storagePosition < first + kSlotCount;
+        && *set.storagePosition < first + AutoSetupWorker::StorageSlotCount;
 }
 
 } // namespace
@@ -369,9 +365,9 @@ void AutoSetupHandler::updateAutoLearnStorageModel()
             continue;
         m_storedDataModel.addData(*data);
         // Only the tool's storage slots can be given away, never a basis set.
-        if (isSlotPosition(data->flame, kFlameSlotFirst))
+        if (isSlotPosition(data->flame, AutoSetupWorker::FlameSlotFirst))
             m_flameSlotModel.addData(*data);
-        if (isSlotPosition(data->backlight, kBacklightSlotFirst))
+        if (isSlotPosition(data->backlight, AutoSetupWorker::BacklightSlotFirst))
             m_backlightSlotModel.addData(*data);
     }
     emit autoLearnDataListModelChanged();

@@ -24,8 +24,6 @@ constexpr uint16_t kDeviceTimeMinimum = 2646;
 constexpr uint16_t kChecksum = 3213;
 constexpr uint16_t kControlWord = 2062;
 constexpr uint16_t kSetupDoneBit = 2;
-constexpr uint32_t kBacklightSlotOffset = 100;
-constexpr size_t kSlotCount = 10;
 
 using State = Vexa::TavoService::ConnectionState;
 
@@ -393,7 +391,7 @@ std::optional<size_t> AutoSetupWorker::askStorageSlot(AutoLearn::MeasurementType
     const auto answer = question.answer(m_storageQuestionLimit);
     if (!answer)
         qDebug() << "AutoSetupWorker::askStorageSlot(): no slot chosen (cancelled or no answer in time)";
-    if (!answer || *answer >= kSlotCount)
+    if (!answer || *answer >= StorageSlotCount)
         return std::nullopt;
     return answer;
 }
@@ -420,7 +418,7 @@ AutoSetupWorker::ErrorCode AutoSetupWorker::receiveMeasurement(AutoLearn::Measur
         std::optional<uint32_t> slot = m_reader->findFreeSlot(type == AutoLearn::Backlight);
         if (!slot) {
             if (const auto answer = askStorageSlot(type))
-                slot = static_cast<uint32_t>(*answer) + (type == AutoLearn::Backlight ? kBacklightSlotOffset : 0);
+                slot = static_cast<uint32_t>(*answer) + (type == AutoLearn::Backlight ? BacklightSlotFirst : 0);
         }
         if (!slot) {
             setBusy(false);

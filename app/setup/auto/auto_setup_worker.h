@@ -54,6 +54,12 @@ class AutoSetupWorker : public BaseWorker {
     Q_OBJECT
 
 public:
+    // The stored measurement slots the user may choose: flame sets at 0-9, background sets at
+    // 100-109.
+    static constexpr uint32_t StorageSlotCount = 10;
+    static constexpr uint32_t FlameSlotFirst = 0;
+    static constexpr uint32_t BacklightSlotFirst = 100;
+
     enum ErrorCode : int {
         NoError = 0,
         ReadParamsFailed = 1,
