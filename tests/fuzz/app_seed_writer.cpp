@@ -24,6 +24,7 @@
 #include <QFile>
 
 #include <fstream>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -212,8 +213,10 @@ void timeTextSeeds(Corpus corpus)
     const std::string negativeYear = "-024-01-05 22:07:09.250";
     corpus.add("finding_negative_year", Output().byte(0).bytes(Bytes(negativeYear.begin(), negativeYear.end())).result());
     // Dates with an incomplete time, as a file cut off inside one would hold.
-    for (const std::string text : {"2024-03-05 10:00:", "2024-03-05 "})
+    for (const char* cut : {"2024-03-05 10:00:", "2024-03-05 "}) {
+        const std::string text(cut);
         corpus.add("truncated_" + std::to_string(text.size()), Output().byte(0).bytes(Bytes(text.begin(), text.end())).result());
+    }
 }
 
 void ymodemSeeds(Corpus corpus)
