@@ -20,22 +20,24 @@ std::string variableToString(Variables v)
 
 std::optional<Variables> variableFromString(std::string_view text)
 {
-    static const std::array<std::pair<const char*, Variables>, 11> patterns{{
-        {"^Intensity$", Intensity},
-        {"^BlockIntensity$", BlockIntensity},
-        {"^StateFlameOnOff$", StateFlameOnOff},
-        {"^ActiveRange$", ActiveRange},
-        {"^IntensityThreshold$", IntensityThreshold},
-        {"^StabilitySignal$", StabilitySignal},
-        {"^IntensityValued$", IntensityValued},
-        {"^IntensityUnvalued$", IntensityUnvalued},
-        {"^DiagnosisData$", DeviceTemperature},
-        {"^DeviceTemperature$", DeviceTemperature},
-        {R"(^Intensity ((UV)|(IR)) Filter \d{1,2}$)", AllIntensities},
+    // Compiled once: a recording's columns are named on every load, and compiling a pattern
+    // costs far more than matching it.
+    static const std::array<std::pair<std::regex, Variables>, 11> patterns{{
+        {std::regex("^Intensity$"), Intensity},
+        {std::regex("^BlockIntensity$"), BlockIntensity},
+        {std::regex("^StateFlameOnOff$"), StateFlameOnOff},
+        {std::regex("^ActiveRange$"), ActiveRange},
+        {std::regex("^IntensityThreshold$"), IntensityThreshold},
+        {std::regex("^StabilitySignal$"), StabilitySignal},
+        {std::regex("^IntensityValued$"), IntensityValued},
+        {std::regex("^IntensityUnvalued$"), IntensityUnvalued},
+        {std::regex("^DiagnosisData$"), DeviceTemperature},
+        {std::regex("^DeviceTemperature$"), DeviceTemperature},
+        {std::regex(R"(^Intensity ((UV)|(IR)) Filter \d{1,2}$)"), AllIntensities},
     }};
     const std::string subject(text);
     for (const auto& [pattern, value] : patterns) {
-        if (std::regex_match(subject, std::regex(pattern, std::regex::ECMAScript)))
+        if (std::regex_match(subject, pattern))
             return value;
     }
     return std::nullopt;

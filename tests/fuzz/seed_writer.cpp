@@ -1,12 +1,13 @@
 // Writes the seed corpus of every fuzz target into <folder>/<target>/, from the byte vectors
 // the tests use: the published examples of each layout, and what the device simulator says
-// in the exchanges the tests run (reply packets, object-access replies, a whole login).
-// Certificates come from a test PKI drawn for the run, so the corpus is written at build time
-// and never committed.
+// in the exchanges the tests run (reply packets, object-access replies, a whole login); the
+// corpora of the program's readers come from app_seed_writer.cpp. Certificates come from a
+// test PKI drawn for the run, so the corpus is written at build time and never committed.
 
 #include "answering_link.h"
 #include "fuzz_formats.h"
 #include "fuzz_support.h"
+#include "seed_corpus.h"
 
 #include "objects/tavo_client.h"
 #include "security/secure_com_client.h"
@@ -29,27 +30,8 @@
 namespace {
 
 using Fuzz::Bytes;
+using Fuzz::Corpus;
 using Fuzz::Output;
-
-class Corpus {
-public:
-    Corpus(std::filesystem::path root, const std::string& target)
-        : m_folder(std::move(root) / target)
-    {
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void add(const std::string& name, const Bytes& input)
-    {
-        std::ofstream file(m_folder / name, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(input.data()), static_cast<std::streamsize>(input.size()));
-        if (!file)
-            throw std::runtime_error("cannot write seed " + (m_folder / name).string());
-    }
-
-private:
-    std::filesystem::path m_folder;
-};
 
 using TestSupport::pattern;
 
@@ -381,6 +363,7 @@ int main(int argc, char** argv)
         objectReplySeeds(Corpus(root, "object_reply"));
         secureClientSeeds(Corpus(root, "secure_client"), pki);
         certificateSeeds(Corpus(root, "certificate"), pki);
+        Fuzz::writeAppSeeds(root);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "kivo_fuzz_seeds: %s\n", error.what());
         return 1;

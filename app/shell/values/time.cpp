@@ -61,7 +61,8 @@ bool takeForm(std::string_view text, size_t& at, std::string_view format)
             taken = takeForm(text, at, "%H:%M:%S");
             break;
         case 'Y':
-            takeSign(text, at);
+            // Years 0 to 9999 only, without a sign: the date library writes a year before 0
+            // as "0-24", which reads back as another time, so such a year is not taken in.
             taken = takeDigits(text, at, 1, 4);
             break;
         case 'm':

@@ -28,8 +28,9 @@ int64_t toSeconds(Point point);
 Point fromString(const QString& text);
 // Parses with the given format; the epoch when the whole text does not match it, or names a
 // date or time that does not exist (month 13, hour 24, 31 February). Formats are made of
-// literal characters and the directives %F, %T, %Y, %m, %d, %H, %M, %S (up to three
-// decimals), %z, %Z and %%; a format with any other directive parses nothing.
+// literal characters and the directives %F, %T, %Y (years 0 to 9999, no sign), %m, %d, %H,
+// %M, %S (up to three decimals), %z, %Z and %%; a format with any other directive parses
+// nothing.
 Point parse(const std::string& text, const std::string& format);
 
 // "%F %T" with the milliseconds as three decimals: 2024-03-05 14:07:09.250.

@@ -11,6 +11,7 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <string>
 
 using namespace std::chrono;
 
@@ -142,6 +143,22 @@ TEST(Time, ParsingAcceptsOnlyWholeTextsOfTheFormat)
     for (const auto& c : table) {
         EXPECT_EQ(Time::fromString(QString::fromLatin1(c.text)).time_since_epoch().count(), c.milliseconds) << c.text;
         EXPECT_EQ(Time::parse(c.text, "%F %T").time_since_epoch().count(), c.milliseconds) << c.text;
+    }
+}
+
+// A year before 0 was taken in, but the date library writes it as "0-24-01-05", which reads
+// back as another time: a history file changed its dates on every load and save. Only years
+// 0 to 9999 read, and every one of them reads back from the text the program writes.
+TEST(Time, OnlyYearsTheTextFormHoldsAreRead)
+{
+    for (const char* text : {"-024-01-05 22:07:09.250", "-0024-01-05 22:07:09.250", "+2024-03-05 14:07:09"}) {
+        EXPECT_EQ(Time::parse(text, "%F %T").time_since_epoch().count(), 0) << text;
+        EXPECT_EQ(Time::parse(std::string(text).substr(0, 10), "%F").time_since_epoch().count(), 0) << text;
+    }
+    for (const char* text : {"0000-01-01 00:00:00.000", "0024-01-05 22:07:09.250", "9999-12-31 23:59:59.999"}) {
+        const Time::Point point = Time::parse(text, "%F %T");
+        EXPECT_NE(point, Time::Point{}) << text;
+        EXPECT_EQ(Time::toString(point).toStdString(), text);
     }
 }
 
