@@ -194,6 +194,12 @@ TEST_F(AuditLogWorkerTest, RoleTextsNameTheRolesOrNone)
     EXPECT_EQ(AuditLogWorker::messageText(AuditLog::Message::Who), "<b><u>Who:</u></b>");
     EXPECT_EQ(AuditLogWorker::messageText(static_cast<AuditLog::Message>(19)), "");
     EXPECT_EQ(AuditLogWorker::eventName(static_cast<AuditLog::Event>(95)), QStringLiteral("Audit-log data lost"));
+
+    const TranslationScope german("de_DE");
+    ASSERT_TRUE(german.loaded());
+    EXPECT_EQ(AuditLogWorker::eventName(static_cast<AuditLog::Event>(11)), QStringLiteral("Unbekanntes Ereignis"));
+    EXPECT_EQ(QString::fromStdString(AuditLogWorker::roleText(0)), QStringLiteral("Keine Rollen"));
+    EXPECT_EQ(QString::fromStdString(AuditLogWorker::messageText(AuditLog::Message::Who)), QStringLiteral("<b><u>Wer:</u></b>"));
 }
 
 // A list that never ends is cut, reported in the work message; a list that comes round to its
