@@ -8,6 +8,7 @@
 #include "shell/models/audit_log_list_model.h"
 #include "session/device_interaction_task.h"
 #include "setup/auto/auto_setup_handler.h"
+#include "session/users/user_management_handler.h"
 #include "setup/autolearn_algorithm.h"
 #include "setup/device_settings_task.h"
 #include "setup/safety_parameters.h"
@@ -101,6 +102,10 @@ void registerStudioTypes()
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
 
     // The device session's handlers go here, before the model types they hand around.
+    qmlRegisterType<UserManagementHandler>("Handler.UserManagement", 1, 0, "UserManagementHandler");
+    qRegisterMetaType<UserManagementHandler::PasswordCheck>("UserManagementHandler::PasswordCheck");
+    qRegisterMetaType<UserManagementTask>("UserManagementTask");
+    qRegisterMetaType<NonSecureUserManagementTask>("NonSecureUserManagementTask");
     qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
     qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
     // Lists that the handlers' signals and the interface pass around.

@@ -4,6 +4,9 @@
 #include "object_wire.h"
 #include "operating_time.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace Sim {
 
 namespace {
@@ -39,6 +42,8 @@ struct AuditLogDevice::State {
     AuditLogFaults faults;
     uint64_t starts = 0;
     uint64_t advances = 0;
+    std::pair<uint16_t, uint16_t> started{0xFFFF, 0xFFFF}; // the list the last start selected
+    uint64_t endlessCounter = 0;
 
     uint8_t start()
     {
@@ -48,6 +53,10 @@ struct AuditLogDevice::State {
         std::lock_guard lock(mutex);
         if (faults.refuseStart)
             return *faults.refuseStart;
+        if (std::find(faults.refuseStartOf.begin(), faults.refuseStartOf.end(), std::pair(category, type)) !=
+            faults.refuseStartOf.end())
+            return ObjectWire::FunctionBusy;
+        started = std::pair(category, type);
         iteration.clear();
         for (auto it = entries.rbegin(); it != entries.rend(); ++it) {
             if (it->category == category && it->type == type)
@@ -63,7 +72,16 @@ struct AuditLogDevice::State {
         std::lock_guard lock(mutex);
         if (faults.refuseNext)
             return *faults.refuseNext;
+        if (std::find(faults.refuseNextOf.begin(), faults.refuseNextOf.end(), started) != faults.refuseNextOf.end())
+            return ObjectWire::FunctionBusy;
         ++advances;
+        if (faults.endlessList == started && !iteration.empty() && position + 1 == iteration.size()) {
+            AuditEntry another = iteration.back();
+            another.data.resize(std::max<size_t>(another.data.size(), 4), 0);
+            const auto counter = toLittleEndian(static_cast<uint32_t>(++endlessCounter), 4);
+            std::copy(counter.begin(), counter.end(), another.data.begin());
+            iteration.push_back(std::move(another));
+        }
         if (position < iteration.size())
             ++position;
         if (wrapsAround && position == iteration.size())

@@ -33,6 +33,12 @@
 //                 there;
 //   refuseRead  - reading any entry object is refused: the tool's read fails and keeps the
 //                 entry it read before.
+// and per list (category, type):
+//   refuseStartOf - starting one of these lists is refused (FunctionBusy);
+//   refuseNextOf  - advancing in one of these lists is refused (FunctionBusy);
+//   endlessList   - this list never ends: past its oldest entry each advance brings another
+//                   entry like it, with a counter in the first four data bytes, so that no two
+//                   are equal and the time stamps never rise (a device that keeps answering).
 
 #include "sim/object_server.h"
 
@@ -40,6 +46,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Sim {
@@ -58,6 +65,9 @@ struct AuditLogFaults {
     std::optional<uint8_t> refuseStart{};
     std::optional<uint8_t> refuseNext{};
     std::optional<uint8_t> refuseRead{};
+    std::vector<std::pair<uint16_t, uint16_t>> refuseStartOf{};
+    std::vector<std::pair<uint16_t, uint16_t>> refuseNextOf{};
+    std::optional<std::pair<uint16_t, uint16_t>> endlessList{};
 };
 
 class AuditLogDevice {

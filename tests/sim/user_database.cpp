@@ -508,8 +508,8 @@ UserDatabase::Outcome UserDatabase::apply(uint16_t code, uint16_t slot, const Op
             user->roles = op.roleMask;
         else if (code == 21)
             user->tokens = op.tokenMask;
-        else if (code == 23 && !user->passwordDigest)
-            return done(InvalidArgument);
+        else if (code == 23 && !user->passwordDigest && (user->settings & Enabled) != 0)
+            return done(InvalidArgument); // a disabled account being set up may get its password later
         else
             setBit(user->authStatus, PasswordActive, code == 23);
         return done();

@@ -17,8 +17,10 @@
 // - Status 9827 of every function but the password change: 1 done, 2 restored (restores only),
 //   4 invalid argument (slot out of range, a free slot where an account or token is needed, an
 //   occupied slot for a create or add, an empty name, a name another slot holds, a password
-//   switched on without a password), 5 refused (a backup that does not decrypt with the key or
-//   holds another kind of record), 6 unknown function code. A failed function changes nothing.
+//   switched on without a password for an enabled account: a disabled account being set up
+//   may have password use switched on before its password is set), 5 refused (a backup that
+//   does not decrypt with the key or holds another kind of record), 6 unknown function code.
+//   A failed function changes nothing.
 // - Password status (9826 for the change of a user account's password, 6205 for the own
 //   password): 1 changed, 2 invalid (empty, or shorter than the minimum length in 6505),
 //   3 reused (one of the last PasswordHistoryDepth passwords of the account, the current one

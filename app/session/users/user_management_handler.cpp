@@ -1,0 +1,494 @@
+#include "session/users/user_management_handler.h"
+
+#include "session/users/token_secret.h"
+
+#include "security/token.h"
+#include "services/user_manager.h"
+
+#include <QDebug>
+
+#include <algorithm>
+#include <exception>
+#include <limits>
+
+namespace {
+
+constexpr int kUserWizardNewSlot = -1;
+
+} // namespace
+
+UserManagementHandler::UserManagementHandler(QObject* parent)
+    : m_settings(UserManagementWorker::initialSecuritySettings())
+{
+    setParent(parent);
+}
+
+UserManagementHandler::~UserManagementHandler()
+{
+    // The worker outlives this object until its thread destroys it: steps posted earlier must
+    // find no models. Reactions with this handler as context are dropped with it.
+    if (m_worker)
+        m_worker->detachModels();
+    std::fill(m_tokenSecret.begin(), m_tokenSecret.end(), uint8_t{0});
+}
+
+void UserManagementHandler::init(UserManager* userManager)
+{
+    // Not owned: the hub keeps the session's manager for as long as the session runs.
+    init(std::shared_ptr<UserManager>(userManager, [](UserManager*) {}));
+}
+
+void UserManagementHandler::init(std::shared_ptr<UserManager> userManager)
+{
+    if (m_worker || !userManager) {
+        qDebug() << "UserManagementHandler::init(): ignored, already initialised or no user manager";
+        return;
+    }
+    m_userManager = std::move(userManager);
+    m_worker = new UserManagementWorker(m_userManager, m_pauses);
+    m_worker->setAccountListModel(&m_accountList);
+    m_worker->setTokenListModel(&m_tokenList);
+    connectWorker();
+    addWorker(m_worker);
+}
+
+bool UserManagementHandler::hasWorker() const
+{
+    if (!m_worker)
+        qDebug() << "UserManagementHandler: not initialised, request ignored";
+    return m_worker != nullptr;
+}
+
+void UserManagementHandler::connectWorker()
+{
+    connect(m_worker, &UserManagementWorker::accountCreated, this, [this] { announce(TaskEnum::ACCOUNT_CREATED); });
+    connect(m_worker, &UserManagementWorker::userAccountUnlocked, this, &UserManagementHandler::userAccountUnlocked);
+    connect(m_worker, &UserManagementWorker::userAccountDeleted, this, [this](int slot) {
+        emit userAccountDeleted(slot);
+        m_accountList.removeAccount(slot);
+    });
+    connect(m_worker, &UserManagementWorker::securitySettingsUpdated, this, &UserManagementHandler::securitySettingsUpdated);
+    connect(m_worker, &UserManagementWorker::securitySettingsWritten, this, &UserManagementHandler::securitySettingsWritten);
+    connect(m_worker, &UserManagementWorker::stepsFailed, this, &UserManagementHandler::reportFailure);
+    connect(m_worker, &UserManagementWorker::taskFailed, this, &UserManagementHandler::taskFailed);
+    connect(m_worker, &UserManagementWorker::tokenAdded, this,
+            [this](int slot, QString name) { m_tokenList.addToken(std::move(name), static_cast<uint32_t>(slot)); });
+    connect(m_worker, &UserManagementWorker::tokenRenamed, this,
+            [this](int slot, QString name) { m_tokenList.renameToken(std::move(name), slot); });
+    connect(m_worker, &UserManagementWorker::tokenRemoved, this, [this](int slot) { m_tokenList.removeToken(slot); });
+}
+
+void UserManagementHandler::announce(TaskEnum::Task type) { emit nextTask(QVariant::fromValue(BaseTask(type))); }
+
+void UserManagementHandler::reportFailure(QStringList completed, QStringList failed)
+{
+    m_completedSteps = std::move(completed);
+    m_failedSteps = std::move(failed);
+    emit failureReportChanged();
+}
+
+void UserManagementHandler::addUser()
+{
+    m_wizardUserName.reset();
+    m_wizardPassword.reset();
+    m_wizardTokens.reset();
+    m_wizardRoles.reset();
+    announce(TaskEnum::USER_CREATE_ACCOUNT);
+}
+
+void UserManagementHandler::setUserName(QString userName)
+{
+    if (!hasWorker())
+        return;
+    m_wizardUserName = std::move(userName);
+    // The password screen shows the device's current minimum length.
+    m_worker->readSecuritySettings();
+    announce(TaskEnum::USER_SET_PASSWORD);
+}
+
+void UserManagementHandler::setPassword(QString password, QString passwordRepeated)
+{
+    if (!hasWorker() || !checkPassword(password, passwordRepeated))
+        return;
+    m_wizardPassword = std::move(password);
+    m_worker->readTokens();
+    announce(TaskEnum::USER_ASSIGN_TOKEN);
+}
+
+void UserManagementHandler::skipPassword()
+{
+    if (!hasWorker())
+        return;
+    m_wizardPassword.reset();
+    m_worker->readTokens();
+    announce(TaskEnum::USER_ASSIGN_TOKEN);
+}
+
+void UserManagementHandler::announceRoles(int tokens)
+{
+    UserManagementTask::Fields fields;
+    fields.name = m_wizardUserName.value_or(QString());
+    fields.slot = kUserWizardNewSlot;
+    fields.roles = kDefaultRoles;
+    fields.tokens = tokens;
+    emit nextTask(QVariant::fromValue(UserManagementTask(TaskEnum::USER_ASSIGN_ROLES, std::move(fields))));
+}
+
+void UserManagementHandler::assignToken(int tokenSlot)
+{
+    qDebug() << "UserManagementHandler::assignToken(): assign token" << tokenSlot;
+    m_wizardTokens = tokenSlot;
+    announceRoles(tokenSlot);
+}
+
+void UserManagementHandler::skipToken() { announceRoles(0); }
+
+void UserManagementHandler::assignRoles(int roles)
+{
+    qDebug() << "UserManagementHandler::assignRoles(): assign roles" << roles;
+    m_wizardRoles = roles;
+    UserManagementTask::Fields fields;
+    fields.name = m_wizardUserName.value_or(QString());
+    fields.slot = kUserWizardNewSlot;
+    fields.roles = roles;
+    fields.tokens = m_wizardTokens.value_or(0);
+    emit nextTask(QVariant::fromValue(UserManagementTask(TaskEnum::FINISH_ACCOUNT_CREATION, std::move(fields))));
+}
+
+bool UserManagementHandler::passwordAcceptable(const QString& password)
+{
+    if (checkPassword(password, password))
+        return true;
+    qDebug() << "UserManagementHandler: password refused by the rules, flags" << m_rules.lastResult();
+    reportFailure({}, {QString::fromLatin1(UserManagementWorker::kStepPassword)});
+    emit taskFailed();
+    return false;
+}
+
+void UserManagementHandler::finishAccountCreation(QVariantMap userInfo)
+{
+    if (!hasWorker())
+        return;
+    UserManagementWorker::NewAccount account;
+    account.name = userInfo.value(QStringLiteral("name")).toString();
+    // The wizard's password stays here; the interface may send one it asked for itself.
+    const auto given = userInfo.constFind(QStringLiteral("password"));
+    account.password = given != userInfo.cend() && !given->toString().isEmpty() ? given->toString()
+                                                                              : m_wizardPassword.value_or(QString());
+    account.roles = userInfo.value(QStringLiteral("roles")).toInt();
+    account.tokens = userInfo.value(QStringLiteral("tokens")).toInt();
+    account.with2FA = userInfo.value(QStringLiteral("with2FA")).toBool();
+    if (!account.password.isEmpty() && !passwordAcceptable(account.password))
+        return;
+    m_worker->createAccount(std::move(account));
+}
+
+void UserManagementHandler::announceAccount(const UserManagement::UserAccount& account)
+{
+    UserManagementTask::Fields fields;
+    fields.name = QString::fromStdString(account.name);
+    fields.slot = account.slot;
+    fields.isUserAccount = true;
+    fields.roles = static_cast<int>(account.roles.toInt());
+    fields.tokens = static_cast<int>(account.tokens);
+    fields.usePassword = account.hasPassword();
+    // Token use is the device's credential bit 1 of the authentication status.
+    fields.useToken = (account.authStatus & 2u) != 0;
+    fields.requireTwoFactors = account.requiresTwoFactor();
+    fields.isEnabled = account.isEnabled();
+    fields.isLocked = account.isLocked();
+    emit nextTask(QVariant::fromValue(UserManagementTask(TaskEnum::USER_CHANGE, std::move(fields))));
+}
+
+void UserManagementHandler::announceAccount(const UserManagement::SystemAccount& account)
+{
+    UserManagementTask::Fields fields;
+    fields.name = QString::fromStdString(account.name);
+    fields.slot = account.slot;
+    fields.isUserAccount = false;
+    fields.roles = static_cast<int>(account.roles.toInt());
+    fields.tokens = static_cast<int>(account.tokens);
+    fields.usePassword = true;
+    fields.useToken = false;
+    fields.requireTwoFactors = account.requiresTwoFactor();
+    fields.isEnabled = account.isEnabled();
+    fields.isLocked = false;
+    emit nextTask(QVariant::fromValue(UserManagementTask(TaskEnum::USER_CHANGE, std::move(fields))));
+}
+
+void UserManagementHandler::readAccountForChange(int accountSlot, bool isUserAccount)
+{
+    if (isUserAccount)
+        m_worker->readUserAccount(accountSlot);
+    else
+        m_worker->readSystemAccount(accountSlot);
+}
+
+void UserManagementHandler::changeAccount(int accountSlot, bool isUserAccount)
+{
+    if (!hasWorker())
+        return;
+    // The reactions run here, in the GUI thread, with the account the worker read; they
+    // go with this handler, so nothing is announced once it is destroyed.
+    if (isUserAccount) {
+        connect(
+            m_worker, &UserManagementWorker::userAccountChanged, this,
+            [this](const OptionalUserAccount& account) {
+                if (account)
+                    announceAccount(*account);
+            },
+            Qt::SingleShotConnection);
+    } else {
+        connect(
+            m_worker, &UserManagementWorker::systemAccountChanged, this,
+            [this](const OptionalSystemAccount& account) {
+                if (account)
+                    announceAccount(*account);
+            },
+            Qt::SingleShotConnection);
+    }
+    if (m_tokenList.rowCount() == 0) {
+        // The change screen names the account's tokens: their names come first.
+        connect(
+            m_worker, &UserManagementWorker::tokensRead, this,
+            [this, accountSlot, isUserAccount] { readAccountForChange(accountSlot, isUserAccount); },
+            Qt::SingleShotConnection);
+        m_worker->readTokens();
+    } else {
+        readAccountForChange(accountSlot, isUserAccount);
+    }
+}
+
+void UserManagementHandler::applyAccountChanges(int accountSlot, QVariantMap changes)
+{
+    if (!hasWorker())
+        return;
+    qDebug() << "UserManagementHandler::applyAccountChanges()" << accountSlot;
+    UserManagementWorker::AccountChanges c;
+    c.slot = accountSlot;
+    c.isUserAccount = changes.value(QStringLiteral("isUserAccount"), false).toBool();
+    const auto take = [&changes](const char* key) -> std::optional<QVariant> {
+        const auto found = changes.constFind(QString::fromLatin1(key));
+        return found == changes.cend() ? std::nullopt : std::optional<QVariant>(*found);
+    };
+    if (const auto v = take("accountName"))
+        c.name = v->toString();
+    if (const auto v = take("token"))
+        c.tokens = v->toInt();
+    if (const auto v = take("roles"))
+        c.roles = v->toInt();
+    if (const auto v = take("password"))
+        c.password = v->toString();
+    if (const auto v = take("usePassword"))
+        c.usePassword = v->toBool();
+    if (const auto v = take("requirePasswordAndToken"))
+        c.requireTwoFactors = v->toBool();
+    if (const auto v = take("accountIsEnabled"))
+        c.isEnabled = v->toBool();
+    if (c.isUserAccount && c.password && !passwordAcceptable(*c.password))
+        return;
+    connect(
+        m_worker, &UserManagementWorker::accountChangesApplied, this,
+        [this](bool allApplied) {
+            if (allApplied)
+                announce(TaskEnum::ACCOUNT_CHANGED);
+        },
+        Qt::SingleShotConnection);
+    m_worker->applyChanges(std::move(c));
+}
+
+void UserManagementHandler::unlockAccount(int accountSlot)
+{
+    if (hasWorker())
+        m_worker->unlockAccount(accountSlot);
+}
+
+void UserManagementHandler::deleteAccount(int accountSlot)
+{
+    if (hasWorker())
+        m_worker->deleteAccount(accountSlot);
+}
+
+void UserManagementHandler::listAccounts()
+{
+    if (!hasWorker())
+        return;
+    m_worker->readAccounts();
+    announce(TaskEnum::LIST_ACCOUNTS);
+}
+
+void UserManagementHandler::listTokens()
+{
+    if (!hasWorker())
+        return;
+    m_worker->readTokens();
+    announce(TaskEnum::LIST_TOKENS);
+}
+
+void UserManagementHandler::addToken(QString name)
+{
+    if (!hasWorker())
+        return;
+    if (m_tokenSecret.empty()) {
+        // Every token needs its own fresh secret: one per createTokenSecret, used once.
+        qDebug() << "UserManagementHandler::addToken(): refused, no token secret made for it";
+        reportFailure({}, {QString::fromLatin1(kStepNoTokenSecret)});
+        emit taskFailed();
+        return;
+    }
+    std::vector<uint8_t> secret;
+    secret.swap(m_tokenSecret);
+    m_worker->addToken(std::move(name), std::move(secret));
+}
+
+void UserManagementHandler::removeToken(int tokenSlot)
+{
+    if (hasWorker())
+        m_worker->removeToken(tokenSlot);
+}
+
+void UserManagementHandler::renameToken(int tokenSlot, QString newName)
+{
+    if (hasWorker())
+        m_worker->renameToken(tokenSlot, std::move(newName));
+}
+
+bool UserManagementHandler::tokenIsPresent()
+{
+    Vexa::Token token;
+    return token.init();
+}
+
+QString UserManagementHandler::createTokenSecret()
+{
+    try {
+        std::fill(m_tokenSecret.begin(), m_tokenSecret.end(), uint8_t{0});
+        m_tokenSecret = TokenSecret::generate();
+        return TokenSecret::toBase32(m_tokenSecret);
+    } catch (const std::exception& error) {
+        qDebug() << "UserManagementHandler::createTokenSecret(): no random bytes:" << error.what();
+        m_tokenSecret.clear();
+        return {};
+    }
+}
+
+void UserManagementHandler::openSecuritySettings()
+{
+    if (!hasWorker())
+        return;
+    m_worker->readSecuritySettings();
+    announce(TaskEnum::SECURITY_SETTINGS);
+}
+
+void UserManagementHandler::saveSecuritySettings(bool enableBLE, bool lockControllElements, int authRetryTimeFrame,
+                                                 int authRetryCount, int minimumPasswordLength,
+                                                 int sessionInactivityTimeout, bool anonEnableBLE, int anonRolesBLE,
+                                                 bool anonEnableBLEPaired, int anonRolesBLEPaired, bool anonEnableModbus,
+                                                 int anonRolesModebus, bool anonEnableUSB, int anonRolesUSB)
+{
+    if (!hasWorker())
+        return;
+    // Values the device's objects cannot hold are refused, not cut to their width.
+    constexpr int kMax16 = std::numeric_limits<uint16_t>::max();
+    const struct {
+        const char* name;
+        int value;
+        int max;
+    } ranges[] = {
+        {"auth_retry_time_frame", authRetryTimeFrame, std::numeric_limits<int>::max()},
+        {"auth_retry_count", authRetryCount, kMax16},
+        {"minimum_password_length", minimumPasswordLength, kMax16},
+        {"session_inactivity_timeout", sessionInactivityTimeout, std::numeric_limits<int>::max()},
+        {"anonymous_roles_ble", anonRolesBLE, std::numeric_limits<int>::max()},
+        {"anonymous_roles_ble_paired", anonRolesBLEPaired, std::numeric_limits<int>::max()},
+        {"anonymous_roles_modbus", anonRolesModebus, std::numeric_limits<int>::max()},
+        {"anonymous_roles_usb", anonRolesUSB, std::numeric_limits<int>::max()},
+    };
+    QStringList refused;
+    for (const auto& range : ranges) {
+        if (range.value < 0 || range.value > range.max)
+            refused.append(QString::fromLatin1(kInvalidSettingPrefix) + QString::fromLatin1(range.name));
+    }
+    if (!refused.isEmpty()) {
+        qDebug() << "UserManagementHandler::saveSecuritySettings(): refused" << refused;
+        reportFailure({}, refused);
+        emit taskFailed();
+        return;
+    }
+    // The fields the screen does not edit keep the values last read from the device.
+    UserManagement::SecuritySettings record = m_settings;
+    record.enableBLE = enableBLE;
+    record.lockControlElements = lockControllElements;
+    record.authRetryTimeFrame = static_cast<uint32_t>(authRetryTimeFrame);
+    record.authRetryCount = static_cast<uint16_t>(authRetryCount);
+    record.minimumPasswordLength = static_cast<uint16_t>(minimumPasswordLength);
+    record.sessionInactivityTimeout = static_cast<uint32_t>(sessionInactivityTimeout);
+    record.anonEnableBLE = anonEnableBLE;
+    record.anonRolesBLE = static_cast<uint32_t>(anonRolesBLE);
+    record.anonEnableBLEPaired = anonEnableBLEPaired;
+    record.anonRolesBLEPaired = static_cast<uint32_t>(anonRolesBLEPaired);
+    record.anonEnableModbus = anonEnableModbus;
+    record.anonRolesModbus = static_cast<uint32_t>(anonRolesModebus);
+    record.anonEnableUSB = anonEnableUSB;
+    record.anonRolesUSB = static_cast<uint32_t>(anonRolesUSB);
+    m_worker->setSecuritySettings(record);
+    m_worker->writeSecuritySettings();
+}
+
+void UserManagementHandler::resetSecuritySettings()
+{
+    if (hasWorker())
+        m_worker->resetSecuritySettings();
+}
+
+void UserManagementHandler::securitySettingsUpdated()
+{
+    if (!m_worker)
+        return;
+    m_settings = m_worker->securitySettings();
+    m_rules = PasswordRules(m_settings.minimumPasswordLength, kMaxPasswordLength, kMaxPasswordSequence);
+    emit passwordCheckChanged();
+    emit securitySettingsChanged();
+}
+
+bool UserManagementHandler::checkPassword(QString password, QString passwordRepeated)
+{
+    const QByteArray text = password.toUtf8();
+    const QByteArray confirmation = passwordRepeated.toUtf8();
+    const bool passes = m_rules.check(std::string_view(text.constData(), static_cast<size_t>(text.size())),
+                                      std::string_view(confirmation.constData(), static_cast<size_t>(confirmation.size())));
+    emit passwordCheckChanged();
+    return passes;
+}
+
+uint32_t UserManagementHandler::anonymousAccountRoles(int slotId) const
+{
+    switch (slotId) {
+    case UserManagement::SystemAccount::AnonymousModbus:
+        return m_settings.anonRolesModbus;
+    case UserManagement::SystemAccount::AnonymousUsb:
+        return m_settings.anonRolesUSB;
+    case UserManagement::SystemAccount::AnonymousBluetooth:
+        return m_settings.anonRolesBLE;
+    case UserManagement::SystemAccount::AnonymousBluetoothPaired:
+        return m_settings.anonRolesBLEPaired;
+    default:
+        return 0;
+    }
+}
+
+bool UserManagementHandler::anonymousAccountIsEnabled(int slotId) const
+{
+    switch (slotId) {
+    case UserManagement::SystemAccount::AnonymousModbus:
+        return m_settings.anonEnableModbus;
+    case UserManagement::SystemAccount::AnonymousUsb:
+        return m_settings.anonEnableUSB;
+    case UserManagement::SystemAccount::AnonymousBluetooth:
+        return m_settings.anonEnableBLE;
+    case UserManagement::SystemAccount::AnonymousBluetoothPaired:
+        return m_settings.anonEnableBLEPaired;
+    default:
+        return false;
+    }
+}

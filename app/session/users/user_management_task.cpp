@@ -1,0 +1,1 @@
+#include "session/users/user_management_task.h"

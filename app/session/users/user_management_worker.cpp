@@ -1,0 +1,460 @@
+#include "session/users/user_management_worker.h"
+
+#include "shell/models/account_list_model.h"
+#include "shell/models/token_list_model.h"
+
+#include "services/user_manager.h"
+
+#include <QDebug>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <exception>
+#include <string_view>
+
+namespace {
+
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+UserManagement::Roles rolesOf(int mask) { return UserManagement::Roles(static_cast<uint32_t>(mask)); }
+
+void wipe(std::vector<uint8_t>& secret)
+{
+    std::fill(secret.begin(), secret.end(), uint8_t{0});
+    secret.clear();
+}
+
+} // namespace
+
+// Sets the worker busy for as long as it lives.
+class UserManagementWorker::BusyScope {
+public:
+    explicit BusyScope(UserManagementWorker& worker) : m_worker(worker) { m_worker.setBusy(true); }
+    ~BusyScope() { m_worker.setBusy(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    UserManagementWorker& m_worker;
+};
+
+// Progress 0 and the progress display on at the start; 100, a pause, then the display off and
+// progress 0 at the end, on every way out.
+class UserManagementWorker::ProgressFrame {
+public:
+    explicit ProgressFrame(UserManagementWorker& worker) : m_worker(worker)
+    {
+        emit m_worker.workProgress(0);
+        emit m_worker.hasWorkProgressChanged(true);
+    }
+    ~ProgressFrame()
+    {
+        emit m_worker.workProgress(100);
+        QThread::msleep(static_cast<unsigned long>(m_worker.m_pauses.atFullProgress.count()));
+        emit m_worker.hasWorkProgressChanged(false);
+        emit m_worker.workProgress(0);
+    }
+    ProgressFrame(const ProgressFrame&) = delete;
+    ProgressFrame& operator=(const ProgressFrame&) = delete;
+
+    void report(int percent) { emit m_worker.workProgress(percent); }
+
+private:
+    UserManagementWorker& m_worker;
+};
+
+UserManagement::SecuritySettings UserManagementWorker::initialSecuritySettings()
+{
+    UserManagement::SecuritySettings settings;
+    settings.enableBLE = true;
+    settings.lockControlElements = false;
+    settings.authRetryTimeFrame = 600;
+    settings.authRetryCount = 3;
+    settings.minimumPasswordLength = 10;
+    settings.sessionInactivityTimeout = 60;
+    settings.pairingTimeout = 2592000;
+    settings.auditWarningLevelUncritical = 100;
+    settings.auditWarningLevelRelevant = 0;
+    settings.auditWarningLevelCritical = 70;
+    settings.anonEnableBLE = true;
+    settings.anonEnableBLEPaired = true;
+    settings.anonEnableModbus = true;
+    settings.anonEnableUSB = true;
+    return settings;
+}
+
+UserManagementWorker::UserManagementWorker(std::shared_ptr<UserManager> userManager, Pauses pauses)
+    : m_userManager(std::move(userManager))
+    , m_pauses(pauses)
+    , m_settings(initialSecuritySettings())
+{
+}
+
+UserManagementWorker::~UserManagementWorker() = default;
+
+void UserManagementWorker::post(std::function<void(UserManagementWorker&)> step)
+{
+    QTimer::singleShot(0, this, [this, step = std::move(step)] { step(*this); });
+}
+
+void UserManagementWorker::readAccounts()
+{
+    post([](UserManagementWorker& w) { w.doReadAccounts(); });
+}
+
+void UserManagementWorker::readTokens()
+{
+    post([](UserManagementWorker& w) { w.doReadTokens(); });
+}
+
+void UserManagementWorker::createAccount(NewAccount account)
+{
+    post([account = std::move(account)](UserManagementWorker& w) { w.doCreateAccount(account); });
+}
+
+void UserManagementWorker::applyChanges(AccountChanges changes)
+{
+    post([changes = std::move(changes)](UserManagementWorker& w) { w.doApplyChanges(changes); });
+}
+
+void UserManagementWorker::unlockAccount(int slot)
+{
+    post([slot](UserManagementWorker& w) { w.doUnlockAccount(slot); });
+}
+
+void UserManagementWorker::deleteAccount(int slot)
+{
+    post([slot](UserManagementWorker& w) { w.doDeleteAccount(slot); });
+}
+
+void UserManagementWorker::readUserAccount(int slot)
+{
+    post([slot](UserManagementWorker& w) { w.doReadUserAccount(slot); });
+}
+
+void UserManagementWorker::readSystemAccount(int number)
+{
+    post([number](UserManagementWorker& w) { w.doReadSystemAccount(number); });
+}
+
+void UserManagementWorker::readSecuritySettings()
+{
+    post([](UserManagementWorker& w) { w.doReadSecuritySettings(); });
+}
+
+void UserManagementWorker::writeSecuritySettings()
+{
+    post([](UserManagementWorker& w) { w.doWriteSecuritySettings(); });
+}
+
+void UserManagementWorker::resetSecuritySettings()
+{
+    post([](UserManagementWorker& w) { w.doResetSecuritySettings(); });
+}
+
+void UserManagementWorker::addToken(QString name, std::vector<uint8_t> secret)
+{
+    post([name = std::move(name), secret = std::move(secret)](UserManagementWorker& w) mutable {
+        w.doAddToken(name, std::move(secret));
+    });
+}
+
+void UserManagementWorker::removeToken(int slot)
+{
+    post([slot](UserManagementWorker& w) { w.doRemoveToken(slot); });
+}
+
+void UserManagementWorker::renameToken(int slot, QString name)
+{
+    post([slot, name = std::move(name)](UserManagementWorker& w) { w.doRenameToken(slot, name); });
+}
+
+UserManagement::SecuritySettings UserManagementWorker::securitySettings() const
+{
+    std::lock_guard lock(m_settingsMutex);
+    return m_settings;
+}
+
+void UserManagementWorker::setSecuritySettings(const UserManagement::SecuritySettings& settings)
+{
+    std::lock_guard lock(m_settingsMutex);
+    m_settings = settings;
+}
+
+void UserManagementWorker::detachModels()
+{
+    m_accounts.detach();
+    m_tokens.detach();
+}
+
+void UserManagementWorker::fail(QStringList completed, QStringList failed)
+{
+    emit stepsFailed(std::move(completed), std::move(failed));
+    emit taskFailed();
+}
+
+void UserManagementWorker::runGuarded(const char* name, const std::function<void()>& step)
+{
+    BusyScope busy(*this);
+    try {
+        step();
+    } catch (const std::exception& error) {
+        qDebug() << "UserManagementWorker::runGuarded():" << name << "ended by an exception:" << error.what();
+        fail({}, {QString::fromLatin1(name)});
+    }
+}
+
+void UserManagementWorker::doReadAccounts()
+{
+    runGuarded("user_step_read_accounts", [this] {
+        ProgressFrame progress(*this);
+        m_accounts.with([](AccountListModel& model) { model.clear(); });
+        QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
+        // The listed system accounts (the anonymous ones belong to the security settings),
+        // then every user slot the device has; progress before each read.
+        constexpr int kListedSystemAccounts = UserManagement::SystemAccount::RecoveryPuk + 1;
+        constexpr int kReads = kListedSystemAccounts + UserManagement::kUserSlotCount;
+        int done = 0;
+        for (int n = 0; n < kListedSystemAccounts; ++n, ++done) {
+            progress.report(done * 100 / (kReads - 1));
+            if (const auto account = m_userManager->systemAccount(n))
+                m_accounts.with([&account](AccountListModel& model) { model.addSystemAccount(*account); });
+        }
+        for (int slot = 0; slot < UserManagement::kUserSlotCount; ++slot, ++done) {
+            progress.report(done * 100 / (kReads - 1));
+            if (const auto account = m_userManager->userAccount(slot))
+                m_accounts.with([&account](AccountListModel& model) { model.addUserAccount(*account); });
+        }
+    });
+}
+
+void UserManagementWorker::doReadTokens()
+{
+    runGuarded("user_step_read_tokens", [this] {
+        ProgressFrame progress(*this);
+        m_tokens.with([](TokenListModel& model) { model.clear(); });
+        QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
+        constexpr int kLast = UserManagement::kTokenSlotCount - 1;
+        for (int slot = 0; slot <= kLast; ++slot) {
+            progress.report(slot * 100 / kLast);
+            if (const auto name = m_userManager->tokenName(slot)) {
+                const QString text = QString::fromStdString(*name);
+                m_tokens.with([&text, slot](TokenListModel& model) { model.addToken(text, static_cast<uint32_t>(slot)); });
+            }
+        }
+        emit tokensRead();
+    });
+}
+
+void UserManagementWorker::doCreateAccount(UserManagementWorker::NewAccount account)
+{
+    runGuarded(kStepCreate, [this, &account] {
+        ProgressFrame progress(*this);
+        const auto slot = m_userManager->findEmptyUserSlot();
+        if (!slot) {
+            qDebug() << "UserManagementWorker::doCreateAccount(): no free user slot";
+            fail({}, {QString::fromLatin1(kStepNoFreeSlot)});
+            return;
+        }
+        const bool withPassword = !account.password.isEmpty();
+        const std::string password = utf8(account.password);
+        struct Step {
+            int progress;
+            const char* id;
+            const char* failureText;
+            std::function<Result()> call;
+        };
+        const int s = *slot;
+        UserManager& users = *m_userManager;
+        std::vector<Step> steps{
+            {0, kStepCreate, "Create Account Falied!", [&] { return users.userAccountCreate(s, utf8(account.name)); }},
+            {10, kStepPasswordUse, "Enable Password Falied!", [&] { return users.userAccountPasswordSetEnabled(s, withPassword); }},
+            {20, kStepRoles, "Change Roles Falied!", [&] { return users.userAccountChangeRoles(s, rolesOf(account.roles)); }},
+            {40, kStepTokens, "Change Tokens Falied!", [&] { return users.userAccountChangeTokens(s, account.tokens); }},
+        };
+        if (withPassword)
+            steps.push_back({60, kStepPassword, "Change Password Falied!", [&] { return users.userAccountPasswordChange(s, password); }});
+        steps.push_back({80, kStep2FA, "Set 2FA Falied!", [&] { return users.userAccountSet2FAEnabled(s, account.with2FA); }});
+        // Enabling is last: an account whose creation stopped half way stays disabled.
+        steps.push_back({90, kStepEnable, "Failed to enable account!", [&] { return users.userAccountSetEnabled(s, true); }});
+
+        QStringList completed;
+        for (const Step& step : steps) {
+            progress.report(step.progress);
+            if (!step.call().ok()) {
+                qDebug() << "UserManagementWorker::doCreateAccount():" << step.failureText << "slot" << s;
+                if (std::string_view(step.id) == kStepPassword)
+                    qDebug() << "UserManagementWorker::doCreateAccount(): password status"
+                             << static_cast<int>(users.userLastPasswordRequestStatus());
+                fail(completed, {QString::fromLatin1(step.id)});
+                return;
+            }
+            completed.append(QString::fromLatin1(step.id));
+        }
+        progress.report(100);
+        emit accountCreated();
+    });
+}
+
+void UserManagementWorker::doApplyChanges(UserManagementWorker::AccountChanges c)
+{
+    runGuarded("user_step_apply_changes", [this, &c] {
+        UserManager& users = *m_userManager;
+        QStringList completed;
+        QStringList failed;
+        const auto send = [&](const char* id, const std::function<Result()>& call) {
+            (call().ok() ? completed : failed).append(QString::fromLatin1(id));
+        };
+        if (c.isUserAccount) {
+            if (c.name)
+                send(kStepRename, [&] { return users.userAccountRename(c.slot, utf8(*c.name)); });
+            if (c.usePassword)
+                send(kStepPasswordUse, [&] { return users.userAccountPasswordSetEnabled(c.slot, *c.usePassword); });
+            if (c.password) {
+                send(kStepPassword, [&] { return users.userAccountPasswordChange(c.slot, utf8(*c.password)); });
+                qDebug() << "UserManagementWorker::doApplyChanges(): password change status"
+                         << static_cast<int>(users.userLastPasswordRequestStatus());
+            }
+            if (c.tokens)
+                send(kStepTokens, [&] { return users.userAccountChangeTokens(c.slot, *c.tokens); });
+            if (c.roles)
+                send(kStepRoles, [&] { return users.userAccountChangeRoles(c.slot, rolesOf(*c.roles)); });
+            if (c.requireTwoFactors)
+                send(kStep2FA, [&] { return users.userAccountSet2FAEnabled(c.slot, *c.requireTwoFactors); });
+            if (c.isEnabled)
+                send(kStepEnable, [&] { return users.userAccountSetEnabled(c.slot, *c.isEnabled); });
+        } else {
+            // A system account has a fixed name and no password of its own here.
+            if (c.tokens)
+                send(kStepTokens, [&] { return users.systemAccountChangeTokens(c.slot, *c.tokens); });
+            if (c.roles)
+                send(kStepRoles, [&] { return users.systemAccountChangeRoles(c.slot, rolesOf(*c.roles)); });
+            if (c.requireTwoFactors)
+                send(kStep2FA, [&] { return users.systemAccountSet2FAEnabled(c.slot, *c.requireTwoFactors); });
+            if (c.isEnabled)
+                send(kStepEnable, [&] { return users.systemAccountSetEnabled(c.slot, *c.isEnabled); });
+        }
+        const bool allApplied = failed.isEmpty();
+        emit accountChangesApplied(allApplied);
+        if (!allApplied)
+            fail(completed, failed);
+    });
+}
+
+void UserManagementWorker::doUnlockAccount(int slot)
+{
+    runGuarded(kStepUnlock, [this, slot] {
+        if (m_userManager->userAccountUnlock(slot).ok())
+            emit userAccountUnlocked(slot);
+        else
+            fail({}, {QString::fromLatin1(kStepUnlock)});
+    });
+}
+
+void UserManagementWorker::doDeleteAccount(int slot)
+{
+    runGuarded(kStepDelete, [this, slot] {
+        if (m_userManager->userAccountDelete(slot).ok())
+            emit userAccountDeleted(slot);
+        else
+            fail({}, {QString::fromLatin1(kStepDelete)});
+    });
+}
+
+void UserManagementWorker::doReadUserAccount(int slot)
+{
+    if (slot < 0 || slot >= UserManagement::kUserSlotCount)
+        return;
+    runGuarded("user_step_read_account", [this, slot] { emit userAccountChanged(m_userManager->userAccount(slot)); });
+}
+
+void UserManagementWorker::doReadSystemAccount(int number)
+{
+    if (number < 0 || number >= UserManagement::SystemAccount::kCount)
+        return;
+    runGuarded("user_step_read_account", [this, number] { emit systemAccountChanged(m_userManager->systemAccount(number)); });
+}
+
+void UserManagementWorker::doReadSecuritySettings()
+{
+    runGuarded(kStepReadSettings, [this] {
+        const auto settings = m_userManager->readSecuritySettings();
+        if (!settings) {
+            fail({}, {QString::fromLatin1(kStepReadSettings)});
+            return;
+        }
+        setSecuritySettings(*settings);
+        emit securitySettingsUpdated();
+    });
+}
+
+void UserManagementWorker::doWriteSecuritySettings()
+{
+    runGuarded(kStepWriteSettings, [this] {
+        if (m_userManager->writeSecuritySettings(securitySettings()).ok())
+            emit securitySettingsWritten();
+        else
+            fail({}, {QString::fromLatin1(kStepWriteSettings)});
+    });
+}
+
+void UserManagementWorker::doResetSecuritySettings()
+{
+    runGuarded(kStepResetSettings, [this] {
+        if (m_userManager->resetSecuritySettings().ok())
+            qDebug() << "UserManagementWorker::doResetSecuritySettings(): Security settings reset!";
+        else
+            fail({}, {QString::fromLatin1(kStepResetSettings)});
+    });
+}
+
+void UserManagementWorker::doAddToken(QString name, std::vector<uint8_t> secret)
+{
+    runGuarded(kStepTokenAdd, [this, &name, &secret] {
+        if (secret.empty()) {
+            // Without a secret the device would keep a token nobody can generate codes for.
+            qDebug() << "UserManagementWorker::doAddToken(): refused, no token secret";
+            fail({}, {QString::fromLatin1(kStepTokenAdd)});
+            return;
+        }
+        const auto slot = m_userManager->findEmptyTokenSlot();
+        if (!slot) {
+            wipe(secret);
+            fail({}, {QString::fromLatin1(kStepNoFreeTokenSlot)});
+            return;
+        }
+        const bool added = m_userManager->tokenAdd(*slot, utf8(name), secret).ok();
+        wipe(secret);
+        if (added)
+            emit tokenAdded(*slot, name);
+        else
+            fail({}, {QString::fromLatin1(kStepTokenAdd)});
+    });
+    wipe(secret);
+}
+
+void UserManagementWorker::doRemoveToken(int slot)
+{
+    runGuarded(kStepTokenRemove, [this, slot] {
+        if (m_userManager->tokenRemove(slot).ok())
+            emit tokenRemoved(slot);
+        else
+            fail({}, {QString::fromLatin1(kStepTokenRemove)});
+    });
+}
+
+void UserManagementWorker::doRenameToken(int slot, QString name)
+{
+    runGuarded(kStepTokenRename, [this, slot, &name] {
+        if (m_userManager->tokenRename(slot, utf8(name)).ok())
+            emit tokenRenamed(slot, name);
+        else
+            fail({}, {QString::fromLatin1(kStepTokenRename)});
+    });
+}
+
+void UserManagementWorker::shutdown()
+{
+    emit hasShutdown();
+}

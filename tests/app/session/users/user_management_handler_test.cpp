@@ -1,0 +1,589 @@
+// The user-management handler and its worker against the simulated user database, through
+// the whole stack: handler (test thread) -> worker (shared worker thread) -> UserManager ->
+// request queue (own thread) -> secure session -> simulated device.
+
+#include "session/users/token_secret.h"
+#include "session/users/user_management_handler.h"
+#include "shell/framework/worker_thread.h"
+#include "shell/startup/qr_code_provider.h"
+
+#include "services/user_manager.h"
+
+#include "app/shell/queued_wait.h"
+#include "services/user_service_rig.h"
+#include "support/totp.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <semaphore>
+
+namespace UserHandlerTest {
+
+using Db = Sim::UserDatabase;
+using Worker = UserManagementWorker;
+using Request = Db::Request;
+
+const std::vector<uint8_t> kTokenSecretA(Db::TokenSecretSize, 0x11);
+const QString kGoodPassword = QStringLiteral("Flame7Monitor!");
+
+bool isUserTask(const QVariant& task) { return task.metaType() == QMetaType::fromType<UserManagementTask>(); }
+
+// What the handler announced, in order.
+struct Announcements {
+    std::vector<QVariant> tasks;
+
+    std::vector<TaskEnum::Task> types() const
+    {
+        std::vector<TaskEnum::Task> out;
+        for (const auto& task : tasks)
+            out.push_back(isUserTask(task) ? task.value<UserManagementTask>().type() : task.value<BaseTask>().type());
+        return out;
+    }
+    bool contains(TaskEnum::Task type) const
+    {
+        const auto all = types();
+        return std::find(all.begin(), all.end(), type) != all.end();
+    }
+    std::optional<UserManagementTask> last(TaskEnum::Task type) const
+    {
+        for (auto it = tasks.rbegin(); it != tasks.rend(); ++it) {
+            if (isUserTask(*it) && it->value<UserManagementTask>().type() == type)
+                return it->value<UserManagementTask>();
+        }
+        return std::nullopt;
+    }
+};
+
+class UserManagementHandlerTest : public UserServiceTest {
+public:
+    using UserServiceTest::clearRequests;
+    using UserServiceTest::requests;
+    using UserServiceTest::rig;
+    using UserServiceTest::users;
+
+protected:
+    void SetUp() override
+    {
+        UserServiceTest::SetUp();
+        manager = std::make_shared<UserManager>(service, client->dataMap());
+        handler = std::make_unique<UserManagementHandler>();
+        handler->setWorkerPauses({std::chrono::milliseconds(1), std::chrono::milliseconds(1)});
+        handler->init(manager);
+        QObject::connect(handler.get(), &BaseHandler::nextTask, &context,
+                         [this](const QVariant& task) { announced.tasks.push_back(task); });
+        QObject::connect(handler.get(), &UserManagementHandler::taskFailed, &context, [this] { ++failures; });
+    }
+
+    void TearDown() override
+    {
+        handler.reset();
+        WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+        UserServiceTest::TearDown();
+    }
+
+public:
+    // Runs everything posted to the worker and everything it reported, also what the reports
+    // posted in turn.
+    static void settle()
+    {
+        for (int round = 0; round < 4; ++round) {
+            ASSERT_TRUE(WorkerThread::finishPostedWork(QueuedWait::kWaitMs));
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void runWizard(const QString& name, const QString& password, int tokenMask, int roles, bool with2FA)
+    {
+        handler->addUser();
+        handler->setUserName(name);
+        settle();
+        handler->setPassword(password, password);
+        settle();
+        handler->assignToken(tokenMask);
+        handler->assignRoles(roles);
+        QVariantMap info{{"name", name}, {"roles", roles}, {"tokens", tokenMask}, {"with2FA", with2FA}};
+        handler->finishAccountCreation(info);
+        settle();
+    }
+
+    std::shared_ptr<UserManager> manager;
+    std::unique_ptr<UserManagementHandler> handler;
+    QObject context;
+    Announcements announced;
+    int failures = 0;
+};
+
+uint16_t code(UserManager::Function function) { return static_cast<uint16_t>(function); }
+
+// The wizard creates the account in the first free slot: every step in order, enabling last.
+TEST_F(UserManagementHandlerTest, WizardCreatesTheAccountStepByStep)
+{
+    users->setToken(0, {"Phone", kTokenSecretA});
+    runWizard("alice", kGoodPassword, 1, UserManagementHandler::kDefaultRoles, true);
+
+    using F = UserManager::Function;
+    const std::vector<Request> expected{
+        {code(F::UserAccountCreate), 0, Db::Done},         {code(F::UserAccountPasswordEnable), 0, Db::Done},
+        {code(F::UserAccountChangeRoles), 0, Db::Done},    {code(F::UserAccountChangeTokens), 0, Db::Done},
+        {code(F::UserAccountPasswordChange), 0, Db::Done}, {code(F::UserAccountEnable2FA), 0, Db::Done},
+        {code(F::UserAccountEnable), 0, Db::Done},
+    };
+    EXPECT_EQ(users->requests(), expected);
+    EXPECT_EQ(announced.types(),
+              (std::vector<TaskEnum::Task>{TaskEnum::USER_CREATE_ACCOUNT, TaskEnum::USER_SET_PASSWORD,
+                                           TaskEnum::USER_ASSIGN_TOKEN, TaskEnum::USER_ASSIGN_ROLES,
+                                           TaskEnum::FINISH_ACCOUNT_CREATION, TaskEnum::ACCOUNT_CREATED}));
+    EXPECT_EQ(failures, 0);
+    const auto alice = users->user(0);
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(alice->name, "alice");
+    EXPECT_TRUE(alice->hasPassword(kGoodPassword.toStdString()));
+    EXPECT_EQ(alice->roles, 914u);
+    EXPECT_EQ(alice->tokens, 1u);
+    EXPECT_EQ(alice->settings & (Db::Enabled | Db::TwoFactor), Db::Enabled | Db::TwoFactor);
+
+    // The password stayed in the handler: no task value carries it.
+    const auto finish = announced.last(TaskEnum::FINISH_ACCOUNT_CREATION);
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(finish->password().isEmpty());
+    EXPECT_EQ(finish->name(), "alice");
+    EXPECT_EQ(finish->tokens(), 1);
+    EXPECT_EQ(finish->roles(), 914);
+    const auto roles = announced.last(TaskEnum::USER_ASSIGN_ROLES);
+    ASSERT_TRUE(roles);
+    EXPECT_EQ(roles->roles(), 914);
+    EXPECT_EQ(roles->slot(), -1);
+}
+
+// A refused step ends the creation there and names what ran; the account stays disabled.
+TEST_F(UserManagementHandlerTest, FailedRoleStepLeavesADisabledAccountAndNamesTheSteps)
+{
+    users->setFaults({.refusedFunctions = {{code(UserManager::Function::UserAccountChangeRoles), Db::InvalidArgument}}});
+    runWizard("alice", kGoodPassword, 0, 914, false);
+
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(announced.contains(TaskEnum::ACCOUNT_CREATED));
+    EXPECT_EQ(handler->completedSteps(), (QStringList{Worker::kStepCreate, Worker::kStepPasswordUse}));
+    EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepRoles});
+    const auto requests = users->requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests.back().code, code(UserManager::Function::UserAccountChangeRoles));
+    const auto alice = users->user(0);
+    ASSERT_TRUE(alice);
+    EXPECT_EQ(alice->settings & Db::Enabled, 0);
+    EXPECT_EQ(alice->roles, 0u);
+}
+
+TEST_F(UserManagementHandlerTest, NoFreeSlotFailsWithoutWriting)
+{
+    for (int slot = 0; slot < Db::UserSlots; ++slot)
+        users->setUser(slot, Db::User::named("user" + std::to_string(slot), 2));
+    clearRequests();
+    runWizard("alice", kGoodPassword, 0, 914, false);
+
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepNoFreeSlot});
+    EXPECT_TRUE(users->requests().empty());
+    for (const auto& request : requests())
+        EXPECT_FALSE(request.isWrite());
+}
+
+// Passwords are judged before they travel: one the rules refuse is never sent.
+TEST_F(UserManagementHandlerTest, PasswordsTheRulesRefuseAreNeverSent)
+{
+    users->setUser(1, Db::User::named("bob", 2));
+    handler->finishAccountCreation({{"name", "carol"}, {"password", "abc"}});
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"password", "1234567890"}});
+    settle();
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepPassword});
+    EXPECT_NE(handler->passwordCheck(), 0);
+    EXPECT_TRUE(users->requests().empty());
+    EXPECT_FALSE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+
+    // An empty wizard password switches password use off and sends no password.
+    handler->finishAccountCreation({{"name", "carol"}});
+    settle();
+    using F = UserManager::Function;
+    EXPECT_EQ(users->requests().size(), 6u);
+    for (const auto& request : users->requests())
+        EXPECT_NE(request.code, code(F::UserAccountPasswordChange));
+    EXPECT_TRUE(announced.contains(TaskEnum::ACCOUNT_CREATED));
+    EXPECT_FALSE(users->user(0)->authStatus & Db::PasswordActive);
+}
+
+// The secret shown to the user is the one the device gets, and authenticator apps agree on
+// its codes: checked with coreutils' base32, oathtool and zbarimg.
+TEST_F(UserManagementHandlerTest, TokenSecretReachesTheDeviceAsShown)
+{
+    const QString first = handler->createTokenSecret();
+    const QString text = handler->createTokenSecret();
+    const QRegularExpression base32(QStringLiteral("^[A-Z2-7]{64}$"));
+    EXPECT_TRUE(base32.match(first).hasMatch()) << first.toStdString();
+    EXPECT_TRUE(base32.match(text).hasMatch()) << text.toStdString();
+    EXPECT_NE(first, text);
+
+    handler->addToken(QStringLiteral("Phone"));
+    settle();
+    ASSERT_EQ(failures, 0);
+    const auto token = users->token(0);
+    ASSERT_TRUE(token);
+    EXPECT_EQ(token->name, "Phone");
+    ASSERT_EQ(handler->tokenListModel()->rowCount(), 1);
+
+    QProcess decode;
+    decode.start(QStringLiteral("base32"), {QStringLiteral("-d")});
+    decode.write(text.toLatin1() + '\n');
+    decode.closeWriteChannel();
+    ASSERT_TRUE(decode.waitForFinished());
+    const QByteArray decoded = decode.readAllStandardOutput();
+    EXPECT_EQ(std::vector<uint8_t>(decoded.begin(), decoded.end()), token->secret);
+
+    const uint64_t time = 1'765'000'000;
+    QProcess oath;
+    oath.start(QStringLiteral("oathtool"), {QStringLiteral("--totp"), QStringLiteral("-s"), QStringLiteral("10s"),
+                                            QStringLiteral("-b"), text, QStringLiteral("-N"),
+                                            QStringLiteral("@%1").arg(time)});
+    ASSERT_TRUE(oath.waitForFinished());
+    EXPECT_EQ(oath.readAllStandardOutput().trimmed().toStdString(),
+              QStringLiteral("%1").arg(TestSupport::totpCode(token->secret, time), 6, 10, QLatin1Char('0')).toStdString());
+
+    QTemporaryDir dir;
+    QSize size;
+    const QImage image = QRCodeProvider().requestImage(QStringLiteral("alice/") + text, &size, QSize());
+    const QString file = dir.filePath(QStringLiteral("enrolment.png"));
+    ASSERT_TRUE(image.scaled(image.size() * 4).save(file));
+    QProcess scan;
+    scan.start(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), file});
+    ASSERT_TRUE(scan.waitForFinished());
+    EXPECT_EQ(scan.readAllStandardOutput().trimmed().toStdString(),
+              ("otpauth://totp/alice?period=10&secret=" + text).toStdString());
+}
+
+// A secret serves one token: without a fresh one nothing is sent.
+TEST_F(UserManagementHandlerTest, TokenWithoutFreshSecretIsRefused)
+{
+    handler->addToken(QStringLiteral("Early"));
+    settle();
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(handler->failedSteps(), QStringList{UserManagementHandler::kStepNoTokenSecret});
+
+    handler->createTokenSecret();
+    handler->addToken(QStringLiteral("First"));
+    handler->addToken(QStringLiteral("Second"));
+    settle();
+    EXPECT_EQ(failures, 2);
+    EXPECT_TRUE(users->token(0));
+    EXPECT_FALSE(users->token(1));
+    using F = UserManager::Function;
+    EXPECT_EQ(users->requests(), (std::vector<Request>{{code(F::TokenAdd), 0, Db::Done}}));
+}
+
+// Security settings: read, change, write, read back; fields the screen does not edit keep
+// the device's values; values the device cannot hold are refused, nothing is sent.
+TEST_F(UserManagementHandlerTest, SecuritySettingsRoundTrip)
+{
+    rig.objectServer->setValue(UserManagement::ObjectId::kPairingTimeout, {0x10, 0x0E, 0, 0});
+    rig.objectServer->setValue(UserManagement::ObjectId::kAuditWarningLevelCritical, {33, 0});
+    handler->openSecuritySettings();
+    settle();
+    ASSERT_EQ(failures, 0);
+    EXPECT_TRUE(announced.contains(TaskEnum::SECURITY_SETTINGS));
+    EXPECT_EQ(handler->minPasswordLength(), 8);
+    EXPECT_EQ(handler->passwordMinLength(), 8);
+    EXPECT_EQ(handler->authRetryCount(), 5);
+    EXPECT_EQ(handler->sessionInactivityTimeout(), 900u);
+
+    int written = 0;
+    QObject scope;
+    QObject::connect(handler.get(), &UserManagementHandler::securitySettingsWritten, &scope, [&written] { ++written; });
+    handler->saveSecuritySettings(false, true, 1200, 7, 12, 300, true, 3, false, 0, true, 129, false, 512);
+    settle();
+    ASSERT_EQ(written, 1);
+    handler->openSecuritySettings();
+    settle();
+    const auto read = handler->securitySettings();
+    EXPECT_FALSE(read.enableBLE);
+    EXPECT_TRUE(read.lockControlElements);
+    EXPECT_EQ(read.authRetryTimeFrame, 1200u);
+    EXPECT_EQ(read.authRetryCount, 7);
+    EXPECT_EQ(read.minimumPasswordLength, 12);
+    EXPECT_EQ(read.sessionInactivityTimeout, 300u);
+    EXPECT_EQ(read.pairingTimeout, 3600u);
+    EXPECT_EQ(read.auditWarningLevelCritical, 33);
+    EXPECT_EQ(read.anonRolesModbus, 129u);
+    EXPECT_EQ(handler->anonymousAccountRoles(UserManagement::SystemAccount::AnonymousModbus), 129u);
+    EXPECT_TRUE(handler->anonymousAccountIsEnabled(UserManagement::SystemAccount::AnonymousBluetooth));
+    EXPECT_FALSE(handler->anonymousAccountIsEnabled(UserManagement::SystemAccount::AnonymousUsb));
+    EXPECT_EQ(handler->passwordMinLength(), 12);
+
+    clearRequests();
+    handler->saveSecuritySettings(true, false, 600, 70000, 10, 60, true, 0, true, 0, true, 0, true, 0);
+    handler->saveSecuritySettings(true, false, -1, 3, 65536, 60, true, 0, true, 0, true, 0, true, 0);
+    settle();
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(handler->failedSteps(), (QStringList{"user_step_invalid_setting_auth_retry_time_frame",
+                                                   "user_step_invalid_setting_minimum_password_length"}));
+    for (const auto& request : requests())
+        EXPECT_FALSE(request.isWrite());
+
+    handler->resetSecuritySettings();
+    settle();
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(rig.objectServer->value(UserManagement::ObjectId::kAuthRetryCount), (std::vector<uint8_t>{5, 0}));
+}
+
+// Changes are sent in full; each refused one is named, and ACCOUNT_CHANGED only follows
+// when the device took all of them.
+TEST_F(UserManagementHandlerTest, AccountChangesReportWhatTheDeviceRefused)
+{
+    users->setUser(1, Db::User::named("bob", 2, 0));
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"accountName", "robert"}, {"roles", 6},
+                                     {"accountIsEnabled", true}});
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_EQ(users->user(1)->name, "robert");
+    EXPECT_EQ(users->user(1)->roles, 6u);
+    EXPECT_EQ(users->user(1)->settings & Db::Enabled, Db::Enabled);
+
+    announced.tasks.clear();
+    users->setFaults({.refusedFunctions = {{code(UserManager::Function::UserAccountChangeRoles), Db::InvalidArgument}}});
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"roles", 2}, {"accountIsEnabled", false}});
+    settle();
+    EXPECT_FALSE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepRoles});
+    EXPECT_EQ(handler->completedSteps(), QStringList{Worker::kStepEnable});
+    EXPECT_EQ(users->user(1)->settings & Db::Enabled, 0);
+
+    // A system account takes neither a name nor a password.
+    users->setFaults({});
+    const auto before = users->requests().size();
+    handler->applyAccountChanges(2, {{"isUserAccount", false}, {"accountName", "x"}, {"password", "Secret77word"},
+                                     {"roles", 8}});
+    settle();
+    const auto after = users->requests();
+    ASSERT_EQ(after.size(), before + 1);
+    EXPECT_EQ(after.back(), (Request{code(UserManager::Function::SystemAccountChangeRoles), 2, Db::Done}));
+}
+
+// The listed accounts: system accounts 0 to 3 and every user slot, slot 7 included.
+TEST_F(UserManagementHandlerTest, ListsEveryUserSlotAndTheFirstFourSystemAccounts)
+{
+    users->setUser(0, Db::User::named("Admin", 48));
+    users->setUser(7, Db::User::named("last", 2));
+    std::vector<int> progress;
+    QObject scope;
+    QObject::connect(handler.get(), &BaseHandler::progressChanged, &scope, [&progress](int p) { progress.push_back(p); });
+    handler->listAccounts();
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::LIST_ACCOUNTS));
+    const auto* model = handler->accountListModel();
+    ASSERT_EQ(model->rowCount(), 6);
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(model->data(model->index(row, 0), AccountListModel::IsSystemAccount).toBool(), true);
+    EXPECT_EQ(model->data(model->index(5, 0), AccountListModel::AccountIndex).toInt(), 7);
+    EXPECT_EQ(model->data(model->index(5, 0), AccountListModel::DisplayName).toString(), "last");
+    ASSERT_FALSE(progress.empty());
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end() - 1));
+    EXPECT_EQ(progress.back(), 0);
+}
+
+// The edge cases of the wizard, of opening accounts and of the worker's requests, one row each.
+struct HandlerEdgeRow {
+    const char* name;
+    std::function<void(UserManagementHandlerTest&)> run;
+};
+
+class UserManagementHandlerEdge : public UserManagementHandlerTest, public ::testing::WithParamInterface<HandlerEdgeRow> {};
+
+void PrintTo(const HandlerEdgeRow& row, std::ostream* out) { *out << row.name; }
+
+// Counts a worker signal in the test thread.
+template <class Signal>
+std::shared_ptr<int> countSignal(UserManagementWorker* worker, Signal signal, QObject* context)
+{
+    auto count = std::make_shared<int>(0);
+    QObject::connect(worker, signal, context, [count] { ++*count; });
+    return count;
+}
+
+const std::vector<HandlerEdgeRow> kHandlerEdgeRows{
+    {"setPasswordFailing",
+     [](UserManagementHandlerTest& t) {
+         int checks = 0;
+         QObject scope;
+         QObject::connect(t.handler.get(), &UserManagementHandler::passwordCheckChanged, &scope, [&checks] { ++checks; });
+         t.handler->setPassword(QStringLiteral("short"), QStringLiteral("short"));
+         t.settle();
+         EXPECT_EQ(checks, 1);
+         EXPECT_TRUE(t.announced.tasks.empty());
+         EXPECT_NE(t.handler->passwordCheck() & PasswordRules::TooShort, 0);
+     }},
+    {"setPasswordPassing",
+     [](UserManagementHandlerTest& t) {
+         t.users->setToken(3, {"Key", kTokenSecretA});
+         t.handler->setPassword(kGoodPassword, kGoodPassword);
+         t.settle();
+         EXPECT_EQ(t.announced.types(), std::vector<TaskEnum::Task>{TaskEnum::USER_ASSIGN_TOKEN});
+         EXPECT_EQ(t.handler->tokenListModel()->rowCount(), 1);
+     }},
+    {"assignRolesAfterSkipTokenKeepsEarlierMask",
+     [](UserManagementHandlerTest& t) {
+         t.handler->addUser();
+         t.handler->skipToken();
+         t.handler->assignRoles(2);
+         EXPECT_EQ(t.announced.last(TaskEnum::FINISH_ACCOUNT_CREATION)->tokens(), 0);
+         t.handler->assignToken(4);
+         t.handler->skipToken();
+         EXPECT_EQ(t.announced.last(TaskEnum::USER_ASSIGN_ROLES)->tokens(), 0);
+         t.handler->assignRoles(2);
+         EXPECT_EQ(t.announced.last(TaskEnum::FINISH_ACCOUNT_CREATION)->tokens(), 4);
+     }},
+    {"changeAccountReadsTokensFirst",
+     [](UserManagementHandlerTest& t) {
+         t.users->setToken(0, {"Key", kTokenSecretA});
+         auto bob = Db::User::named("bob", 6, Db::Enabled | Db::Locked).withPassword("Bob-password1");
+         bob.tokens = 1;
+         t.users->setUser(2, std::move(bob));
+         int rowsWhenAnnounced = -1;
+         QObject scope;
+         QObject::connect(t.handler.get(), &BaseHandler::nextTask, &scope, [&](const QVariant&) {
+             rowsWhenAnnounced = t.handler->tokenListModel()->rowCount();
+         });
+         t.handler->changeAccount(2, true);
+         t.settle();
+         const auto task = t.announced.last(TaskEnum::USER_CHANGE);
+         ASSERT_TRUE(task);
+         EXPECT_EQ(rowsWhenAnnounced, 1);
+         EXPECT_EQ(task->name(), "bob");
+         EXPECT_EQ(task->slot(), 2);
+         EXPECT_EQ(task->roles(), 6);
+         EXPECT_EQ(task->tokens(), 1);
+         EXPECT_TRUE(task->usePassword());
+         EXPECT_TRUE(task->isLocked());
+         EXPECT_TRUE(task->isEnabled());
+         EXPECT_TRUE(task->password().isEmpty());
+     }},
+    {"changeAccountOnEmptySlotAnnouncesNothing",
+     [](UserManagementHandlerTest& t) {
+         t.handler->changeAccount(4, true);
+         t.settle();
+         EXPECT_TRUE(t.announced.tasks.empty());
+     }},
+    {"changeSystemAccount",
+     [](UserManagementHandlerTest& t) {
+         t.users->setSystemAccount(3, {Db::Enabled | Db::TwoFactor, 0, 8});
+         t.handler->changeAccount(3, false);
+         t.settle();
+         const auto task = t.announced.last(TaskEnum::USER_CHANGE);
+         ASSERT_TRUE(task);
+         EXPECT_FALSE(task->isUserAccount());
+         EXPECT_EQ(task->roles(), 8);
+         EXPECT_TRUE(task->requireTwoFactors());
+     }},
+    {"anonymousAccountsOutsideTheRange",
+     [](UserManagementHandlerTest& t) {
+         EXPECT_EQ(t.handler->anonymousAccountRoles(3), 0u);
+         EXPECT_FALSE(t.handler->anonymousAccountIsEnabled(8));
+         EXPECT_TRUE(t.handler->anonymousAccountIsEnabled(4));
+     }},
+    {"readUserAccountOutsideTheSlots",
+     [](UserManagementHandlerTest& t) {
+         t.users->setUser(7, Db::User::named("seven", 2));
+         auto* worker = t.handler->worker();
+         auto read = std::make_shared<std::vector<std::optional<std::string>>>();
+         QObject::connect(worker, &UserManagementWorker::userAccountChanged, &t.context,
+                          [read](const OptionalUserAccount& a) { read->push_back(a ? std::optional(a->name) : std::nullopt); });
+         worker->readUserAccount(8);
+         worker->readUserAccount(-1);
+         worker->readUserAccount(7);
+         worker->readSystemAccount(8);
+         t.settle();
+         EXPECT_EQ(*read, (std::vector<std::optional<std::string>>{std::string("seven")}));
+     }},
+    {"tokenSlotsWithAGap",
+     [](UserManagementHandlerTest& t) {
+         t.users->setToken(0, {"A", kTokenSecretA});
+         t.users->setToken(2, {"C", kTokenSecretA});
+         t.users->setToken(7, {"H", kTokenSecretA});
+         const auto tokensRead = countSignal(t.handler->worker(), &UserManagementWorker::tokensRead, &t.context);
+         t.handler->listTokens();
+         t.settle();
+         const auto* model = t.handler->tokenListModel();
+         ASSERT_EQ(model->rowCount(), 3);
+         EXPECT_EQ(model->data(model->index(0, 0), TokenListModel::TokenIndex).toInt(), 0);
+         EXPECT_EQ(model->data(model->index(1, 0), TokenListModel::TokenIndex).toInt(), 2);
+         EXPECT_EQ(model->data(model->index(2, 0), TokenListModel::TokenIndex).toInt(), 7);
+         EXPECT_EQ(*tokensRead, 1);
+     }},
+    {"twoQuickUnlocks",
+     [](UserManagementHandlerTest& t) {
+         t.users->setUser(1, Db::User::named("one", 2, Db::Enabled | Db::Locked));
+         t.users->setUser(2, Db::User::named("two", 2, Db::Enabled | Db::Locked));
+         std::vector<int> unlocked;
+         QObject scope;
+         QObject::connect(t.handler.get(), &UserManagementHandler::userAccountUnlocked, &scope,
+                          [&unlocked](int s) { unlocked.push_back(s); });
+         t.handler->unlockAccount(1);
+         t.handler->unlockAccount(2);
+         t.settle();
+         EXPECT_EQ(unlocked, (std::vector<int>{1, 2}));
+         const auto unlock = code(UserManager::Function::UserAccountUnlock);
+         EXPECT_EQ(t.users->requests(), (std::vector<Request>{{unlock, 1, Db::Done}, {unlock, 2, Db::Done}}));
+     }},
+    {"failedUnlockAndDeleteAreReported",
+     [](UserManagementHandlerTest& t) {
+         t.handler->unlockAccount(5);
+         t.handler->deleteAccount(5);
+         t.settle();
+         EXPECT_EQ(t.failures, 2);
+         EXPECT_EQ(t.handler->failedSteps(), QStringList{UserManagementWorker::kStepDelete});
+     }},
+    {"deleteRemovesTheRow",
+     [](UserManagementHandlerTest& t) {
+         t.users->setUser(1, Db::User::named("one", 2));
+         t.handler->listAccounts();
+         t.settle();
+         const int before = t.handler->accountListModel()->rowCount();
+         t.handler->deleteAccount(1);
+         t.settle();
+         EXPECT_EQ(t.handler->accountListModel()->rowCount(), before - 1);
+         EXPECT_FALSE(t.users->user(1));
+     }},
+};
+
+TEST_P(UserManagementHandlerEdge, Behaves) { GetParam().run(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Table, UserManagementHandlerEdge, ::testing::ValuesIn(kHandlerEdgeRows),
+                         [](const ::testing::TestParamInfo<HandlerEdgeRow>& info) { return std::string(info.param.name); });
+
+// A handler destroyed while its requests wait in the worker thread: the steps still run, find
+// no models (AddressSanitizer would see the destroyed ones) and announce nothing.
+TEST_F(UserManagementHandlerTest, DestroyedHandlerAnnouncesNothingAndKeepsOffItsModels)
+{
+    users->setToken(0, {"Key", kTokenSecretA});
+    users->setUser(1, Db::User::named("bob", 2));
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    QTimer::singleShot(0, handler->worker(), [gate] { gate->acquire(); });
+    handler->changeAccount(1, true); // token list empty: tokens first, then the account
+    handler->listAccounts();
+    handler->listTokens();
+    announced.tasks.clear();
+    handler.reset();
+    gate->release();
+    settle();
+    EXPECT_TRUE(announced.tasks.empty());
+    EXPECT_FALSE(requests().empty()); // the steps did run
+}
+
+} // namespace UserHandlerTest
