@@ -183,22 +183,47 @@ uint64_t LoginServer::successfulLogins() const
 
 void LoginServer::resetSession()
 {
-    std::lock_guard lock(m_mutex);
-    m_paired = false;
-    m_login.reset();
-    setRoles(std::nullopt);
+    {
+        std::lock_guard lock(m_mutex);
+        m_paired = false;
+        m_login.reset();
+        setRoles(std::nullopt);
+    }
+    announceRoles();
 }
 
 void LoginServer::setRoles(std::optional<uint32_t> roles)
 {
     m_sessionRoles = roles;
-    if (m_rolesHandler)
-        m_rolesHandler(roles);
+    m_rolesToAnnounce = roles;
+}
+
+void LoginServer::announceRoles()
+{
+    RolesHandler handler;
+    std::optional<std::optional<uint32_t>> roles;
+    {
+        std::lock_guard lock(m_mutex);
+        roles = std::exchange(m_rolesToAnnounce, std::nullopt);
+        handler = m_rolesHandler;
+    }
+    if (roles && handler)
+        handler(*roles);
 }
 
 std::optional<std::vector<uint8_t>> LoginServer::handlePayload(const std::vector<uint8_t>& payload)
 {
-    std::lock_guard lock(m_mutex);
+    std::optional<std::vector<uint8_t>> reply;
+    {
+        std::lock_guard lock(m_mutex);
+        reply = handlePayloadLocked(payload);
+    }
+    announceRoles();
+    return reply;
+}
+
+std::optional<std::vector<uint8_t>> LoginServer::handlePayloadLocked(const std::vector<uint8_t>& payload)
+{
     if (payload.empty() || payload[0] < SystemAccount || payload[0] > FactorRequest)
         return std::nullopt;
     const uint8_t id = payload[0];

@@ -152,12 +152,17 @@ private:
     bool isLockedNow(); // drops a lockout that has run out
     bool needsFirstFactor() const;
     bool needsTotp() const;
+    // Notes the session's roles under the lock; the handler hears of them once the lock is
+    // released (it takes the object server's lock, which in turn may call in here).
     void setRoles(std::optional<uint32_t> roles);
+    void announceRoles();
+    std::optional<std::vector<uint8_t>> handlePayloadLocked(const std::vector<uint8_t>& payload);
     std::optional<Account> findAccount(const std::variant<std::string, uint8_t>& name) const;
     bool certificateMatches(const Login& login, const std::vector<uint8_t>& certificate,
                             const std::vector<uint8_t>& issuer) const;
 
     mutable std::mutex m_mutex;
+    std::optional<std::optional<uint32_t>> m_rolesToAnnounce;
     const std::vector<uint8_t> m_trustAnchor;
     const std::shared_ptr<Clock> m_clock;
     std::vector<Account> m_accounts;
