@@ -7,7 +7,10 @@
 
 #include "capi/session_state.h"
 #include "capi/vexa.h"
+#include "sim/ble_module_update.h"
+#include "sim/safety_gateway_device.h"
 #include "sim/usb_standin.h"
+#include "sim/user_database.h"
 #include "support/test_pki.h"
 
 #include <QTemporaryDir>
@@ -70,6 +73,44 @@ public:
         return plugged;
     }
 
+    // A monitor with its services: the user database, the safety gateway with both
+    // controllers, the Bluetooth module's update, and an administrator "admin" (Manufacturer,
+    // Security Admin, Security User) whose password is AdminPassword beside "tech".
+    struct ServicedMonitor {
+        Sim::UsbStandIn::PluggedMonitor plugged;
+        std::shared_ptr<Sim::UserDatabase> users;
+        std::shared_ptr<Sim::SafetyGatewayDevice> safety;
+        std::shared_ptr<Sim::BleModuleUpdate> update;
+
+        Sim::ObjectServer& objects() const { return *plugged.monitor->objectServer; }
+        Sim::ContainerTransferDevice& device() const { return *plugged.monitor->device; }
+    };
+
+    ServicedMonitor plugServiced()
+    {
+        ServicedMonitor serviced;
+        serviced.plugged = plug();
+        const auto& monitor = serviced.plugged.monitor;
+        monitor->loginServer->addAccount(Sim::Account::user("admin", AdminRoles).withPassword(AdminPassword));
+        serviced.users = std::make_shared<Sim::UserDatabase>();
+        serviced.users->attachTo(monitor->objectServer);
+        serviced.safety = std::make_shared<Sim::SafetyGatewayDevice>(monitor->clock);
+        serviced.safety->attachTo(*monitor->objectServer);
+        serviced.update = std::make_shared<Sim::BleModuleUpdate>();
+        serviced.update->attachTo(*monitor->objectServer, *monitor->device);
+        return serviced;
+    }
+
+    // Plugs a serviced monitor, scans it, connects slot 0 to it and logs in as "admin"; the
+    // monitor is empty when a step failed.
+    ServicedMonitor plugServicedAndLogIn()
+    {
+        ServicedMonitor serviced = plugServiced();
+        if (scanUsb(1) != 1 || !connect(0, 0) || vexa_login(0, "admin", AdminPassword) != VEXA_LOGIN_SUCCEEDED)
+            serviced.plugged.monitor.reset();
+        return serviced;
+    }
+
     // Starts a USB scan and polls until `count` devices are listed; the number listed.
     size_t scanUsb(size_t count)
     {
@@ -105,6 +146,9 @@ public:
     static uint64_t busCalls() { return Sim::UsbStandIn::bus().calls(); }
 
     static constexpr const char* TechPassword = "flame-42";
+    static constexpr const char* AdminPassword = "admin-pw-7";
+    static constexpr uint32_t AdminRoles =
+        Sim::RoleBits::Manufacturer | Sim::RoleBits::SecurityAdmin | Sim::RoleBits::SecurityUser;
 
 private:
     QTemporaryDir m_dir;

@@ -44,6 +44,12 @@ std::optional<std::vector<uint8_t>> ContainerTransferDevice::lastContainer(uint8
     return m_lastContainers[containerType];
 }
 
+uint64_t ContainerTransferDevice::replyRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_replyRequests;
+}
+
 uint64_t ContainerTransferDevice::containersReceived() const
 {
     std::lock_guard lock(m_mutex);
@@ -167,6 +173,7 @@ bool ContainerTransferDevice::faultRefuses(uint64_t number) const
 std::vector<uint8_t> ContainerTransferDevice::replyPacket(uint8_t type, uint64_t number)
 {
     std::lock_guard lock(m_mutex);
+    ++m_replyRequests;
     if (m_faults.errorOnReplyGet && m_faults.errorOnReplyGet->packetNumber == number)
         return errorPacket(m_faults.errorOnReplyGet->code);
     if (type >= ContainerTypeCount)

@@ -124,6 +124,8 @@ public:
     // The last complete container of a type, as handed to its handler.
     std::optional<std::vector<uint8_t>> lastContainer(uint8_t containerType) const;
     uint64_t containersReceived() const;
+    // Reply-gets that reached the device, answered or refused.
+    uint64_t replyRequests() const;
 
 private:
     struct Incoming {
@@ -146,6 +148,7 @@ private:
     std::array<std::optional<std::vector<uint8_t>>, 3> m_replies;
     std::array<std::optional<std::vector<uint8_t>>, 3> m_lastContainers;
     uint64_t m_containersReceived = 0;
+    uint64_t m_replyRequests = 0;
     ReplyDelivery m_delivery = ReplyDelivery::OnRequest;
     ContainerTransferFaults m_faults;
 };

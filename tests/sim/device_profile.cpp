@@ -16,6 +16,7 @@ constexpr uint32_t M14 = Operator | M12;
 constexpr uint32_t M15 = ControlSystem | M14;
 constexpr uint32_t M16 = SecurityUser;
 constexpr uint32_t M32 = SecurityAdmin;
+constexpr uint32_t M44 = M12 | SecurityAdmin;
 constexpr uint32_t M46 = M14 | SecurityAdmin;
 constexpr uint32_t M48 = SecurityUser | SecurityAdmin;
 constexpr uint32_t M110 = M14 | SafetyExpert | SecurityAdmin;
@@ -83,6 +84,10 @@ std::vector<ObjectDefinition> catalogue()
     add(o, {6500}, 4, M32, M32);
     add(o, {6502}, 2, M32, M32);
     add(o, {6505}, 2, M48, M32);
+    add(o, {6506}, 258, M8, M8); // initial password (recovery PUK)
+    add(o, {6636}, 4, M48, M32);
+    // Functions: start the Bluetooth LE module's firmware update
+    o.push_back({6646, 2, M44, M44, true});
     return o;
 }
 

@@ -71,6 +71,10 @@ struct DeviceProfile {
     // - identify answers 20, 129, 130, 148, 24, 29, 276, 2052 and 2062;
     // - the role objects 6040 to 6048 (their values come from the object server's roles,
     //   see role_objects.h);
+    // - the security settings 6500, 6502, 6505 and 6636; the initial password 6506, which
+    //   only the manufacturer may read and write;
+    // - function 6646, start of the Bluetooth LE module's firmware update (see
+    //   ble_module_update.h for what follows it);
     // - anonymous roles: USB Operator + Technician + USB (518), paired Bluetooth Operator +
     //   Technician + BLE (262), Modbus ControlSystem + Modbus (129), unpaired Bluetooth none.
     static DeviceProfile flameMonitor();

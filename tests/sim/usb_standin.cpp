@@ -44,7 +44,8 @@ public:
                 << "logins " << m_monitor->loginServer->successfulLogins() << '\n'
                 << "failed-attempts " << m_monitor->loginServer->failedAttempts() << '\n'
                 << "close-messages " << m_monitor->closeMessages() << '\n'
-                << "requests " << m_monitor->device->containersReceived() << '\n';
+                << "requests " << m_monitor->device->containersReceived() << '\n'
+                << "reply-requests " << m_monitor->device->replyRequests() << '\n';
         }
         std::error_code ignored;
         std::filesystem::rename(temporary, target, ignored);
@@ -65,18 +66,28 @@ private:
         m_monitor = std::make_shared<SecureFlameMonitor>(TestPki::Pki::readFolder(pkiFolder),
                                                          UsbFrameAdapter::MaxPacketSize, *profile);
         m_monitor->objectServer->setInterface(Interface::Usb);
-        if (const char* account = setting("KIVO_USB_SIM_ACCOUNT")) {
-            const std::string text(account);
-            const auto colon = text.find(':');
-            m_monitor->loginServer->addAccount(
-                Account::user(text.substr(0, colon), RoleBits::Technician)
-                    .withPassword(colon == std::string::npos ? std::string() : text.substr(colon + 1)));
-        }
+        addAccount("KIVO_USB_SIM_ACCOUNT", RoleBits::Technician);
+        addAccount("KIVO_USB_SIM_ADMIN", AdminRoles);
         bus.plugFlameMonitor(0, std::make_shared<UsbFrameAdapter>(m_monitor->device));
         if (const char* stateFile = setting("KIVO_USB_SIM_STATE"))
             m_stateFile = stateFile;
         writeState();
     }
+
+    // An account "<user>:<password>" from the variable, when set.
+    void addAccount(const char* variable, uint32_t roles)
+    {
+        const char* account = setting(variable);
+        if (account == nullptr)
+            return;
+        const std::string text(account);
+        const auto colon = text.find(':');
+        m_monitor->loginServer->addAccount(Account::user(text.substr(0, colon), roles)
+                                               .withPassword(colon == std::string::npos ? std::string()
+                                                                                        : text.substr(colon + 1)));
+    }
+
+    static constexpr uint32_t AdminRoles = RoleBits::Manufacturer | RoleBits::SecurityAdmin | RoleBits::SecurityUser;
 
     std::shared_ptr<SecureFlameMonitor> m_monitor;
     std::string m_stateFile;

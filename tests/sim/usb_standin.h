@@ -17,9 +17,12 @@
 // |                      | plugged in; without it the bus stays empty                       |
 // | KIVO_USB_SIM_PROFILE | a name of profileNamed (default "flame-monitor")                 |
 // | KIVO_USB_SIM_ACCOUNT | "<user>:<password>", a technician account of the monitor         |
+// | KIVO_USB_SIM_ADMIN   | "<user>:<password>", an account with the roles Manufacturer,     |
+// |                      | Security Admin and Security User                                 |
 // | KIVO_USB_SIM_STATE   | file rewritten after every bulk transfer with what the monitor   |
 // |                      | saw, one "<name> <count>" line each: handshakes, logins (that    |
 // |                      | succeeded), failed-attempts (in a row), close-messages, requests |
+// |                      | (containers received), reply-requests                            |
 //
 // The bus, once made, stays until the process has ended (it is never destroyed): the
 // library releases sessions that a host left connected while the process exits, and their
