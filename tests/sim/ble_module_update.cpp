@@ -43,11 +43,25 @@ uint64_t BleModuleUpdate::containersReceived() const
     return m_containers;
 }
 
+std::vector<std::vector<uint8_t>> BleModuleUpdate::acceptedImages() const
+{
+    std::lock_guard lock(m_mutex);
+    auto images = m_earlierImages;
+    for (auto& image : m_receiver->acceptedImages())
+        images.push_back(std::move(image));
+    return images;
+}
+
 uint8_t BleModuleUpdate::start()
 {
     std::lock_guard lock(m_mutex);
     if (m_faults.refuseStart)
         return *m_faults.refuseStart;
+    if (m_receiver->awaitingImage()) {
+        for (auto& image : m_receiver->acceptedImages())
+            m_earlierImages.push_back(std::move(image));
+        m_receiver = std::make_shared<FirmwareUpdateReceiver>();
+    }
     m_open = true;
     return 0;
 }

@@ -10,7 +10,8 @@
 // Behaviour that the tables leave open, as this simulated device shows it:
 // - Before 6646 has run, a container of type 2 is refused with the container-transfer error
 //   UnsupportedContainerType (3). Once opened, the update stays open until an update reply has
-//   been sent (accepted or not); then 6646 must run again.
+//   been sent (accepted or not); then 6646 must run again. 6646 during an update drops the
+//   unfinished one and starts afresh.
 // - Type 2 containers reach the device beside the secure session, unencrypted.
 //
 // Fault switches (setFaults), one row each:
@@ -49,7 +50,7 @@ public:
     void setFaults(BleModuleUpdateFaults faults);
     bool isOpen() const;
     // Images the module took.
-    std::vector<std::vector<uint8_t>> acceptedImages() const { return m_receiver->acceptedImages(); }
+    std::vector<std::vector<uint8_t>> acceptedImages() const;
     // Containers of type 2 that reached the device.
     uint64_t containersReceived() const;
 
@@ -57,8 +58,9 @@ private:
     uint8_t start();
     ContainerReply handle(const std::vector<uint8_t>& container);
 
-    const std::shared_ptr<FirmwareUpdateReceiver> m_receiver;
     mutable std::mutex m_mutex;
+    std::shared_ptr<FirmwareUpdateReceiver> m_receiver;
+    std::vector<std::vector<uint8_t>> m_earlierImages; // of receivers dropped by a new start
     BleModuleUpdateFaults m_faults;
     bool m_open = false;
     uint64_t m_containers = 0;
