@@ -87,9 +87,12 @@ protected:
         command << "env LD_PRELOAD=" << quoted(KIVO_USB_STANDIN) << " LD_LIBRARY_PATH="
                 << quoted((prefix / KIVO_INSTALL_LIBDIR).string()) << " KIVO_USB_SIM_PKI=" << quoted((root / "pki").string())
                 << " KIVO_USB_SIM_PROFILE=" << profileName << " KIVO_USB_SIM_ACCOUNT=" << quoted("tech:" + password)
+                << " KIVO_USB_SIM_ADMIN=" << quoted("admin:" + adminPassword)
                 << " KIVO_USB_SIM_STATE=" << quoted(state.string()) << " " << quoted((root / "vexa_host").string())
                 << " " << quoted(tool.string()) << " tech " << quoted(password) << " " << profile->deviceTypeCode << " "
                 << profile->deviceStatus << " " << quoted(profile->bluetoothName) << " " << mode;
+        if (mode == "objects")
+            command << " admin " << quoted(adminPassword);
         return runCommand(command.str(), root / ("host-" + mode + ".log"));
     }
 
@@ -98,6 +101,7 @@ protected:
     std::filesystem::path prefix;
     std::filesystem::path state;
     const std::string password = "host-password-7";
+    const std::string adminPassword = "host-admin-password-3";
 };
 
 } // namespace
@@ -127,6 +131,14 @@ TEST_F(InstalledHost, AC99HostScansConnectsLogsInAndDisconnects)
     EXPECT_EQ(seen.at("logins"), 1u);
     EXPECT_EQ(seen.at("close-messages"), 1u);
     EXPECT_EQ(seen.at("failed-attempts"), 0u);
+
+    // Objects, security settings and the initial password, as an administrator and as the
+    // first user.
+    state = root / "objects.state";
+    const HostRun objects = runHost("flame-monitor", "objects");
+    EXPECT_EQ(objects.status, 0) << objects.output;
+    EXPECT_EQ(objects.output.find("Sanitizer"), std::string::npos) << objects.output;
+    EXPECT_EQ(simulatorState(state).at("logins"), 3u);
 
     // Exiting while still connected: clean, without a sanitizer's report, and the session
     // released at unload still closes itself on the device.
