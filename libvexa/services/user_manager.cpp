@@ -37,13 +37,33 @@ Result UserManager::write(const NetworkObjectList& objects)
     return m_service ? m_service->write(objects) : m_client->write(objects);
 }
 
-std::optional<NetworkObjectList> UserManager::fill(const std::vector<Field>& fields, const char* operation) const
+UserManager::RequestObjects::RequestObjects(NetworkObjectList objects)
+    : m_objects(std::move(objects))
+{
+}
+
+UserManager::RequestObjects::RequestObjects(RequestObjects&& other) noexcept
+    : m_objects(std::move(other.m_objects))
+{
+    other.m_objects.clear();
+}
+
+UserManager::RequestObjects::~RequestObjects()
+{
+    for (const auto& object : m_objects)
+        if (object && object->isSecret())
+            object->setData(std::vector<uint8_t>(object->size(), 0));
+}
+
+std::optional<UserManager::RequestObjects> UserManager::fill(const std::vector<Field>& fields,
+                                                             const char* operation) const
 {
     std::vector<uint16_t> ids;
     ids.reserve(fields.size());
     for (const Field& field : fields)
         ids.push_back(field.id);
-    NetworkObjectList objects(ids, m_dataMap);
+    RequestObjects request{NetworkObjectList(ids, m_dataMap)};
+    NetworkObjectList& objects = request.list();
     if (!objects.isValid())
         return std::nullopt;
 
@@ -84,7 +104,7 @@ std::optional<NetworkObjectList> UserManager::fill(const std::vector<Field>& fie
                 object.from(std::get<std::span<const uint8_t>>(value));
         }
     }
-    return objects;
+    return std::optional<RequestObjects>(std::move(request));
 }
 
 std::vector<UserManager::Field> UserManager::functionFields(Function code, std::optional<int> slot,

@@ -180,13 +180,31 @@ private:
         Fill fill = Fill::UpToObject;
     };
 
+    // The objects of one request. The bytes of its credentials (passwords, secrets, keys) are
+    // overwritten when it goes, so that no copy of them outlives the request in this manager.
+    class RequestObjects {
+    public:
+        explicit RequestObjects(Vexa::NetworkObjectList objects);
+        ~RequestObjects();
+        RequestObjects(RequestObjects&& other) noexcept;
+        RequestObjects(const RequestObjects&) = delete;
+        RequestObjects& operator=(const RequestObjects&) = delete;
+        RequestObjects& operator=(RequestObjects&&) = delete;
+
+        operator const Vexa::NetworkObjectList&() const { return m_objects; }
+        Vexa::NetworkObjectList& list() { return m_objects; }
+
+    private:
+        Vexa::NetworkObjectList m_objects;
+    };
+
     Result read(const Vexa::NetworkObjectList& objects);
     Result write(const Vexa::NetworkObjectList& objects);
 
     // The objects of the fields, filled, in field order; empty when the map does not know one
     // of them or an operand does not fit its object as its Fill asks (logged with the id,
     // never the value).
-    std::optional<Vexa::NetworkObjectList> fill(const std::vector<Field>& fields, const char* operation) const;
+    std::optional<RequestObjects> fill(const std::vector<Field>& fields, const char* operation) const;
     // Operands, then the target slot (when given), function code and trigger.
     static std::vector<Field> functionFields(Function code, std::optional<int> slot, std::vector<Field> operands = {});
     // Writes the fields in one request and reads the status of the request.

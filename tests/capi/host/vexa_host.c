@@ -102,7 +102,7 @@ static int workWithObjects(const char* folder, const char* user, const char* pas
         return failed("vexa_setInitialPassword");
     length = (uint16_t)strlen(puk);
     memset(text, '#', sizeof text);
-    if (vexa_getInitialPassword(1, text, &length) != 1 || length != strlen(puk) || memcmp(text, puk, length) != 0 ||
+    if (vexa_getInitialPassword(1, text, &length) != 1 || (size_t)length != strlen(puk) || memcmp(text, puk, length) != 0 ||
         text[length] != '#')
         return failed("vexa_getInitialPassword");
     memset(zeros, 0, sizeof zeros);
@@ -126,7 +126,7 @@ static int workWithObjects(const char* folder, const char* user, const char* pas
     if (!connectAndLogIn(folder, user, password))
         return failed("login of the first user");
     length = (uint16_t)sizeof text;
-    if (vexa_getInitialPassword(1, text, &length) != 0 || length != sizeof text)
+    if (vexa_getInitialPassword(1, text, &length) != 0 || (size_t)length != sizeof text)
         return failed("initial password with low roles");
     if (vexa_getCurrentUserRoles(1) != VEXA_ROLE_TECHNICIAN)
         return failed("roles of the first user");
