@@ -155,22 +155,25 @@ public:
             delays.push_back(p.first);
         return delays;
     }
-    // Runs the posted steps in order (and those they post), as the worker thread would.
+    // Runs the steps posted so far in order, as the worker thread would; steps they post stay
+    // queued for the next call.
     size_t runPosted()
     {
-        size_t count = 0;
-        for (;;) {
+        size_t due = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            due = m_posted.size();
+        }
+        for (size_t i = 0; i < due; ++i) {
             std::function<void()> step;
             {
                 std::lock_guard lock(m_mutex);
-                if (m_posted.empty())
-                    return count;
                 step = std::move(m_posted.front().second);
                 m_posted.pop_front();
             }
             step();
-            ++count;
         }
+        return due;
     }
     void clear()
     {
