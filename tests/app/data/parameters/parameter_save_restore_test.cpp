@@ -17,6 +17,7 @@
 #include "sim/safety_reply_rules.h"
 
 #include <QDir>
+#include <QFile>
 #include <QStringList>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -175,6 +176,33 @@ TEST(ParameterSaveAll, WritesBothFilesLinksThemAndPrintsAReportOnlyWhenNamed)
     const QString text = runTool(QStringLiteral(KIVO_PDFTOTEXT), {report, QStringLiteral("-")});
     EXPECT_TRUE(text.contains(QStringLiteral("Tolvane - Parameter list"))) << text.toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral(" -> ")));
+}
+
+// A history file that cannot be written is reported, and only what was stored is linked.
+TEST(ParameterSaveAll, AFileThatCannotBeWrittenIsReportedAndNotLinked)
+{
+    freshHistory();
+    SaveRestoreRig s;
+    const auto file = deviceFile();
+    // A plain file where the parameter-data folder belongs.
+    const QString folder = QString::fromStdString(std::string(StandardPath::parameterDataPath()));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    s.saveAll(file);
+    QFile::remove(folder);
+    QDir().mkpath(folder);
+    ASSERT_EQ(s.outcomes.size(), 1u);
+    EXPECT_FALSE(s.outcomes[0].first);
+    EXPECT_EQ(s.outcomes[0].second, "The parameter set could not be saved.");
+    EXPECT_TRUE(file->parameters.empty());
+    EXPECT_EQ(file->autoLearnDataSets.size(), 1u);
+    DeviceFile stored;
+    ASSERT_TRUE(stored.load(file->id));
+    EXPECT_TRUE(stored.parameters.empty());
+    EXPECT_EQ(stored.autoLearnDataSets, file->autoLearnDataSets);
 }
 
 // The link drops during the safety read and comes back: the save waits for it, pauses, reads
