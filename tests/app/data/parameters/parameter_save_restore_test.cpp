@@ -185,7 +185,9 @@ TEST(ParameterSaveAll, AFileThatCannotBeWrittenIsReportedAndNotLinked)
     SaveRestoreRig s;
     const auto file = deviceFile();
     // A plain file where the parameter-data folder belongs.
-    const QString folder = QString::fromStdString(std::string(StandardPath::parameterDataPath()));
+    QString folder = QString::fromStdString(std::string(StandardPath::parameterDataPath()));
+    while (folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
     ASSERT_TRUE(QDir(folder).removeRecursively());
     QFile blocker(folder);
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
