@@ -6,7 +6,7 @@ namespace {
 
 constexpr uint32_t kDeveloperReaders = RoleBits::Technician | RoleBits::Manufacturer;
 
-void defineIfMissing(ObjectServer& server, ObjectDefinition object)
+void developerDefineIfMissing(ObjectServer& server, ObjectDefinition object)
 {
     if (!server.value(object.id))
         server.define(object);
@@ -38,13 +38,13 @@ std::vector<std::pair<uint16_t, std::vector<uint8_t>>> valuesOf(uint16_t control
 
 void attachTo(ObjectServer& server)
 {
-    defineIfMissing(server, {SelectorId, 2, DeveloperRole, DeveloperRole});
+    developerDefineIfMissing(server, {SelectorId, 2, DeveloperRole, DeveloperRole});
     for (uint16_t id = FirstCounterId; id <= LastCounterId; ++id)
-        defineIfMissing(server, {id, 2, kDeveloperReaders, 0});
+        developerDefineIfMissing(server, {id, 2, kDeveloperReaders, 0});
     for (uint16_t id = FirstInfoId; id <= LastInfoId; id += 2)
-        defineIfMissing(server, {id, 4, kDeveloperReaders, 0});
+        developerDefineIfMissing(server, {id, 4, kDeveloperReaders, 0});
     for (uint16_t id = FirstIComId; id <= LastIComId; id += 2)
-        defineIfMissing(server, {id, 4, DeveloperRole, 0});
+        developerDefineIfMissing(server, {id, 4, DeveloperRole, 0});
     for (auto& [id, bytes] : valuesOf(0))
         server.setValue(id, bytes);
     server.setWriteCheck(SelectorId, [](uint16_t, const std::vector<uint8_t>& bytes) -> uint8_t {

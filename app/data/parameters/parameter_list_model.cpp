@@ -6,11 +6,11 @@
 
 namespace {
 
-constexpr uint32_t kReadWrite = ParameterListModel::IsReadable | ParameterListModel::IsWritable;
-constexpr uint32_t kReadOnly = ParameterListModel::IsReadable;
-constexpr int kBlankRows = 35;
+constexpr uint32_t kListReadWrite = ParameterListModel::IsReadable | ParameterListModel::IsWritable;
+constexpr uint32_t kListReadOnly = ParameterListModel::IsReadable;
+constexpr int kListBlankRows = 35;
 
-ParameterListModel::Entry blankEntry()
+ParameterListModel::Entry blankListEntry()
 {
     ParameterListModel::Entry entry;
     // A new row holds the empty text, not an invalid value.
@@ -21,10 +21,10 @@ ParameterListModel::Entry blankEntry()
     return entry;
 }
 
-ParameterListModel::Entry row(const char* category, const char* type, const QString& name, ParameterKey key,
+ParameterListModel::Entry listRow(const char* category, const char* type, const QString& name, ParameterKey key,
                               uint32_t access)
 {
-    auto entry = blankEntry();
+    auto entry = blankListEntry();
     entry.category = QString::fromLatin1(category);
     entry.displayType = QString::fromLatin1(type);
     entry.displayName = name;
@@ -33,8 +33,8 @@ ParameterListModel::Entry row(const char* category, const char* type, const QStr
     return entry;
 }
 
-ParameterKey safetyKey(int id) { return ParameterFile::SafetyKey{static_cast<SafetyParamId>(id), std::nullopt}; }
-ParameterKey commonKey(int id) { return static_cast<CommonParamId>(id); }
+ParameterKey serviceSafetyKey(int id) { return ParameterFile::SafetyKey{static_cast<SafetyParamId>(id), std::nullopt}; }
+ParameterKey serviceCommonKey(int id) { return static_cast<CommonParamId>(id); }
 
 struct ServiceRow {
     const char* category;
@@ -156,9 +156,9 @@ const ErrorBitTables& errorBitTables()
     return tables;
 }
 
-QString hex32(uint32_t value) { return QStringLiteral("0x") + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(); }
+QString hex32Text(uint32_t value) { return QStringLiteral("0x") + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(); }
 
-QString twoDigits(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+QString twoDigitNumber(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
 } // namespace
 
@@ -285,10 +285,10 @@ void ParameterListModel::initDevParams()
     std::vector<Entry> rows;
     rows.reserve(46);
     for (const ServiceRow& r : kServiceRows)
-        rows.push_back(row(r.category, r.type, QString::fromLatin1(r.name), r.kind == 2 ? commonKey(r.id) : safetyKey(r.id),
-                           r.id == 16 && r.kind == 2 ? kReadOnly : kReadWrite));
+        rows.push_back(listRow(r.category, r.type, QString::fromLatin1(r.name), r.kind == 2 ? serviceCommonKey(r.id) : serviceSafetyKey(r.id),
+                           r.id == 16 && r.kind == 2 ? kListReadOnly : kListReadWrite));
     for (int i = 0; i < 20; ++i)
-        rows.push_back(row("Gain Control", "u16", QString::fromLatin1(kGainControlNames[i]), safetyKey(916 + 2 * i), kReadWrite));
+        rows.push_back(listRow("Gain Control", "u16", QString::fromLatin1(kGainControlNames[i]), serviceSafetyKey(916 + 2 * i), kListReadWrite));
     m_selectedRange = FlameMonitor::Range::A;
     replaceRows(std::move(rows));
 }
@@ -300,12 +300,12 @@ void ParameterListModel::initErrorCountParams()
     for (int c = 0; c < 19; ++c) {
         const CheckRow& check = kChecks[c];
         const QString name = QStringLiteral("%1_%2").arg(c, 2, 16, QLatin1Char('0')).toUpper().arg(QString::fromLatin1(check.name));
-        rows.push_back(row("Error Counter", "err_stat", name, ParameterKey{check.counter}, kReadOnly));
-        rows.push_back(row("Error Counter", "hex32err", name + QStringLiteral("_Info"), ParameterKey{check.info}, kReadOnly));
+        rows.push_back(listRow("Error Counter", "err_stat", name, ParameterKey{check.counter}, kListReadOnly));
+        rows.push_back(listRow("Error Counter", "hex32err", name + QStringLiteral("_Info"), ParameterKey{check.info}, kListReadOnly));
     }
     for (int i = 0; i < 8; ++i)
-        rows.push_back(row("ICom Error", "u32", QString::fromLatin1(kIComNames[i]),
-                           ParameterKey{static_cast<uint16_t>(3753 + 2 * i)}, kReadOnly));
+        rows.push_back(listRow("ICom Error", "u32", QString::fromLatin1(kIComNames[i]),
+                           ParameterKey{static_cast<uint16_t>(3753 + 2 * i)}, kListReadOnly));
     replaceRows(std::move(rows));
 }
 
@@ -334,7 +334,7 @@ void ParameterListModel::setParameterSet(const ParameterFile& set)
     if (n > 0) {
         beginInsertRows(QModelIndex(), 0, n - 1);
         for (size_t i = 0; i < set.size(); ++i) {
-            Entry entry = blankEntry();
+            Entry entry = blankListEntry();
             entry.key = set.parameterKey(i);
             if (const auto* object = std::get_if<uint16_t>(&entry.key)) {
                 entry.displayName = naming.parameterName(*object);
@@ -361,11 +361,11 @@ void ParameterListModel::setParameterSet(const ParameterFile& set)
     for (size_t slot = 0; slot < ParameterFile::kFilterSlots; ++slot) {
         if (!set.hasFilter(slot))
             continue;
-        const QString category = QCoreApplication::translate("ParameterListModel", "Filter ") + twoDigits(static_cast<int>(slot) + 1);
+        const QString category = QCoreApplication::translate("ParameterListModel", "Filter ") + twoDigitNumber(static_cast<int>(slot) + 1);
         for (size_t j = 0; j < ParameterFile::kFilterAmplitudes; ++j) {
-            Entry entry = blankEntry();
+            Entry entry = blankListEntry();
             entry.category = category;
-            entry.displayName = QCoreApplication::translate("ParameterListModel", "Amplitude ") + twoDigits(static_cast<int>(j) + 1);
+            entry.displayName = QCoreApplication::translate("ParameterListModel", "Amplitude ") + twoDigitNumber(static_cast<int>(j) + 1);
             entry.values[0].oldValue = QVariant(static_cast<int>(set.filterOldValue(slot, j)));
             entry.values[0].newValue = QVariant(static_cast<int>(set.filterNewValue(slot, j)));
             filterRows.push_back(std::move(entry));
@@ -382,7 +382,7 @@ void ParameterListModel::setParameterSet(const ParameterFile& set)
 
 void ParameterListModel::resetRows(const SafetyParameters::All&, const SafetyParameters::All&, uint64_t)
 {
-    replaceRows(std::vector<Entry>(kBlankRows, blankEntry()));
+    replaceRows(std::vector<Entry>(kListBlankRows, blankListEntry()));
     m_sourceUUID.clear();
 }
 
@@ -455,10 +455,10 @@ QString ParameterListModel::formatValue(const QString& displayType, const QVaria
         return QStringLiteral("State: %1 - Counter: %2").arg(QLatin1String(state)).arg(v & 0xFF);
     }
     if (displayType == QLatin1String("hex32"))
-        return hex32(static_cast<uint32_t>(number()));
+        return hex32Text(static_cast<uint32_t>(number()));
     if (displayType == QLatin1String("hex32err")) {
         const auto v = static_cast<uint32_t>(number());
-        QString text = hex32(v);
+        QString text = hex32Text(v);
         const auto& names = errorBitNames(v >> 24);
         for (size_t bit = 0; bit < names.size(); ++bit)
             if (v & (1u << bit))

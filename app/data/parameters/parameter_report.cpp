@@ -15,11 +15,11 @@ namespace ParameterReport {
 
 namespace {
 
-QString escaped(const QString& text) { return text.toHtmlEscaped(); }
+QString reportEscaped(const QString& text) { return text.toHtmlEscaped(); }
 
-QString floatText(float value) { return QString::number(static_cast<double>(value), 'g', 6); }
+QString reportFloatText(float value) { return QString::number(static_cast<double>(value), 'g', 6); }
 
-QString tableRow(const QString& name, const QString& value)
+QString reportTableRow(const QString& name, const QString& value)
 {
     return QStringLiteral("<tr><td><b>") + name + QStringLiteral("</b></td><td>") + value + QStringLiteral("</td></tr>");
 }
@@ -51,14 +51,14 @@ public:
         write(m_naming.parameterName(id), oldValue == newValue, valueText(id, oldValue), valueText(id, newValue));
     }
 
-    void section(uint32_t group) { m_stream << "<h3>" << escaped(m_naming.groupName(group)) << "</h3><table>"; }
+    void section(uint32_t group) { m_stream << "<h3>" << reportEscaped(m_naming.groupName(group)) << "</h3><table>"; }
     void endSection() { m_stream << "</table><br><hr>"; }
 
 private:
     void write(const QString& name, bool equal, const QString& oldText, const QString& newText)
     {
-        const QString value = equal ? escaped(newText) : escaped(oldText) + QStringLiteral(" -&gt; ") + escaped(newText);
-        m_stream << tableRow(escaped(name), value);
+        const QString value = equal ? reportEscaped(newText) : reportEscaped(oldText) + QStringLiteral(" -&gt; ") + reportEscaped(newText);
+        m_stream << reportTableRow(reportEscaped(name), value);
     }
 
     QTextStream& m_stream;
@@ -100,13 +100,13 @@ void writeCurrentOutputs(RowWriter& rows, const SafetyParameters::All& o, const 
 void writeHeader(QTextStream& stream, const DeviceInfo& device)
 {
     const auto now = Time::now();
-    stream << "<h1>" << escaped(qtTrId("title_parameter_report")) << "</h1>"
+    stream << "<h1>" << reportEscaped(qtTrId("title_parameter_report")) << "</h1>"
            << "<table>"
-           << tableRow(escaped(qtTrId("label_device_name")), escaped(QString::fromStdString(device.deviceName)))
-           << tableRow(escaped(qtTrId("lable_device_type")),
-                       escaped(QString::fromStdString(Vexa::DeviceType(device.deviceTypeCode).toString())))
-           << tableRow(escaped(qtTrId("label_serial_number")), escaped(QString::fromStdString(device.serialNumber)))
-           << tableRow(escaped(qtTrId("label_system_time")), escaped(QString::fromStdString(Time::format(now, "%F %T"))))
+           << reportTableRow(reportEscaped(qtTrId("label_device_name")), reportEscaped(QString::fromStdString(device.deviceName)))
+           << reportTableRow(reportEscaped(qtTrId("lable_device_type")),
+                       reportEscaped(QString::fromStdString(Vexa::DeviceType(device.deviceTypeCode).toString())))
+           << reportTableRow(reportEscaped(qtTrId("label_serial_number")), reportEscaped(QString::fromStdString(device.serialNumber)))
+           << reportTableRow(reportEscaped(qtTrId("label_system_time")), reportEscaped(QString::fromStdString(Time::format(now, "%F %T"))))
            << "</table><hr>";
 }
 
@@ -167,14 +167,14 @@ QString storedHtml(const DeviceInfo& device, const ParameterListModel& model)
     std::map<QByteArray, std::pair<QString, std::vector<QString>>> categories;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row, 0);
-        const QString name = escaped(model.data(index, ParameterListModel::DisplayName).toString());
+        const QString name = reportEscaped(model.data(index, ParameterListModel::DisplayName).toString());
         const QString category = model.data(index, ParameterListModel::Category).toString();
         const QString oldText = model.data(index, ParameterListModel::OldValue).toString();
         const QString newText = model.data(index, ParameterListModel::NewValue).toString();
         const QString head = QStringLiteral("<tr><td><b>") + name + QStringLiteral(":</b>&nbsp;&nbsp;</td><td>");
         const QString text = oldText != newText
-                                 ? head + escaped(oldText) + QStringLiteral("</td><td>") + escaped(newText) + QStringLiteral("</td></tr>")
-                                 : head + escaped(newText) + QStringLiteral("</td><td></td></tr>");
+                                 ? head + reportEscaped(oldText) + QStringLiteral("</td><td>") + reportEscaped(newText) + QStringLiteral("</td></tr>")
+                                 : head + reportEscaped(newText) + QStringLiteral("</td><td></td></tr>");
         auto& entry = categories[category.toUtf8()];
         entry.first = category;
         entry.second.push_back(text);
@@ -183,7 +183,7 @@ QString storedHtml(const DeviceInfo& device, const ParameterListModel& model)
     QTextStream stream(&html);
     writeHeader(stream, device);
     for (const auto& [key, entry] : categories) {
-        stream << "<h3>" << escaped(entry.first) << "</h3><table>";
+        stream << "<h3>" << reportEscaped(entry.first) << "</h3><table>";
         for (const QString& text : entry.second)
             stream << text;
         stream << "</table><br><hr>";
@@ -225,7 +225,7 @@ QString valueText(SafetyParamId id, int64_t value)
         return plain + QStringLiteral("%");
     case SafetyParamId::FFDT:
     case SafetyParamId::TurnOnTime:
-        return floatText(static_cast<float>(static_cast<double>(value) / 100.0)) + QStringLiteral("s");
+        return reportFloatText(static_cast<float>(static_cast<double>(value) / 100.0)) + QStringLiteral("s");
     case SafetyParamId::KivoTime:
         return plain + QStringLiteral("s");
     case SafetyParamId::NonVolatileLockOut:
@@ -293,14 +293,14 @@ QString valueText(uint16_t objectId, float value)
     switch (objectId) {
     case 135:
     case 136:
-        return floatText(value) + QStringLiteral("s");
+        return reportFloatText(value) + QStringLiteral("s");
     case 138:
         return value == 1.0f ? qtTrId("label_enabled") : qtTrId("label_disabled");
     case 778:
     case 837:
     case 845:
     case 853:
-        return floatText(value) + QStringLiteral("mA");
+        return reportFloatText(value) + QStringLiteral("mA");
     case 133:
     case 521:
     case 780:
@@ -310,7 +310,7 @@ QString valueText(uint16_t objectId, float value)
     case 2080:
         return {};
     default:
-        return floatText(value);
+        return reportFloatText(value);
     }
 }
 

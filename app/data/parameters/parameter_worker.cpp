@@ -25,14 +25,14 @@
 
 namespace {
 
-using Milliseconds = std::chrono::milliseconds;
+using ParameterMs = std::chrono::milliseconds;
 
-constexpr int kStorageSlots = 10;
-const QString kUnknownChecksum = SetupUtils::checksumText(std::nullopt);
+constexpr int kParameterStorageSlots = 10;
+const QString kChecksumNotKnown = SetupUtils::checksumText(std::nullopt);
 
-bool isMeasuringRange(int range) { return range >= 0 && range < SafetyParameters::RangeCount; }
+bool isMeasuringRangeIndex(int range) { return range >= 0 && range < SafetyParameters::RangeCount; }
 
-QString keyName(const ParameterKey& key)
+QString changeKeyName(const ParameterKey& key)
 {
     if (const auto* object = std::get_if<uint16_t>(&key))
         return QStringLiteral("object %1").arg(*object);
@@ -43,7 +43,7 @@ QString keyName(const ParameterKey& key)
     return {};
 }
 
-Result restoreFailure(QString text, QString written = kUnknownChecksum, QString readBack = kUnknownChecksum)
+Result restoreFailure(QString text, QString written = kChecksumNotKnown, QString readBack = kChecksumNotKnown)
 {
     return Result::failure(ParameterWorker::RestoreFailure{std::move(text), std::move(written), std::move(readBack)});
 }
@@ -53,8 +53,8 @@ Result restoreFailure(QString text, QString written = kUnknownChecksum, QString 
 ParameterWorker::ParameterWorker(std::shared_ptr<SafetyMaster> safetyMaster)
     : m_safetyMaster(std::move(safetyMaster))
 {
-    m_timing.sleep = [](Milliseconds duration) { QThread::msleep(static_cast<unsigned long>(duration.count())); };
-    m_timing.post = [this](Milliseconds delay, std::function<void()> step) {
+    m_timing.sleep = [](ParameterMs duration) { QThread::msleep(static_cast<unsigned long>(duration.count())); };
+    m_timing.post = [this](ParameterMs delay, std::function<void()> step) {
         QTimer::singleShot(delay, this, std::move(step));
     };
 }
@@ -69,9 +69,9 @@ void ParameterWorker::setTiming(Timing timing)
         m_timing.post = std::move(timing.post);
 }
 
-void ParameterWorker::post(Milliseconds delay, std::function<void()> step) { m_timing.post(delay, std::move(step)); }
+void ParameterWorker::post(ParameterMs delay, std::function<void()> step) { m_timing.post(delay, std::move(step)); }
 
-void ParameterWorker::sleep(Milliseconds duration) const { m_timing.sleep(duration); }
+void ParameterWorker::sleep(ParameterMs duration) const { m_timing.sleep(duration); }
 
 QString ParameterWorker::checksumText(std::optional<uint32_t> checksum) { return SetupUtils::checksumText(checksum); }
 
@@ -92,7 +92,7 @@ std::vector<ParameterWorker::ChangeEntry> ParameterWorker::changesOf(const Param
 
 void ParameterWorker::selectFM(int fm)
 {
-    post(Milliseconds(0), [this, fm] { doSelectFM(fm); });
+    post(ParameterMs(0), [this, fm] { doSelectFM(fm); });
 }
 
 void ParameterWorker::loadValues(ParameterListModel* model, int range)
@@ -100,7 +100,7 @@ void ParameterWorker::loadValues(ParameterListModel* model, int range)
     if (!model)
         return;
     ListRequest request{model->valueSink(), model->generation(), model->rowKeys(), range};
-    post(Milliseconds(0), [this, request = std::move(request)] { doLoadValues(request); });
+    post(ParameterMs(0), [this, request = std::move(request)] { doLoadValues(request); });
 }
 
 void ParameterWorker::loadValue(ParameterListModel* model, int index, int range)
@@ -111,7 +111,7 @@ void ParameterWorker::loadValue(ParameterListModel* model, int index, int range)
     const ParameterKey key = model->parameterKey(index);
     if (key.index() != 0)
         request.rows.push_back({index, key});
-    post(Milliseconds(0), [this, request = std::move(request)] { doLoadValue(request); });
+    post(ParameterMs(0), [this, request = std::move(request)] { doLoadValue(request); });
 }
 
 void ParameterWorker::saveChanges(ParameterListModel* model, int range)
@@ -119,12 +119,12 @@ void ParameterWorker::saveChanges(ParameterListModel* model, int range)
     if (!model)
         return;
     SaveRequest request{model->valueSink(), model->generation(), changesOf(*model), range};
-    post(Milliseconds(0), [this, request = std::move(request)] { doSaveChanges(request); });
+    post(ParameterMs(0), [this, request = std::move(request)] { doSaveChanges(request); });
 }
 
 void ParameterWorker::saveAllToFile(DeviceFilePtr deviceFile, QString comment, QString reportFileName)
 {
-    post(Milliseconds(0), [this, deviceFile = std::move(deviceFile), comment = std::move(comment),
+    post(ParameterMs(0), [this, deviceFile = std::move(deviceFile), comment = std::move(comment),
                            reportFileName = std::move(reportFileName)] { doSaveAllToFile(deviceFile, comment, reportFileName); });
 }
 
@@ -133,7 +133,7 @@ Result ParameterWorker::restoreFromFiles(QString deviceUUID, QString parameterUU
     auto deviceFile = std::make_shared<DeviceFile>();
     if (!deviceFile->load(deviceUUID.toStdString()))
         return Result::failure();
-    post(Milliseconds(0), [this, deviceFile, parameter = parameterUUID.toStdString(), autoLearn = autoLearnUUID.toStdString()] {
+    post(ParameterMs(0), [this, deviceFile, parameter = parameterUUID.toStdString(), autoLearn = autoLearnUUID.toStdString()] {
         doRestoreAllFromFile(deviceFile, parameter, autoLearn);
     });
     return Result::success();
@@ -156,7 +156,7 @@ std::optional<QString> ParameterWorker::readValue(const ParameterKey& key, int r
         return QString::fromStdString(object->toString());
     }
     SafetyDataMap map;
-    map.setRange(static_cast<FlameMonitor::Range>(isMeasuringRange(range) ? range : 0));
+    map.setRange(static_cast<FlameMonitor::Range>(isMeasuringRangeIndex(range) ? range : 0));
     map.setSection(SafetyDataMap::Section::Section1);
     if (const auto* common = std::get_if<CommonParamId>(&key)) {
         SafetyParameter parameter(map.id(*common));
@@ -175,7 +175,7 @@ std::optional<QString> ParameterWorker::readValue(const ParameterKey& key, int r
 
 void ParameterWorker::doLoadValue(const ListRequest& request)
 {
-    if (!request.sink || !m_safetyMaster || !isMeasuringRange(request.range))
+    if (!request.sink || !m_safetyMaster || !isMeasuringRangeIndex(request.range))
         return;
     setBusy(true);
     for (const auto& row : request.rows)
@@ -186,7 +186,7 @@ void ParameterWorker::doLoadValue(const ListRequest& request)
 
 void ParameterWorker::doLoadValues(const ListRequest& request)
 {
-    if (!request.sink || !m_safetyMaster || !isMeasuringRange(request.range))
+    if (!request.sink || !m_safetyMaster || !isMeasuringRangeIndex(request.range))
         return;
     setBusy(true);
     emit workProgress(0);
@@ -276,7 +276,7 @@ void ParameterWorker::doSaveChanges(const SaveRequest& request)
 
     SafetyDataMap map;
     for (const ChangeEntry& entry : request.changes) {
-        const QString name = keyName(entry.key);
+        const QString name = changeKeyName(entry.key);
         if (const auto* id = std::get_if<uint16_t>(&entry.key)) {
             auto object = Vexa::NetworkObject::Create(*id, dataMap);
             if (object->isValid() && object->fromString(entry.newText)) {
@@ -290,7 +290,7 @@ void ParameterWorker::doSaveChanges(const SaveRequest& request)
         if (entry.key.index() == 0)
             continue;
         // The map addresses ranges A to D only; any other range has no place in the device.
-        if (!isMeasuringRange(request.range)) {
+        if (!isMeasuringRangeIndex(request.range)) {
             notWritten << name;
             continue;
         }
@@ -331,7 +331,7 @@ void ParameterWorker::doReloadChanges(const SaveRequest& request)
     if (request.changes.empty() || !request.sink || !m_safetyMaster)
         return;
     setBusy(true);
-    const auto range = static_cast<FlameMonitor::Range>(isMeasuringRange(request.range) ? request.range : 0);
+    const auto range = static_cast<FlameMonitor::Range>(isMeasuringRangeIndex(request.range) ? request.range : 0);
     for (const ChangeEntry& entry : request.changes)
         if (const auto text = readValue(entry.key, request.range))
             request.sink->setValues(request.generation, entry.row, range, *text, QString::fromStdString(entry.newText));
@@ -374,7 +374,7 @@ Result ParameterWorker::readForSave(SafetyParameters::All& record, std::vector<s
     AutoLearn::Reader reader(service, dataMap);
     // The flame and the background set of a slot stay together in one entry, so that a restore
     // puts both back into one slot (entry j goes to slots j and j + 100).
-    for (uint32_t slot = 0; slot < kStorageSlots; ++slot) {
+    for (uint32_t slot = 0; slot < kParameterStorageSlots; ++slot) {
         auto data = std::make_shared<AutoLearn::Data>();
         reader.setData(data);
         for (const int set : {AutoLearn::Flame, AutoLearn::Backlight})
@@ -402,7 +402,7 @@ bool ParameterWorker::mayRepeatSave(const Result& failure)
         return false;
     const auto service = m_safetyMaster->tavoService();
     using State = Vexa::TavoService::ConnectionState;
-    Milliseconds waited{0};
+    ParameterMs waited{0};
     while (service->state() != State::Connected && service->state() != State::NotRunning && waited < ConnectionWaitLimit) {
         sleep(ConnectionPoll);
         waited += ConnectionPoll;
@@ -495,7 +495,7 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
 {
     if (!deviceFile || !m_safetyMaster)
         return;
-    emit transferCheckSums(kUnknownChecksum, kUnknownChecksum);
+    emit transferCheckSums(kChecksumNotKnown, kChecksumNotKnown);
     const FlameMonitor::DeviceType type(deviceFile->deviceTypeNumber);
     const auto service = m_safetyMaster->tavoService();
     const auto dataMap = m_safetyMaster->dataMap();
@@ -514,7 +514,7 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
     AutoLearn::File autoLearn;
     if (!autoLearnUUID.empty() && !autoLearn.load(autoLearnUUID))
         return finishRestore(restoreFailure(QStringLiteral("The auto-learn file could not be loaded.")));
-    if (autoLearn.autoLearn.size() > static_cast<size_t>(kStorageSlots))
+    if (autoLearn.autoLearn.size() > static_cast<size_t>(kParameterStorageSlots))
         return finishRestore(restoreFailure(QStringLiteral("The auto-learn file holds more sets than the device has slots.")));
     const auto settingObjects = SetupUtils::createDeviceSettingsObjects(dataMap, current, plan.target);
     const auto ranges = type.availableRanges();
@@ -593,7 +593,7 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
     SetupUtils::copyChangedSettings(current, plan.target, expected);
     plan.applySafetyValues(expected);
     const QString written = checksumText(SetupUtils::safetyParameterChecksum(expected));
-    emit transferCheckSums(written, kUnknownChecksum);
+    emit transferCheckSums(written, kChecksumNotKnown);
 
     auto checksumObject = Vexa::NetworkObject::Create(ChecksumObject, dataMap);
     if (!checksumObject->isValid() || !service->read({checksumObject}).ok())

@@ -10,9 +10,9 @@
 
 namespace {
 
-constexpr int kOutputStride = 32;
+constexpr int kRestoreOutputStride = 32;
 
-std::string_view trimmed(std::string_view text)
+std::string_view restoreTrimmed(std::string_view text)
 {
     while (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
@@ -22,9 +22,9 @@ std::string_view trimmed(std::string_view text)
 }
 
 // A whole unsigned decimal number of 16 bits.
-std::optional<uint16_t> wordOf(std::string_view text)
+std::optional<uint16_t> restoreWordOf(std::string_view text)
 {
-    text = trimmed(text);
+    text = restoreTrimmed(text);
     unsigned value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 0xFFFF)
@@ -33,9 +33,9 @@ std::optional<uint16_t> wordOf(std::string_view text)
 }
 
 // A whole finite decimal number with a point as decimal separator.
-std::optional<float> floatOf(std::string_view text)
+std::optional<float> restoreFloatOf(std::string_view text)
 {
-    text = trimmed(text);
+    text = restoreTrimmed(text);
     float value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
     if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
@@ -76,7 +76,7 @@ bool isSavedIndependentParameter(SafetyParamId id)
            id == SafetyParamId::HarmonicTestDisable || (number >= 916 && number <= 952 && number % 2 == 0);
 }
 
-QString describe(const ParameterFile::Key& key)
+QString restoreKeyText(const ParameterFile::Key& key)
 {
     if (const auto* object = std::get_if<uint16_t>(&key))
         return QStringLiteral("object %1").arg(*object);
@@ -92,7 +92,7 @@ QString describe(const ParameterFile::Key& key)
 QString setDeviceSetting(SafetyParameters::All& target, uint16_t id, std::string_view text)
 {
     const auto word = [&](uint16_t& field, uint16_t min, uint16_t max) -> QString {
-        const auto value = wordOf(text);
+        const auto value = restoreWordOf(text);
         if (!value || *value < min || *value > max)
             return QStringLiteral("object %1: \"%2\" is not a value from %3 to %4")
                 .arg(id)
@@ -103,7 +103,7 @@ QString setDeviceSetting(SafetyParameters::All& target, uint16_t id, std::string
         return {};
     };
     const auto real = [&](float& field) -> QString {
-        const auto value = floatOf(text);
+        const auto value = restoreFloatOf(text);
         if (!value)
             return QStringLiteral("object %1: \"%2\" is not a number")
                 .arg(id)
@@ -139,8 +139,8 @@ QString setDeviceSetting(SafetyParameters::All& target, uint16_t id, std::string
     default:
         break;
     }
-    const int offset = (id - 521) % kOutputStride;
-    const auto output = static_cast<size_t>((id - 521) / kOutputStride);
+    const int offset = (id - 521) % kRestoreOutputStride;
+    const auto output = static_cast<size_t>((id - 521) / kRestoreOutputStride);
     switch (offset) {
     case 0:
         return word(target.outputVariable[output], 0, 0xFFFF);
@@ -162,9 +162,9 @@ bool RestorePlan::isDeviceSetting(uint16_t id)
     constexpr uint16_t kSingle[] = {128, 133, 135, 136, 138, 768, 778, 780, 832, 837, 839, 2080};
     if (std::find(std::begin(kSingle), std::end(kSingle), id) != std::end(kSingle))
         return true;
-    if (id < 521 || id >= 521 + kOutputStride * SafetyParameters::VariableOutputCount)
+    if (id < 521 || id >= 521 + kRestoreOutputStride * SafetyParameters::VariableOutputCount)
         return false;
-    const int offset = (id - 521) % kOutputStride;
+    const int offset = (id - 521) % kRestoreOutputStride;
     return offset == 0 || offset == 1 || offset == 10 || offset == 12;
 }
 
@@ -189,7 +189,7 @@ RestorePlan RestorePlan::build(const ParameterFile& set, const SafetyParameters:
             continue; // identification of the safety kernel: never written back
         if (const auto* object = std::get_if<uint16_t>(&key)) {
             if (!isDeviceSetting(*object))
-                return fail(QStringLiteral("%1 is not restored").arg(describe(key)));
+                return fail(QStringLiteral("%1 is not restored").arg(restoreKeyText(key)));
             if (QString error = setDeviceSetting(plan.target, *object, text); !error.isEmpty())
                 return fail(error);
             continue;
@@ -199,11 +199,11 @@ RestorePlan RestorePlan::build(const ParameterFile& set, const SafetyParameters:
             return fail(QStringLiteral("entry %1 has no key").arg(i));
         const bool independent = isSavedIndependentParameter(safety->id);
         if (!independent && !isSavedRangeParameter(safety->id))
-            return fail(QStringLiteral("%1 is not restored").arg(describe(key)));
+            return fail(QStringLiteral("%1 is not restored").arg(restoreKeyText(key)));
         if (!independent) {
             // Each entry names its own range; it never borrows that of the entry before it.
             if (!safety->range || static_cast<int>(*safety->range) >= SafetyParameters::RangeCount)
-                return fail(QStringLiteral("%1 has no measuring range A to D").arg(describe(key)));
+                return fail(QStringLiteral("%1 has no measuring range A to D").arg(restoreKeyText(key)));
             map.setRange(*safety->range);
         }
         for (const auto section : {SafetyDataMap::Section::Section0, SafetyDataMap::Section::Section1}) {
@@ -211,7 +211,7 @@ RestorePlan RestorePlan::build(const ParameterFile& set, const SafetyParameters:
             SafetyParameter parameter = map.fromString(safety->id, text);
             if (parameter.size() == 0)
                 return fail(QStringLiteral("%1: \"%2\" is not a value of the parameter")
-                                .arg(describe(key))
+                                .arg(restoreKeyText(key))
                                 .arg(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))));
             if (section == SafetyDataMap::Section::Section1)
                 plan.safetyValues.push_back({*safety, parameter});
