@@ -255,6 +255,21 @@ TEST(ParameterWorker, SavingWithRange4WritesNoSafetyParameter)
     EXPECT_EQ(w.outcomes[0].second, "Not written: FFDT");
 }
 
+// A text that is no value of the parameter gives a parameter without data: never written.
+TEST(ParameterWorker, ATextThatIsNoValueIsNotWritten)
+{
+    WorkerRig w;
+    Model model;
+    model.initDevParams();
+    model.setData(model.index(kFfdtRow, 0), QStringLiteral("1.5 s"), Model::NewValue);
+    const size_t writesBefore = w.rig.device().requestCount(Sim::SafetyWire::WriteRequest);
+    w.worker.saveChanges(&model, 0);
+    w.clock.runPosted();
+    EXPECT_EQ(w.rig.device().requestCount(Sim::SafetyWire::WriteRequest), writesBefore);
+    ASSERT_EQ(w.outcomes.size(), 1u);
+    EXPECT_EQ(w.outcomes[0], std::make_pair(false, QStringLiteral("Not written: FFDT")));
+}
+
 TEST(ParameterWorker, NothingChangedEndsTheSaveAtOnce)
 {
     WorkerRig w;
