@@ -2,6 +2,7 @@
 
 #include "data/device_file.h"
 #include "data/device_history_list_model.h"
+#include "data/parameters/parameter_list_model.h"
 #include "data/recording_list_model.h"
 #include "data/recording_task.h"
 #include "shell/models/account_list_model.h"
@@ -133,6 +134,11 @@ void registerStudioTypes()
     qRegisterMetaType<RecordingListModel*>("RecordingListModel*");
     qmlRegisterType<RecordingListModel>("Kivo.Models", 1, 0, "RecordingListModel");
     qRegisterMetaType<RecordingListModel::DataRoles>("RecordingListModel::DataRoles");
+    qRegisterMetaType<ParameterListModel*>("ParameterListModel*");
+    qmlRegisterType<ParameterListModel>("Kivo.Models", 1, 0, "ParameterListModel");
+    // The names the interface has always used, spelled so.
+    qRegisterMetaType<ParameterListModel::DataRoles>("ParamterListModel::DataRoles");
+    qRegisterMetaType<ParameterListModel::Permission>("ParamterListModel::Permission");
     registerAutoSetupTypes();
     qmlRegisterType<AutoSetupHandler>("Handler.AutoSetup", 1, 0, "AutoSetupHandler");
     qmlRegisterType<AutoLearnListModel>("Kivo.Models", 1, 0, "AutoLearnListModel");

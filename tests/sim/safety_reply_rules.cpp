@@ -4,11 +4,11 @@ namespace Sim::SafetyReplyRules {
 
 namespace {
 
-bool touches(const SafetyWire::Request& request, uint16_t first, uint16_t end)
+bool touches(const SafetyWire::Request& request, uint16_t first, uint16_t end, uint8_t type = SafetyWire::ReadRequest)
 {
     const uint32_t from = request.address;
     const uint32_t to = from + request.length; // exclusive
-    return request.type == SafetyWire::ReadRequest && from < end && to > first;
+    return request.type == type && from < end && to > first;
 }
 
 } // namespace
@@ -30,6 +30,16 @@ SafetyController::AccessRule refuseReads(uint16_t first, uint16_t end, uint8_t c
     return [first, end, code](const SafetyWire::Request& request, uint32_t frameAddress,
                               const SafetyMemory&) -> std::optional<std::vector<uint8_t>> {
         if (!touches(request, first, end))
+            return std::nullopt;
+        return SafetyWire::exceptionFrame(frameAddress, code, request.counter);
+    };
+}
+
+SafetyController::AccessRule refuseWrites(uint16_t first, uint16_t end, uint8_t code)
+{
+    return [first, end, code](const SafetyWire::Request& request, uint32_t frameAddress,
+                              const SafetyMemory&) -> std::optional<std::vector<uint8_t>> {
+        if (!touches(request, first, end, SafetyWire::WriteRequest))
             return std::nullopt;
         return SafetyWire::exceptionFrame(frameAddress, code, request.counter);
     };

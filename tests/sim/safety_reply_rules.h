@@ -8,8 +8,10 @@
 //                     the request already asked for the most a frame carries); the address,
 //                     counter and CRC are right
 //   refuseReads       refusal: a read that touches the address range gets the exception code
+//   refuseWrites      refusal: a write that touches the address range (one section of the
+//                     safety memory, say) gets the exception code and changes nothing
 //
-// Writes, and reads outside the range, get the controller's own answer.
+// Every other request gets the controller's own answer.
 
 #include "sim/safety_controller.h"
 
@@ -19,5 +21,6 @@ namespace Sim::SafetyReplyRules {
 
 SafetyController::AccessRule wrongWidthReads(uint16_t first, uint16_t end);
 SafetyController::AccessRule refuseReads(uint16_t first, uint16_t end, uint8_t code);
+SafetyController::AccessRule refuseWrites(uint16_t first, uint16_t end, uint8_t code);
 
 } // namespace Sim::SafetyReplyRules

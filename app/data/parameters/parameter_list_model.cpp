@@ -1,0 +1,469 @@
+#include "data/parameters/parameter_list_model.h"
+
+#include "shell/text/parameter_naming.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+constexpr uint32_t kListReadWrite = ParameterListModel::IsReadable | ParameterListModel::IsWritable;
+constexpr uint32_t kListReadOnly = ParameterListModel::IsReadable;
+constexpr int kListBlankRows = 35;
+
+ParameterListModel::Entry blankListEntry()
+{
+    ParameterListModel::Entry entry;
+    // A new row holds the empty text, not an invalid value.
+    for (auto& pair : entry.values) {
+        pair.oldValue = QVariant(QStringLiteral(""));
+        pair.newValue = QVariant(QStringLiteral(""));
+    }
+    return entry;
+}
+
+ParameterListModel::Entry listRow(const char* category, const char* type, const QString& name, ParameterKey key,
+                              uint32_t access)
+{
+    auto entry = blankListEntry();
+    entry.category = QString::fromLatin1(category);
+    entry.displayType = QString::fromLatin1(type);
+    entry.displayName = name;
+    entry.key = std::move(key);
+    entry.accessRights = access;
+    return entry;
+}
+
+ParameterKey serviceSafetyKey(int id) { return ParameterFile::SafetyKey{static_cast<SafetyParamId>(id), std::nullopt}; }
+ParameterKey serviceCommonKey(int id) { return static_cast<CommonParamId>(id); }
+
+struct ServiceRow {
+    const char* category;
+    const char* type;
+    const char* name;
+    int kind; // 2 common, 3 safety
+    int id;
+};
+
+constexpr ServiceRow kServiceRows[] = {
+    {"Safety Common", "BCD", "Safety Tag", 2, 0},
+    {"Safety Common", "BCD", "Data Revision", 2, 4},
+    {"Safety Common", "BCD", "Protocol Revision", 2, 6},
+    {"Safety Common", "BCD", "Safety Device ID", 2, 8},
+    {"Safety Common", "u32", "Firmware Version", 2, 16},
+    {"Safety", "u32", "Intensity Threshold", 3, 0},
+    {"Safety", "u8", "Filter UV", 3, 4},
+    {"Safety", "u8", "Filter IR", 3, 5},
+    {"Safety", "u8", "UV Weight", 3, 6},
+    {"Safety", "u16", "FFDT", 3, 7},
+    {"Safety", "u8", "Max Gain UV", 3, 9},
+    {"Safety", "u8", "Max Gain IR", 3, 10},
+    {"Safety", "u16", "Turn On Time", 3, 109},
+    {"Safety", "u8", "Turn On Stability", 3, 111},
+    {"Safety", "u8", "Intensity Threshold Hysteresis", 3, 122},
+    {"Safety", "u16", "Block Intensity Threshold", 3, 123},
+    {"Safety", "i16", "Block Intensity Hysteresis", 3, 125},
+    {"Safety", "u32", "Pulse Rate Start", 3, 137},
+    {"Safety", "u32", "Pulse Rate End", 3, 141},
+    {"Safety Range Independent", "b", "Reset Switch Counter", 3, 710},
+    {"Safety Range Independent", "u32", "KIVO Time", 3, 731},
+    {"Safety Range Independent", "b", "Confirmation Disposal Malfunction Cause", 3, 735},
+    {"Safety Range Independent", "b", "Non-volatile Lock-out", 3, 736},
+    {"Safety Range Independent", "b", "Update Enable", 3, 737},
+    {"Safety Range Independent", "u8",
+     "Harmonic Test Disable\n0: Enabled 1: Detect Only 2: Error Only 3: Disabled", 3, 738},
+    {"Safety Range Independent", "b", "Force Failure Shutdown\ntrue / false", 3, 739},
+};
+
+constexpr const char* kGainControlNames[] = {
+    "OversteerCheckPeriod1",      "OversteerCheckPeriod2",      "OversteerCheckCount1",
+    "OversteerCheckCount2",       "OversteerCheckADLevel1",     "OversteerCheckADLevel2",
+    "OversteerStrongCheckPeriod", "OversteerStrongCheckCount",  "OversteerStrongCheckADLevel",
+    "UndersteerCheckPeriod1",     "UndersteerCheckPeriod2",     "UndersteerCheckCount1",
+    "UndersteerCheckCount2",      "UndersteerCheckADLevel1",    "UndersteerCheckADLevel2",
+    "UndersteerRecheckCount1",    "UndersteerRecheckCount2",    "UndersteerRecheckADLevel1",
+    "UndersteerRecheckADLevel2",  "GainBlockingTime",
+};
+
+struct CheckRow {
+    const char* name;
+    uint16_t counter;
+    uint16_t info;
+};
+
+constexpr CheckRow kChecks[] = {
+    {"OwnAnalogUV", 3626, 3645},        {"OwnAnalogIR", 3627, 3647},         {"OtherAnalog", 3628, 3649},
+    {"AnalogDiffUV", 3629, 3651},       {"AnalogDiffIR", 3630, 3653},        {"MCPeripheral", 3631, 3655},
+    {"MCPlausi", 3633, 3657},           {"MCSelfTest", 3632, 3659},          {"AdditionalInfo", 3636, 3661},
+    {"SwitchDiff", 3635, 3663},         {"MCCompare", 3634, 3665},           {"OwnRelaisNotClosed", 3637, 3667},
+    {"OtherRelaisNotClosed", 3638, 3669}, {"RangeTest", 3642, 3671},         {"HarmonicSignal", 3644, 3673},
+    {"RangeInput", 3643, 3675},         {"OwnRelaisNotOpen", 3639, 3677},    {"OtherRelaisNotOpen", 3640, 3679},
+    {"BothRelaisNotOpen", 3641, 3681},
+};
+
+constexpr const char* kIComNames[] = {
+    "DelayedGWInputRead", "DelayedGWOutputRead", "DelayedFlameDataRead", "CRC Error",
+    "Other ICom",         "CycleIdMismatch",     "IncompleteMessages",   "MessageTimeouts",
+};
+
+// The error-bit name lists and which check uses which; built once (static locals are
+// initialised thread-safely) and never changed.
+struct ErrorBitTables {
+    std::vector<std::vector<const char*>> lists;
+    std::array<size_t, 19> listOfCheck{};
+
+    ErrorBitTables()
+    {
+        lists = {
+            {"ADC_TEST_AMPLITUDE_HIGH", "ADC_TEST_AMPLITUDE_LOW", "ADC_TEST_FREQENCY_HIGH", "ADC_TEST_FREQENCY_LOW",
+             "ANALOG_SWITCH_DEACTIVATION", "ADC_GAIN_DC_OVERFLOW", "ADC_HARMONIC_SIGNAL", "ADC_HARMONIC_MISMATCH",
+             "ADC_GAIN_NOT_VALID", "ADC_DATA_FAULT", "ADC_TIMING_ERROR", "SHUTTER_CONTROL_FAILED",
+             "SHUTTER_TEST_INTENSITY_TO_HIGH"},
+            {"ADC_TEST_DIFFERENCE_TOO_HIGH"},
+            {"HAL_ERROR_IO_FOTOSIGNAL_BLOCKING", "HAL_ERROR_IO_TESTSIGNAL_BLOCKING",
+             "HAL_ERROR_IO_TESTSIGNAL_PROCESSING", "STATE_DIFFERENCE_EXTERNAL", "STATE_DIFFERENCE_INTERNAL",
+             "INTERNAL_PLAUSIBILITY", "ADC_GAIN_WRONG_GAIN", "HAL_WARN_RELAIS_OWN_READ", "HAL_WARN_RELAIS_OWN_MISMATCH",
+             "HAL_WARN_RELAIS_OTHER_MISMATCH", "ADC_OWN_SPI_PROCESSING_ERROR", "ADC_OTHER_SPI_PROCESSING_ERROR",
+             "UV_TUBE_FEEDBACK_OUT_OF_RANGE", "UV_TUBE_DRIVER_FAILURE", "UV_TUBE_PULSE_READ_FAILURE",
+             "ADC_OWN_DATA_FAULTY", "ADC_OWN_TIMING_ERROR", "POWER_ADC_SUPPLY_TEST_ERROR", "ADC_OTHER_GAIN_WRONG_GAIN"},
+            {"GATEWAY_INIT_ERROR", "GATEWAY_EXECUTE_ERROR", "GET_FUNCTION_ERROR", "COMMUNICATION_STATE_ERROR",
+             "PARAMETER_ERROR", "INTENSITY_DIFFERENCE_ERROR"},
+            {"TASK_COUNTER_OTHER_MC_ERROR", "LOOP_COUNTER_OTHER_MC_ERROR", "TASK_COUNTER_ERROR",
+             "PARAMETERS_RANGE_A_ERROR", "PARAMETERS_RANGE_B_ERROR", "PARAMETERS_RANGE_C_ERROR",
+             "PARAMETERS_RANGE_D_ERROR", "PARAMETERS_COMMON_ERROR", "PARAMETERS_ADMIN_DATA_ERROR",
+             "PARAMETERS_INDEPENDENT_ERROR", "HAL_WARN_RELAIS_SELFTEST_ERROR", "POWER_SUPPLY_TEST_ERROR",
+             "SLOT_FUNCTION_COUNT_OTHER_ERROR", "TASK_EXECUTION_ERROR", "FORCE_ERROR_SHUT_DOWN_ERROR",
+             "MCU_PERIPHERAL_CONFIG_CHECK_ERROR"},
+            {"INIT_COMMUNICATION_ERROR", "INIT_RESPONSE_ERROR", "INIT_HAL_SUCCEED_ERROR", "RECEIVE_DATA_PACKAGE_ERROR",
+             "DATA_PACKAGE_SEND_ERROR", "DATA_READ_ERROR", "DATA_RECEIVE_ERROR", "EEPROM_PARAMETERS_ERROR",
+             "GAIN_NOT_TESTED_VALID"},
+            {"INTENSITY_SWITCH_ERROR"},
+            {"FREQ_AMPLITUDE_COMPARE_ERROR", "BLOCK_INTENSITY_COMPARE_ERROR", "INTENSITY_COMPARE_ERROR",
+             "NO_DATA_ERROR", "SW_COMPARE_ERROR", "SYNC_INIT_TIMEOUT_ERROR", "RANGE_DIFFRENCE_ERROR",
+             "PARAMETER_DIFFRENCE_ERROR", "SYNC_CYCLE_TIMEOUT_ERROR", "SYNC_SLOT_TIMEOUT_ERROR",
+             "SYSMODE_COMPARE_ERROR"},
+            {"RELAIS_WARN_NOT_OPEN", "RELAIS_WARN_NOT_CLOSED"},
+            {"RANGE_TEST_ERROR", "RANGE_DOUBLE_RANGE_ERROR", "RANGE_DIFFRENCE_ERROR"},
+            {"HARMONIC_SIGNAL"},
+            {"NO_RANGE_SELECTED"},
+        };
+        listOfCheck = {0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 11, 8, 8, 8};
+    }
+};
+
+const ErrorBitTables& errorBitTables()
+{
+    static const ErrorBitTables tables;
+    return tables;
+}
+
+QString hex32Text(uint32_t value) { return QStringLiteral("0x") + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(); }
+
+QString twoDigitNumber(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
+
+} // namespace
+
+void ParameterListModel::ValueSink::setValues(uint64_t generation, int row, FlameMonitor::Range range,
+                                              const QString& oldValue, const QString& newValue)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_model)
+        return;
+    ParameterListModel* model = m_model;
+    model->m_changes.post([model, generation, row, range, oldValue, newValue] {
+        model->applyValues(generation, row, range, oldValue, newValue);
+    });
+}
+
+ParameterListModel::ParameterListModel(QObject* parent)
+    : BaseListModel(parent)
+    , m_sink(std::make_shared<ValueSink>())
+{
+    m_sink->m_model = this;
+}
+
+ParameterListModel::~ParameterListModel()
+{
+    std::lock_guard lock(m_sink->m_mutex);
+    m_sink->m_model = nullptr;
+}
+
+int ParameterListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+size_t ParameterListModel::rangeSlot(const ParameterKey& key, FlameMonitor::Range range)
+{
+    const auto* safety = std::get_if<ParameterFile::SafetyKey>(&key);
+    if (!safety || SafetyDataMap::isRangeIndependent(safety->id))
+        return 0;
+    const auto slot = static_cast<size_t>(range);
+    return slot < 4 ? slot : 0;
+}
+
+QVariant ParameterListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return {};
+    const Entry& entry = m_entries[static_cast<size_t>(index.row())];
+    const ValuePair& pair = entry.values[rangeSlot(entry.key, m_selectedRange)];
+    switch (role) {
+    case DisplayName:
+        return entry.displayName;
+    case DisplayType:
+        return entry.displayType;
+    case Category:
+        return entry.category;
+    case OldValue:
+        return formatValue(entry.displayType, pair.oldValue);
+    case NewValue:
+        return formatValue(entry.displayType, pair.newValue);
+    case AccessRights:
+        return static_cast<int>(entry.accessRights);
+    case HasChange:
+        return pair.oldValue != pair.newValue;
+    case Index:
+        return index.row();
+    default:
+        return {};
+    }
+}
+
+bool ParameterListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.row() < 0 || index.row() >= rowCount())
+        return false;
+    Entry& entry = m_entries[static_cast<size_t>(index.row())];
+    ValuePair& pair = entry.values[rangeSlot(entry.key, m_selectedRange)];
+    switch (role) {
+    case DisplayName:
+        entry.displayName = value.toString();
+        break;
+    case DisplayType:
+        entry.displayType = value.toString();
+        break;
+    case Category:
+        entry.category = value.toString();
+        break;
+    case OldValue:
+        pair.oldValue = QVariant(value.toString());
+        break;
+    case NewValue:
+        pair.newValue = QVariant(value.toString());
+        break;
+    default:
+        return false;
+    }
+    emit dataChanged(index, index, {role, HasChange});
+    return true;
+}
+
+Qt::ItemFlags ParameterListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return BaseListModel::flags(index);
+    return BaseListModel::flags(index) | Qt::ItemIsEditable;
+}
+
+QHash<int, QByteArray> ParameterListModel::roleNames() const
+{
+    return {{DisplayName, "displayName"}, {DisplayType, "displayType"}, {Category, "category"},
+            {OldValue, "oldValue"},       {NewValue, "newValue"},       {AccessRights, "accessRights"},
+            {HasChange, "hasChange"},     {Index, "index"}};
+}
+
+void ParameterListModel::replaceRows(std::vector<Entry> rows)
+{
+    beginResetModel();
+    m_entries = std::move(rows);
+    ++m_generation;
+    endResetModel();
+}
+
+void ParameterListModel::initDevParams()
+{
+    std::vector<Entry> rows;
+    rows.reserve(46);
+    for (const ServiceRow& r : kServiceRows)
+        rows.push_back(listRow(r.category, r.type, QString::fromLatin1(r.name), r.kind == 2 ? serviceCommonKey(r.id) : serviceSafetyKey(r.id),
+                           r.id == 16 && r.kind == 2 ? kListReadOnly : kListReadWrite));
+    for (int i = 0; i < 20; ++i)
+        rows.push_back(listRow("Gain Control", "u16", QString::fromLatin1(kGainControlNames[i]), serviceSafetyKey(916 + 2 * i), kListReadWrite));
+    m_selectedRange = FlameMonitor::Range::A;
+    replaceRows(std::move(rows));
+}
+
+void ParameterListModel::initErrorCountParams()
+{
+    std::vector<Entry> rows;
+    rows.reserve(46);
+    for (int c = 0; c < 19; ++c) {
+        const CheckRow& check = kChecks[c];
+        const QString name = QStringLiteral("%1_%2").arg(c, 2, 16, QLatin1Char('0')).toUpper().arg(QString::fromLatin1(check.name));
+        rows.push_back(listRow("Error Counter", "err_stat", name, ParameterKey{check.counter}, kListReadOnly));
+        rows.push_back(listRow("Error Counter", "hex32err", name + QStringLiteral("_Info"), ParameterKey{check.info}, kListReadOnly));
+    }
+    for (int i = 0; i < 8; ++i)
+        rows.push_back(listRow("ICom Error", "u32", QString::fromLatin1(kIComNames[i]),
+                           ParameterKey{static_cast<uint16_t>(3753 + 2 * i)}, kListReadOnly));
+    replaceRows(std::move(rows));
+}
+
+void ParameterListModel::selectRange(int range)
+{
+    if (range < 0 || range > 3)
+        return;
+    const auto selected = static_cast<FlameMonitor::Range>(range);
+    if (selected == m_selectedRange)
+        return;
+    m_selectedRange = selected;
+    if (!m_entries.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {});
+}
+
+void ParameterListModel::setParameterSet(const ParameterFile& set)
+{
+    beginResetModel();
+    m_entries.clear();
+    ++m_generation;
+    endResetModel();
+    m_selectedRange = FlameMonitor::Range::A;
+
+    Parameter::Naming naming;
+    const int n = static_cast<int>(set.size());
+    if (n > 0) {
+        beginInsertRows(QModelIndex(), 0, n - 1);
+        for (size_t i = 0; i < set.size(); ++i) {
+            Entry entry = blankListEntry();
+            entry.key = set.parameterKey(i);
+            if (const auto* object = std::get_if<uint16_t>(&entry.key)) {
+                entry.displayName = naming.parameterName(*object);
+                const auto group = naming.parameterGroup(*object);
+                entry.category = group ? naming.groupName(*group) : QStringLiteral("Parameter");
+            } else if (const auto* common = std::get_if<CommonParamId>(&entry.key)) {
+                entry.displayName = naming.parameterName(static_cast<uint16_t>(*common));
+                entry.category = naming.groupName(ParameterFile::SafetyCommon);
+            } else if (const auto* safety = std::get_if<ParameterFile::SafetyKey>(&entry.key)) {
+                entry.displayName = naming.safetyParameterName(safety->id);
+                if (!safety->range)
+                    entry.category = naming.groupName(ParameterFile::SafetyRangeIndependent);
+                else if (static_cast<int>(*safety->range) < 4)
+                    entry.category = naming.groupName(ParameterFile::SafetyRangeA << static_cast<int>(*safety->range));
+            }
+            entry.values[0].oldValue = QVariant(QString::fromStdString(std::string(set.value(i))));
+            entry.values[0].newValue = QVariant(QString::fromStdString(std::string(set.currentValue(i))));
+            m_entries.push_back(std::move(entry));
+        }
+        endInsertRows();
+    }
+
+    std::vector<Entry> filterRows;
+    for (size_t slot = 0; slot < ParameterFile::kFilterSlots; ++slot) {
+        if (!set.hasFilter(slot))
+            continue;
+        const QString category = QCoreApplication::translate("ParameterListModel", "Filter ") + twoDigitNumber(static_cast<int>(slot) + 1);
+        for (size_t j = 0; j < ParameterFile::kFilterAmplitudes; ++j) {
+            Entry entry = blankListEntry();
+            entry.category = category;
+            entry.displayName = QCoreApplication::translate("ParameterListModel", "Amplitude ") + twoDigitNumber(static_cast<int>(j) + 1);
+            entry.values[0].oldValue = QVariant(static_cast<int>(set.filterOldValue(slot, j)));
+            entry.values[0].newValue = QVariant(static_cast<int>(set.filterNewValue(slot, j)));
+            filterRows.push_back(std::move(entry));
+        }
+    }
+    if (!filterRows.empty()) {
+        beginInsertRows(QModelIndex(), n, n + static_cast<int>(filterRows.size()) - 1);
+        for (auto& entry : filterRows)
+            m_entries.push_back(std::move(entry));
+        endInsertRows();
+    }
+    m_sourceUUID = QString::fromStdString(set.id());
+}
+
+void ParameterListModel::resetRows(const SafetyParameters::All&, const SafetyParameters::All&, uint64_t)
+{
+    replaceRows(std::vector<Entry>(kListBlankRows, blankListEntry()));
+    m_sourceUUID.clear();
+}
+
+ParameterKey ParameterListModel::parameterKey(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return std::monostate{};
+    return m_entries[static_cast<size_t>(row)].key;
+}
+
+std::vector<ParameterListModel::RowKey> ParameterListModel::rowKeys() const
+{
+    std::vector<RowKey> keys;
+    for (size_t i = 0; i < m_entries.size(); ++i)
+        if (m_entries[i].key.index() != 0)
+            keys.push_back({static_cast<int>(i), m_entries[i].key});
+    return keys;
+}
+
+void ParameterListModel::applyValues(uint64_t generation, int row, FlameMonitor::Range range, const QString& oldValue,
+                                     const QString& newValue)
+{
+    if (generation != m_generation || row < 0 || row >= rowCount())
+        return;
+    Entry& entry = m_entries[static_cast<size_t>(row)];
+    ValuePair& pair = entry.values[rangeSlot(entry.key, range)];
+    pair.oldValue = QVariant(oldValue);
+    pair.newValue = QVariant(newValue);
+    const QModelIndex changed = index(row, 0);
+    emit dataChanged(changed, changed, {OldValue, NewValue, HasChange});
+}
+
+const std::vector<const char*>& ParameterListModel::errorBitNames(uint32_t check)
+{
+    static const std::vector<const char*> none;
+    const auto& tables = errorBitTables();
+    if (check >= tables.listOfCheck.size())
+        return none;
+    return tables.lists[tables.listOfCheck[check]];
+}
+
+QString ParameterListModel::formatValue(const QString& displayType, const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    const auto number = [&value]() -> uint64_t {
+        bool ok = false;
+        const qulonglong v = value.toULongLong(&ok);
+        if (ok)
+            return v;
+        const qlonglong s = value.toLongLong(&ok);
+        return ok ? static_cast<uint64_t>(s) : 0;
+    };
+    if (displayType == QLatin1String("err_stat")) {
+        const auto v = static_cast<uint16_t>(number() & 0xFFFF);
+        const char* state = "Invalid";
+        switch (v >> 8) {
+        case 0:
+            state = "Error";
+            break;
+        case 1:
+            state = "Successful";
+            break;
+        case 2:
+            state = "Canceled";
+            break;
+        default:
+            break;
+        }
+        return QStringLiteral("State: %1 - Counter: %2").arg(QLatin1String(state)).arg(v & 0xFF);
+    }
+    if (displayType == QLatin1String("hex32"))
+        return hex32Text(static_cast<uint32_t>(number()));
+    if (displayType == QLatin1String("hex32err")) {
+        const auto v = static_cast<uint32_t>(number());
+        QString text = hex32Text(v);
+        const auto& names = errorBitNames(v >> 24);
+        for (size_t bit = 0; bit < names.size(); ++bit)
+            if (v & (1u << bit))
+                text += QStringLiteral("<br>") + QLatin1String(names[bit]);
+        return text;
+    }
+    return value.toString();
+}
