@@ -117,7 +117,7 @@ public:
     void statePollSuspendWhile(std::function<bool()> isSuspended);
     // A copy of the settings of a range (0..3) as the state loop and readSafetyParameters
     // left them; any thread.
-    RangeSettings rangeSettings(int range) const;
+    RangeSafetySettings rangeSettings(int range) const;
     bool isStatePolling() const { return m_statePolling.load(); }
 
     // ---- Jobs on request (see data_poll_worker_jobs.cpp). GUI thread: each posts its body
@@ -296,7 +296,7 @@ private:
     // thread's.
     std::function<bool()> m_statePollSuspended;
     uint64_t m_suspendGeneration = 0;
-    std::array<RangeSettings, 4> m_rangeSettings{};
+    std::array<RangeSafetySettings, 4> m_rangeSettings{};
     std::atomic<bool> m_statePolling{false};
     bool m_statePollPending = false; // one chain of polls: a poll is queued
     DeviceStateCache m_stateCache;

@@ -355,7 +355,7 @@ bool DataPollWorker::safetyParametersJob(uint16_t range)
         return false;
     {
         std::lock_guard lock(m_settingsMutex);
-        RangeSettings& settings = m_rangeSettings[range];
+        RangeSafetySettings& settings = m_rangeSettings[range];
         settings.uvFilter = static_cast<uint8_t>(parameters[1].to<uint8_t>().value_or(0) - 1);
         settings.irFilter = static_cast<uint8_t>(parameters[2].to<uint8_t>().value_or(0) - 1);
         settings.weightUV = parameters[3].to<uint8_t>().value_or(0);
@@ -574,15 +574,15 @@ DeviceInfo DataPollWorker::readDeviceInfo()
     if (!m_safetyMaster->read(deviceId).ok())
         return info;
     // An object removed for lack of rights gives 0 or an empty text.
-    auto number = [&list](uint16_t id) -> uint64_t { return list.has(id) ? list.get(id)->to<uint64_t>() : 0; };
+    auto number = [&list](uint16_t id) -> uint32_t { return list.has(id) ? list.get(id)->to<uint32_t>() : 0; };
     info.serialNumber = list.has(24) ? list.get(24)->toString() : std::string();
-    info.safetyTag = static_cast<uint32_t>(number(2048));
-    info.deviceType = number(20);
+    info.safetyTag = number(2048);
+    info.deviceType = list.has(20) ? list.get(20)->to<uint64_t>() : 0;
     info.safetyDeviceId = deviceId.to<uint64_t>().value_or(0);
-    info.firmwareVersionDS = static_cast<uint32_t>(number(34));
-    info.firmwareVersionFM = static_cast<uint32_t>(number(2059));
-    info.bootLoaderVersion = static_cast<uint32_t>(number(36));
-    info.userRoles = static_cast<uint32_t>(number(kJobUserRoles));
+    info.firmwareVersionDS = number(34);
+    info.firmwareVersionFM = number(2059);
+    info.bootLoaderVersion = number(36);
+    info.userRoles = number(kJobUserRoles);
     info.valid = true;
     return info;
 }

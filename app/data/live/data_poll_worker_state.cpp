@@ -111,12 +111,12 @@ void DataPollWorker::statePollSuspendWhile(std::function<bool()> isSuspended)
     ++m_suspendGeneration;
 }
 
-RangeSettings DataPollWorker::rangeSettings(int range) const
+RangeSafetySettings DataPollWorker::rangeSettings(int range) const
 {
     if (range < 0 || range > 3)
         return {};
     std::lock_guard lock(m_settingsMutex);
-    RangeSettings settings = m_rangeSettings[static_cast<size_t>(range)];
+    RangeSafetySettings settings = m_rangeSettings[static_cast<size_t>(range)];
     settings.thresholds = m_thresholds[static_cast<size_t>(range)];
     return settings;
 }
@@ -286,7 +286,7 @@ void DataPollWorker::pollDeviceState()
         const auto index = static_cast<size_t>(*range);
         {
             std::lock_guard lock(m_settingsMutex);
-            RangeSettings& settings = m_rangeSettings[index];
+            RangeSafetySettings& settings = m_rangeSettings[index];
             if (const auto threshold = values.get<uint32_t>(kStateThreshold))
                 m_thresholds[index].setIntensityThreshold(*threshold);
             if (const auto ffdt = values.get<uint16_t>(kStateFfdt))

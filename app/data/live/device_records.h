@@ -13,7 +13,7 @@
 
 // The settings of one range that the status screen shows. The filters are stored one less
 // than the device counts them (the device's first filter is 1).
-struct RangeSettings {
+struct RangeSafetySettings {
     uint16_t ffdt = 0;
     uint8_t irFilter = 0;
     uint8_t uvFilter = 0;

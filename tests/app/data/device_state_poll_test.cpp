@@ -3,6 +3,7 @@
 // single-channel time, the per-range settings, the suspension and the single chain of polls.
 
 #include "device_state_rig.h"
+#include "history_folders.h"
 
 #include <QSignalSpy>
 
@@ -57,7 +58,8 @@ struct StateSpies {
 class DeviceStatePollTest : public ::testing::Test {
 protected:
     explicit DeviceStatePollTest(uint32_t roles = Sim::RoleBits::Technician)
-        : rig(roles)
+        : applicationData(TestFolders::applicationData()) // before a worker fixes its folders
+        , rig(roles)
     {
     }
 
@@ -82,6 +84,7 @@ protected:
             ASSERT_TRUE(rig.server().setValue(id, bytes)) << id;
     }
 
+    QString applicationData;
     StateRig rig;
 };
 
@@ -112,7 +115,7 @@ TEST_F(DeviceStatePollTest, TheFirstPollReportsEveryGroupAndLaterPollsOnlyChange
     ASSERT_EQ(spies.remaining.count(), 1);
     EXPECT_EQ(spies.remaining[0], (QList<QVariant>{false, 0u}));
 
-    const RangeSettings b = worker->rangeSettings(1);
+    const RangeSafetySettings b = worker->rangeSettings(1);
     EXPECT_EQ(b.ffdt, 250);
     EXPECT_EQ(b.uvFilter, 2); // the device's filter 3
     EXPECT_EQ(b.irFilter, 4);
