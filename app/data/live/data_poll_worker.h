@@ -146,6 +146,11 @@ public:
     void changeUserPassword(QString password);
     void updateMessageLogModel(MessageLogListModel* model);
 
+    // The bodies the two model jobs post, run in the calling thread: they fill the model
+    // through its change queue, which applies every change in the model's own thread.
+    void doUpdateMessageCountModel(MessageCountListModel* model);
+    void doUpdateMessageLogModel(MessageLogListModel* model);
+
     // What the last successful readTemperatureLog read; any thread.
     TemperatureLog temperatureLog() const;
     // The flags of the last successful readAccessSettings (never a password); any thread.
@@ -246,7 +251,6 @@ private:
     bool accessSettingsJob();
     bool loadDeviceSettingsJob();
     void exportPlotDataJob(const QUrl& target, const QString& userName);
-    void messageCountJob(MessageCountListModel* model);
     bool safetyParametersJob(uint16_t range);
     void temperatureLogJob();
     bool userProfileJob();
@@ -255,7 +259,6 @@ private:
     bool saveAccessSettingsJob(UserManagement::NonSecureSettings& oldSettings,
                                UserManagement::NonSecureSettings& newSettings);
     Result saveDeviceSettingsJob(const std::vector<std::shared_ptr<Vexa::NetworkObject>>& objects);
-    void messageLogJob(MessageLogListModel* model);
 
     const Timing m_timing;
     std::atomic<bool> m_readerReady{false};

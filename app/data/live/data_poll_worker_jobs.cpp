@@ -374,10 +374,10 @@ bool DataPollWorker::safetyParametersJob(uint16_t range)
 
 void DataPollWorker::updateMessageCountModel(MessageCountListModel* model)
 {
-    postJob([this, model] { runBusy([this, model] { messageCountJob(model); }); });
+    postJob([this, model] { runBusy([this, model] { doUpdateMessageCountModel(model); }); });
 }
 
-void DataPollWorker::messageCountJob(MessageCountListModel* model)
+void DataPollWorker::doUpdateMessageCountModel(MessageCountListModel* model)
 {
     // The model applies every change in its own (GUI) thread, in the order posted here.
     if (model)
@@ -527,10 +527,10 @@ void DataPollWorker::changeUserPassword(QString password)
 
 void DataPollWorker::updateMessageLogModel(MessageLogListModel* model)
 {
-    postJob([this, model] { messageLogJob(model); });
+    postJob([this, model] { doUpdateMessageLogModel(model); });
 }
 
-void DataPollWorker::messageLogJob(MessageLogListModel* model)
+void DataPollWorker::doUpdateMessageLogModel(MessageLogListModel* model)
 {
     setBusy(true);
     emit workProgress(0);
