@@ -76,6 +76,14 @@ std::string jobHex(uint64_t value)
     return text;
 }
 
+// A header value on one line: a line break in it would start a line of its own.
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
+}
+
 // The part files of a run in ascending byte order of their paths.
 std::vector<std::filesystem::path> sortedPartFiles(const std::string& folder)
 {
@@ -611,15 +619,15 @@ void DataPollWorker::exportPlotDataJob(const QUrl& target, const QString& userNa
     }
     const DeviceInfo info = readDeviceInfo();
     if (info.valid) {
-        out << "#SerialNumber;" << info.serialNumber << "\n";
+        out << "#SerialNumber;" << oneLine(info.serialNumber) << "\n";
         out << "#SafetyTag;" << info.safetyTag << "\n";
         out << "#DeviceType;" << jobHex(info.deviceType) << "\n";
         out << "#SafetyDeviceId;" << jobHex(info.safetyDeviceId) << "\n";
         out << "#FirmwareVersionDS;" << Version::toString(info.firmwareVersionDS).toStdString() << "\n";
         out << "#FirmwareVersionFM;" << Version::toString(info.firmwareVersionFM).toStdString() << "\n";
         out << "#BootLoaderVersion;" << Version::toString(info.bootLoaderVersion).toStdString() << "\n";
-        out << "#AppVersion;" << info.appVersion << "\n";
-        out << "#UserName;" << userName.toStdString() << "\n";
+        out << "#AppVersion;" << oneLine(info.appVersion) << "\n";
+        out << "#UserName;" << oneLine(userName.toStdString()) << "\n";
         out << "#UserRoles;" << info.userRoles << "\n";
     }
     bool first = true;

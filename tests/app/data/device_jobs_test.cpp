@@ -390,7 +390,7 @@ TEST_F(PlotExportTest, TheHeaderLinesThenThePartsWithOneHeader)
 {
     prepareParts();
     QSignalSpy exported(&worker, &DataPollWorker::plotDataExported);
-    worker.exportPlotData(QUrl::fromLocalFile(QString::fromStdString(target())), QStringLiteral("tech"));
+    worker.exportPlotData(QUrl::fromLocalFile(QString::fromStdString(target())), QStringLiteral("te\nch"));
     runPosted();
     ASSERT_EQ(exported.count(), 1);
     EXPECT_TRUE(exported[0][0].toBool());
@@ -400,7 +400,7 @@ TEST_F(PlotExportTest, TheHeaderLinesThenThePartsWithOneHeader)
     EXPECT_EQ(rows.substr(0, expectedHead.size()), expectedHead) << rows;
     EXPECT_NE(rows.find("\n#DeviceType|11723061116000\n"), std::string::npos) << rows;
     EXPECT_NE(rows.find("\n#FirmwareVersionDS|01.02R0304\n"), std::string::npos) << rows;
-    EXPECT_NE(rows.find("\n#UserName|tech\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find("\n#UserName|te ch\n"), std::string::npos) << rows; // one line, whatever the name
     const std::string tail = "\n#UserRoles|4\nTime|Intensity\n2024-01-01 07:59:59.980|1\n2024-01-01 07:59:59.990|2\n"
                              "2024-01-01 08:00:00.000|3\n2024-01-01 08:00:00.010|4";
     ASSERT_GE(rows.size(), tail.size());
