@@ -4,7 +4,10 @@
 // the requests per second the loop puts on the shared request queue. The goal is 100 live
 // samples per second with none lost up to 50 ms latency. Then the row writer of the part files
 // with the service columns, in rows per second against the 100 per second that polling needs.
+// Last the device-state side at 5 and 50 ms per request: one state poll (one request for all
+// its objects) and the read of the message counters (one request per counter).
 
+#include "app/data/device_state_rig.h"
 #include "app/data/live_rig.h"
 
 #include "data/export_utils.h"
@@ -22,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <thread>
 #include <memory>
 
 namespace {
@@ -118,5 +122,63 @@ void BM_PartFileRowWithServiceColumns(benchmark::State& state)
     state.counters["rows_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PartFileRowWithServiceColumns);
+
+} // namespace
+
+namespace {
+
+// Every request that carries `id` waits `latency` of real time on the device side.
+void slowDown(StateRig& rig, uint16_t id, std::chrono::milliseconds latency)
+{
+    rig.server().setReadHook(id, [latency](uint16_t) -> uint8_t {
+        std::this_thread::sleep_for(latency);
+        return 0;
+    });
+}
+
+void BM_DeviceStatePoll(benchmark::State& state)
+{
+    benchApplication();
+    const auto latency = std::chrono::milliseconds(state.range(0));
+    StateRig rig;
+    slowDown(rig, 276, latency);
+    DataPollWorker worker(rig.session.master, rig.timing());
+    uint64_t intensities = 0;
+    QObject::connect(&worker, &DataPollWorker::intensityChanged, [&intensities] { ++intensities; });
+    worker.statePollStart();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const uint64_t framesBefore = rig.server().framesHandled();
+    for (auto _ : state)
+        rig.runQueuedPoll();
+    worker.statePollStop();
+    state.counters["requests_per_poll"] =
+        static_cast<double>(rig.server().framesHandled() - framesBefore) / static_cast<double>(state.iterations());
+    state.counters["polls_reported"] = static_cast<double>(intensities);
+}
+BENCHMARK(BM_DeviceStatePoll)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_MessageCounterRead(benchmark::State& state)
+{
+    benchApplication();
+    const auto latency = std::chrono::milliseconds(state.range(0));
+    StateRig rig;
+    for (uint32_t id = Sim::DeviceStateObjects::kFirstMessageCounter; id <= Sim::DeviceStateObjects::kLastMessageCounter;
+         ++id)
+        slowDown(rig, static_cast<uint16_t>(id), latency);
+    DataPollWorker worker(rig.session.master, rig.timing());
+    int done = 0;
+    QObject::connect(&worker, &DataPollWorker::messageCounterRead, [&done] { ++done; });
+    const uint64_t framesBefore = rig.server().framesHandled();
+    for (auto _ : state) {
+        const int target = done + 1;
+        worker.updateMessageCountModel(nullptr);
+        while (done < target)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    state.counters["requests"] =
+        static_cast<double>(rig.server().framesHandled() - framesBefore) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MessageCounterRead)->Arg(5)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

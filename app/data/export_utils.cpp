@@ -14,6 +14,13 @@ namespace ExportUtils {
 
 namespace {
 
+// A report is laid out from the program's own HTML only: an image or style sheet named in it
+// (say in a text from the device) is never loaded, from disk or anywhere else.
+class SelfContainedDocument : public QTextDocument {
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
 void writeFields(std::ostream& stream, const std::vector<std::string>& fields)
 {
     bool first = true;
@@ -40,7 +47,7 @@ QByteArray renderPdf(const QString& html, const QString& fileName)
         return {};
     {
         QPdfWriter writer(&buffer);
-        QTextDocument document;
+        SelfContainedDocument document;
         document.setHtml(html);
         // print() says nothing when its painter cannot start; then nothing is written.
         document.print(&writer);

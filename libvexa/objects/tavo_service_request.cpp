@@ -138,6 +138,14 @@ Result TavoServiceRequest::waitForReady()
     return Result::failure();
 }
 
+std::optional<Result> TavoServiceRequest::waitForReady(std::chrono::milliseconds limit)
+{
+    std::unique_lock lock(m_token->mutex);
+    if (!m_token->ready.wait_for(lock, limit, [this] { return m_token->completed; }))
+        return std::nullopt;
+    return m_token->result.value_or(Result::failure());
+}
+
 void TavoServiceRequest::cancel()
 {
     {

@@ -6,6 +6,7 @@
 #include "objects/network_object.h"
 #include "objects/tavo_client.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -66,6 +67,9 @@ public:
                      const std::function<void(const TavoClient::Error&)>& afterRun = {});
     // Blocks until the request has run once or was cancelled, and returns its result.
     Result waitForReady();
+    // As waitForReady, at most `limit` long: nothing when the request has not run by then (it
+    // stays queued and may still run later).
+    std::optional<Result> waitForReady(std::chrono::milliseconds limit);
     // Stores a failure and wakes the waiters; ready callbacks are not called.
     void cancel();
 

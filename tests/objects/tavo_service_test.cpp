@@ -326,6 +326,28 @@ TEST_F(TavoServiceTest, LostLinkIsRetriedEverySecondUntilItIsBack)
 }
 
 // A write or function whose requester was told "failure" must never reach the device later.
+// A waiter with a deadline gives up while the queue retries a lost link ahead of its
+// request, and still hears the result when the request runs in time.
+TEST_F(TavoServiceTest, AWaitWithADeadlineEndsWhileTheLinkIsLost)
+{
+    start();
+    sim.transport->setLinkUp(false);
+    auto first = TavoServiceRequest::Read({object(20)});
+    service->scheduleRequest(first);
+    EXPECT_FALSE(first.waitForReady().ok());
+    ASSERT_TRUE(pauses.waitForPauses(1)); // the queue waits to retry, the link still down
+
+    auto second = TavoServiceRequest::Read({object(24)});
+    service->scheduleRequest(second);
+    EXPECT_FALSE(second.waitForReady(50ms).has_value());
+
+    sim.transport->setLinkUp(true);
+    pauses.allowOne();
+    const auto result = second.waitForReady(10s);
+    ASSERT_TRUE(result.has_value());
+    EXPECT_TRUE(result->ok());
+}
+
 TEST_F(TavoServiceTest, FailedWriteOrExecuteIsNeverAppliedLater)
 {
     struct Row {

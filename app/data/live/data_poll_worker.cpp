@@ -68,6 +68,7 @@ DataPollWorker::DataPollWorker(std::shared_ptr<SafetyMaster> safetyMaster, Timin
         m_autoLearnReader->setClock(m_timing.now);
     }
     m_autoLearnData = m_autoLearnReader->data();
+    m_rangeSettings[0].ffdt = 100;
 }
 
 DataPollWorker::~DataPollWorker()
@@ -540,6 +541,7 @@ void DataPollWorker::shutdown()
 {
     QTimer::singleShot(0, this, [this] {
         m_plotPolling = false;
+        m_statePolling = false;
         m_readerReady = false;
         m_intensityReader.reset();
         m_autoLearnReader.reset();

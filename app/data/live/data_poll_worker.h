@@ -21,6 +21,7 @@
 // connection is lost the loop waits for it in 500 ms steps, at most kConnectionWaitLimit, and
 // ends when the request service stops; either end is reported with plotPollFailed.
 
+#include "data/live/device_records.h"
 #include "data/live/intensity_reader.h"
 #include "data/live/part_file_series.h"
 #include "setup/safety_parameters.h"
@@ -30,10 +31,13 @@
 
 #include "link/result.h"
 #include "objects/device_type.h"
+#include "objects/safety_data_map.h"
+#include "services/user_management.h"
 
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <array>
 #include <atomic>
@@ -43,9 +47,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
+class MessageCountListModel;
+class MessageLogListModel;
 class SafetyMaster;
 
 namespace AutoLearn {
@@ -103,6 +110,57 @@ public:
     // Delay of the next poll when elapsedMs have passed since the current one was due.
     static int64_t nextPollDelay(int64_t elapsedMs);
 
+    // ---- Device state loop (see data_poll_worker_state.cpp) ----
+    static constexpr std::chrono::milliseconds kStatePollPeriod{500};
+    // GUI thread: while the predicate holds, polls only re-arm; the first poll that finds it
+    // false drops it.
+    void statePollSuspendWhile(std::function<bool()> isSuspended);
+    // A copy of the settings of a range (0..3) as the state loop and readSafetyParameters
+    // left them; any thread.
+    RangeSafetySettings rangeSettings(int range) const;
+    bool isStatePolling() const { return m_statePolling.load(); }
+
+    // ---- Jobs on request (see data_poll_worker_jobs.cpp). GUI thread: each posts its body
+    // into the worker thread and returns at once. ----
+    // The repair confirmation: the command 0x33 to the error disposal of both sections, then
+    // the disposal state read back (errorDisposalRead). A safety write: only the user's
+    // confirmation of a repair calls it.
+    void confirmErrorDisposal();
+    // The disposal state alone, without any command (errorDisposalRead).
+    void readErrorDisposal();
+    void readAccessSettings();
+    void loadDeviceSettings();
+    void exportPlotData(QUrl target, QString userName);
+    void updateMessageCountModel(MessageCountListModel* model);
+    void readSafetyParameters(uint16_t range);
+    void readTemperatureLog();
+    void readUserProfile();
+    void resetAccessSettings();
+    void resetMessageCounter();
+    void resetSwitchCycles();
+    void resetTemperatureLog();
+    void saveAccessSettings(UserManagement::NonSecureSettings oldSettings,
+                            UserManagement::NonSecureSettings newSettings);
+    void saveAccessSettings(UserManagement::NonSecureSettings newSettings);
+    void saveDeviceSettings(const SafetyParameters::All& oldSettings, const SafetyParameters::All& newSettings);
+    void changeUserPassword(QString password);
+    void updateMessageLogModel(MessageLogListModel* model);
+
+    // The bodies the two model jobs post, run in the calling thread: they fill the model
+    // through its change queue, which applies every change in the model's own thread.
+    void doUpdateMessageCountModel(MessageCountListModel* model);
+    void doUpdateMessageLogModel(MessageLogListModel* model);
+
+    // What the last successful readTemperatureLog read; any thread.
+    TemperatureLog temperatureLog() const;
+    // The flags of the last successful readAccessSettings (never a password); any thread.
+    UserManagement::NonSecureSettings lastAccessSettings() const;
+
+    // Worker thread: the device facts of the plot export's header.
+    DeviceInfo readDeviceInfo();
+    // Worker thread: the single-byte command 0x33 into a command parameter of a section.
+    Result sendSafetyCommand(SafetyParamId parameter, SafetyDataMap::Section section);
+
     // The part-file folder of the current (or last) run; empty before the first run.
     std::string partFolder() const;
     // Segments the device published that no poll read, since construction.
@@ -116,6 +174,35 @@ signals:
     void newPlotData(Time::Point now, QList<double> data);
     void recordingIsSaved(Result result);
     void activeRangeLoaded(FlameMonitor::Range range);
+    // The device state loop; each sent only on change unless noted.
+    void deviceStateChanged(int deviceState, int flameMonitorState, int operatingMode);
+    void remainingSingleChannelTimeChanged(bool hasRemainingTime, uint32_t remainingTime); // every poll
+    void operatingTimeChange(int time, int utc, int timeReset, int timeFlameOn, int timeFlameOff);
+    void flameRelaisCyclesChanged(int cycles);
+    void deviceTemperatureChanged(float current, float min, float max);
+    void messagesChanged(uint64_t info, uint64_t warnings, uint64_t simpleErrors, uint64_t criticalErrors);
+    void safetyParametersRead(int range);
+    void intensityChanged(uint32_t intensity); // every poll that read it
+
+    // Jobs.
+    void errorDisposalRead(bool needsConfirmation);
+    void accessSettingsLoaded(bool technicianIsProtected, bool technicianHasPassword, bool safetyExpertIsProtected,
+                              bool safetyExpertHasPassword, bool bluetoothIsEnabled, uint16_t passwordLength);
+    void deviceSettingsLoaded(SafetyParameters::All parameters);
+    void messageCounterRead(Result result);
+    void temperatureLogRead(Result result);
+    void userProfile(uint32_t roles, uint16_t authStatus, uint32_t passwordExpiry, uint16_t passwordLength);
+    // The roles of 6040 when the profile itself could not be read.
+    void userProfileNotRead(uint32_t roles);
+    void accessSettingsReset(bool success);
+    void messageCounterReset(Result result);
+    void switchCyclesReset(Result result);
+    void temperatureLogReset(Result result);
+    void accessSettingsSaved(bool success);
+    void deviceSettingsSaved(Result result);
+    void userPasswordChangeStatus(UserManagement::PasswordSetStatus status);
+    void plotDataExported(bool success);
+
     // A run did not start, or ended without plotPollStop; the reason in plain words.
     void plotPollFailed(QString reason);
     // The count of segments lost so far, when a poll finds more of them.
@@ -127,10 +214,13 @@ public slots:
     void plotPollCleanup();
     void saveRecording();
     void shutdown() override;
+    void statePollStart();
+    void statePollStop();
 
 private slots:
     void pollPlotData();
     void applySelection();
+    void pollDeviceState();
 
 private:
     Time::Point now() const;
@@ -148,6 +238,27 @@ private:
     QList<double> plotValues(const IntensityReader::Sample& sample, const IntensityReader::DiagnosisRecord& diagnosis,
                              uint32_t displayMask, const FlameMonitor::DeviceType& type) const;
     void noteLostSegments();
+    void pause(std::chrono::milliseconds duration);
+    void rearmStatePoll();
+    void postJob(std::function<void()> job, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    void runTask(const std::function<bool()>& body);
+    void runBusy(const std::function<void()>& body);
+    std::optional<uint32_t> readKivoTime();
+
+    // Job bodies, worker thread.
+    bool errorDisposalJob();
+    bool readErrorDisposalState();
+    bool accessSettingsJob();
+    bool loadDeviceSettingsJob();
+    void exportPlotDataJob(const QUrl& target, const QString& userName);
+    bool safetyParametersJob(uint16_t range);
+    void temperatureLogJob();
+    bool userProfileJob();
+    void resetMessageCounterJob();
+    void resetSwitchCyclesJob();
+    bool saveAccessSettingsJob(UserManagement::NonSecureSettings& oldSettings,
+                               UserManagement::NonSecureSettings& newSettings);
+    Result saveDeviceSettingsJob(const std::vector<std::shared_ptr<Vexa::NetworkObject>>& objects);
 
     const Timing m_timing;
     std::atomic<bool> m_readerReady{false};
@@ -182,4 +293,19 @@ private:
     uint64_t m_runDeviceType = 0;
     std::vector<std::string> m_rowCells;
     std::atomic<uint64_t> m_lostSegments{0};
+
+    // State loop. The predicate and the per-range settings are shared with the GUI thread
+    // under m_settingsMutex (the thresholds are m_thresholds); the caches are the worker
+    // thread's.
+    std::function<bool()> m_statePollSuspended;
+    uint64_t m_suspendGeneration = 0;
+    std::array<RangeSafetySettings, 4> m_rangeSettings{};
+    std::atomic<bool> m_statePolling{false};
+    bool m_statePollPending = false; // one chain of polls: a poll is queued
+    DeviceStateCache m_stateCache;
+    std::optional<uint32_t> m_kivoTimeLimit;
+
+    // Job results read from the GUI thread, under m_settingsMutex.
+    TemperatureLog m_temperatureLog;
+    UserManagement::NonSecureSettings m_lastAccessSettings;
 };

@@ -73,6 +73,8 @@ public:
     void addEntry(uint16_t code, uint32_t time);
 
     uint32_t currentTime() const { return m_currentTime; }
+    // The host time at which the current time was taken (the model's thread).
+    Time::Point currentTimeTakenAt() const { return m_currentTimeTakenAt; }
     // Device starts among the rows added since the last clear.
     uint32_t rebootCount() const;
 
