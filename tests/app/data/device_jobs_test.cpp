@@ -261,6 +261,57 @@ TEST_F(DeviceJobsTest, AFailingObjectLeavesTheOthersWrittenAndTheSettingsUnsaved
     EXPECT_EQ(rig.server().executions(1038), 1u);
 }
 
+TEST_F(DeviceJobsTest, TheSafetySettingsOfARangeAreReadInOneGo)
+{
+    // Range C of section 1: base 5000, 155 bytes per range.
+    const auto at = [](uint16_t offset) { return static_cast<uint16_t>(5000 + 2 * 155 + offset); };
+    rig.seedSafety(at(0), Objects::u32(7700));     // intensity threshold
+    rig.seedSafety(at(4), {4});                    // UV filter 4
+    rig.seedSafety(at(5), {6});                    // IR filter 6
+    rig.seedSafety(at(6), {30});                   // UV weight
+    rig.seedSafety(at(7), Objects::u16(180));      // FFDT
+    rig.seedSafety(at(122), {12});                 // hysteresis
+    rig.seedSafety(at(123), Objects::u16(140));    // block threshold
+    rig.seedSafety(at(125), Objects::u16(0xFFFE)); // block hysteresis -2
+    QSignalSpy read(&worker, &DataPollWorker::safetyParametersRead);
+    QSignalSpy task(&worker, &DataPollWorker::taskSucceeded);
+    worker.readSafetyParameters(2);
+    runPosted();
+    ASSERT_EQ(read.count(), 1);
+    EXPECT_EQ(read[0][0].toInt(), 2);
+    ASSERT_EQ(task.count(), 1);
+    EXPECT_TRUE(task[0][0].toBool());
+    const RangeSafetySettings c = worker.rangeSettings(2);
+    EXPECT_EQ(c.uvFilter, 3);
+    EXPECT_EQ(c.irFilter, 5);
+    EXPECT_EQ(c.weightUV, 30);
+    EXPECT_EQ(c.ffdt, 180);
+    EXPECT_EQ(c.thresholds.intensityThreshold(), 7700u);
+    EXPECT_EQ(c.thresholds.intensityHysteresis(), 12);
+    EXPECT_EQ(c.thresholds.blockThreshold(), 140);
+    EXPECT_EQ(c.thresholds.storedBlockHysteresis(), -2);
+
+    // A refused read changes nothing and emits nothing.
+    rig.session.device->setAccessRule(Sim::SafetyReplyRules::refuseReads(5000, 5620, 1));
+    read.clear();
+    task.clear();
+    worker.readSafetyParameters(0);
+    runPosted();
+    EXPECT_EQ(read.count(), 0);
+    ASSERT_EQ(task.count(), 1);
+    EXPECT_FALSE(task[0][0].toBool());
+}
+
+TEST_F(DeviceJobsTest, DeviceSettingsAreLoadedIntoADefaultRecord)
+{
+    ASSERT_TRUE(rig.server().setValue(135, Objects::u16(25)));
+    QSignalSpy loaded(&worker, &DataPollWorker::deviceSettingsLoaded);
+    worker.loadDeviceSettings();
+    runPosted();
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded[0][0].value<SafetyParameters::All>().modbusOnlineTimeout, 25);
+}
+
 TEST_F(DeviceJobsTest, MessageCountersAreReadAndResetOneRequestEach)
 {
     MessageCountListModel model;
