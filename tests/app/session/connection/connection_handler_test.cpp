@@ -271,6 +271,7 @@ TEST_F(ConnectionStageTest, AnAnswerAfterTheTimeOutReachesNothing)
     // The late password was not remembered: the next password question fails at once.
     Question<std::string> password;
     emit worker().passwordRequested(password.ref());
+    EXPECT_FALSE(password.ref().isOpen());
     EXPECT_FALSE(password.answer(std::chrono::milliseconds(0)));
 }
 
@@ -315,21 +316,33 @@ TEST_F(ConnectionStageTest, CancelEndsTheAttemptAndForgetsThePassword)
 
     Question<std::string> password;
     emit worker().passwordRequested(password.ref());
+    EXPECT_FALSE(password.ref().isOpen());
     EXPECT_FALSE(password.answer(std::chrono::milliseconds(0)));
 }
 
 // ---- the question side, driven by the worker's signals -------------------------------------
 
+// The outcome the question already has; a question still waiting for one fails the test
+// (taking the outcome then would only time it out).
 template <typename T>
 std::optional<T> outcome(Question<T>& question)
 {
+    EXPECT_FALSE(question.ref().isOpen()) << "the question has no outcome yet";
     return question.answer(std::chrono::milliseconds(0));
 }
 
+// The text of the failure the question already has; "<answered>" or "<open>" otherwise.
 template <typename T>
-bool isOpen(const PromiseRef<T>& ref)
+std::string failureText(Question<T>& question)
 {
-    return ref.isOpen();
+    if (question.ref().isOpen())
+        return "<open>";
+    try {
+        question.wait(std::chrono::milliseconds(0));
+        return "<answered>";
+    } catch (const std::runtime_error& failure) {
+        return failure.what();
+    }
 }
 
 class QuestionTest : public ::testing::Test {
@@ -350,6 +363,7 @@ public:
         ASSERT_TRUE(eventually([&] { return !handler().isConnecting(); }));
     }
 
+    // A password question; "<none>" when it failed.
     std::string askPassword()
     {
         Question<std::string> password;
@@ -407,7 +421,7 @@ TEST_F(QuestionTest, EdgeCases)
              emit t.worker().accountIdRequested(account.ref());
              t.handler().setNoUserNameAndPassword();
              t.handler().setUserNameAndPassword(QStringLiteral("tech"), QStringLiteral("pw"));
-             EXPECT_THROW(account.wait(std::chrono::milliseconds(0)), std::runtime_error);
+             EXPECT_EQ(failureText(account), kUserCanceled);
              EXPECT_EQ(t.askPassword(), "<none>");
          }},
         {"each PIN answer counts once, as typed",
@@ -427,7 +441,7 @@ TEST_F(QuestionTest, EdgeCases)
              EXPECT_EQ(t.probe.questions.back(), "pin(first,3)");
              t.handler().setNoPinCode();
              t.handler().setPinCode(QStringLiteral("0042"));
-             EXPECT_FALSE(outcome(pin));
+             EXPECT_EQ(failureText(pin), kUserCanceled);
          }},
         {"each token answer counts once",
          [](QuestionTest& t) {
@@ -461,7 +475,7 @@ TEST_F(QuestionTest, EdgeCases)
              emit t.worker().tokenSlotRequested(newer.ref(), {});
              t.handler().selectTokenSlot(2);
              EXPECT_EQ(outcome(newer), 2);
-             EXPECT_FALSE(outcome(older));
+             EXPECT_TRUE(older.ref().isOpen()); // left to its asker's time-out
          }},
         {"an answer to a question whose asker has gone reaches nothing",
          [](QuestionTest& t) {
@@ -469,6 +483,7 @@ TEST_F(QuestionTest, EdgeCases)
                  Question<AccountId> gone;
                  emit t.worker().accountIdRequested(gone.ref());
                  EXPECT_FALSE(gone.answer(std::chrono::milliseconds(1))); // timed out
+                 EXPECT_FALSE(gone.ref().isOpen());
              }
              t.handler().setUserNameAndPassword(QStringLiteral("tech"), QStringLiteral("pw"));
              t.handler().setUserNameAndPassword(QStringLiteral("tech"), QStringLiteral("pw"));
@@ -487,7 +502,7 @@ TEST_F(QuestionTest, TheAccountQuestionOfADeviceThatIsNotSecurityCertified)
     // Nobody to ask: it fails at once instead of after the time-out.
     Question<AccountId> account;
     emit worker().accountIdRequested(account.ref());
-    EXPECT_FALSE(outcome(account));
+    EXPECT_EQ(failureText(account), ""); // no answer, not the user's cancel
     EXPECT_TRUE(probe.questions.empty());
 
     // With a user name from an earlier answer, only the password is asked for.
@@ -590,6 +605,8 @@ void runStage(HandlerProbe& probe, void (ConnectionHandler::*select)(), Sim::Sec
     ASSERT_TRUE(session.client->read({status}).ok());
     EXPECT_EQ(status->data(), monitor.objectServer->value(2056));
     EXPECT_TRUE(session.client->isSecure());
+    // The session ends (close message) while the device is still there.
+    probe.tasks.clear();
 }
 
 TEST(ConnectionStageLinkTest, OverTheUsbBus)
@@ -604,6 +621,8 @@ TEST(ConnectionStageLinkTest, OverTheUsbBus)
     // The library's own USB transport, on the connection the scanner made.
     prepareConnectionWorker(*probe.handler->connectionWorker(), {}, [clock = monitor->clock] { return clock->now(); });
     runStage(probe, &ConnectionHandler::usbSelected, *monitor);
+    EXPECT_EQ(monitor->closeMessages(), 1u);
+    EXPECT_EQ(bus->openHandles(), 0u);
 }
 
 TEST(ConnectionStageLinkTest, OverAModbusRtuLine)
@@ -625,6 +644,7 @@ TEST(ConnectionStageLinkTest, OverAModbusRtuLine)
     // The line's port instead of the machine's, for the connection the scanner made.
     worker.setTransportFactory([&line](const Vexa::Connection&) { return std::make_shared<Vexa::ProtocolModbusRTU>(line.kit()); });
     runStage(probe, &ConnectionHandler::modbusRTUSelected, *monitor);
+    EXPECT_EQ(monitor->closeMessages(), 1u);
     probe.handler.reset();
     settle();
     slave.stop();
