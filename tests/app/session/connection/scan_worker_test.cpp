@@ -193,7 +193,8 @@ TEST(ScanWorkerPaceTest, PassesThatFindNothingArePaced)
     probe.handler->scanStop();
     settle();
     EXPECT_GT(passes, 3); // the loop goes on
-    EXPECT_LE(perSecond, 1000.0 / static_cast<double>(ScanWorker::IdlePause.count()) + 20.0);
+    // A pause of a few milliseconds allows a few hundred passes a second at most.
+    EXPECT_LE(perSecond, 400.0);
 }
 
 // A scanner that is not made in time (the shared thread busy elsewhere, a slow platform call):
