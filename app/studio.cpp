@@ -7,6 +7,8 @@
 #include "data/recording_task.h"
 #include "shell/models/account_list_model.h"
 #include "shell/models/audit_log_list_model.h"
+#include "session/connection/connection_handler.h"
+#include "session/connection/connection_task.h"
 #include "session/device_interaction_task.h"
 #include "setup/auto/auto_setup_handler.h"
 #include "session/users/user_management_handler.h"
@@ -98,7 +100,10 @@ void registerStudioTypes()
     qRegisterMetaType<RecordingTask>("RecordingTask");
     qRegisterMetaType<SafetyParameters::All>("SetupParameters");
 
+    qmlRegisterType<ConnectionHandler>("Handler.Connection", 1, 0, "ConnectionHandler");
     qRegisterMetaType<Vexa::ConnectionPtr>("Vexa::ConnectionPtr");
+    qRegisterMetaType<ConnectionTask>("ConnectionTask");
+    qRegisterMetaType<LoginResult>("LoginResult");
     qmlRegisterType<ConnectionListModel>("Handler.Connection", 1, 0, "ConnectionListModel");
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
 

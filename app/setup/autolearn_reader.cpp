@@ -440,10 +440,12 @@ Result Reader::resetDataSet(uint32_t position)
     if (!isWritablePosition(position) || !m_tavoService)
         return Result::failure();
     const Object pointer = Vexa::NetworkObject::Create(kExternal.pointer, m_dataMap);
-    if (!allValid({pointer}))
+    // One list for the check and the write (GCC 12 misreads two temporary lists at -O2).
+    const Objects written{pointer};
+    if (!allValid(written))
         return Result::failure();
     storeWord(pointer, static_cast<uint16_t>(position));
-    if (Result r = m_tavoService->write({pointer}); !r.ok())
+    if (Result r = m_tavoService->write(written); !r.ok())
         return r;
     if (Result r = m_tavoService->execute(kResetExternal); !r.ok())
         return r;

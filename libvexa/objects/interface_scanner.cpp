@@ -9,6 +9,11 @@
 #include "objects/network_object.h"
 #include "objects/tavo_client.h"
 
+#include "link/protocol_base.h"
+
+#include <mutex>
+#include <utility>
+
 namespace {
 
 // The identity objects: device type code, protocol revisions, Bluetooth name, serial number,
@@ -23,6 +28,18 @@ constexpr uint16_t DisplayNameObject = 148;
 constexpr uint16_t DeviceStatusObject = 276;
 constexpr uint16_t FlameStatusObject = 2052;
 constexpr uint16_t SetupProgressObject = 2062;
+
+std::mutex& scannerFactoryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+InterfaceScanner::Factory& scannerFactory()
+{
+    static InterfaceScanner::Factory factory;
+    return factory;
+}
 
 bool bit(uint64_t value, int n)
 {
@@ -63,8 +80,21 @@ std::shared_ptr<Vexa::Connection> InterfaceScanner::doUpdate(std::shared_ptr<Vex
     return connection;
 }
 
+InterfaceScanner::Factory InterfaceScanner::setFactory(Factory factory)
+{
+    std::lock_guard lock(scannerFactoryMutex());
+    return std::exchange(scannerFactory(), std::move(factory));
+}
+
 std::unique_ptr<InterfaceScanner> InterfaceScanner::create(Vexa::Connection::Type type)
 {
+    Factory factory;
+    {
+        std::lock_guard lock(scannerFactoryMutex());
+        factory = scannerFactory();
+    }
+    if (factory)
+        return factory(type);
     switch (type) {
     case Vexa::Connection::Type::BLE:
         return createBLE();
@@ -111,8 +141,17 @@ InterfaceScanner::readDeviceInfo(std::shared_ptr<Vexa::Connection> connection)
 {
     if (!connection)
         return std::nullopt;
+    auto transport = Vexa::ProtocolBase::create(connection);
+    return readDeviceInfo(std::move(connection), std::move(transport));
+}
+
+std::optional<Vexa::Connection::Information>
+InterfaceScanner::readDeviceInfo(std::shared_ptr<Vexa::Connection> connection, std::shared_ptr<Vexa::ProtocolBase> transport)
+{
+    if (!connection)
+        return std::nullopt;
     Vexa::TavoClient client;
-    if (!client.init(connection).ok())
+    if (!client.init(connection, std::move(transport)).ok())
         return std::nullopt;
 
     Vexa::NetworkObjectList objects = client.identifyDevice();

@@ -3,8 +3,13 @@
 #include "link/connection.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+
+namespace Vexa {
+class ProtocolBase;
+}
 
 // Finds the flame monitors reachable over one kind of link and hands them out one at a time
 // as connections whose information it has filled. The scan worker creates a scanner for the
@@ -31,7 +36,13 @@ public:
     std::shared_ptr<Vexa::Connection> updateConnection(std::shared_ptr<Vexa::Connection> connection);
 
     // The scanner for a kind of link, not yet scanning; null for a kind without scanner.
+    // Made by the factory set with setFactory when there is one.
     static std::unique_ptr<InterfaceScanner> create(Vexa::Connection::Type type);
+    using Factory = std::function<std::unique_ptr<InterfaceScanner>(Vexa::Connection::Type)>;
+    // Replaces the scanners that create makes (scanners on simulated links in tests); an
+    // empty factory gives the library's own again. Returns the factory it replaced. Safe to
+    // call while another thread creates a scanner.
+    static Factory setFactory(Factory factory);
     static std::unique_ptr<InterfaceScanner> createBLE();
     static std::unique_ptr<InterfaceScanner> createUSB();
     static std::unique_ptr<InterfaceScanner> createModbusRTU();
@@ -56,4 +67,7 @@ protected:
     // Starts from the connection's current information; nothing when the link cannot be
     // opened or the device does not answer. The link is closed again on return.
     static std::optional<Vexa::Connection::Information> readDeviceInfo(std::shared_ptr<Vexa::Connection> connection);
+    // The same over a transport of the caller's.
+    static std::optional<Vexa::Connection::Information> readDeviceInfo(std::shared_ptr<Vexa::Connection> connection,
+                                                                       std::shared_ptr<Vexa::ProtocolBase> transport);
 };

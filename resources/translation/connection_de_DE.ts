@@ -11,5 +11,9 @@
         <source>Logged in, but the user's roles could not be read.</source>
         <translation>Angemeldet, aber die Rollen des Benutzers konnten nicht gelesen werden.</translation>
     </message>
+    <message id="text_interface_unavailable">
+        <source>The interface cannot be used now.</source>
+        <translation>Die Schnittstelle kann gerade nicht verwendet werden.</translation>
+    </message>
 </context>
 </TS>

@@ -11,5 +11,9 @@
         <source>Logged in, but the user's roles could not be read.</source>
         <translation>Logged in, but the user's roles could not be read.</translation>
     </message>
+    <message id="text_interface_unavailable">
+        <source>The interface cannot be used now.</source>
+        <translation>The interface cannot be used now.</translation>
+    </message>
 </context>
 </TS>

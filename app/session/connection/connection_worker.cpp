@@ -96,9 +96,10 @@ void ConnectionWorker::start()
         qDebug() << "ConnectionWorker::start(): no connection";
         return fail();
     }
-    auto connectionCopy = std::make_shared<Vexa::Connection>(*m_connection);
-    const Result opened = m_transportFactory ? m_client->init(connectionCopy, m_transportFactory(*m_connection))
-                                             : m_client->init(connectionCopy);
+    // The connection itself, not a copy of its base: the transport needs the link's own
+    // kind (the USB device record, the serial port).
+    const Result opened = m_transportFactory ? m_client->init(m_connection, m_transportFactory(*m_connection))
+                                             : m_client->init(m_connection);
     if (!opened.ok())
         return fail();
 

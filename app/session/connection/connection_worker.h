@@ -87,6 +87,8 @@ public:
     void setClock(SystemClock clock);
     void setCertificateLoader(CertificateLoader loader);
     void setTotpTimeWindow(std::chrono::seconds window);
+    // How long each login question waits (QuestionTimeout unless a test shortens it).
+    void setQuestionTimeout(std::chrono::milliseconds timeout) { m_questionTimeout = timeout; }
 
     // Runs in the worker thread.
     LoginResult login();
@@ -215,5 +217,6 @@ private:
     SystemClock m_clock;
     CertificateLoader m_certificateLoader;
     std::chrono::seconds m_totpTimeWindow = DefaultTotpTimeWindow;
+    std::atomic<std::chrono::milliseconds> m_questionTimeout{QuestionTimeout};
     std::shared_ptr<CallbackGate> m_gate;
 };

@@ -16,11 +16,11 @@ namespace {
 // Asks the user through emitQuestion(ref) and waits for the answer; no value on time-out,
 // cancel or any other failure.
 template <typename T, typename Emit>
-std::optional<T> askUser(Emit emitQuestion)
+std::optional<T> askUser(std::chrono::milliseconds timeout, Emit emitQuestion)
 {
     Question<T> question;
     emitQuestion(question.ref());
-    return question.answer(ConnectionWorker::QuestionTimeout);
+    return question.answer(timeout);
 }
 
 } // namespace
@@ -145,12 +145,12 @@ std::optional<Vexa::Authenticator::AccountId> ConnectionWorker::askAccount()
 {
     if (m_cancelRequested)
         return std::nullopt;
-    return askUser<Vexa::Authenticator::AccountId>([this](auto ref) { emit accountIdRequested(ref); });
+    return askUser<Vexa::Authenticator::AccountId>(m_questionTimeout, [this](auto ref) { emit accountIdRequested(ref); });
 }
 
 std::optional<std::string> ConnectionWorker::askPassword()
 {
-    return askUser<std::string>([this](auto ref) { emit passwordRequested(ref); });
+    return askUser<std::string>(m_questionTimeout, [this](auto ref) { emit passwordRequested(ref); });
 }
 
 bool ConnectionWorker::unlockToken(Vexa::Token& token, Vexa::TokenUseCase useCase)
@@ -165,7 +165,7 @@ bool ConnectionWorker::unlockToken(Vexa::Token& token, Vexa::TokenUseCase useCas
             return false;
         }
         const std::optional<std::string> pin = askUser<std::string>(
-            [&](auto ref) { emit pinCodeRequested(ref, isFirstTry, token.loginTries()); });
+            m_questionTimeout, [&](auto ref) { emit pinCodeRequested(ref, isFirstTry, token.loginTries()); });
         if (!pin)
             return false;
         loggedIn = token.login(*pin);
@@ -188,7 +188,7 @@ std::optional<uint32_t> ConnectionWorker::totpCode(uint64_t challenge)
 
     Vexa::Token token;
     while (!token.init()) {
-        if (!askUser<bool>([this](auto ref) { emit tokenRequested(ref); }))
+        if (!askUser<bool>(m_questionTimeout, [this](auto ref) { emit tokenRequested(ref); }))
             return std::nullopt;
     }
     const int slotTotal = token.slotCount();
@@ -198,7 +198,7 @@ std::optional<uint32_t> ConnectionWorker::totpCode(uint64_t challenge)
         QStringList names;
         for (int slot = 0; slot < slotTotal; ++slot)
             names << QString::fromStdString(token.slotName(slot));
-        const std::optional<int> chosen = askUser<int>([&](auto ref) { emit tokenSlotRequested(ref, names); });
+        const std::optional<int> chosen = askUser<int>(m_questionTimeout, [&](auto ref) { emit tokenSlotRequested(ref, names); });
         if (!chosen)
             return std::nullopt;
         token.selectSlot(*chosen);

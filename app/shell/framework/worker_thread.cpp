@@ -15,13 +15,19 @@ namespace {
 
 constexpr int kExitWaitMs = 10000;
 
-// Holds the thread for the life of the process. Its destructor runs with the other static
-// objects at exit: it asks the thread to quit and waits at most 10 s for it.
+class WorkerThreadHolder;
+WorkerThreadHolder& holder();
+
+// Holds the thread for the life of the process. It ends when the application object goes
+// (or, without one, with the other static objects at exit): it asks the thread to quit and
+// waits at most 10 s for it.
 class WorkerThreadHolder {
 public:
-    ~WorkerThreadHolder()
+    ~WorkerThreadHolder() { stop(); }
+
+    void stop()
     {
-        if (!m_thread)
+        if (!m_thread || m_thread->isFinished())
             return;
         m_thread->quit();
         if (!m_thread->wait(kExitWaitMs)) {
@@ -47,9 +53,13 @@ public:
             // Once the application object is gone, the thread no longer receives posted
             // calls: the shutdown() and the deletion of workers that handlers released at
             // the very end would be dropped. Let them run while it still exists.
+            // The thread then ends at once, not with the static objects: its thread-local
+            // objects (the cryptography library keeps some for the logins run here) must go
+            // while the library's own static objects still exist.
             qAddPostRoutine([] {
                 if (!WorkerThread::finishPostedWork(kExitWaitMs))
                     qDebug() << "WorkerThread: the worker thread is still busy at exit";
+                holder().stop();
             });
         });
         return m_thread.get();

@@ -3,12 +3,15 @@
 
 #include "studio.h"
 
+#include "session/connection/connection_handler.h"
 #include "setup/auto/auto_setup_handler.h"
 #include "setup/auto/auto_setup_task.h"
 #include "setup/autolearn_algorithm.h"
 
 #include <QList>
 #include <QMetaType>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QUrl>
 #include <QVariant>
 #include <QVector>
@@ -16,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 
 TEST(StudioRegistrationTest, ListsAndTheAutoLearnOutcomeAreKnownByName)
 {
@@ -34,6 +38,9 @@ TEST(StudioRegistrationTest, ListsAndTheAutoLearnOutcomeAreKnownByName)
         {"FilterListModel*", QMetaType::fromType<FilterListModel*>()},
         {"AutoLearnListModel*", QMetaType::fromType<AutoLearnListModel*>()},
         {"AutoSetupHandler*", QMetaType::fromType<AutoSetupHandler*>()},
+        {"ConnectionTask", QMetaType::fromType<ConnectionTask>()},
+        {"Vexa::ConnectionPtr", QMetaType::fromType<Vexa::ConnectionPtr>()},
+        {"LoginResult", QMetaType::fromType<LoginResult>()},
     };
     for (const auto& row : rows) {
         const QMetaType byName = QMetaType::fromName(row.name);
@@ -44,4 +51,20 @@ TEST(StudioRegistrationTest, ListsAndTheAutoLearnOutcomeAreKnownByName)
     const QVariant outcome = QVariant::fromValue(AutoLearn::Algorithm::LowIntensity);
     EXPECT_EQ(outcome.metaType(), QMetaType::fromName("AutoLearn::Algorithm::ProcessError"));
     EXPECT_EQ(outcome.value<AutoLearn::Algorithm::ProcessError>(), AutoLearn::Algorithm::LowIntensity);
+}
+
+// The interface creates the connection stage's handler by its module and name, and reaches
+// its list through a property.
+TEST(StudioRegistrationTest, TheConnectionHandlerIsCreatableFromTheInterface)
+{
+    registerStudioTypes();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import Handler.Connection 1.0\nConnectionHandler {}", QUrl());
+    std::unique_ptr<QObject> handler(component.create());
+    ASSERT_TRUE(handler) << component.errorString().toStdString();
+    EXPECT_NE(qobject_cast<ConnectionHandler*>(handler.get()), nullptr);
+    EXPECT_FALSE(handler->property("isScanning").toBool());
+    EXPECT_EQ(handler->property("serialPortConfig").toInt(), 1);
+    EXPECT_NE(handler->property("connectionListModel").value<ConnectionListModel*>(), nullptr);
 }
