@@ -4,12 +4,12 @@
 #include "session_wire.h"
 #include "support/totp.h"
 
-#include <botan/auto_rng.h>
 #include <botan/certstor.h>
 #include <botan/data_src.h>
 #include <botan/hash.h>
 #include <botan/mem_ops.h>
 #include <botan/pubkey.h>
+#include <botan/system_rng.h>
 #include <botan/x509path.h>
 
 #include <algorithm>
@@ -23,8 +23,10 @@ using namespace SessionWire;
 
 Botan::RandomNumberGenerator& rng()
 {
-    thread_local Botan::AutoSeeded_RNG generator;
-    return generator;
+    // The system's generator: stateless and shared by every thread. A generator of each
+    // thread's own would be destroyed when its thread ends, which for the program's worker
+    // thread can be while the process exits and the cryptography library's allocator is gone.
+    return Botan::system_rng();
 }
 
 std::vector<uint8_t> authResult(uint8_t result)

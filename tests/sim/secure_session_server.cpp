@@ -2,10 +2,10 @@
 
 #include "session_wire.h"
 
-#include <botan/auto_rng.h>
 #include <botan/certstor.h>
 #include <botan/data_src.h>
 #include <botan/pubkey.h>
+#include <botan/system_rng.h>
 #include <botan/x509path.h>
 
 #include <chrono>
@@ -28,8 +28,10 @@ Botan::X509_Certificate certificateFromDer(const std::vector<uint8_t>& der)
 
 Botan::RandomNumberGenerator& sessionRng()
 {
-    thread_local Botan::AutoSeeded_RNG generator;
-    return generator;
+    // The system's generator: stateless and shared by every thread. A generator of each
+    // thread's own would be destroyed when its thread ends, which for the program's worker
+    // thread can be while the process exits and the cryptography library's allocator is gone.
+    return Botan::system_rng();
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "extern/secure_client/zek_hkdf_labels.h"
 #include "link/crc16.h"
 
-#include <botan/auto_rng.h>
 #include <botan/cipher_mode.h>
 #include <botan/data_src.h>
 #include <botan/ecdsa.h>
@@ -11,6 +10,7 @@
 #include <botan/mac.h>
 #include <botan/mem_ops.h>
 #include <botan/pubkey.h>
+#include <botan/system_rng.h>
 #include <botan/x509cert.h>
 #include <botan/x509self.h>
 
@@ -21,8 +21,10 @@ namespace {
 
 Botan::RandomNumberGenerator& rng()
 {
-    thread_local Botan::AutoSeeded_RNG generator;
-    return generator;
+    // The system's generator: stateless and shared by every thread. A generator of each
+    // thread's own would be destroyed when its thread ends, which for the program's worker
+    // thread can be while the process exits and the cryptography library's allocator is gone.
+    return Botan::system_rng();
 }
 
 void putU16(std::vector<uint8_t>& out, uint16_t value)

@@ -1,9 +1,9 @@
 #include "support/test_pki.h"
 
-#include <botan/auto_rng.h>
 #include <botan/data_src.h>
-#include <botan/pkcs8.h>
 #include <botan/pkcs10.h>
+#include <botan/pkcs8.h>
+#include <botan/system_rng.h>
 #include <botan/x509_ca.h>
 #include <botan/x509self.h>
 
@@ -24,8 +24,10 @@ constexpr const char* kOrganization = "Kivo Test PKI";
 
 Botan::RandomNumberGenerator& rng()
 {
-    thread_local Botan::AutoSeeded_RNG generator;
-    return generator;
+    // The system's generator: stateless and shared by every thread. A generator of each
+    // thread's own would be destroyed when its thread ends, which for the program's worker
+    // thread can be while the process exits and the cryptography library's allocator is gone.
+    return Botan::system_rng();
 }
 
 std::shared_ptr<Botan::ECDSA_PrivateKey> newKey()
