@@ -93,6 +93,24 @@ void installSystemAnswers(Vexa::Capi::Session& session, Vexa::Authenticator& ans
     answers.onCertificateResponseRequested(Answers::signedWithKey(session.secrets.keep(credentials.key)));
 }
 
+// A system account's login from certificates and key in memory; with a token slot, the
+// account's second factor is that slot's code of the process's soft token.
+uint8_t logInSystem(uint32_t slot, int32_t account, const char* cert, uint16_t certLen, const char* issuerCert,
+                    uint16_t issuerLen, const uint8_t* key, uint16_t keyLen, std::optional<int32_t> tokenSlot)
+{
+    SessionState& state = SessionState::process();
+    Vexa::Capi::Session* session = state.session(slot);
+    const auto credentials = systemCredentials(cert, certLen, issuerCert, issuerLen, key, keyLen);
+    if (!session || !credentials)
+        return NotAttempted;
+    state.softToken();
+    return logIn(*session, [&](Vexa::Capi::Session& s, Vexa::Authenticator& answers) {
+        installSystemAnswers(s, answers, account, *credentials);
+        if (tokenSlot)
+            answers.onTotpCodeRequested(Answers::softTokenCode(processSoftToken(), *tokenSlot));
+    });
+}
+
 } // namespace
 
 extern "C" {
@@ -170,15 +188,7 @@ uint8_t vexa_login_system(uint32_t slot, int32_t account, const char* cert, uint
                           const char* issuerCert, uint16_t issuerLen, const uint8_t* key, uint16_t keyLen)
 {
     return guarded("vexa_login_system", NotAttempted, [&]() -> uint8_t {
-        SessionState& state = SessionState::process();
-        Vexa::Capi::Session* session = state.session(slot);
-        const auto credentials = systemCredentials(cert, certLen, issuerCert, issuerLen, key, keyLen);
-        if (!session || !credentials)
-            return NotAttempted;
-        state.softToken();
-        return logIn(*session, [&](Vexa::Capi::Session& s, Vexa::Authenticator& answers) {
-            installSystemAnswers(s, answers, account, *credentials);
-        });
+        return logInSystem(slot, account, cert, certLen, issuerCert, issuerLen, key, keyLen, std::nullopt);
     });
 }
 
@@ -187,16 +197,7 @@ uint8_t vexa_login_system_token(uint32_t slot, int32_t account, const char* cert
                                 int32_t tokenSlot)
 {
     return guarded("vexa_login_system_token", NotAttempted, [&]() -> uint8_t {
-        SessionState& state = SessionState::process();
-        Vexa::Capi::Session* session = state.session(slot);
-        const auto credentials = systemCredentials(cert, certLen, issuerCert, issuerLen, key, keyLen);
-        if (!session || !credentials)
-            return NotAttempted;
-        state.softToken();
-        return logIn(*session, [&](Vexa::Capi::Session& s, Vexa::Authenticator& answers) {
-            installSystemAnswers(s, answers, account, *credentials);
-            answers.onTotpCodeRequested(Answers::softTokenCode(processSoftToken(), tokenSlot));
-        });
+        return logInSystem(slot, account, cert, certLen, issuerCert, issuerLen, key, keyLen, tokenSlot);
     });
 }
 
