@@ -125,12 +125,17 @@ std::string stateText(uint32_t kind)
     }
 }
 
+const std::vector<std::string_view>& checkErrorBitNames(uint32_t check)
+{
+    static const ErrorBitGroup none;
+    if (check >= IntensityReader::CheckCount)
+        return none;
+    return serviceGroups()[kServiceCheckGroup[check]];
+}
+
 std::string errorBitNames(uint32_t errorBits)
 {
-    const uint32_t check = errorBits >> 24;
-    if (check >= IntensityReader::CheckCount)
-        return {};
-    const ErrorBitGroup& names = serviceGroups()[kServiceCheckGroup[check]];
+    const ErrorBitGroup& names = checkErrorBitNames(errorBits >> 24);
     std::string cell;
     for (size_t i = 0; i < names.size() && i < 24; ++i)
         if (errorBits & (1u << i)) {

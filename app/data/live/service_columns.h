@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ServiceColumns {
@@ -24,6 +25,10 @@ const std::vector<std::string>& names();
 std::vector<std::string> cells(const IntensityReader::DiagnosisRecord& record);
 // Appends the same cells to a row.
 void appendCells(const IntensityReader::DiagnosisRecord& record, std::vector<std::string>& row);
+
+// The names of the error bits of self-check `check` (0..18), in bit order as the device firmware
+// spells them; empty for any other check number.
+const std::vector<std::string_view>& checkErrorBitNames(uint32_t check);
 
 // The names of the set error bits of the check named by the top byte, each followed by one
 // space; empty for a check number above 18 and for bits the check's group has no name for.

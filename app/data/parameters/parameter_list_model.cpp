@@ -1,5 +1,6 @@
 #include "data/parameters/parameter_list_model.h"
 
+#include "data/live/service_columns.h"
 #include "shell/text/parameter_naming.h"
 
 #include <QCoreApplication>
@@ -104,57 +105,6 @@ constexpr const char* kIComNames[] = {
     "DelayedGWInputRead", "DelayedGWOutputRead", "DelayedFlameDataRead", "CRC Error",
     "Other ICom",         "CycleIdMismatch",     "IncompleteMessages",   "MessageTimeouts",
 };
-
-// The error-bit name lists and which check uses which; built once (static locals are
-// initialised thread-safely) and never changed.
-struct ErrorBitTables {
-    std::vector<std::vector<const char*>> lists;
-    std::array<size_t, 19> listOfCheck{};
-
-    ErrorBitTables()
-    {
-        lists = {
-            {"ADC_TEST_AMPLITUDE_HIGH", "ADC_TEST_AMPLITUDE_LOW", "ADC_TEST_FREQENCY_HIGH", "ADC_TEST_FREQENCY_LOW",
-             "ANALOG_SWITCH_DEACTIVATION", "ADC_GAIN_DC_OVERFLOW", "ADC_HARMONIC_SIGNAL", "ADC_HARMONIC_MISMATCH",
-             "ADC_GAIN_NOT_VALID", "ADC_DATA_FAULT", "ADC_TIMING_ERROR", "SHUTTER_CONTROL_FAILED",
-             "SHUTTER_TEST_INTENSITY_TO_HIGH"},
-            {"ADC_TEST_DIFFERENCE_TOO_HIGH"},
-            {"HAL_ERROR_IO_FOTOSIGNAL_BLOCKING", "HAL_ERROR_IO_TESTSIGNAL_BLOCKING",
-             "HAL_ERROR_IO_TESTSIGNAL_PROCESSING", "STATE_DIFFERENCE_EXTERNAL", "STATE_DIFFERENCE_INTERNAL",
-             "INTERNAL_PLAUSIBILITY", "ADC_GAIN_WRONG_GAIN", "HAL_WARN_RELAIS_OWN_READ", "HAL_WARN_RELAIS_OWN_MISMATCH",
-             "HAL_WARN_RELAIS_OTHER_MISMATCH", "ADC_OWN_SPI_PROCESSING_ERROR", "ADC_OTHER_SPI_PROCESSING_ERROR",
-             "UV_TUBE_FEEDBACK_OUT_OF_RANGE", "UV_TUBE_DRIVER_FAILURE", "UV_TUBE_PULSE_READ_FAILURE",
-             "ADC_OWN_DATA_FAULTY", "ADC_OWN_TIMING_ERROR", "POWER_ADC_SUPPLY_TEST_ERROR", "ADC_OTHER_GAIN_WRONG_GAIN"},
-            {"GATEWAY_INIT_ERROR", "GATEWAY_EXECUTE_ERROR", "GET_FUNCTION_ERROR", "COMMUNICATION_STATE_ERROR",
-             "PARAMETER_ERROR", "INTENSITY_DIFFERENCE_ERROR"},
-            {"TASK_COUNTER_OTHER_MC_ERROR", "LOOP_COUNTER_OTHER_MC_ERROR", "TASK_COUNTER_ERROR",
-             "PARAMETERS_RANGE_A_ERROR", "PARAMETERS_RANGE_B_ERROR", "PARAMETERS_RANGE_C_ERROR",
-             "PARAMETERS_RANGE_D_ERROR", "PARAMETERS_COMMON_ERROR", "PARAMETERS_ADMIN_DATA_ERROR",
-             "PARAMETERS_INDEPENDENT_ERROR", "HAL_WARN_RELAIS_SELFTEST_ERROR", "POWER_SUPPLY_TEST_ERROR",
-             "SLOT_FUNCTION_COUNT_OTHER_ERROR", "TASK_EXECUTION_ERROR", "FORCE_ERROR_SHUT_DOWN_ERROR",
-             "MCU_PERIPHERAL_CONFIG_CHECK_ERROR"},
-            {"INIT_COMMUNICATION_ERROR", "INIT_RESPONSE_ERROR", "INIT_HAL_SUCCEED_ERROR", "RECEIVE_DATA_PACKAGE_ERROR",
-             "DATA_PACKAGE_SEND_ERROR", "DATA_READ_ERROR", "DATA_RECEIVE_ERROR", "EEPROM_PARAMETERS_ERROR",
-             "GAIN_NOT_TESTED_VALID"},
-            {"INTENSITY_SWITCH_ERROR"},
-            {"FREQ_AMPLITUDE_COMPARE_ERROR", "BLOCK_INTENSITY_COMPARE_ERROR", "INTENSITY_COMPARE_ERROR",
-             "NO_DATA_ERROR", "SW_COMPARE_ERROR", "SYNC_INIT_TIMEOUT_ERROR", "RANGE_DIFFRENCE_ERROR",
-             "PARAMETER_DIFFRENCE_ERROR", "SYNC_CYCLE_TIMEOUT_ERROR", "SYNC_SLOT_TIMEOUT_ERROR",
-             "SYSMODE_COMPARE_ERROR"},
-            {"RELAIS_WARN_NOT_OPEN", "RELAIS_WARN_NOT_CLOSED"},
-            {"RANGE_TEST_ERROR", "RANGE_DOUBLE_RANGE_ERROR", "RANGE_DIFFRENCE_ERROR"},
-            {"HARMONIC_SIGNAL"},
-            {"NO_RANGE_SELECTED"},
-        };
-        listOfCheck = {0, 0, 0, 1, 1, 2, 3, 4, 5, 6, 7, 8, 8, 9, 10, 11, 8, 8, 8};
-    }
-};
-
-const ErrorBitTables& errorBitTables()
-{
-    static const ErrorBitTables tables;
-    return tables;
-}
 
 QString hex32Text(uint32_t value) { return QStringLiteral("0x") + QStringLiteral("%1").arg(value, 8, 16, QLatin1Char('0')).toUpper(); }
 
@@ -415,15 +365,6 @@ void ParameterListModel::applyValues(uint64_t generation, int row, FlameMonitor:
     emit dataChanged(changed, changed, {OldValue, NewValue, HasChange});
 }
 
-const std::vector<const char*>& ParameterListModel::errorBitNames(uint32_t check)
-{
-    static const std::vector<const char*> none;
-    const auto& tables = errorBitTables();
-    if (check >= tables.listOfCheck.size())
-        return none;
-    return tables.lists[tables.listOfCheck[check]];
-}
-
 QString ParameterListModel::formatValue(const QString& displayType, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -459,10 +400,10 @@ QString ParameterListModel::formatValue(const QString& displayType, const QVaria
     if (displayType == QLatin1String("hex32err")) {
         const auto v = static_cast<uint32_t>(number());
         QString text = hex32Text(v);
-        const auto& names = errorBitNames(v >> 24);
+        const auto& names = ServiceColumns::checkErrorBitNames(v >> 24);
         for (size_t bit = 0; bit < names.size(); ++bit)
             if (v & (1u << bit))
-                text += QStringLiteral("<br>") + QLatin1String(names[bit]);
+                text += QStringLiteral("<br>") + QLatin1String(names[bit].data(), static_cast<qsizetype>(names[bit].size()));
         return text;
     }
     return value.toString();

@@ -118,8 +118,6 @@ public:
     // The slot of the row's values that a range selects.
     static size_t rangeSlot(const ParameterKey& key, FlameMonitor::Range range);
     static QString formatValue(const QString& displayType, const QVariant& value);
-    // The error-bit names of check c (0..18) of the error counters; empty for any other.
-    static const std::vector<const char*>& errorBitNames(uint32_t check);
 
 private:
     void replaceRows(std::vector<Entry> rows);
