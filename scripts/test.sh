@@ -31,6 +31,8 @@ export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=true CCACHE_DEPEND=true
 
 passed=0
 failed=0
+cases_run=0
+cases_failed=0
 stage_times=("install ${install_seconds} s")
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -53,7 +55,15 @@ run_tests() {
     return 0
   fi
   local status=0
+  # Each test program's CTest entries write their GoogleTest cases' results here.
+  rm -rf "$dir/test-results"
   ctest --test-dir "$dir" -j "$jobs" "$@" 2>&1 | tee "$log" || status=$?
+  local counts
+  counts=$(cat "$dir"/test-results/*.xml 2>/dev/null |
+    sed -n 's/.*<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="[0-9]*" errors="\([0-9]*\)".*/\1 \2 \3/p' |
+    awk '{ run += $1; bad += $2 + $3 } END { print run + 0, bad + 0 }' || true)
+  cases_run=$((cases_run + ${counts% *}))
+  cases_failed=$((cases_failed + ${counts#* }))
   local line
   line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [ -n "$line" ]; then
@@ -173,5 +183,6 @@ stage "ThreadSanitizer (threaded tests)" thread_stage build/tsan
 total=$(( $(date +%s) - script_start ))
 stage_times+=("total ${total} s")
 echo "stage times: $(IFS=','; echo "${stage_times[*]}" | sed 's/,/, /g')"
-echo "tests: $passed passed, $failed failed"
+echo "tests: $passed passed, $failed failed (CTest entries: test program shards, QML tests, fuzz replays)"
+echo "GoogleTest cases: $cases_run run, $cases_failed failed"
 exit "$status"
