@@ -60,15 +60,45 @@ bool crcChecks(const std::vector<uint8_t>& frame)
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
 }
 
+// Splits bytes[from..] into frames whose CRCs all check, shortest first; false when there is
+// no such split. A frame can begin with a shorter stretch whose CRC checks by chance, so a
+// split that leaves a broken rest is undone and the next longer stretch tried. `dead` holds the
+// offsets known to have no split, which keeps the search linear in practice.
+bool splitIntoFrames(const std::vector<uint8_t>& bytes, size_t from, std::vector<bool>& dead,
+                     std::vector<std::vector<uint8_t>>& frames)
+{
+    if (from == bytes.size())
+        return true;
+    if (dead[from])
+        return false;
+    for (size_t end = from + MinFrameSize; end <= bytes.size(); ++end) {
+        std::vector<uint8_t> piece(bytes.begin() + static_cast<std::ptrdiff_t>(from),
+                                   bytes.begin() + static_cast<std::ptrdiff_t>(end));
+        if (!crcChecks(piece))
+            continue;
+        frames.push_back(std::move(piece));
+        if (splitIntoFrames(bytes, end, dead, frames))
+            return true;
+        frames.pop_back();
+    }
+    dead[from] = true;
+    return false;
+}
+
 // The frames in what arrived between two silences. That is one frame, complete or broken, unless
 // the line thread was kept from running (a loaded machine) while the master sent on: then it
 // holds several frames back to back whose gaps it never saw. Those are told apart by their
-// checksums, each frame the shortest stretch whose CRC checks; what is left is one broken frame.
+// checksums: the split in which every frame checks; without one, each frame the shortest
+// stretch whose CRC checks and what is left one broken frame.
 std::vector<std::vector<uint8_t>> framesIn(const std::vector<uint8_t>& bytes)
 {
     if (crcChecks(bytes))
         return {bytes};
     std::vector<std::vector<uint8_t>> frames;
+    std::vector<bool> dead(bytes.size(), false);
+    if (splitIntoFrames(bytes, 0, dead, frames))
+        return frames;
+    frames.clear();
     auto start = bytes.begin();
     while (start != bytes.end()) {
         auto end = start;

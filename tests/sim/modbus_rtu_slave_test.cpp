@@ -17,9 +17,9 @@
 namespace {
 
 // A register read of `slave` as it goes on the line: address, function 3, start, count, CRC.
-std::vector<uint8_t> registerReadFrame(uint8_t slave, uint16_t start)
+std::vector<uint8_t> registerReadFrame(uint8_t slave, uint16_t start, uint8_t count = 1)
 {
-    std::vector<uint8_t> frame{slave, 3, static_cast<uint8_t>(start >> 8), static_cast<uint8_t>(start), 0, 1};
+    std::vector<uint8_t> frame{slave, 3, static_cast<uint8_t>(start >> 8), static_cast<uint8_t>(start), 0, count};
     const uint16_t crc = crc16_modbus(frame.data(), frame.size());
     frame.push_back(static_cast<uint8_t>(crc & 0xFF));
     frame.push_back(static_cast<uint8_t>(crc >> 8));
@@ -61,6 +61,36 @@ TEST(ModbusRtuSlaveTest, FramesThatArriveBackToBackAreEachTaken)
     for (size_t i = 0; i < requests.size(); ++i) {
         EXPECT_EQ(requests[i].slave, 29 + i);
         EXPECT_EQ(requests[i].function, 3);
+    }
+    ::close(fd);
+}
+
+// A frame may begin with a shorter stretch whose CRC checks by chance: the identity read of
+// slaves 50 and 242 (29 registers from 0) does, in its first seven bytes. Back to back with
+// the next frame, the split that leaves every piece whole is the right one.
+TEST(ModbusRtuSlaveTest, BackToBackFramesSplitWhereEveryPieceChecks)
+{
+    Sim::ModbusLine line;
+    Sim::ModbusFlameMonitor monitor;
+    ASSERT_TRUE(line.connect(*monitor.slave)) << "no serial line: scripts/install-deps.sh installs socat";
+    const int fd = ::open(line.toolEnd().c_str(), O_RDWR | O_NOCTTY);
+    ASSERT_GE(fd, 0);
+
+    const std::vector<uint8_t> slaves{49, 50, 51, 241, 242, 243};
+    std::vector<uint8_t> bytes;
+    for (uint8_t slave : slaves) {
+        const auto frame = registerReadFrame(slave, 0, 29);
+        bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+
+    ASSERT_TRUE(waitForRequests(*monitor.slave, slaves.size()));
+    QThread::msleep(100); // and nothing more
+    const auto requests = monitor.slave->requests();
+    ASSERT_EQ(requests.size(), slaves.size());
+    for (size_t i = 0; i < requests.size(); ++i) {
+        EXPECT_EQ(requests[i].slave, slaves[i]);
+        EXPECT_EQ(requests[i].data, (std::vector<uint8_t>{0, 0, 0, 29})) << int(slaves[i]);
     }
     ::close(fd);
 }
