@@ -12,6 +12,7 @@
 #include "sim/object_server.h"
 #include "sim/session_control_objects.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 
 namespace ConnectionWorkerStart {
 
@@ -157,6 +159,23 @@ TEST(ConnectionWorkerStart, DeviceClockBaseIsTheComputersTimeLessTheOperatingTim
         EXPECT_GE(base, before - 69136);
         EXPECT_LE(base, after - 69136);
     }
+}
+
+// The connection list reads the connection's information in the GUI thread: a worker in
+// another thread hands its flags there instead of writing them itself.
+TEST(ConnectionWorkerStart, MessageFlagsAreWrittenInTheGuiThread)
+{
+    SimulatedMonitor monitor;
+    monitor.rig->objectServer->setValue(276, {4 | 1, 0, 0, 0});
+    WorkerHarness harness(monitor);
+    std::thread worker([&harness] { harness.worker->start(); });
+    worker.join();
+    ASSERT_EQ(harness.events(), Events{"finished(true)"});
+    EXPECT_FALSE(harness.connection->info().hasError);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(harness.connection->info().hasError);
+    EXPECT_TRUE(harness.connection->info().hasInformation);
+    EXPECT_FALSE(harness.connection->info().hasWarning);
 }
 
 // The stored history record keeps its id when serial number and device type match; another

@@ -9,7 +9,7 @@ program=$1
 export TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 KIVO_FAKE_TIME_SECONDS=1935817689
 # libfaketime is preloaded ahead of the address sanitizer's runtime in a sanitizer build.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-output=$(faketime "2031-05-06 07:08:09" "$program" --gtest_filter='ConnectionWorkerStart.DeviceClockBaseIsTheComputersTimeLessTheOperatingTime' 2>&1) || {
+output=$(faketime -f "2031-05-06 07:08:09" "$program" --gtest_filter='ConnectionWorkerStart.DeviceClockBaseIsTheComputersTimeLessTheOperatingTime' 2>&1) || {
   printf '%s\n' "$output"
   exit 1
 }
