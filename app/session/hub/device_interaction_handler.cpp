@@ -141,7 +141,7 @@ void DeviceInteractionHandler::createSession(const DeviceInteractionTask& task)
 {
     m_client = task.client;
     m_dataMap = task.dataMap;
-    m_service = std::make_shared<Vexa::TavoService>(m_client, m_dataMap);
+    m_service = std::make_shared<Vexa::TavoService>(m_client, m_dataMap, m_serviceTiming);
     m_gateway = std::make_shared<SafetyGateway>(m_service, m_dataMap);
     m_safetyMaster = std::make_shared<SafetyMaster>(m_gateway);
 

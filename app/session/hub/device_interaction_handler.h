@@ -31,6 +31,7 @@
 #include "link/login_result.h"
 #include "link/result.h"
 #include "objects/device_type.h"
+#include "objects/tavo_service.h"
 #include "services/user_management.h"
 
 #include <QList>
@@ -150,6 +151,8 @@ public:
     std::chrono::milliseconds disconnectTimeout() const { return m_disconnectTimeout; }
     // Runs on the new connection worker in init, before it is moved to the worker thread.
     void setConnectionWorkerSetup(std::function<void(ConnectionWorker&)> setup) { m_workerSetup = std::move(setup); }
+    // Clock and retry pause of the request service that init creates.
+    void setServiceTiming(Vexa::TavoService::Timing timing) { m_serviceTiming = std::move(timing); }
 
     // The session's parts, for the owner and tests (null before init).
     ConnectionWorker* connectionWorker() const { return m_connectionWorker; }
@@ -426,4 +429,5 @@ private:
     std::shared_ptr<DeviceInteractionCallbackGate> m_gate;
     std::chrono::milliseconds m_disconnectTimeout = kDefaultDisconnectTimeout;
     std::function<void(ConnectionWorker&)> m_workerSetup;
+    Vexa::TavoService::Timing m_serviceTiming;
 };
