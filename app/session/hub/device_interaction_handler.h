@@ -32,6 +32,7 @@
 #include "link/result.h"
 #include "objects/device_type.h"
 #include "objects/tavo_service.h"
+#include "services/user_manager.h"
 #include "services/user_management.h"
 
 #include <QList>
@@ -56,7 +57,6 @@ class PlotVariableListModel;
 class QThread;
 class SafetyGateway;
 class SafetyMaster;
-class UserManager;
 class WatchDogWorker;
 struct DeviceInteractionCallbackGate;
 
