@@ -105,6 +105,7 @@ void registerStudioTypes()
     qRegisterMetaType<Vexa::ConnectionPtr>("Vexa::ConnectionPtr");
     qRegisterMetaType<ConnectionTask>("ConnectionTask");
     qRegisterMetaType<LoginResult>("LoginResult");
+    qRegisterMetaType<SessionRoles>("SessionRoles");
     qmlRegisterType<ConnectionListModel>("Handler.Connection", 1, 0, "ConnectionListModel");
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
 

@@ -32,6 +32,8 @@ ConnectionWorker::ConnectionWorker(std::shared_ptr<Vexa::TavoService> service, s
     , m_certificateLoader([](CertificateStore& store) { CertificateSetLoader::programSet().loadInto(store); })
     , m_gate(std::make_shared<CallbackGate>())
 {
+    qRegisterMetaType<SessionRoles>("SessionRoles");
+    qRegisterMetaType<LoginResult>("LoginResult");
     m_gate->worker = this;
     resetClient(client ? std::move(client) : std::make_shared<Vexa::TavoClient>());
 }
@@ -88,7 +90,7 @@ void ConnectionWorker::start()
     m_cancelRequested = false;
     const auto fail = [this] { emit finished(false); };
     const auto endWith = [this](LoginResult result) {
-        emit loginFinished(result);
+        emit loginFinished(result, m_deviceInfo.sessionRoles());
         emit finished(false);
     };
 
@@ -157,7 +159,7 @@ void ConnectionWorker::start()
     m_deviceInfo = info;
 
     if (loggedIn)
-        emit loginFinished(LoginResult::Succeeded);
+        emit loginFinished(LoginResult::Succeeded, m_deviceInfo.sessionRoles());
     emit finished(true);
 }
 
@@ -269,7 +271,7 @@ void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPasswo
         if (result != LoginResult::Succeeded)
             logout();
         const bool rolesRead = readActiveRoles().ok();
-        emit loginFinished(result);
+        emit loginFinished(result, m_deviceInfo.sessionRoles());
         if (kind == LoginKind::Recovery)
             emit recoveryLoginFinished(result);
         succeeded = result == LoginResult::Succeeded && rolesRead;
@@ -291,14 +293,14 @@ void ConnectionWorker::runLogoutJob()
     setBusy(true);
     logout();
     readActiveRoles();
-    emit logoutFinished();
+    emit logoutFinished(m_deviceInfo.sessionRoles());
     setBusy(false);
 }
 
 void ConnectionWorker::runRoleRefreshJob()
 {
     if (readActiveRoles().ok())
-        emit userRolesUpdated();
+        emit userRolesUpdated(m_deviceInfo.sessionRoles());
 }
 
 void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const std::string& password)
@@ -319,11 +321,11 @@ void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const st
     if (!result.ok()) {
         logout();
         readActiveRoles();
-        emit logoutFinished();
+        emit logoutFinished(m_deviceInfo.sessionRoles());
     } else {
         readActiveRoles();
         succeeded = true;
-        emit loginFinished(LoginResult::Succeeded);
+        emit loginFinished(LoginResult::Succeeded, m_deviceInfo.sessionRoles());
     }
     emit adminSetupFinished(result, error);
     setBusy(false);

@@ -93,6 +93,19 @@ void WorkerHarness::clearEvents()
 {
     std::lock_guard lock(m_mutex);
     m_events.clear();
+    m_carriedRoles.clear();
+}
+
+std::vector<SessionRoles> WorkerHarness::carriedRoles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_carriedRoles;
+}
+
+void WorkerHarness::recordRoles(const SessionRoles& roles)
+{
+    std::lock_guard lock(m_mutex);
+    m_carriedRoles.push_back(roles);
 }
 
 bool WorkerHarness::waitFor(const std::string& event)
@@ -114,11 +127,20 @@ void WorkerHarness::connectSignals()
     const auto direct = Qt::DirectConnection;
     const auto result = [](LoginResult r) { return std::to_string(static_cast<int>(r)); };
     QObject::connect(w, &ConnectionWorker::finished, w, [this](bool ok) { record(ok ? "finished(true)" : "finished(false)"); }, direct);
-    QObject::connect(w, &ConnectionWorker::loginFinished, w, [this, result](LoginResult r) { record("loginFinished(" + result(r) + ")"); }, direct);
+    QObject::connect(w, &ConnectionWorker::loginFinished, w, [this, result](LoginResult r, SessionRoles roles) {
+        recordRoles(roles);
+        record("loginFinished(" + result(r) + ")");
+    }, direct);
     QObject::connect(w, &ConnectionWorker::recoveryLoginFinished, w,
                      [this, result](LoginResult r) { record("recoveryLoginFinished(" + result(r) + ")"); }, direct);
-    QObject::connect(w, &ConnectionWorker::logoutFinished, w, [this] { record("logoutFinished"); }, direct);
-    QObject::connect(w, &ConnectionWorker::userRolesUpdated, w, [this] { record("userRolesUpdated"); }, direct);
+    QObject::connect(w, &ConnectionWorker::logoutFinished, w, [this](SessionRoles roles) {
+        recordRoles(roles);
+        record("logoutFinished");
+    }, direct);
+    QObject::connect(w, &ConnectionWorker::userRolesUpdated, w, [this](SessionRoles roles) {
+        recordRoles(roles);
+        record("userRolesUpdated");
+    }, direct);
     QObject::connect(w, &ConnectionWorker::adminSetupFinished, w,
                      [this](Result r, zek_admin_errorcode_t) { record(r.ok() ? "adminSetupFinished(ok)" : "adminSetupFinished(failed)"); }, direct);
     QObject::connect(w, &ConnectionWorker::taskSucceeded, w,

@@ -250,4 +250,45 @@ TEST(ConnectionWorkerJobs, LogoutAndRoleRefresh)
     EXPECT_EQ(harness.worker->deviceInfo().activeRoles.toInt(), monitor.rig->objectServer->anonymousRoles(Sim::Interface::Usb));
 }
 
+// The login, logout and role signals carry the role words the device reported at that moment,
+// each link's anonymous roles apart, so that a receiver never reads the worker's facts.
+TEST(ConnectionWorkerJobs, SignalsCarryTheRolesTheDeviceReported)
+{
+    SimulatedMonitor monitor;
+    Sim::ObjectServer& device = *monitor.rig->objectServer;
+    device.setAnonymousRoles(Sim::Interface::Modbus, Roles::ControlSystem | Roles::Modbus);
+    device.setAnonymousRoles(Sim::Interface::Usb, Roles::Operator | Roles::Usb);
+    device.setAnonymousRoles(Sim::Interface::Bluetooth, Roles::Ble);
+    device.setAnonymousRoles(Sim::Interface::BluetoothPaired, Roles::Operator | Roles::Technician | Roles::Ble);
+    const auto reported = [&device](uint32_t active) {
+        SessionRoles roles;
+        roles.activeRoles = UserManagement::Roles(active);
+        roles.anonymousModbusRoles = device.anonymousRoles(Sim::Interface::Modbus);
+        roles.anonymousUsbRoles = device.anonymousRoles(Sim::Interface::Usb);
+        roles.anonymousBleRoles = device.anonymousRoles(Sim::Interface::Bluetooth);
+        roles.anonymousPairedBleRoles = device.anonymousRoles(Sim::Interface::BluetoothPaired);
+        return roles;
+    };
+    WorkerHarness harness(monitor, true);
+
+    harness.worker->loginUser();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
+    ASSERT_EQ(harness.carriedRoles().size(), 1u);
+    EXPECT_EQ(harness.carriedRoles()[0], reported(Roles::Technician | Roles::Usb));
+
+    harness.clearEvents();
+    harness.worker->logoutUser();
+    ASSERT_TRUE(harness.waitFor("logoutFinished"));
+    const SessionRoles afterLogout = reported(Roles::Operator | Roles::Usb);
+    // The device changes the USB link's anonymous roles between the logout and the refresh.
+    device.setAnonymousRoles(Sim::Interface::Usb, Roles::Operator | Roles::Technician | Roles::Usb);
+    harness.worker->updateUserRoles();
+    ASSERT_TRUE(harness.waitFor("userRolesUpdated"));
+    const std::vector<SessionRoles> carried = harness.carriedRoles();
+    ASSERT_EQ(carried.size(), 2u);
+    EXPECT_EQ(carried[0], afterLogout);
+    EXPECT_EQ(carried[1], reported(Roles::Operator | Roles::Technician | Roles::Usb));
+    EXPECT_EQ(carried[1], harness.worker->deviceInfo().sessionRoles());
+}
+
 } // namespace ConnectionWorkerStart
