@@ -114,7 +114,7 @@ bool DeviceInteractionHandler::init(DeviceInteractionTask task)
     m_isConnected = true;
 
     m_connection = task.connection;
-    m_user.startOn(connectionType(), isSecurityCertified(*m_connection));
+    m_user.startOn(connectionType(), ::isSecurityCertified(*m_connection));
     m_connectionWorker->setConnection(m_connection);
 
     primeLoginManager(task.deviceInfo, connectionType());
@@ -302,8 +302,10 @@ void DeviceInteractionHandler::primeLoginManager(const ConnectedDeviceInfo& info
     m_loginManager.setLoggedIn(false);
     m_loginManager.setAvailableRoles(info.activeRoles);
     m_loginManager.setInterfaceType(type);
-    m_loginManager.setAnonymousRoles(info.anonymousModbusRoles, info.anonymousUsbRoles, info.anonymousBleRoles,
-                                     info.anonymousPairedBleRoles);
+    m_loginManager.setAnonymousRoles(UserManagement::Roles(info.anonymousModbusRoles),
+                                     UserManagement::Roles(info.anonymousUsbRoles),
+                                     UserManagement::Roles(info.anonymousBleRoles),
+                                     UserManagement::Roles(info.anonymousPairedBleRoles));
 }
 
 // The record's facts handed to their users, once the record is the hub's (init steps 19 to 24).

@@ -23,6 +23,7 @@
 #include "session/hub/live_device_state.h"
 #include "session/hub/login_manager.h"
 #include "session/hub/user_session.h"
+#include "session/users/user_management_task.h" // UserManager* as an opaque pointer
 #include "shell/framework/base_handler.h"
 #include "shell/framework/promise_ref.h"
 
@@ -32,7 +33,6 @@
 #include "link/result.h"
 #include "objects/device_type.h"
 #include "objects/tavo_service.h"
-#include "services/user_manager.h"
 #include "services/user_management.h"
 
 #include <QList>
@@ -57,6 +57,7 @@ class PlotVariableListModel;
 class QThread;
 class SafetyGateway;
 class SafetyMaster;
+class UserManager;
 class WatchDogWorker;
 struct DeviceInteractionCallbackGate;
 
