@@ -53,6 +53,7 @@ QCoreApplication& hubBenchApplication()
         QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
         QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio Bench"));
         StandardPath::init();
+        // KIVO_BENCH_DEBUG keeps the debug lines, for a run by hand that goes wrong.
         if (qEnvironmentVariableIsEmpty("KIVO_BENCH_DEBUG"))
             QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
         WorkerThread::create();
@@ -160,6 +161,7 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
     double disconnectMs = 0;
     uint64_t plotSamples = 0;
     uint64_t settingsChanges = 0;
+    uint64_t settingsUpdates = 0;
     for (auto _ : state) {
         const DeviceInteractionTask task = device.connect();
         DeviceInteractionHandler hub;
@@ -191,6 +193,7 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
         poller->setPlotVariables(Parameter::Plot::Intensity | Parameter::Plot::BlockIntensity);
         QMetaObject::invokeMethod(poller, &DataPollWorker::plotPollStart);
         runEventLoopFor(kHubSessionWindowMs / 3);
+        const uint64_t settingsBefore = settingsChanges;
         if (!hub.readDeviceSettings(0))
             state.SkipWithError("the hub refused to read range A");
         runEventLoopFor(kHubSessionWindowMs - kHubSessionWindowMs / 3);
@@ -200,6 +203,7 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
         runEventLoopFor(20);
         probe.stop();
         longest = std::max(longest, probe.longestMs());
+        settingsUpdates += settingsChanges - settingsBefore;
         if (!plotFailure.isEmpty())
             state.SkipWithError(("the plot did not run: " + plotFailure).toStdString().c_str());
 
@@ -216,7 +220,8 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
     state.counters["init_ms"] = initMs;
     state.counters["disconnect_ms"] = disconnectMs;
     state.counters["plot_samples"] = static_cast<double>(plotSamples);
-    state.counters["settings_updates"] = static_cast<double>(settingsChanges);
+    // Safety-settings updates that reached the hub after the read of range A.
+    state.counters["settings_updates"] = static_cast<double>(settingsUpdates);
 }
 BENCHMARK(BM_HubSessionGuiThreadBlocking)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 

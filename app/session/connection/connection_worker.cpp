@@ -190,6 +190,16 @@ void ConnectionWorker::updateConnectionFlags(const Vexa::NetworkObjectList& iden
 
 bool ConnectionWorker::isSessionBusy()
 {
+    // While a request service runs the session it alone talks to the client: an identify
+    // from this thread would interleave with its exchanges on the same link. The status
+    // object is read through it instead; a status that cannot be read counts as not busy,
+    // like a device that does not report one.
+    if (m_service) {
+        const Vexa::NetworkObjectList status(std::vector<uint16_t>{SessionStatusId}, m_dataMap);
+        if (!status.isValid() || !m_service->read(status).ok())
+            return false;
+        return status.get(SessionStatusId)->to<uint16_t>() == 1;
+    }
     const Vexa::NetworkObjectList identification = m_client->identifyDevice();
     const auto status = identification.get(SessionStatusId);
     return status && status->isValid() && status->to<uint16_t>() == 1;

@@ -8,13 +8,16 @@
 #include "objects/network_object.h"
 #include "objects/tavo_client.h"
 #include "objects/tavo_service.h"
+#include "objects/tavo_service_request.h"
 
 #include "sim/first_administrator.h"
 #include "sim/login_server.h"
 #include "sim/object_server.h"
+#include "sim/session_control_objects.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -124,6 +127,38 @@ TEST(ConnectionSessionFaults, ExpiredSessionIsReportedAndANewLoginWorks)
     EXPECT_EQ(monitor.rig->loginServer->sessionRoles(), Roles::Technician | Roles::Usb);
     EXPECT_TRUE(harness.service->read(deviceType(harness)).ok());
     EXPECT_EQ(harness.service->state(), State::Connected);
+}
+
+// The hub's worker logs in while the service polls: the worker's session-status check goes
+// through the service too, so no exchange of the two threads interleaves on the one link, and
+// a busy device is still seen.
+TEST(ConnectionSessionFaults, LoginWhilePollingSharesTheLinkThroughTheService)
+{
+    SimulatedMonitor monitor;
+    // Before the harness: its service thread, which runs the callback, ends first.
+    std::atomic<int> polls{0};
+    std::atomic<int> failedPolls{0};
+    WorkerHarness harness(monitor, true, true);
+    Vexa::TavoServiceRequest poll = Vexa::TavoServiceRequest::Read(std::vector<uint16_t>{20, 24}, harness.client->dataMap());
+    poll.whenReady([&polls, &failedPolls](Result result, const Vexa::NetworkObjectList&) {
+        ++polls;
+        if (!result.ok())
+            ++failedPolls;
+    });
+    harness.service->scheduleRequestRegularly(poll, std::chrono::milliseconds(1));
+
+    for (int round = 0; round < 3; ++round) {
+        harness.clearEvents();
+        harness.worker->loginUser();
+        ASSERT_TRUE(harness.waitFor("taskSucceeded(true)")) << round;
+    }
+    Sim::setSessionBusy(*monitor.rig->objectServer, true);
+    harness.clearEvents();
+    harness.worker->loginUser();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(false)"));
+    EXPECT_EQ(harness.events(), (Events{"loginFinished(3)", "taskSucceeded(false)"}));
+    EXPECT_GT(polls.load(), 0);
+    EXPECT_EQ(failedPolls.load(), 0);
 }
 
 // Each link grants its own anonymous roles: the connection worker reports the link's as the
