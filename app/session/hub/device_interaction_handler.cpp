@@ -229,20 +229,26 @@ void DeviceInteractionHandler::installLoginCallbacks()
         emit userRolesChanged();
     });
     m_loginManager.onLogin([this](UserManagement::Role role) {
-        if (!nameReloginAccount(role))
+        if (!nameReloginAccount(role) || !workersTakeJobs())
             return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->loginUser();
     });
     m_loginManager.onLoginWithToken([this] {
+        if (!workersTakeJobs())
+            return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->loginByToken();
     });
     m_loginManager.onBlePair([this] {
+        if (!workersTakeJobs())
+            return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->loginAnonymous();
     });
     m_loginManager.onLogout([this] {
+        if (!workersTakeJobs())
+            return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->logoutUser();
     });
@@ -353,6 +359,12 @@ void DeviceInteractionHandler::startServiceThread()
     m_serviceThread = QThread::create([service = m_service] { service->exec(); });
     m_serviceThread->setObjectName(QStringLiteral("DeviceService"));
     m_serviceThread->start(QThread::InheritPriority);
+    // The service cancels what is handed in before its loop runs, and a stop before that would
+    // be lost: the session begins once the loop is up (a thread start, not a device wait).
+    QDeadlineTimer started(kServiceStartTimeout);
+    while (m_service->state() == Vexa::TavoService::ConnectionState::NotRunning && !started.hasExpired()
+           && m_serviceThread->isRunning())
+        QThread::usleep(500);
 }
 
 bool DeviceInteractionHandler::releaseFinishedServiceThread()
@@ -371,6 +383,9 @@ bool DeviceInteractionHandler::waitForServiceThread(std::chrono::milliseconds ti
     QDeadlineTimer deadline(timeout);
     constexpr std::chrono::milliseconds step{10};
     while (!m_serviceThread->wait(QDeadlineTimer(step))) {
+        // A stop that came before the loop started is lost: ask again.
+        if (m_service)
+            m_service->stop();
         // A question may be on its way to the hub: deliver it and cancel it at once, so that
         // a login in the service thread does not wait for an answer that cannot come.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -451,7 +466,7 @@ void DeviceInteractionHandler::allWorkersShutDown()
 
 void DeviceInteractionHandler::cancelConnection()
 {
-    if (m_connectionWorker)
+    if (workersTakeJobs())
         m_connectionWorker->requestCancel();
 }
 
