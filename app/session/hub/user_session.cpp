@@ -51,6 +51,40 @@ void UserSession::setProfile(uint32_t roles, uint16_t authenticationStatus, uint
     m_userMinPasswordLength = minPasswordLength;
 }
 
+bool UserSession::canLoginAsAdminOver(int connectionType) { return connectionType == 0 || connectionType == 1; }
+
+bool UserSession::canLoginAsManufacturerOver(int connectionType) { return connectionType == 1 || connectionType == 2; }
+
+// ---- re-login ----------------------------------------------------------------------------------
+
+std::optional<QString> UserSession::roleAccountName(UserManagement::Role role)
+{
+    switch (role) {
+    case UserManagement::Role::Technician:
+        return QStringLiteral("Technician");
+    case UserManagement::Role::SecurityAdmin:
+        return QStringLiteral("Admin");
+    case UserManagement::Role::SafetyExpert:
+        return QStringLiteral("Safety Expert");
+    default:
+        return std::nullopt;
+    }
+}
+
+bool UserSession::prepareLoginAs(UserManagement::Role role)
+{
+    setReloginUserName(roleAccountName(role));
+    return reloginUserName().has_value();
+}
+
+bool UserSession::prepareReloginAfterSessionLost()
+{
+    if (m_userName.isEmpty())
+        return false;
+    setReloginUserName(m_userName);
+    return true;
+}
+
 // ---- password checks ---------------------------------------------------------------------------
 
 int UserSession::checkUserPassword(const QString& password, const QString& passwordRepeated)

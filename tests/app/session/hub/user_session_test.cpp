@@ -2,6 +2,7 @@
 // to them, with their effect on the user fields; password checks; login, logout and
 // administrator-setup results; the inserted token.
 
+#include "session/hub/login_manager.h"
 #include "session/hub/user_session.h"
 
 #include "shell/framework/promise_ref.h"
@@ -508,6 +509,113 @@ TEST(UserSession, TokenLoginAndProbe)
         EXPECT_EQ(probe.map.value(QStringLiteral("givenName")).toString(), readable ? QStringLiteral("Jörg") : QString());
         EXPECT_EQ(probe.map.contains(QStringLiteral("givenName")), row.present);
     }
+}
+
+TEST(UserSession, LinksForAdministratorAndManufacturerLogins)
+{
+    const struct {
+        int link;
+        bool admin;
+        bool manufacturer;
+    } rows[] = {{kBle, true, false}, {kUsb, true, true}, {kRtu, false, true}, {kTcp, false, false}, {4, false, false}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(UserSession::canLoginAsAdminOver(row.link), row.admin) << row.link;
+        EXPECT_EQ(UserSession::canLoginAsManufacturerOver(row.link), row.manufacturer) << row.link;
+    }
+}
+
+TEST(UserSession, RoleAccountsForLogins)
+{
+    using Role = UserManagement::Role;
+    const struct {
+        Role role;
+        bool login;
+        std::optional<QString> relogin;
+    } rows[] = {{Role::Technician, true, QStringLiteral("Technician")},
+                {Role::SecurityAdmin, true, QStringLiteral("Admin")},
+                {Role::SafetyExpert, true, QStringLiteral("Safety Expert")},
+                {Role::Operator, false, std::nullopt},
+                {Role::Manufacturer, false, std::nullopt}};
+    for (const auto& row : rows) {
+        UserSession session;
+        session.setReloginUserName(QStringLiteral("jane"));
+        EXPECT_EQ(session.prepareLoginAs(row.role), row.login) << static_cast<int>(row.role);
+        EXPECT_EQ(session.reloginUserName(), row.relogin) << static_cast<int>(row.role);
+    }
+
+    UserSession session;
+    session.setReloginUserName(QStringLiteral("jane"));
+    EXPECT_FALSE(session.prepareReloginAfterSessionLost()); // nobody named: nothing to repeat
+    EXPECT_EQ(session.reloginUserName(), QStringLiteral("jane"));
+    session.nameAccount(QStringLiteral("Technician"));
+    EXPECT_TRUE(session.prepareReloginAfterSessionLost());
+    EXPECT_EQ(session.reloginUserName(), QStringLiteral("Technician"));
+}
+
+// The login manager and the user session together, as the hub wires them: a technician role
+// over USB (the anonymous session lacks it) asks for the password of the role account; after
+// the session is lost the same account logs in again once the logout is confirmed.
+TEST(UserSession, TechnicianLoginAndReloginWithTheLoginManager)
+{
+    using Role = UserManagement::Role;
+    using Roles = UserManagement::Roles;
+    UserSession session;
+    LoginManager manager;
+    std::vector<std::string> actions;
+    manager.onLogin([&](Role role) {
+        if (session.prepareLoginAs(role))
+            actions.push_back("login " + session.reloginUserName()->toStdString());
+    });
+    manager.onLogout([&] { actions.push_back("logout"); });
+
+    session.startOn(kUsb, false);
+    manager.setLoggedIn(false);
+    manager.setAvailableRoles(Roles(2));
+    manager.setInterfaceType(kUsb);
+    manager.setAnonymousRoles(Roles(), Roles(2), Roles(), Roles());
+
+    // What the connection worker asks during a login, answered with the password typed; the
+    // simulated device knows one password.
+    const std::string devicePassword = "s3cret-PIN-0042";
+    const auto workerLogsIn = [&](const QString& typed) {
+        Question<AccountId> account;
+        EXPECT_EQ(session.onAccountIdRequested(account.ref()), Prompt::PasswordOnly);
+        session.setPassword(typed);
+        const std::string given = outcome(account) + " " + nextPassword(session);
+        const bool ok = given == "name:Technician text:" + devicePassword;
+        session.applyLoginResult(ok ? LoginResult::Succeeded : LoginResult::Failed);
+        manager.setLoggedIn(ok);
+        manager.setAvailableRoles(Roles(ok ? 2 | 4 | 16 : 2));
+        return given;
+    };
+
+    session.nameAccount(QStringLiteral("Technician"));
+    manager.requestTechnician();
+    EXPECT_EQ(actions, std::vector<std::string>{"login Technician"});
+    EXPECT_EQ(workerLogsIn(QStringLiteral("s3cret-PIN-0042")), "name:Technician text:s3cret-PIN-0042");
+    EXPECT_EQ(fieldsOf(session), (Fields{true, 255, QStringLiteral("Technician")}));
+    EXPECT_EQ(manager.activeRoles().toInt(), 6u);
+
+    // Session lost: repeat the request; the logged-in user is logged out first.
+    actions.clear();
+    ASSERT_TRUE(session.prepareReloginAfterSessionLost());
+    manager.repeatRequest();
+    EXPECT_EQ(actions, std::vector<std::string>{"logout"});
+    session.applyLogoutResult();
+    manager.setLoggedIn(false);
+    EXPECT_EQ(actions, (std::vector<std::string>{"logout", "login Technician"}));
+    workerLogsIn(QStringLiteral("s3cret-PIN-0042"));
+    EXPECT_TRUE(manager.activeRoles().testFlag(Role::Technician));
+
+    // A wrong password: the login fails and falls back to the anonymous USB account.
+    actions.clear();
+    manager.setLoggedIn(false);
+    manager.setAvailableRoles(Roles(2));
+    manager.requestTechnician();
+    EXPECT_EQ(workerLogsIn(QStringLiteral("wrong")), "name:Technician text:wrong");
+    EXPECT_EQ(fieldsOf(session), (Fields{false, 5, QString()}));
+    EXPECT_FALSE(session.reloginUserName());
+    EXPECT_EQ(manager.activeRoles().toInt(), 2u);
 }
 
 } // namespace UserSessionTest
