@@ -12,6 +12,7 @@
 #include "objects/tavo_service.h"
 #include "objects/tavo_service_request.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
 #include <QUuid>
@@ -172,7 +173,17 @@ void ConnectionWorker::updateConnectionFlags(const Vexa::NetworkObjectList& iden
     info.hasError = (value & 4u) != 0;
     info.hasWarning = (value & 2u) != 0;
     info.hasInformation = (value & 1u) != 0;
-    m_connection->setInfo(info);
+    // The connection list reads the connection's information in the GUI thread: the write
+    // goes there too (queued ahead of finished, so the owner's slot finds it done), and
+    // happens at once when this worker runs in that thread.
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (!application) {
+        m_connection->setInfo(std::move(info));
+        return;
+    }
+    QMetaObject::invokeMethod(application, [connection = m_connection, info = std::move(info)]() mutable {
+        connection->setInfo(std::move(info));
+    });
 }
 
 // ---- device access ------------------------------------------------------------------------

@@ -48,7 +48,11 @@ WorkerHarness::WorkerHarness(SimulatedMonitor& simulated, bool withService, bool
         client = std::make_shared<Vexa::TavoClient>();
         client->init(connection, transport);
         Sim::loadToolCertificates(client->certStore(), testPki());
-        service = std::make_shared<Vexa::TavoService>(client, client->dataMap());
+        // The pause after a lost link passes on the device's clock: a retry costs no real
+        // time, and a link dropped for a set time comes back after the retries that span it.
+        Vexa::TavoService::Timing timing;
+        timing.pause = [clock = monitor.rig->clock](std::chrono::milliseconds pause) { clock->pause(pause); };
+        service = std::make_shared<Vexa::TavoService>(client, client->dataMap(), timing);
         m_serviceThread = std::thread([service = service] { service->exec(); });
         // A request handed in before the loop runs would be cancelled.
         for (int i = 0; i < 1000 && service->state() == Vexa::TavoService::ConnectionState::NotRunning; ++i)
