@@ -201,11 +201,9 @@ void DeviceInteractionHandler::onConnectionState(int state)
 
 void DeviceInteractionHandler::reloginAfterSessionLoss()
 {
-    const QString name = m_user.userName();
-    if (name.isEmpty())
+    if (!m_user.prepareReloginAfterSessionLost())
         return;
-    qDebug() << "DeviceInteractionHandler::reloginAfterSessionLoss(): relogin as" << name;
-    m_user.setReloginUserName(name);
+    qDebug() << "DeviceInteractionHandler::reloginAfterSessionLoss(): relogin as" << m_user.userName();
     m_loginManager.repeatRequest();
 }
 
@@ -229,7 +227,7 @@ void DeviceInteractionHandler::installLoginCallbacks()
         emit userRolesChanged();
     });
     m_loginManager.onLogin([this](UserManagement::Role role) {
-        if (!nameReloginAccount(role) || !workersTakeJobs())
+        if (!m_user.prepareLoginAs(role) || !workersTakeJobs())
             return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->loginUser();
@@ -426,6 +424,7 @@ bool DeviceInteractionHandler::disconnect()
     // A login in the service thread may wait for an answer from this thread: end it first.
     m_connectionWorker->requestCancel();
     m_user.cancelOpenQuestions();
+    m_user.forgetStoredPassword();
     if (m_serviceThread) {
         if (m_serviceThread->isRunning()) {
             m_service->stop();

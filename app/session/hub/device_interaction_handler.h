@@ -389,8 +389,6 @@ private:
     void suspendStatePollWhileConnecting();
     // Emits the signals that a change of the live state asks for, in the documented order.
     void emitLiveChanges(LiveChanges changes);
-    // Names the account of a credential login for the role; false for a role without one.
-    bool nameReloginAccount(UserManagement::Role role);
 
     // Session objects.
     std::shared_ptr<Vexa::Connection> m_connection;

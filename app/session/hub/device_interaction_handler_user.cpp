@@ -61,26 +61,6 @@ void DeviceInteractionHandler::accquireRoleByToken()
     }
 }
 
-// The account a credential login for the role names when the session has to be rebuilt; false
-// for a role without a role account (no login then).
-bool DeviceInteractionHandler::nameReloginAccount(UserManagement::Role role)
-{
-    switch (role) {
-    case UserManagement::Role::Technician:
-        m_user.setReloginUserName(QStringLiteral("Technician"));
-        return true;
-    case UserManagement::Role::SecurityAdmin:
-        m_user.setReloginUserName(QStringLiteral("Admin"));
-        return true;
-    case UserManagement::Role::SafetyExpert:
-        m_user.setReloginUserName(QStringLiteral("Safety Expert"));
-        return true;
-    default:
-        m_user.setReloginUserName(std::nullopt);
-        return false;
-    }
-}
-
 // ---- Profile and passwords ----
 
 void DeviceInteractionHandler::openUserProfile()
@@ -348,12 +328,10 @@ bool DeviceInteractionHandler::userIsOrvanService() const { return m_user.userIs
 
 bool DeviceInteractionHandler::userCanLoginAsAdmin() const
 {
-    const int type = connectionType();
-    return type == 0 || type == 1;
+    return m_connection && UserSession::canLoginAsAdminOver(connectionType());
 }
 
 bool DeviceInteractionHandler::userCanLoginAsManufacturer() const
 {
-    const int type = connectionType();
-    return type == 1 || type == 2;
+    return m_connection && UserSession::canLoginAsManufacturerOver(connectionType());
 }

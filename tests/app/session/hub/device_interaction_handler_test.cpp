@@ -393,6 +393,62 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     EXPECT_FALSE(anyContains(DebugCapture::captured(), QString::fromLatin1(kSecretPin)));
 }
 
+TEST(DeviceInteractionHubTest, AnExpiredSessionLogsTheTechnicianInAgain)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage(withoutAnonymousTechnician());
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(task));
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    const uint64_t loginsBefore = stage.monitor.rig->loginServer->successfulLogins();
+
+    DebugCapture debugLines;
+    stage.monitor.rig->expireSession();
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    std::thread reader([&] { hub.requestService()->read({range}); });
+    reader.join();
+    EXPECT_EQ(hub.requestService()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+
+    // The hub logs the same account in again: the logout first, then the login's question.
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
+    EXPECT_TRUE(anyContains(DebugCapture::captured(), QStringLiteral("relogin as \"Technician\"")));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    EXPECT_EQ(hub.userName(), QStringLiteral("Technician"));
+    EXPECT_EQ(stage.monitor.rig->loginServer->successfulLogins(), loginsBefore + 1);
+    endSession(hub);
+}
+
+TEST(DeviceInteractionHubTest, AnExpiredSessionWithoutANamedUserStaysAnonymous)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true); // secure, but no account named in the hub
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(task));
+    ASSERT_TRUE(hub.userName().isEmpty());
+
+    stage.monitor.rig->expireSession();
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    std::thread reader([&] { hub.requestService()->read({range}); });
+    reader.join();
+    EXPECT_EQ(hub.requestService()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+    ConnectionStageTest::settle();
+    EXPECT_EQ(accountAsked.count(), 0);
+    EXPECT_FALSE(hub.loginManager().loggedIn());
+    endSession(hub);
+}
+
 TEST(DeviceInteractionHubTest, DisconnectEndsWithinItsBoundWhileALoginQuestionIsOpen)
 {
     using ConnectionStageTest::eventually;
