@@ -352,9 +352,16 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     ASSERT_TRUE(task.valid());
     DeviceInteractionHandler hub;
     stage.prepare(hub);
+    // Log texts come from the service and worker threads.
+    std::mutex logMutex;
     std::vector<QString> logMessages;
-    QObject::connect(&hub, &DeviceInteractionHandler::newLogMessage, &hub,
-                     [&](QString message) { logMessages.push_back(message); }, Qt::DirectConnection);
+    QObject::connect(
+        &hub, &DeviceInteractionHandler::newLogMessage, &hub,
+        [&](QString message) {
+            std::lock_guard lock(logMutex);
+            logMessages.push_back(message);
+        },
+        Qt::DirectConnection);
     AccountPrompts accountAsked(hub);
     ASSERT_TRUE(hub.init(task));
     EXPECT_FALSE(hub.userIsTechnician());
@@ -389,8 +396,11 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     EXPECT_FALSE(hub.loginManager().loggedIn());
 
     endSession(hub);
+    std::lock_guard lock(logMutex);
     EXPECT_FALSE(anyContains(logMessages, QString::fromLatin1(kSecretPin)));
-    EXPECT_FALSE(anyContains(DebugCapture::captured(), QString::fromLatin1(kSecretPin)));
+    const std::vector<QString> debugOutput = DebugCapture::captured();
+    EXPECT_FALSE(debugOutput.empty());
+    EXPECT_FALSE(anyContains(debugOutput, QString::fromLatin1(kSecretPin)));
 }
 
 TEST(DeviceInteractionHubTest, AnExpiredSessionLogsTheTechnicianInAgain)
