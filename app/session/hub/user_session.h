@@ -15,7 +15,6 @@
 #include "objects/user_roles.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 
 #include <cstdint>
