@@ -4,6 +4,7 @@
 
 #include "session/hub/live_device_state.h"
 
+#include "data/live/data_poll_worker.h"
 #include "session/connected_device_info.h"
 #include "shell/text/device_message_text.h"
 
@@ -424,6 +425,23 @@ TEST(LiveDeviceStateTest, SettingsOfRangeBOnly)
     }
     EXPECT_EQ(asked, std::vector<int>{1});
     EXPECT_EQ(state.safetySettings(), before);
+}
+
+// The hub's path: the values come from the data-poll worker's own copy of the range.
+TEST(LiveDeviceStateTest, SettingsComeFromTheDataPollWorkersCopy)
+{
+    DataPollWorker worker(nullptr);
+    IntensityThresholds thresholds;
+    thresholds.setIntensityThreshold(12'345);
+    worker.setRangeThresholds(3, thresholds);
+    const auto workerCopy = [&worker](int range) { return worker.rangeSettings(range); };
+
+    LiveDeviceState state;
+    state.safetyParametersRead(3, workerCopy);
+    EXPECT_EQ(entries(state, "isLoaded"), (QVariantList{false, false, false, true}));
+    EXPECT_EQ(entries(state, "intensityThresholds")[3], QVariant(12'345u));
+    EXPECT_EQ(entries(state, "ffdts")[3], QVariant(static_cast<int>(worker.rangeSettings(3).ffdt)));
+    EXPECT_EQ(entries(state, "intensityThresholds")[0], QVariant(QStringLiteral("???")));
 }
 
 } // namespace live_device_state_test
