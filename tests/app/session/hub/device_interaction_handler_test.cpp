@@ -285,6 +285,33 @@ TEST(DeviceInteractionHubTest, AnInvalidTaskLeavesTheHubUninitialised)
     EXPECT_TRUE(hub.disconnect());
 }
 
+TEST(DeviceInteractionHubTest, LiveValuesAndSafetySettingsComeThroughThePollWorker)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    QSignalSpy operatingTime(&hub, &DeviceInteractionHandler::operatingTimeChanged);
+    QSignalSpy settings(&hub, &DeviceInteractionHandler::safetySettingsChanged);
+    ASSERT_TRUE(hub.init(task));
+
+    hub.pollStatesStart();
+    EXPECT_TRUE(eventually([&] { return operatingTime.count() >= 1; }));
+    hub.pollStatesStop();
+
+    // A range the device does not have is refused before anything is read.
+    EXPECT_FALSE(hub.readDeviceSettings(-1));
+    EXPECT_FALSE(hub.readDeviceSettings(4));
+    ASSERT_TRUE(hub.readDeviceSettings(1));
+    ASSERT_TRUE(eventually([&] { return settings.count() == 1; }));
+    const QVariantList loaded = hub.safetySettings().value(QStringLiteral("isLoaded")).toList();
+    EXPECT_EQ(loaded, (QVariantList{false, true, false, false}));
+    EXPECT_NE(hub.safetySettings().value(QStringLiteral("ffdts")).toList().at(1), QVariant(QStringLiteral("???")));
+    endSession(hub);
+}
+
 TEST(DeviceInteractionHubTest, TheAnonymousSystemAccountFollowsTheLink)
 {
     HubStage stage;
