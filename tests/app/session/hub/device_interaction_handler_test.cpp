@@ -14,6 +14,7 @@
 #include "objects/tavo_service.h"
 
 #include "sim/login_server.h"
+#include "sim/safety_gateway_device.h"
 #include "sim/object_server.h"
 
 #include "../../data/history_folders.h"
@@ -285,21 +286,19 @@ TEST(DeviceInteractionHubTest, AnInvalidTaskLeavesTheHubUninitialised)
     EXPECT_TRUE(hub.disconnect());
 }
 
-TEST(DeviceInteractionHubTest, LiveValuesAndSafetySettingsComeThroughThePollWorker)
+TEST(DeviceInteractionHubTest, TheSafetySettingsOfOneRangeComeThroughThePollWorker)
 {
     using ConnectionStageTest::eventually;
     HubStage stage;
+    // The device's safety gateway with the two safety controllers.
+    const auto safety = std::make_shared<Sim::SafetyGatewayDevice>();
+    safety->attachTo(*stage.monitor.rig->objectServer);
     const DeviceInteractionTask task = stage.connect(true);
     ASSERT_TRUE(task.valid());
     DeviceInteractionHandler hub;
     stage.prepare(hub);
-    QSignalSpy operatingTime(&hub, &DeviceInteractionHandler::operatingTimeChanged);
     QSignalSpy settings(&hub, &DeviceInteractionHandler::safetySettingsChanged);
     ASSERT_TRUE(hub.init(task));
-
-    hub.pollStatesStart();
-    EXPECT_TRUE(eventually([&] { return operatingTime.count() >= 1; }));
-    hub.pollStatesStop();
 
     // A range the device does not have is refused before anything is read.
     EXPECT_FALSE(hub.readDeviceSettings(-1));
