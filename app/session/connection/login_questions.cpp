@@ -59,12 +59,16 @@ bool LoginQuestions::givePassword(const QString& password)
 {
     if (!m_account.isOpen())
         return false;
-    rememberPassword(password);
     if (!m_userName) {
+        // Kept for a later password question of this attempt.
+        rememberPassword(password);
         m_account.cancel();
         return false;
     }
-    return m_account.setValue(m_userName->toStdString());
+    if (!m_account.setValue(m_userName->toStdString()))
+        return false;
+    rememberPassword(password);
+    return true;
 }
 
 bool LoginQuestions::giveSystemAccount(int account)

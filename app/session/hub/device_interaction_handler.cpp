@@ -201,11 +201,9 @@ void DeviceInteractionHandler::onConnectionState(int state)
 
 void DeviceInteractionHandler::reloginAfterSessionLoss()
 {
-    const QString name = m_user.userName();
-    if (name.isEmpty())
+    if (!m_user.prepareReloginAfterSessionLost())
         return;
-    qDebug() << "DeviceInteractionHandler::reloginAfterSessionLoss(): relogin as" << name;
-    m_user.setReloginUserName(name);
+    qDebug() << "DeviceInteractionHandler::reloginAfterSessionLoss(): relogin as" << m_user.userName();
     m_loginManager.repeatRequest();
 }
 
@@ -229,20 +227,26 @@ void DeviceInteractionHandler::installLoginCallbacks()
         emit userRolesChanged();
     });
     m_loginManager.onLogin([this](UserManagement::Role role) {
-        if (!nameReloginAccount(role))
+        if (!m_user.prepareLoginAs(role) || !workersTakeJobs())
             return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->loginUser();
     });
     m_loginManager.onLoginWithToken([this] {
+        if (!workersTakeJobs())
+            return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->loginByToken();
     });
     m_loginManager.onBlePair([this] {
+        if (!workersTakeJobs())
+            return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->loginAnonymous();
     });
     m_loginManager.onLogout([this] {
+        if (!workersTakeJobs())
+            return;
         suspendStatePollWhileConnecting();
         m_connectionWorker->logoutUser();
     });
@@ -353,6 +357,12 @@ void DeviceInteractionHandler::startServiceThread()
     m_serviceThread = QThread::create([service = m_service] { service->exec(); });
     m_serviceThread->setObjectName(QStringLiteral("DeviceService"));
     m_serviceThread->start(QThread::InheritPriority);
+    // The service cancels what is handed in before its loop runs, and a stop before that would
+    // be lost: the session begins once the loop is up (a thread start, not a device wait).
+    QDeadlineTimer started(kServiceStartTimeout);
+    while (m_service->state() == Vexa::TavoService::ConnectionState::NotRunning && !started.hasExpired()
+           && m_serviceThread->isRunning())
+        QThread::usleep(500);
 }
 
 bool DeviceInteractionHandler::releaseFinishedServiceThread()
@@ -371,6 +381,9 @@ bool DeviceInteractionHandler::waitForServiceThread(std::chrono::milliseconds ti
     QDeadlineTimer deadline(timeout);
     constexpr std::chrono::milliseconds step{10};
     while (!m_serviceThread->wait(QDeadlineTimer(step))) {
+        // A stop that came before the loop started is lost: ask again.
+        if (m_service)
+            m_service->stop();
         // A question may be on its way to the hub: deliver it and cancel it at once, so that
         // a login in the service thread does not wait for an answer that cannot come.
         QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
@@ -411,6 +424,7 @@ bool DeviceInteractionHandler::disconnect()
     // A login in the service thread may wait for an answer from this thread: end it first.
     m_connectionWorker->requestCancel();
     m_user.cancelOpenQuestions();
+    m_user.forgetStoredPassword();
     if (m_serviceThread) {
         if (m_serviceThread->isRunning()) {
             m_service->stop();
@@ -451,7 +465,7 @@ void DeviceInteractionHandler::allWorkersShutDown()
 
 void DeviceInteractionHandler::cancelConnection()
 {
-    if (m_connectionWorker)
+    if (workersTakeJobs())
         m_connectionWorker->requestCancel();
 }
 

@@ -143,6 +143,8 @@ class DeviceInteractionHandler : public BaseHandler {
 public:
     // How long disconnect waits for the service thread by default.
     static constexpr std::chrono::milliseconds kDefaultDisconnectTimeout{5000};
+    // How long init waits for the service loop to come up.
+    static constexpr std::chrono::milliseconds kServiceStartTimeout{2000};
 
     explicit DeviceInteractionHandler(QObject* parent = nullptr);
     ~DeviceInteractionHandler() override;
@@ -381,12 +383,12 @@ private:
     void reloginAfterSessionLoss();
 
     int connectionType() const;
+    // The session's workers take jobs: init has run and disconnect has not.
+    bool workersTakeJobs() const { return m_sessionStarted && !m_workersShuttingDown; }
     void rebuildPlotVariables(uint32_t roles);
     void suspendStatePollWhileConnecting();
     // Emits the signals that a change of the live state asks for, in the documented order.
     void emitLiveChanges(LiveChanges changes);
-    // Names the account of a credential login for the role; false for a role without one.
-    bool nameReloginAccount(UserManagement::Role role);
 
     // Session objects.
     std::shared_ptr<Vexa::Connection> m_connection;

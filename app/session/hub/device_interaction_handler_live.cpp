@@ -49,19 +49,19 @@ void DeviceInteractionHandler::emitLiveChanges(LiveChanges changes)
 
 void DeviceInteractionHandler::pollStatesStart()
 {
-    if (m_dataPollWorker)
+    if (workersTakeJobs())
         QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::statePollStart);
 }
 
 void DeviceInteractionHandler::pollStatesStop()
 {
-    if (m_dataPollWorker)
+    if (workersTakeJobs())
         QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::statePollStop);
 }
 
 bool DeviceInteractionHandler::readDeviceSettings(int range)
 {
-    if (!m_dataPollWorker)
+    if (!workersTakeJobs())
         return false;
     switch (m_live.checkDeviceSettingsRead(range)) {
     case LiveDeviceState::SettingsRead::Allowed:

@@ -61,31 +61,11 @@ void DeviceInteractionHandler::accquireRoleByToken()
     }
 }
 
-// The account a credential login for the role names when the session has to be rebuilt; false
-// for a role without a role account (no login then).
-bool DeviceInteractionHandler::nameReloginAccount(UserManagement::Role role)
-{
-    switch (role) {
-    case UserManagement::Role::Technician:
-        m_user.setReloginUserName(QStringLiteral("Technician"));
-        return true;
-    case UserManagement::Role::SecurityAdmin:
-        m_user.setReloginUserName(QStringLiteral("Admin"));
-        return true;
-    case UserManagement::Role::SafetyExpert:
-        m_user.setReloginUserName(QStringLiteral("Safety Expert"));
-        return true;
-    default:
-        m_user.setReloginUserName(std::nullopt);
-        return false;
-    }
-}
-
 // ---- Profile and passwords ----
 
 void DeviceInteractionHandler::openUserProfile()
 {
-    if (!m_dataPollWorker)
+    if (!workersTakeJobs())
         return;
     m_dataPollWorker->readUserProfile();
     emit nextTask(QVariant::fromValue(BaseTask(TaskEnum::USER_PROFILE)));
@@ -99,7 +79,7 @@ void DeviceInteractionHandler::checkUserPassword(QString password, QString passw
 
 bool DeviceInteractionHandler::changeUserPassword(QString password, QString passwordRepeated)
 {
-    if (!m_dataPollWorker || !m_user.mayChangePassword(password, passwordRepeated))
+    if (!workersTakeJobs() || !m_user.mayChangePassword(password, passwordRepeated))
         return false;
     m_dataPollWorker->changeUserPassword(password);
     return true;
@@ -107,7 +87,7 @@ bool DeviceInteractionHandler::changeUserPassword(QString password, QString pass
 
 bool DeviceInteractionHandler::setupAdminAccount(QString accountName, QString password)
 {
-    if (!m_connectionWorker || !m_user.maySetupAdmin(accountName, password)) {
+    if (!workersTakeJobs() || !m_user.maySetupAdmin(accountName, password)) {
         qDebug() << "DeviceInteractionHandler::setupAdminAccount(): refused, the password fails the rules";
         return false;
     }
@@ -117,7 +97,7 @@ bool DeviceInteractionHandler::setupAdminAccount(QString accountName, QString pa
 
 bool DeviceInteractionHandler::recoverAdminLogin(QString recoveryPassword, QString newAdminPassword)
 {
-    if (!m_connectionWorker || !m_user.mayRecoverAdmin(recoveryPassword, newAdminPassword)) {
+    if (!workersTakeJobs() || !m_user.mayRecoverAdmin(recoveryPassword, newAdminPassword)) {
         qDebug() << "DeviceInteractionHandler::recoverAdminLogin(): refused, a password fails the rules";
         return false;
     }
@@ -142,19 +122,19 @@ bool DeviceInteractionHandler::userCanDoRecovery(QString userName) const { retur
 // Through the connection worker like every login call: the client is never used here.
 void DeviceInteractionHandler::logout()
 {
-    if (m_connectionWorker)
+    if (workersTakeJobs())
         m_connectionWorker->logoutUser();
 }
 
 void DeviceInteractionHandler::cancelPairing()
 {
-    if (m_connectionWorker)
+    if (workersTakeJobs())
         m_connectionWorker->declinePairing();
 }
 
 void DeviceInteractionHandler::removeBlePairing()
 {
-    if (m_connectionWorker)
+    if (workersTakeJobs())
         m_connectionWorker->removePairing();
 }
 
@@ -272,7 +252,7 @@ void DeviceInteractionHandler::loginFinished(LoginResult result, SessionRoles ro
     m_loginManager.setAvailableRoles(roles.activeRoles);
     if (m_user.applyLoginResult(result)) {
         // The failed login's secure session ends at the client, in the worker thread.
-        if (m_connectionWorker)
+        if (workersTakeJobs())
             m_connectionWorker->logoutUser();
         emit userProfileChanged();
     }
@@ -348,12 +328,10 @@ bool DeviceInteractionHandler::userIsOrvanService() const { return m_user.userIs
 
 bool DeviceInteractionHandler::userCanLoginAsAdmin() const
 {
-    const int type = connectionType();
-    return type == 0 || type == 1;
+    return m_connection && UserSession::canLoginAsAdminOver(connectionType());
 }
 
 bool DeviceInteractionHandler::userCanLoginAsManufacturer() const
 {
-    const int type = connectionType();
-    return type == 1 || type == 2;
+    return m_connection && UserSession::canLoginAsManufacturerOver(connectionType());
 }

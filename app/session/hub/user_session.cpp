@@ -2,26 +2,13 @@
 
 #include "shell/text/password_rules.h"
 
+#include "session/connection/inserted_token.h"
+
 #include "security/token.h"
 
-#include <QDebug>
-
-#include <exception>
 #include <optional>
 
 namespace {
-
-// The token's certificate subject; nullopt for a certificate that cannot be read, or whose
-// number attributes are no numbers.
-std::optional<Vexa::CertificateSubject> readCertificateSubject(Vexa::Token& token)
-{
-    try {
-        return token.getUserCertSubject();
-    } catch (const std::exception& error) {
-        qDebug() << "UserSession::readCertificateSubject(): the token's certificate names no account:" << error.what();
-        return std::nullopt;
-    }
-}
 
 std::string passwordUtf8(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -62,6 +49,40 @@ void UserSession::setProfile(uint32_t roles, uint16_t authenticationStatus, uint
     m_authenticationStatus = authenticationStatus;
     m_userPasswordExpiry = passwordExpiry;
     m_userMinPasswordLength = minPasswordLength;
+}
+
+bool UserSession::canLoginAsAdminOver(int connectionType) { return connectionType == 0 || connectionType == 1; }
+
+bool UserSession::canLoginAsManufacturerOver(int connectionType) { return connectionType == 1 || connectionType == 2; }
+
+// ---- re-login ----------------------------------------------------------------------------------
+
+std::optional<QString> UserSession::roleAccountName(UserManagement::Role role)
+{
+    switch (role) {
+    case UserManagement::Role::Technician:
+        return QStringLiteral("Technician");
+    case UserManagement::Role::SecurityAdmin:
+        return QStringLiteral("Admin");
+    case UserManagement::Role::SafetyExpert:
+        return QStringLiteral("Safety Expert");
+    default:
+        return std::nullopt;
+    }
+}
+
+bool UserSession::prepareLoginAs(UserManagement::Role role)
+{
+    setReloginUserName(roleAccountName(role));
+    return reloginUserName().has_value();
+}
+
+bool UserSession::prepareReloginAfterSessionLost()
+{
+    if (m_userName.isEmpty())
+        return false;
+    setReloginUserName(m_userName);
+    return true;
 }
 
 // ---- password checks ---------------------------------------------------------------------------
@@ -173,42 +194,24 @@ uint32_t UserSession::setupProgressAfterAdminSetup(uint32_t setupProgress, int c
 
 UserSession::TokenLogin UserSession::acquireRoleByToken()
 {
-    Vexa::Token token;
-    if (!token.init())
-        return TokenLogin::None;
-    const auto subject = readCertificateSubject(token);
-    if (!subject)
-        return TokenLogin::None;
-    switch (subject->organizationalUnit) {
-    case 1:
+    const InsertedToken inserted = inspectToken();
+    if (inserted.isManufacturerAccount()) {
         m_userIsUserAccount = false;
         m_userSystemAccount = kManufacturerAccount;
         return TokenLogin::Manufacturer;
-    case 2:
+    }
+    if (inserted.isServiceAccount()) {
         m_userIsUserAccount = false;
         m_userSystemAccount = kServiceAccount;
         return TokenLogin::Service;
-    default:
-        return TokenLogin::None;
     }
+    return TokenLogin::None;
 }
 
 UserSession::TokenProbe UserSession::checkTokenCertificate()
 {
-    TokenProbe probe;
-    probe.map.insert(QStringLiteral("tokenIsPresent"), false);
-    Vexa::Token token;
-    if (!token.init()) {
-        probe.logMessage = QStringLiteral("No Token found");
-        return probe;
-    }
-    probe.logMessage = QStringLiteral("Token init");
-    probe.map.insert(QStringLiteral("tokenIsPresent"), true);
-    const auto subject = readCertificateSubject(token);
-    probe.map.insert(QStringLiteral("givenName"), subject ? QString::fromStdString(subject->givenName) : QString());
-    probe.map.insert(QStringLiteral("isManufacturerAccount"), subject && subject->organizationalUnit == 1);
-    probe.map.insert(QStringLiteral("isServiceAccount"), subject && subject->organizationalUnit == 2);
-    return probe;
+    const InsertedToken inserted = inspectToken();
+    return {inserted.toMap(), inserted.present ? QStringLiteral("Token init") : QStringLiteral("No Token found")};
 }
 
 bool UserSession::tokenIsPresent()

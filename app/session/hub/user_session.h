@@ -12,9 +12,9 @@
 
 #include "link/authenticator.h"
 #include "link/login_result.h"
+#include "objects/user_roles.h"
 
 #include <QString>
-#include <QStringList>
 #include <QVariantMap>
 
 #include <cstdint>
@@ -62,10 +62,23 @@ public:
     void setProfile(uint32_t roles, uint16_t authenticationStatus, uint32_t passwordExpiry, uint16_t minPasswordLength);
     void setPasswordSetStatus(int status) { m_userPasswordSetStatus = status; }
 
+    // Logins the connection allows: administrator over Bluetooth LE or USB, manufacturer over
+    // USB or Modbus RTU (the hub adds "a connection exists").
+    static bool canLoginAsAdminOver(int connectionType);
+    static bool canLoginAsManufacturerOver(int connectionType);
+
     // ---- re-login ----
     // The account name offered when a login asks for an account (password only).
     const std::optional<QString>& reloginUserName() const { return m_questions.rememberedUserName(); }
     void setReloginUserName(std::optional<QString> userName) { m_questions.rememberUserName(std::move(userName)); }
+    // The role account of a role: "Technician", "Admin", "Safety Expert"; none for the others.
+    static std::optional<QString> roleAccountName(UserManagement::Role role);
+    // Before a credential login for a role: the re-login user name becomes the role's account
+    // (cleared for a role without one). True when the login is to be started.
+    bool prepareLoginAs(UserManagement::Role role);
+    // The secure session was lost: a named user is logged in again under the same name. True
+    // (re-login user name = userName) when the last role is to be requested again.
+    bool prepareReloginAfterSessionLost();
 
     // ---- password checks ----
     // Checks a new password against its repetition; keeps the result in userPasswordError.
@@ -101,6 +114,8 @@ public:
     // Fails every open question (disconnect, shutdown).
     void cancelOpenQuestions() { m_questions.cancelAll(); }
     bool hasStoredPassword() const { return m_questions.hasRememberedPassword(); }
+    // Drops a stored password nobody asked for (disconnect, a cancelled login).
+    void forgetStoredPassword() { m_questions.forgetPassword(); }
 
     // ---- results ----
     // Applies a login result; true when the login failed and the hub must end the secure login

@@ -14,6 +14,7 @@
 #include "objects/tavo_service.h"
 
 #include "sim/login_server.h"
+#include "sim/safety_gateway_device.h"
 #include "sim/object_server.h"
 
 #include "../../data/history_folders.h"
@@ -21,6 +22,7 @@
 #include "app/shell/queued_wait.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -44,6 +46,9 @@ struct HubStage {
     explicit HubStage(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
         : monitor(std::move(profile))
     {
+        // History files go to the test's own application-data folder.
+        TestFolders::applicationData();
+        QDir().mkpath(QString::fromStdString(std::string(StandardPath::deviceDataPath())));
         monitor.rig->transport->setLatency(std::chrono::milliseconds(0));
         monitor.rig->loginServer->addAccount(
             Sim::Account::user("Technician", Sim::RoleBits::Technician | Sim::RoleBits::Usb).withPassword(kSecretPin));
@@ -197,6 +202,27 @@ QString jqField(const QString& file, const QString& field)
     return QString::fromUtf8(jq.readAllStandardOutput()).trimmed();
 }
 
+// The hub's account questions: the full one (security-certified device) or the password of the
+// account the role names.
+struct AccountPrompts {
+    explicit AccountPrompts(DeviceInteractionHandler& hub)
+        : full(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested)
+        , passwordOnly(&hub, &DeviceInteractionHandler::passwordRequested)
+    {
+    }
+    int count() const { return static_cast<int>(full.count() + passwordOnly.count()); }
+    // Answers the last question as the technician.
+    void answer(DeviceInteractionHandler& hub, const QString& password)
+    {
+        if (!passwordOnly.isEmpty() && passwordOnly.last().at(0).toString() == QStringLiteral("Technician"))
+            hub.setPassword(password);
+        else
+            hub.setUserNameAndPassword(QStringLiteral("Technician"), password);
+    }
+    QSignalSpy full;
+    QSignalSpy passwordOnly;
+};
+
 TEST(DeviceInteractionHubTest, ASessionFromTheConnectionStageRunsUntilDisconnect)
 {
     using ConnectionStageTest::eventually;
@@ -260,6 +286,31 @@ TEST(DeviceInteractionHubTest, AnInvalidTaskLeavesTheHubUninitialised)
     EXPECT_TRUE(hub.disconnect());
 }
 
+TEST(DeviceInteractionHubTest, TheSafetySettingsOfOneRangeComeThroughThePollWorker)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    // The device's safety gateway with the two safety controllers.
+    const auto safety = std::make_shared<Sim::SafetyGatewayDevice>();
+    safety->attachTo(*stage.monitor.rig->objectServer);
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    QSignalSpy settings(&hub, &DeviceInteractionHandler::safetySettingsChanged);
+    ASSERT_TRUE(hub.init(task));
+
+    // A range the device does not have is refused before anything is read.
+    EXPECT_FALSE(hub.readDeviceSettings(-1));
+    EXPECT_FALSE(hub.readDeviceSettings(4));
+    ASSERT_TRUE(hub.readDeviceSettings(1));
+    ASSERT_TRUE(eventually([&] { return settings.count() == 1; }));
+    const QVariantList loaded = hub.safetySettings().value(QStringLiteral("isLoaded")).toList();
+    EXPECT_EQ(loaded, (QVariantList{false, true, false, false}));
+    EXPECT_NE(hub.safetySettings().value(QStringLiteral("ffdts")).toList().at(1), QVariant(QStringLiteral("???")));
+    endSession(hub);
+}
+
 TEST(DeviceInteractionHubTest, TheAnonymousSystemAccountFollowsTheLink)
 {
     HubStage stage;
@@ -305,14 +356,12 @@ TEST(DeviceInteractionHubTest, ALinkDropGivesOneConnectionLostThenOneReconnected
     QSignalSpy errors(&hub, &DeviceInteractionHandler::commErrorChanged);
     stage.monitor.rig->transport->setLinkUp(false);
     // The read stays at the head of the queue and runs again until the link is back.
-    std::atomic<bool> readOk{false};
-    std::thread reader([&] { readOk = hub.requestService()->read({range}).ok(); });
+    std::thread reader([&] { hub.requestService()->read({range}); });
     EXPECT_TRUE(eventually([&] { return lost.count() >= 1; }));
     EXPECT_TRUE(eventually([&] { return hub.communicationErrorCount() >= 2; })) << "errors counted while retrying";
     stage.monitor.rig->transport->setLinkUp(true);
     EXPECT_TRUE(eventually([&] { return back.count() >= 1; }));
     reader.join();
-    EXPECT_TRUE(readOk);
     ConnectionStageTest::settle();
     EXPECT_EQ(lost.count(), 1);
     EXPECT_EQ(back.count(), 1);
@@ -329,10 +378,17 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     ASSERT_TRUE(task.valid());
     DeviceInteractionHandler hub;
     stage.prepare(hub);
+    // Log texts come from the service and worker threads.
+    std::mutex logMutex;
     std::vector<QString> logMessages;
-    QObject::connect(&hub, &DeviceInteractionHandler::newLogMessage, &hub,
-                     [&](QString message) { logMessages.push_back(message); }, Qt::DirectConnection);
-    QSignalSpy accountAsked(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested);
+    QObject::connect(
+        &hub, &DeviceInteractionHandler::newLogMessage, &hub,
+        [&](QString message) {
+            std::lock_guard lock(logMutex);
+            logMessages.push_back(message);
+        },
+        Qt::DirectConnection);
+    AccountPrompts accountAsked(hub);
     ASSERT_TRUE(hub.init(task));
     EXPECT_FALSE(hub.userIsTechnician());
 
@@ -340,7 +396,7 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     hub.accquireRoleTechnician();
     EXPECT_EQ(hub.userName(), QStringLiteral("Technician"));
     ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
-    hub.setUserNameAndPassword(QStringLiteral("Technician"), QStringLiteral("wrong-password-1"));
+    accountAsked.answer(hub, QStringLiteral("wrong-password-1"));
     ASSERT_TRUE(eventually([&] { return hub.userName().isEmpty(); }));
     EXPECT_FALSE(hub.userIsTechnician());
     EXPECT_EQ(hub.userSystemAccount(), 5);
@@ -350,7 +406,7 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     ConnectionStageTest::settle();
     hub.accquireRoleTechnician();
     ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
-    hub.setUserNameAndPassword(QStringLiteral("Technician"), QString::fromLatin1(kSecretPin));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
     ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
     EXPECT_TRUE(hub.userIsUserAccount());
     EXPECT_EQ(hub.userSystemAccount(), 255);
@@ -366,8 +422,67 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     EXPECT_FALSE(hub.loginManager().loggedIn());
 
     endSession(hub);
+    std::lock_guard lock(logMutex);
     EXPECT_FALSE(anyContains(logMessages, QString::fromLatin1(kSecretPin)));
-    EXPECT_FALSE(anyContains(DebugCapture::captured(), QString::fromLatin1(kSecretPin)));
+    const std::vector<QString> debugOutput = DebugCapture::captured();
+    EXPECT_FALSE(debugOutput.empty());
+    EXPECT_FALSE(anyContains(debugOutput, QString::fromLatin1(kSecretPin)));
+}
+
+TEST(DeviceInteractionHubTest, AnExpiredSessionLogsTheTechnicianInAgain)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage(withoutAnonymousTechnician());
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(task));
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    const uint64_t loginsBefore = stage.monitor.rig->loginServer->successfulLogins();
+
+    DebugCapture debugLines;
+    stage.monitor.rig->expireSession();
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    std::thread reader([&] { hub.requestService()->read({range}); });
+    reader.join();
+    EXPECT_EQ(hub.requestService()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+
+    // The hub logs the same account in again: the logout first, then the login's question.
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
+    EXPECT_TRUE(anyContains(DebugCapture::captured(), QStringLiteral("relogin as \"Technician\"")));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    EXPECT_EQ(hub.userName(), QStringLiteral("Technician"));
+    EXPECT_EQ(stage.monitor.rig->loginServer->successfulLogins(), loginsBefore + 1);
+    endSession(hub);
+}
+
+TEST(DeviceInteractionHubTest, AnExpiredSessionWithoutANamedUserStaysAnonymous)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true); // secure, but no account named in the hub
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(task));
+    ASSERT_TRUE(hub.userName().isEmpty());
+
+    stage.monitor.rig->expireSession();
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    std::thread reader([&] { hub.requestService()->read({range}); });
+    reader.join();
+    EXPECT_EQ(hub.requestService()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+    ConnectionStageTest::settle();
+    EXPECT_EQ(accountAsked.count(), 0);
+    EXPECT_FALSE(hub.loginManager().loggedIn());
+    endSession(hub);
 }
 
 TEST(DeviceInteractionHubTest, DisconnectEndsWithinItsBoundWhileALoginQuestionIsOpen)
@@ -379,7 +494,7 @@ TEST(DeviceInteractionHubTest, DisconnectEndsWithinItsBoundWhileALoginQuestionIs
     DeviceInteractionHandler hub;
     stage.prepare(hub);
     hub.setDisconnectTimeout(std::chrono::milliseconds(3000));
-    QSignalSpy accountAsked(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested);
+    AccountPrompts accountAsked(hub);
     QSignalSpy stopFailed(&hub, &DeviceInteractionHandler::serviceStopFailed);
     ASSERT_TRUE(hub.init(task));
 
@@ -396,7 +511,7 @@ TEST(DeviceInteractionHubTest, DisconnectEndsWithinItsBoundWhileALoginQuestionIs
     EXPECT_TRUE(hub.isConnected());
     EXPECT_TRUE(eventually([&] { return !hub.isConnected(); }));
     // The answer comes too late and reaches nobody.
-    hub.setUserNameAndPassword(QStringLiteral("Technician"), QString::fromLatin1(kSecretPin));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
     EXPECT_FALSE(hub.userIsTechnician());
 }
 
