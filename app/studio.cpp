@@ -10,6 +10,7 @@
 #include "session/connection/connection_handler.h"
 #include "session/connection/connection_task.h"
 #include "session/device_interaction_task.h"
+#include "session/hub/device_interaction_handler.h"
 #include "setup/auto/auto_setup_handler.h"
 #include "session/users/user_management_handler.h"
 #include "setup/autolearn_algorithm.h"
@@ -104,10 +105,12 @@ void registerStudioTypes()
     qRegisterMetaType<Vexa::ConnectionPtr>("Vexa::ConnectionPtr");
     qRegisterMetaType<ConnectionTask>("ConnectionTask");
     qRegisterMetaType<LoginResult>("LoginResult");
+    qRegisterMetaType<SessionRoles>("SessionRoles");
     qmlRegisterType<ConnectionListModel>("Handler.Connection", 1, 0, "ConnectionListModel");
     qmlRegisterType<CommunicationInterfaces>("Handler.Interfaces", 1, 0, "CommunicationInterfaces");
 
     // The device session's handlers go here, before the model types they hand around.
+    qmlRegisterType<DeviceInteractionHandler>("Handler.DeviceInteraction", 1, 0, "DeviceInteractionHandler");
     qmlRegisterType<UserManagementHandler>("Handler.UserManagement", 1, 0, "UserManagementHandler");
     qRegisterMetaType<UserManagementHandler::PasswordCheck>("UserManagementHandler::PasswordCheck");
     qRegisterMetaType<UserManagementTask>("UserManagementTask");

@@ -9,6 +9,8 @@
 #include "objects/network_object.h"
 #include "objects/user_roles.h"
 
+#include <QMetaType>
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,20 @@ namespace Vexa {
 class TavoClient;
 class TavoService;
 } // namespace Vexa
+
+// The roles of a session at one moment: what the logged-in user (or nobody) holds now and what
+// each link grants without a login. The connection worker's login, logout and role signals
+// carry the words they were computed from, so that no receiver reads the worker's facts while
+// a later job may write them.
+struct SessionRoles {
+    UserManagement::Roles activeRoles;
+    uint32_t anonymousModbusRoles = 0;
+    uint32_t anonymousUsbRoles = 0;
+    uint32_t anonymousBleRoles = 0;
+    uint32_t anonymousPairedBleRoles = 0;
+
+    bool operator==(const SessionRoles&) const = default;
+};
 
 // A plain record, copied whole. Numbers that could not be read are 0, texts empty.
 struct ConnectedDeviceInfo {
@@ -46,8 +62,16 @@ struct ConnectedDeviceInfo {
     uint32_t anonymousBleRoles = 0;
     uint32_t anonymousPairedBleRoles = 0;
 
+    // The role fields as one value.
+    SessionRoles sessionRoles() const
+    {
+        return SessionRoles{activeRoles, anonymousModbusRoles, anonymousUsbRoles, anonymousBleRoles, anonymousPairedBleRoles};
+    }
+
     bool operator==(const ConnectedDeviceInfo&) const = default;
 };
+
+Q_DECLARE_METATYPE(SessionRoles)
 
 // Reads the device-read fields of ConnectedDeviceInfo through the object-access client of a
 // connection, or through its request queue when the session has one (then from a thread other

@@ -24,7 +24,16 @@ Result InProcessTransport::init(std::shared_ptr<Vexa::Connection> connection)
 bool InProcessTransport::isConnected()
 {
     std::lock_guard lock(m_mutex);
-    return m_connection && m_linkUp;
+    return m_connection && linkUpLocked();
+}
+
+bool InProcessTransport::linkUpLocked()
+{
+    if (m_downUntil && m_clock->now() >= *m_downUntil) {
+        m_downUntil.reset();
+        m_linkUp = true;
+    }
+    return m_linkUp;
 }
 
 int32_t InProcessTransport::maxPacketSize()
@@ -43,7 +52,7 @@ bool InProcessTransport::beginExchange(const char* caller)
         }
         if (m_exchangesLeft && *m_exchangesLeft == 0)
             m_linkUp = false;
-        if (!m_linkUp) {
+        if (!linkUpLocked()) {
             qDebug().noquote() << caller << "link down";
             return false;
         }
@@ -117,12 +126,22 @@ void InProcessTransport::setLinkUp(bool up)
     std::lock_guard lock(m_mutex);
     m_linkUp = up;
     m_exchangesLeft.reset();
+    m_downUntil.reset();
 }
 
 void InProcessTransport::dropLinkAfter(uint64_t exchanges)
 {
     std::lock_guard lock(m_mutex);
     m_exchangesLeft = exchanges;
+}
+
+void InProcessTransport::dropLinkFor(std::chrono::milliseconds duration)
+{
+    const Clock::TimePoint until = m_clock->now() + duration;
+    std::lock_guard lock(m_mutex);
+    m_linkUp = false;
+    m_exchangesLeft.reset();
+    m_downUntil = until;
 }
 
 uint64_t InProcessTransport::bytesToDevice() const

@@ -17,8 +17,8 @@ namespace Sim {
 // the protocol is concerned (acknowledgement codes mapped to the send status, packets above
 // the maximum size refused, nothing usable before init) and records every packet and reply
 // request handed to it.
-// Fault switches: a link that is down or goes down after a number of exchanges, and a
-// latency per exchange spent on the injected clock.
+// Fault switches: a link that is down, goes down after a number of exchanges or for a set time
+// on the injected clock, and a latency per exchange spent on that clock.
 class InProcessTransport : public Vexa::ProtocolBase {
 public:
     struct ReplyRequest {
@@ -42,6 +42,9 @@ public:
     void setLinkUp(bool up);
     // The link goes down after this many further exchanges have gone through.
     void dropLinkAfter(uint64_t exchanges);
+    // The link goes down now and comes back once the clock has moved on by `duration`: every
+    // exchange before then is lost, the first one after it goes through.
+    void dropLinkFor(std::chrono::milliseconds duration);
 
     // Container-transfer packet bytes that reached the device and that came back (reply
     // packets, and reply data riding on an acknowledgement), since construction.
@@ -53,6 +56,8 @@ public:
     void clearRecords();
 
 private:
+    // Whether the link is up; ends a timed drop whose time has passed.
+    bool linkUpLocked();
     // Counts one exchange; false when the link is down or not initialised.
     bool beginExchange(const char* caller);
 
@@ -64,6 +69,7 @@ private:
     std::chrono::milliseconds m_latency{0};
     bool m_linkUp = true;
     std::optional<uint64_t> m_exchangesLeft;
+    std::optional<Clock::TimePoint> m_downUntil;
     std::vector<std::vector<uint8_t>> m_sent;
     uint64_t m_bytesToDevice = 0;
     uint64_t m_bytesFromDevice = 0;

@@ -135,6 +135,22 @@ void LoginServer::addAccount(Account account)
     m_accounts.push_back(std::move(account));
 }
 
+bool LoginServer::addAccountAndLogIn(Account account)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (findAccount(account.name))
+            return false;
+        setRoles(account.roles);
+        m_login.reset();
+        m_failures = 0;
+        ++m_successfulLogins;
+        m_accounts.push_back(std::move(account));
+    }
+    announceRoles();
+    return true;
+}
+
 void LoginServer::setPairingRequired(bool required)
 {
     std::lock_guard lock(m_mutex);

@@ -115,6 +115,10 @@ public:
 
     void onSessionRoles(RolesHandler handler);
     void addAccount(Account account);
+    // Adds the account and completes the current session's login as it, as the device does
+    // when it creates its first administrator; false, nothing changed, when an account of
+    // that name exists already.
+    bool addAccountAndLogIn(Account account);
     void setPairingRequired(bool required);
     void openPairingWindow(bool open = true);
     void setPairingCode(std::optional<uint64_t> code);

@@ -33,6 +33,8 @@ uint64_t SecureFlameMonitor::handshakes() const
                                                [&](const auto& p) { return p.innerPayload == accepted; }));
 }
 
+void SecureFlameMonitor::expireSession() { server->expireSession(); }
+
 uint64_t SecureFlameMonitor::closeMessages() const
 {
     const auto payloads = server->receivedPayloads();

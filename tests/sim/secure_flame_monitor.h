@@ -31,6 +31,11 @@ struct SecureFlameMonitor {
     uint64_t handshakes() const;
     uint64_t closeMessages() const;
 
+    // The device forgets the secure session, as its session time-out does: the next encrypted
+    // frame is refused with container-transfer error 8 and the login's roles are gone; a new
+    // handshake and login work as before.
+    void expireSession();
+
     std::shared_ptr<ManualClock> clock; // the device's
     std::shared_ptr<ContainerTransferDevice> device;
     std::shared_ptr<SecureSessionServer> server;

@@ -80,6 +80,27 @@ void SecureSessionServer::setIdentity(DeviceIdentity identity)
     mIdentity = std::move(identity);
 }
 
+void SecureSessionServer::setAdminSetupHandler(AdminSetupHandler handler)
+{
+    std::lock_guard lock(mMutex);
+    mAdminSetupHandler = std::move(handler);
+}
+
+void SecureSessionServer::expireSession()
+{
+    std::lock_guard lock(mMutex);
+    resetSession(State::Idle);
+    mPeer.reset();
+    mKeyLength = 0;
+    mExpired = true;
+}
+
+bool SecureSessionServer::isSessionExpired() const
+{
+    std::lock_guard lock(mMutex);
+    return mExpired;
+}
+
 void SecureSessionServer::setReplyVersion(uint16_t version)
 {
     std::lock_guard lock(mMutex);
@@ -169,6 +190,7 @@ ContainerReply SecureSessionServer::handleInitRequest(const std::vector<uint8_t>
 {
     // Whatever session there was ends with a new init request.
     resetSession(State::Idle);
+    mExpired = false;
     mPeer.reset();
     mKeyLength = 0;
     mNextSequence = 1;
@@ -242,6 +264,8 @@ std::vector<uint8_t> SecureSessionServer::signConnectionCertificate(const std::v
 
 ContainerReply SecureSessionServer::handleEncrypted(const std::vector<uint8_t>& frame)
 {
+    if (mExpired)
+        return ContainerReply::error(ReceiverError);
     if (mState != State::AwaitingServerAuthentication && mState != State::Established)
         return errorReply(UnexpectedFrame);
     // The peer checks CRC, length and MAC before it decrypts.
@@ -293,7 +317,7 @@ ContainerReply SecureSessionServer::handleInnerPayload(const std::vector<uint8_t
         const auto passwordBegin = nameBegin + AdminNameSize;
         mAdminSetupRequests.push_back(
             {std::vector<uint8_t>(nameBegin, passwordBegin), std::vector<uint8_t>(passwordBegin, payload.end())});
-        return encryptedReply(mAdminSetupAnswer);
+        return encryptedReply(mAdminSetupHandler ? mAdminSetupHandler(mAdminSetupRequests.back()) : mAdminSetupAnswer);
     }
     default:
         break;

@@ -40,7 +40,13 @@
 // - Inner payloads without a handler here: UnsupportedPayload.
 // - Whatever a login proved belongs to its session: the session reset handler hears of every
 //   end of a session (close message, a new init request, a session dropped for a wrong
-//   first frame), so that a login handler can forget it.
+//   first frame, an expired session), so that a login handler can forget it.
+// - An expired session (expireSession: the device's session time-out ran out, or it
+//   restarted) is forgotten: every encrypted frame from then on is refused below the session
+//   layer, with the container-transfer error ReceiverError (8), as a device that no longer
+//   holds the keys cannot even read the frame. A new init request starts a session as usual.
+// - The admin setup request may be answered by a handler (setAdminSetupHandler), which then
+//   decides instead of the fixed answer.
 
 #include "sim/container_transfer_device.h"
 #include "sim/device_identity.h"
@@ -105,6 +111,9 @@ public:
         std::vector<uint8_t> password; // 258 bytes as received
     };
 
+    // The container-transfer error with which an expired session's frames are refused.
+    static constexpr uint8_t ReceiverError = 8;
+
     // Answers one decrypted inner payload of the login with the inner payload to send back,
     // or with nothing to refuse it (UnsupportedPayload).
     using PayloadHandler = std::function<std::optional<std::vector<uint8_t>>(const std::vector<uint8_t>&)>;
@@ -126,6 +135,13 @@ public:
     void setIdentity(DeviceIdentity identity);
     void setReplyVersion(uint16_t version);
     void setAdminSetupAnswer(std::vector<uint8_t> innerPayload);
+    // Answers each admin setup request (name and password fields as received) with the inner
+    // payload to send back; runs under the server's lock. Empty: the fixed answer.
+    using AdminSetupHandler = std::function<std::vector<uint8_t>(const AdminSetupRequest&)>;
+    void setAdminSetupHandler(AdminSetupHandler handler);
+    // Forgets the current session, as the device's session time-out does; see above.
+    void expireSession();
+    bool isSessionExpired() const;
     // Hands the plaintext of each init reply's encrypted part (the device's signature and its
     // two certificates) to `filter` and sends what it returns instead, under a MAC that
     // matches: a device whose handshake answer is wrong in content but authentic in form.
@@ -166,6 +182,8 @@ private:
     std::function<void()> mSessionResetHandler;
     uint16_t mReplyVersion = 0x0103;
     std::vector<uint8_t> mAdminSetupAnswer{17, 1};
+    AdminSetupHandler mAdminSetupHandler;
+    bool mExpired = false;
     SecretFilter mSecretFilter;
     SecureSessionFaults mFaults;
 

@@ -16,6 +16,7 @@
 
 #include "session/connection/connection_task.h"
 #include "session/connection/connection_worker.h"
+#include "session/connection/login_questions.h"
 #include "session/connection/scan_worker.h"
 #include "shell/framework/base_handler.h"
 #include "shell/framework/promise_ref.h"
@@ -137,10 +138,9 @@ private:
     void onPinCodeRequested(PromiseRef<std::string> promise, bool isFirstTry, int triesRemaining);
     void onLoginFinished(LoginResult result);
     bool isSecurityCertified() const;
-    void rememberPassword(const QString& password);
-    void forgetPassword();
+    void forgetPassword() { m_questions.forgetPassword(); }
     // Fails every question still open, so that a worker waiting for one goes on at once.
-    void cancelOpenQuestions();
+    void cancelOpenQuestions() { m_questions.cancelAll(); }
 
     int m_interfaceType = static_cast<int>(Vexa::Connection::Type::None);
     ConnectionListModel* m_connectionList;
@@ -156,12 +156,8 @@ private:
     // The session of the last attempt is still the worker's (not confirmed, not forgotten).
     bool m_holdsSession = false;
 
-    PromiseRef<Vexa::Authenticator::AccountId> m_accountQuestion;
-    PromiseRef<std::string> m_pinQuestion;
-    PromiseRef<bool> m_tokenQuestion;
-    PromiseRef<int> m_tokenSlotQuestion;
-    std::optional<QString> m_userName;
-    std::optional<QString> m_password;
+    // The open questions, the remembered user name and the remembered password.
+    LoginQuestions m_questions;
 
     std::chrono::milliseconds m_scannerDeadline = DefaultScannerDeadline;
     uint64_t m_scannerRequests = 0;

@@ -12,6 +12,7 @@
 #include "objects/tavo_service.h"
 #include "objects/tavo_service_request.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QTimer>
 #include <QUuid>
@@ -32,6 +33,8 @@ ConnectionWorker::ConnectionWorker(std::shared_ptr<Vexa::TavoService> service, s
     , m_certificateLoader([](CertificateStore& store) { CertificateSetLoader::programSet().loadInto(store); })
     , m_gate(std::make_shared<CallbackGate>())
 {
+    qRegisterMetaType<SessionRoles>("SessionRoles");
+    qRegisterMetaType<LoginResult>("LoginResult");
     m_gate->worker = this;
     resetClient(client ? std::move(client) : std::make_shared<Vexa::TavoClient>());
 }
@@ -88,7 +91,7 @@ void ConnectionWorker::start()
     m_cancelRequested = false;
     const auto fail = [this] { emit finished(false); };
     const auto endWith = [this](LoginResult result) {
-        emit loginFinished(result);
+        emit loginFinished(result, m_deviceInfo.sessionRoles());
         emit finished(false);
     };
 
@@ -157,7 +160,7 @@ void ConnectionWorker::start()
     m_deviceInfo = info;
 
     if (loggedIn)
-        emit loginFinished(LoginResult::Succeeded);
+        emit loginFinished(LoginResult::Succeeded, m_deviceInfo.sessionRoles());
     emit finished(true);
 }
 
@@ -170,13 +173,33 @@ void ConnectionWorker::updateConnectionFlags(const Vexa::NetworkObjectList& iden
     info.hasError = (value & 4u) != 0;
     info.hasWarning = (value & 2u) != 0;
     info.hasInformation = (value & 1u) != 0;
-    m_connection->setInfo(info);
+    // The connection list reads the connection's information in the GUI thread: the write
+    // goes there too (queued ahead of finished, so the owner's slot finds it done), and
+    // happens at once when this worker runs in that thread.
+    QCoreApplication* const application = QCoreApplication::instance();
+    if (!application) {
+        m_connection->setInfo(std::move(info));
+        return;
+    }
+    QMetaObject::invokeMethod(application, [connection = m_connection, info = std::move(info)]() mutable {
+        connection->setInfo(std::move(info));
+    });
 }
 
 // ---- device access ------------------------------------------------------------------------
 
 bool ConnectionWorker::isSessionBusy()
 {
+    // While a request service runs the session it alone talks to the client: an identify
+    // from this thread would interleave with its exchanges on the same link. The status
+    // object is read through it instead; a status that cannot be read counts as not busy,
+    // like a device that does not report one.
+    if (m_service) {
+        const Vexa::NetworkObjectList status(std::vector<uint16_t>{SessionStatusId}, m_dataMap);
+        if (!status.isValid() || !m_service->read(status).ok())
+            return false;
+        return status.get(SessionStatusId)->to<uint16_t>() == 1;
+    }
     const Vexa::NetworkObjectList identification = m_client->identifyDevice();
     const auto status = identification.get(SessionStatusId);
     return status && status->isValid() && status->to<uint16_t>() == 1;
@@ -269,7 +292,7 @@ void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPasswo
         if (result != LoginResult::Succeeded)
             logout();
         const bool rolesRead = readActiveRoles().ok();
-        emit loginFinished(result);
+        emit loginFinished(result, m_deviceInfo.sessionRoles());
         if (kind == LoginKind::Recovery)
             emit recoveryLoginFinished(result);
         succeeded = result == LoginResult::Succeeded && rolesRead;
@@ -291,14 +314,14 @@ void ConnectionWorker::runLogoutJob()
     setBusy(true);
     logout();
     readActiveRoles();
-    emit logoutFinished();
+    emit logoutFinished(m_deviceInfo.sessionRoles());
     setBusy(false);
 }
 
 void ConnectionWorker::runRoleRefreshJob()
 {
     if (readActiveRoles().ok())
-        emit userRolesUpdated();
+        emit userRolesUpdated(m_deviceInfo.sessionRoles());
 }
 
 void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const std::string& password)
@@ -319,11 +342,11 @@ void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const st
     if (!result.ok()) {
         logout();
         readActiveRoles();
-        emit logoutFinished();
+        emit logoutFinished(m_deviceInfo.sessionRoles());
     } else {
         readActiveRoles();
         succeeded = true;
-        emit loginFinished(LoginResult::Succeeded);
+        emit loginFinished(LoginResult::Succeeded, m_deviceInfo.sessionRoles());
     }
     emit adminSetupFinished(result, error);
     setBusy(false);

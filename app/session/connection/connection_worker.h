@@ -110,8 +110,9 @@ public:
     void requestCancel() { m_cancelRequested = true; }
     void declinePairing() { m_pairingAllowed = false; }
 
-    // Read by the owner in its slot for finished, loginFinished, logoutFinished or
-    // userRolesUpdated.
+    // Read by the owner in its slot for finished, while the worker is idle. Later role changes
+    // travel in the signals: loginFinished, logoutFinished and userRolesUpdated carry the
+    // roles they were computed from.
     const ConnectedDeviceInfo& deviceInfo() const { return m_deviceInfo; }
     std::shared_ptr<Vexa::TavoClient> client() const { return m_client; }
     std::shared_ptr<Vexa::DataMap> dataMap() const { return m_dataMap; }
@@ -129,7 +130,7 @@ public:
     void setupAuthenticationBLEPairingCode();
 
 signals:
-    void userRolesUpdated();
+    void userRolesUpdated(SessionRoles roles);
     void accountIdRequested(PromiseRef<Vexa::Authenticator::AccountId> promise);
     void passwordRequested(PromiseRef<std::string> promise);
     void tokenRequested(PromiseRef<bool> promise);
@@ -139,9 +140,9 @@ signals:
     void pairingButtonRequested();
     void pairingButtonPressed();
     void adminSetupFinished(Result result, zek_admin_errorcode_t errorCode);
-    void loginFinished(LoginResult loginResult);
+    void loginFinished(LoginResult loginResult, SessionRoles roles);
     void recoveryLoginFinished(LoginResult loginResult);
-    void logoutFinished();
+    void logoutFinished(SessionRoles roles);
     void finished(bool isConnected);
 
 public slots:

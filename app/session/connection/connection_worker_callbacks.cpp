@@ -312,7 +312,7 @@ void ConnectionWorker::runPairingResetJob()
         logout();
         m_client->authentication()->onNewPairingID({});
         readActiveRoles();
-        emit userRolesUpdated();
+        emit userRolesUpdated(m_deviceInfo.sessionRoles());
         succeeded = true;
     }
     setBusy(false);

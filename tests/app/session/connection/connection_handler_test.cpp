@@ -184,7 +184,7 @@ TEST_F(ConnectionStageTest, LoginAnswersGiveTheirTexts)
                 {3, false, "text_login_server_busy"}, {4, false, ""},                    {-1, false, ""}};
     for (const auto& row : rows) {
         QSignalSpy changed(&handler(), &ConnectionHandler::loginMessageChanged);
-        emit worker().loginFinished(static_cast<LoginResult>(row.answer));
+        emit worker().loginFinished(static_cast<LoginResult>(row.answer), SessionRoles{});
         EXPECT_EQ(changed.count(), 1) << row.answer;
         EXPECT_EQ(handler().isLocked(), row.locked) << row.answer;
         EXPECT_EQ(handler().loginMessage(), QString::fromLatin1(row.text)) << row.answer;

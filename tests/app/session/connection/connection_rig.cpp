@@ -48,7 +48,11 @@ WorkerHarness::WorkerHarness(SimulatedMonitor& simulated, bool withService, bool
         client = std::make_shared<Vexa::TavoClient>();
         client->init(connection, transport);
         Sim::loadToolCertificates(client->certStore(), testPki());
-        service = std::make_shared<Vexa::TavoService>(client, client->dataMap());
+        // The pause after a lost link passes on the device's clock: a retry costs no real
+        // time, and a link dropped for a set time comes back after the retries that span it.
+        Vexa::TavoService::Timing timing;
+        timing.pause = [clock = monitor.rig->clock](std::chrono::milliseconds pause) { clock->pause(pause); };
+        service = std::make_shared<Vexa::TavoService>(client, client->dataMap(), timing);
         m_serviceThread = std::thread([service = service] { service->exec(); });
         // A request handed in before the loop runs would be cancelled.
         for (int i = 0; i < 1000 && service->state() == Vexa::TavoService::ConnectionState::NotRunning; ++i)
@@ -93,6 +97,19 @@ void WorkerHarness::clearEvents()
 {
     std::lock_guard lock(m_mutex);
     m_events.clear();
+    m_carriedRoles.clear();
+}
+
+std::vector<SessionRoles> WorkerHarness::carriedRoles() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_carriedRoles;
+}
+
+void WorkerHarness::recordRoles(const SessionRoles& roles)
+{
+    std::lock_guard lock(m_mutex);
+    m_carriedRoles.push_back(roles);
 }
 
 bool WorkerHarness::waitFor(const std::string& event)
@@ -114,11 +131,20 @@ void WorkerHarness::connectSignals()
     const auto direct = Qt::DirectConnection;
     const auto result = [](LoginResult r) { return std::to_string(static_cast<int>(r)); };
     QObject::connect(w, &ConnectionWorker::finished, w, [this](bool ok) { record(ok ? "finished(true)" : "finished(false)"); }, direct);
-    QObject::connect(w, &ConnectionWorker::loginFinished, w, [this, result](LoginResult r) { record("loginFinished(" + result(r) + ")"); }, direct);
+    QObject::connect(w, &ConnectionWorker::loginFinished, w, [this, result](LoginResult r, SessionRoles roles) {
+        recordRoles(roles);
+        record("loginFinished(" + result(r) + ")");
+    }, direct);
     QObject::connect(w, &ConnectionWorker::recoveryLoginFinished, w,
                      [this, result](LoginResult r) { record("recoveryLoginFinished(" + result(r) + ")"); }, direct);
-    QObject::connect(w, &ConnectionWorker::logoutFinished, w, [this] { record("logoutFinished"); }, direct);
-    QObject::connect(w, &ConnectionWorker::userRolesUpdated, w, [this] { record("userRolesUpdated"); }, direct);
+    QObject::connect(w, &ConnectionWorker::logoutFinished, w, [this](SessionRoles roles) {
+        recordRoles(roles);
+        record("logoutFinished");
+    }, direct);
+    QObject::connect(w, &ConnectionWorker::userRolesUpdated, w, [this](SessionRoles roles) {
+        recordRoles(roles);
+        record("userRolesUpdated");
+    }, direct);
     QObject::connect(w, &ConnectionWorker::adminSetupFinished, w,
                      [this](Result r, zek_admin_errorcode_t) { record(r.ok() ? "adminSetupFinished(ok)" : "adminSetupFinished(failed)"); }, direct);
     QObject::connect(w, &ConnectionWorker::taskSucceeded, w,

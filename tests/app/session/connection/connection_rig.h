@@ -54,6 +54,8 @@ public:
 
     std::vector<std::string> events() const;
     void clearEvents();
+    // The roles carried by loginFinished, logoutFinished and userRolesUpdated, in order.
+    std::vector<SessionRoles> carriedRoles() const;
     // Runs the event loop until the event has been recorded or 10 s have passed.
     bool waitFor(const std::string& event);
 
@@ -71,10 +73,12 @@ public:
 
 private:
     void record(std::string event);
+    void recordRoles(const SessionRoles& roles);
     void connectSignals();
 
     mutable std::mutex m_mutex;
     std::vector<std::string> m_events;
+    std::vector<SessionRoles> m_carriedRoles;
     std::thread m_serviceThread;
 };
 

@@ -12,11 +12,16 @@
 #include "sim/object_server.h"
 #include "sim/session_control_objects.h"
 
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <thread>
 
 namespace ConnectionWorkerStart {
 
@@ -124,6 +129,53 @@ TEST(ConnectionWorkerStart, DeviceStatusSetsTheConnectionsMessageFlags)
     EXPECT_FALSE(info.hasError);
     EXPECT_TRUE(info.hasWarning);
     EXPECT_FALSE(info.hasInformation);
+}
+
+// The device clock's base is this computer's time when the facts were read, less the device's
+// operating time (2640). Run under faketime (device_clock_faketime_check.sh), the wall clock
+// stands still at the time KIVO_FAKE_TIME_SECONDS names, and the base must be exactly that
+// time less 2640; otherwise it lies between the times taken before and after the connect.
+TEST(ConnectionWorkerStart, DeviceClockBaseIsTheComputersTimeLessTheOperatingTime)
+{
+    const auto seconds = [](std::chrono::system_clock::time_point t) {
+        return std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count();
+    };
+    SimulatedMonitor monitor;
+    ASSERT_TRUE(monitor.rig->objectServer->setValue(2640, {0x10, 0x0E, 0x01, 0x00})); // 69136 s
+    WorkerHarness harness(monitor);
+    harness.worker->setClock([] { return std::chrono::system_clock::now(); });
+    const int64_t before = seconds(std::chrono::system_clock::now());
+    harness.worker->start();
+    const int64_t after = seconds(std::chrono::system_clock::now());
+    ASSERT_EQ(harness.events(), Events{"finished(true)"});
+    const int64_t base = harness.worker->deviceInfo().deviceClock.base;
+
+    if (const char* fake = std::getenv("KIVO_FAKE_TIME_SECONDS")) {
+        const int64_t fakeNow = std::stoll(fake);
+        ASSERT_EQ(before, fakeNow) << "the wall clock is not the fake one";
+        ASSERT_EQ(after, fakeNow);
+        EXPECT_EQ(base, fakeNow - 69136);
+    } else {
+        EXPECT_GE(base, before - 69136);
+        EXPECT_LE(base, after - 69136);
+    }
+}
+
+// The connection list reads the connection's information in the GUI thread: a worker in
+// another thread hands its flags there instead of writing them itself.
+TEST(ConnectionWorkerStart, MessageFlagsAreWrittenInTheGuiThread)
+{
+    SimulatedMonitor monitor;
+    monitor.rig->objectServer->setValue(276, {4 | 1, 0, 0, 0});
+    WorkerHarness harness(monitor);
+    std::thread worker([&harness] { harness.worker->start(); });
+    worker.join();
+    ASSERT_EQ(harness.events(), Events{"finished(true)"});
+    EXPECT_FALSE(harness.connection->info().hasError);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(harness.connection->info().hasError);
+    EXPECT_TRUE(harness.connection->info().hasInformation);
+    EXPECT_FALSE(harness.connection->info().hasWarning);
 }
 
 // The stored history record keeps its id when serial number and device type match; another
@@ -248,6 +300,47 @@ TEST(ConnectionWorkerJobs, LogoutAndRoleRefresh)
     EXPECT_EQ(harness.events(), (Events{"logoutFinished", "userRolesUpdated"}));
     EXPECT_FALSE(harness.client->isSecure());
     EXPECT_EQ(harness.worker->deviceInfo().activeRoles.toInt(), monitor.rig->objectServer->anonymousRoles(Sim::Interface::Usb));
+}
+
+// The login, logout and role signals carry the role words the device reported at that moment,
+// each link's anonymous roles apart, so that a receiver never reads the worker's facts.
+TEST(ConnectionWorkerJobs, SignalsCarryTheRolesTheDeviceReported)
+{
+    SimulatedMonitor monitor;
+    Sim::ObjectServer& device = *monitor.rig->objectServer;
+    device.setAnonymousRoles(Sim::Interface::Modbus, Roles::ControlSystem | Roles::Modbus);
+    device.setAnonymousRoles(Sim::Interface::Usb, Roles::Operator | Roles::Usb);
+    device.setAnonymousRoles(Sim::Interface::Bluetooth, Roles::Ble);
+    device.setAnonymousRoles(Sim::Interface::BluetoothPaired, Roles::Operator | Roles::Technician | Roles::Ble);
+    const auto reported = [&device](uint32_t active) {
+        SessionRoles roles;
+        roles.activeRoles = UserManagement::Roles(active);
+        roles.anonymousModbusRoles = device.anonymousRoles(Sim::Interface::Modbus);
+        roles.anonymousUsbRoles = device.anonymousRoles(Sim::Interface::Usb);
+        roles.anonymousBleRoles = device.anonymousRoles(Sim::Interface::Bluetooth);
+        roles.anonymousPairedBleRoles = device.anonymousRoles(Sim::Interface::BluetoothPaired);
+        return roles;
+    };
+    WorkerHarness harness(monitor, true);
+
+    harness.worker->loginUser();
+    ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
+    ASSERT_EQ(harness.carriedRoles().size(), 1u);
+    EXPECT_EQ(harness.carriedRoles()[0], reported(Roles::Technician | Roles::Usb));
+
+    harness.clearEvents();
+    harness.worker->logoutUser();
+    ASSERT_TRUE(harness.waitFor("logoutFinished"));
+    const SessionRoles afterLogout = reported(Roles::Operator | Roles::Usb);
+    // The device changes the USB link's anonymous roles between the logout and the refresh.
+    device.setAnonymousRoles(Sim::Interface::Usb, Roles::Operator | Roles::Technician | Roles::Usb);
+    harness.worker->updateUserRoles();
+    ASSERT_TRUE(harness.waitFor("userRolesUpdated"));
+    const std::vector<SessionRoles> carried = harness.carriedRoles();
+    ASSERT_EQ(carried.size(), 2u);
+    EXPECT_EQ(carried[0], afterLogout);
+    EXPECT_EQ(carried[1], reported(Roles::Operator | Roles::Technician | Roles::Usb));
+    EXPECT_EQ(carried[1], harness.worker->deviceInfo().sessionRoles());
 }
 
 } // namespace ConnectionWorkerStart

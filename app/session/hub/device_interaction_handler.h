@@ -1,0 +1,436 @@
+#pragma once
+
+// The device-interaction hub (QML "Handler.DeviceInteraction" 1.0): the controller of one
+// device session, created by the device-interaction stage and initialised with the task the
+// connection stage handed on after the login. Every device screen talks to it.
+//
+// It owns the session objects (request service, safety gateway and master, user manager), the
+// one service thread that runs the request service, and the session's workers (connection,
+// parameters, data poll, watchdog, audit log), which live in the shared worker thread. It
+// keeps the live device state and the user session in two plain members and forwards its
+// properties to them; the login manager decides how the user gets a role.
+//
+// Threads: everything here runs in the GUI thread except the library callbacks registered in
+// init, which run in the service thread (or the worker thread) and only emit signals or post
+// to the hub. The GUI thread never waits on the device, with one bounded exception:
+// disconnect waits for the service thread, for at most disconnectTimeout().
+//
+// The sources are split by feature: lifecycle and wiring (device_interaction_handler.cpp),
+// live device state (…_live.cpp) and user session (…_user.cpp).
+
+#include "session/connected_device_info.h"
+#include "session/device_interaction_task.h"
+#include "session/hub/live_device_state.h"
+#include "session/hub/login_manager.h"
+#include "session/hub/user_session.h"
+#include "session/users/user_management_task.h" // UserManager* as an opaque pointer
+#include "shell/framework/base_handler.h"
+#include "shell/framework/promise_ref.h"
+
+#include "extern/secure_client/zek_payload.h"
+#include "link/authenticator.h"
+#include "link/login_result.h"
+#include "link/result.h"
+#include "objects/device_type.h"
+#include "objects/tavo_service.h"
+#include "services/user_management.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class AuditLogListModel;
+class AuditLogWorker;
+class ConnectionWorker;
+class DataPollWorker;
+class MessageLogListModel;
+class ParameterListModel;
+class ParameterWorker;
+class PlotVariableListModel;
+class QThread;
+class SafetyGateway;
+class SafetyMaster;
+class UserManager;
+class WatchDogWorker;
+struct DeviceInteractionCallbackGate;
+
+namespace Vexa {
+class Connection;
+class DataMap;
+class TavoClient;
+class TavoService;
+} // namespace Vexa
+
+class DeviceInteractionHandler : public BaseHandler {
+    Q_OBJECT
+    // Lifecycle.
+    Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
+    Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
+    Q_PROPERTY(bool firstConnection READ firstConnection NOTIFY firstConnectChanged)
+    Q_PROPERTY(quint64 communicationErrorCount READ communicationErrorCount NOTIFY commErrorChanged)
+    Q_PROPERTY(QString customName READ customName NOTIFY customNameChanged)
+
+    // Live device state.
+    Q_PROPERTY(bool isFlameOn READ isFlameOn NOTIFY deviceStateChanged)
+    Q_PROPERTY(bool hasError READ hasError NOTIFY deviceStateChanged)
+    Q_PROPERTY(bool hasWarning READ hasWarning NOTIFY deviceStateChanged)
+    Q_PROPERTY(bool hasInformation READ hasInformation NOTIFY deviceStateChanged)
+    Q_PROPERTY(int startAtStateTab READ startAtStateTab NOTIFY isConnectedChanged)
+    Q_PROPERTY(QString operationMode READ operationMode NOTIFY deviceStateChanged)
+    Q_PROPERTY(int operationModeNumber READ operationModeNumber NOTIFY deviceStateChanged)
+    Q_PROPERTY(QString operatingTime READ operatingTime NOTIFY operatingTimeChanged)
+    Q_PROPERTY(QString operatingTimeSec READ operatingTimeSec NOTIFY operatingTimeChanged)
+    Q_PROPERTY(QString utcTime READ utcTime NOTIFY operatingTimeChanged)
+    Q_PROPERTY(QString timeSinceReset READ timeSinceReset NOTIFY operatingTimeChanged)
+    Q_PROPERTY(QString timeFlameOn READ timeFlameOn NOTIFY operatingTimeChanged)
+    Q_PROPERTY(QString timeFlameOff READ timeFlameOff NOTIFY operatingTimeChanged)
+    Q_PROPERTY(QString singleChannelCountDown READ singleChannelCountDown NOTIFY operatingTimeChanged)
+    Q_PROPERTY(int deviceHealth READ deviceHealth NOTIFY deviceHealthChanged)
+    Q_PROPERTY(quint32 relaisSwitchCycles READ relaisSwitchCycles NOTIFY relaisSwitchCyclesChanged)
+    Q_PROPERTY(float deviceTemperature READ deviceTemperature NOTIFY deviceTemperatureChanged)
+    Q_PROPERTY(float deviceTemperatureMax READ deviceTemperatureMax NOTIFY deviceTemperatureChanged)
+    Q_PROPERTY(QStringList messagesInformation READ messagesInformation NOTIFY messagesChanged)
+    Q_PROPERTY(QStringList messagesWarning READ messagesWarning NOTIFY messagesChanged)
+    Q_PROPERTY(QStringList messagesSimpleError READ messagesSimpleError NOTIFY messagesChanged)
+    Q_PROPERTY(QStringList messagesCriticalError READ messagesCriticalError NOTIFY messagesChanged)
+    Q_PROPERTY(bool internalComIsActive READ internalComIsActive NOTIFY messagesChanged)
+    Q_PROPERTY(quint32 currentIntensity READ currentIntensity NOTIFY currentIntensityChanged)
+    Q_PROPERTY(QVariantMap safetySettings READ safetySettings NOTIFY safetySettingsChanged)
+    Q_PROPERTY(int activeRange READ activeRange NOTIFY activeRangeChanged)
+    Q_PROPERTY(bool needsDeviceRepairConfirmation READ needsDeviceRepairConfirmation NOTIFY
+                   needsDeviceRepairConfirmationChanged)
+    Q_PROPERTY(QString safetyTag READ safetyTag NOTIFY safetyTagChanged)
+    Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool isSecurityCertified READ isSecurityCertified NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool hasUISensor READ hasUISensor NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool hasUVFilter READ hasUVFilter NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool hasIRFilter READ hasIRFilter NOTIFY deviceTypeChanged)
+    Q_PROPERTY(int numberOfRanges READ numberOfRanges NOTIFY deviceTypeChanged)
+    Q_PROPERTY(int numberOfOutputs READ numberOfOutputs NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool hasBLE READ hasBLE NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool hasAutoLearn READ hasAutoLearn NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool hasHarmonicDetection READ hasHarmonicDetection NOTIFY deviceTypeChanged)
+    Q_PROPERTY(bool hasThresholds READ hasThresholds NOTIFY deviceTypeChanged)
+
+    // User session.
+    Q_PROPERTY(bool userIsUserAccount READ userIsUserAccount NOTIFY userProfileChanged)
+    Q_PROPERTY(int userSystemAccount READ userSystemAccount NOTIFY userProfileChanged)
+    Q_PROPERTY(QString userName READ userName NOTIFY userProfileChanged)
+    Q_PROPERTY(quint32 userRoles READ userRoles NOTIFY userProfileChanged)
+    Q_PROPERTY(quint32 userPasswordExpiry READ userPasswordExpiry NOTIFY userProfileChanged)
+    Q_PROPERTY(int userPasswordError READ userPasswordError NOTIFY userProfileChanged)
+    Q_PROPERTY(int userMinPasswordLength READ userMinPasswordLength NOTIFY userProfileChanged)
+    Q_PROPERTY(bool userHasPassword READ userHasPassword NOTIFY userProfileChanged)
+    Q_PROPERTY(bool userHasToken READ userHasToken NOTIFY userProfileChanged)
+    Q_PROPERTY(int userPasswordSetStatus READ userPasswordSetStatus NOTIFY userPasswordChangeStatusChanged)
+    Q_PROPERTY(quint32 userEffectiveRoles READ userEffectiveRoles NOTIFY userRolesChanged)
+    Q_PROPERTY(bool userIsOperator READ userIsOperator NOTIFY userRolesChanged)
+    Q_PROPERTY(bool userIsTechnician READ userIsTechnician NOTIFY userRolesChanged)
+    Q_PROPERTY(bool userIsManufacturer READ userIsManufacturer NOTIFY userRolesChanged)
+    Q_PROPERTY(bool userIsSecurityAdmin READ userIsSecurityAdmin NOTIFY userRolesChanged)
+    Q_PROPERTY(bool userIsSafetyExpert READ userIsSafetyExpert NOTIFY userRolesChanged)
+    Q_PROPERTY(bool userIsOrvanService READ userIsOrvanService NOTIFY userRolesChanged)
+    Q_PROPERTY(bool userCanLoginAsAdmin READ userCanLoginAsAdmin NOTIFY isConnectedChanged)
+    Q_PROPERTY(bool userCanLoginAsManufacturer READ userCanLoginAsManufacturer NOTIFY isConnectedChanged)
+
+public:
+    // How long disconnect waits for the service thread by default.
+    static constexpr std::chrono::milliseconds kDefaultDisconnectTimeout{5000};
+    // How long init waits for the service loop to come up.
+    static constexpr std::chrono::milliseconds kServiceStartTimeout{2000};
+
+    explicit DeviceInteractionHandler(QObject* parent = nullptr);
+    ~DeviceInteractionHandler() override;
+
+    // Set-up by the owner (and tests) before init.
+    void setDisconnectTimeout(std::chrono::milliseconds timeout) { m_disconnectTimeout = timeout; }
+    std::chrono::milliseconds disconnectTimeout() const { return m_disconnectTimeout; }
+    // Runs on the new connection worker in init, before it is moved to the worker thread.
+    void setConnectionWorkerSetup(std::function<void(ConnectionWorker&)> setup) { m_workerSetup = std::move(setup); }
+    // Clock and retry pause of the request service that init creates.
+    void setServiceTiming(Vexa::TavoService::Timing timing) { m_serviceTiming = std::move(timing); }
+
+    // The session's parts, for the owner and tests (null before init).
+    ConnectionWorker* connectionWorker() const { return m_connectionWorker; }
+    DataPollWorker* dataPollWorker() const { return m_dataPollWorker; }
+    WatchDogWorker* watchDogWorker() const { return m_watchDogWorker; }
+    std::shared_ptr<Vexa::TavoService> requestService() const { return m_service; }
+    bool isServiceRunning() const;
+    const ConnectedDeviceInfo& deviceRecord() const { return m_record; }
+    const LoginManager& loginManager() const { return m_loginManager; }
+
+    PlotVariableListModel* plotVariableListModel() const { return m_plotVariables; }
+    ParameterListModel* parameterListModel() const { return m_parameterList; }
+    AuditLogListModel* auditLogListModel() const { return m_auditLog; }
+    MessageLogListModel* messageLogListModel() const { return m_messageLog; }
+
+    // ---- Lifecycle ----
+    // Sets up the session; refused (false) when the task is not valid or the hub already runs
+    // a session.
+    Q_INVOKABLE bool init(DeviceInteractionTask task);
+    // Ends the session: open login questions are cancelled, the request service is stopped
+    // and its thread waited for (at most disconnectTimeout()), then every worker shuts down.
+    // False when the service thread did not stop in time (it is then left to end on its own).
+    Q_INVOKABLE bool disconnect();
+    Q_INVOKABLE void cancelConnection();
+    Q_INVOKABLE void setGatewayLegacyMode(bool enabled);
+    Q_INVOKABLE UserManager* userManager() const { return m_userManager.get(); }
+
+    bool isConnecting() const { return m_isConnecting; }
+    bool isConnected() const { return m_isConnected; }
+    bool firstConnection() const { return m_record.isNewDevice; }
+    quint64 communicationErrorCount() const { return m_communicationErrorCount; }
+    QString customName() const { return m_customName; }
+
+    // ---- Live device state (device_interaction_handler_live.cpp) ----
+    Q_INVOKABLE void pollStatesStart();
+    Q_INVOKABLE void pollStatesStop();
+    // Refused (false) for a range the device does not have or while its internal
+    // communication fails.
+    Q_INVOKABLE bool readDeviceSettings(int range);
+
+    bool isFlameOn() const;
+    bool hasError() const;
+    bool hasWarning() const;
+    bool hasInformation() const;
+    int startAtStateTab() const;
+    QString operationMode() const;
+    int operationModeNumber() const;
+    QString operatingTime() const;
+    QString operatingTimeSec() const;
+    QString utcTime() const;
+    QString timeSinceReset() const;
+    QString timeFlameOn() const;
+    QString timeFlameOff() const;
+    QString singleChannelCountDown() const;
+    int deviceHealth() const;
+    quint32 relaisSwitchCycles() const;
+    float deviceTemperature() const;
+    float deviceTemperatureMax() const;
+    QStringList messagesInformation() const;
+    QStringList messagesWarning() const;
+    QStringList messagesSimpleError() const;
+    QStringList messagesCriticalError() const;
+    bool internalComIsActive() const;
+    quint32 currentIntensity() const;
+    QVariantMap safetySettings() const;
+    int activeRange() const;
+    bool needsDeviceRepairConfirmation() const;
+    QString safetyTag() const;
+    QString deviceName() const;
+    bool isSecurityCertified() const;
+    bool hasUISensor() const;
+    bool hasUVFilter() const;
+    bool hasIRFilter() const;
+    int numberOfRanges() const;
+    int numberOfOutputs() const;
+    bool hasBLE() const;
+    bool hasAutoLearn() const;
+    bool hasHarmonicDetection() const;
+    bool hasThresholds() const;
+
+    // ---- User session (device_interaction_handler_user.cpp) ----
+    Q_INVOKABLE void accquireRoleOperator();
+    Q_INVOKABLE void accquireRoleTechnician();
+    Q_INVOKABLE void accquireRoleSafetyExpert();
+    Q_INVOKABLE void accquireRoleSecurityAdmin();
+    Q_INVOKABLE void accquireRoleByToken();
+    Q_INVOKABLE void openUserProfile();
+    Q_INVOKABLE void checkUserPassword(QString password, QString passwordRepeated);
+    // False (nothing sent) when the password fails the rules.
+    Q_INVOKABLE bool changeUserPassword(QString password, QString passwordRepeated);
+    Q_INVOKABLE bool setupAdminAccount(QString accountName, QString password);
+    Q_INVOKABLE bool recoverAdminLogin(QString recoveryPassword, QString newAdminPassword);
+    Q_INVOKABLE bool userCanDoRecovery(QString userName) const;
+    Q_INVOKABLE void logout();
+    Q_INVOKABLE void cancelPairing();
+    Q_INVOKABLE void removeBlePairing();
+    Q_INVOKABLE bool tokenIsPresent();
+    Q_INVOKABLE QVariantMap checkTokenCertificate();
+
+    bool userIsUserAccount() const;
+    int userSystemAccount() const;
+    QString userName() const;
+    quint32 userRoles() const;
+    quint32 userPasswordExpiry() const;
+    int userPasswordError() const;
+    int userMinPasswordLength() const;
+    bool userHasPassword() const;
+    bool userHasToken() const;
+    int userPasswordSetStatus() const;
+    quint32 userEffectiveRoles() const;
+    bool userIsOperator() const;
+    bool userIsTechnician() const;
+    bool userIsManufacturer() const;
+    bool userIsSecurityAdmin() const;
+    bool userIsSafetyExpert() const;
+    bool userIsOrvanService() const;
+    bool userCanLoginAsAdmin() const;
+    bool userCanLoginAsManufacturer() const;
+
+public slots:
+    // Answers to the login questions; each acts only while its question is open.
+    void setUserNameAndPassword(QString userName, QString password);
+    void setUserName(QString userName);
+    void setPassword(QString password);
+    void setSystemAccount(int account);
+    void setNoUserNameAndPassword();
+    // The PIN as typed: leading zeros and letters reach the token unchanged.
+    void setPinCode(QString pinCode);
+    void setNoPinCode();
+    void tokenIsInserted();
+    void dontWaitForMyToken();
+    void selectTokenSlot(int index);
+    void selectNoTokenSlot();
+
+signals:
+    void newLogMessage(QString message);
+    void connectionLost();
+    void reconnected();
+    void adminSetupRequested();
+    void pairingButtonRequested();
+    void pairingButtonPressed();
+    // disconnect gave up waiting for the service thread.
+    void serviceStopFailed();
+
+    void isConnectingChanged();
+    void isConnectedChanged();
+    void firstConnectChanged();
+    void commErrorChanged();
+    void customNameChanged();
+
+    void deviceStateChanged();
+    void operatingTimeChanged();
+    void deviceHealthChanged();
+    void relaisSwitchCyclesChanged();
+    void deviceTemperatureChanged();
+    void messagesChanged();
+    void currentIntensityChanged();
+    void safetySettingsChanged();
+    void activeRangeChanged();
+    void needsDeviceRepairConfirmationChanged();
+    void safetyTagChanged();
+    void deviceTypeChanged();
+
+    void userNameAndPasswordRequested();
+    void passwordRequested(QString userName);
+    void tokenRequested();
+    void tokenSlotRequested(QStringList slotNames);
+    void pinCodeRequested(bool isFirstTry, int triesRemaining);
+    void userRolesChanged();
+    void userProfileChanged();
+    void userPasswordChangeStatusChanged();
+
+    void parameterTransferChanged();
+    void parameterTransferResult(bool success);
+
+protected:
+    void allWorkersShutDown() override;
+
+private slots:
+    void connectionFinished(bool isConnected);
+
+    // Live values from the data-poll and watchdog workers.
+    void deviceStateHasChanged(int deviceState, int flameState, int operatingMode);
+    void remainingSingleChannelTimeHasChanged(bool hasRemainingTime, uint32_t remainingTime);
+    void newOperatingTime(int time, int utc, int resetTime, int timeFlameOn, int timeFlameOff);
+    void newDeviceTemperatures(float current, float min, float max);
+    void newRelaisSwitchCycles(int switchCycles);
+    void newMessages(uint64_t info, uint64_t warnings, uint64_t simpleErrors, uint64_t criticalErrors);
+    void newIntensity(uint32_t intensity);
+    void activeRangeUpdate(FlameMonitor::Range range);
+    void safetyParametersRead(int range);
+
+    // User session, from the data-poll and connection workers.
+    void newUserProfile(uint32_t roles, uint16_t authStatus, uint32_t passwordExpiry, uint16_t passwordLength);
+    void newUserPasswordStatus(UserManagement::PasswordSetStatus status);
+    void accountIdRequested(PromiseRef<Vexa::Authenticator::AccountId> promise);
+    void passwordQuestion(PromiseRef<std::string> promise);
+    void tokenQuestion(PromiseRef<bool> promise);
+    void tokenSlotQuestion(PromiseRef<int> promise, QStringList slotNames);
+    void pinCodeQuestion(PromiseRef<std::string> promise, bool isFirstTry, int triesRemaining);
+    void adminSetupFinished(Result result, zek_admin_errorcode_t errorCode);
+    void loginFinished(LoginResult result, SessionRoles roles);
+    void userRolesUpdated(SessionRoles roles);
+    void logoutFinished(SessionRoles roles);
+
+private:
+    // init's parts.
+    void createSession(const DeviceInteractionTask& task);
+    void registerLibraryCallbacks();
+    void installLoginCallbacks();
+    void wireWorkers();
+    void primeLoginManager(const ConnectedDeviceInfo& info, int connectionType);
+    void adoptRecord(const ConnectedDeviceInfo& info);
+    void createHistoryFile() const;
+    void startServiceThread();
+    // Joins and deletes a service thread that has ended; false while it still runs.
+    bool releaseFinishedServiceThread();
+    // Waits for the service thread up to the deadline, delivering the questions that reach
+    // the hub meanwhile so that they can be cancelled; true when the thread ended.
+    bool waitForServiceThread(std::chrono::milliseconds timeout);
+    void shutdownWorkers();
+
+    // Library callbacks, any thread.
+    void onConnectionState(int state);
+    void reloginAfterSessionLoss();
+
+    int connectionType() const;
+    // The session's workers take jobs: init has run and disconnect has not.
+    bool workersTakeJobs() const { return m_sessionStarted && !m_workersShuttingDown; }
+    void rebuildPlotVariables(uint32_t roles);
+    void suspendStatePollWhileConnecting();
+    // Emits the signals that a change of the live state asks for, in the documented order.
+    void emitLiveChanges(LiveChanges changes);
+
+    // Session objects.
+    std::shared_ptr<Vexa::Connection> m_connection;
+    std::shared_ptr<Vexa::TavoClient> m_client;
+    std::shared_ptr<Vexa::DataMap> m_dataMap;
+    std::shared_ptr<Vexa::TavoService> m_service;
+    std::shared_ptr<SafetyGateway> m_gateway;
+    std::shared_ptr<SafetyMaster> m_safetyMaster;
+    std::unique_ptr<UserManager> m_userManager;
+    QThread* m_serviceThread = nullptr;
+
+    // Workers (owned through BaseHandler).
+    ConnectionWorker* m_connectionWorker = nullptr;
+    ParameterWorker* m_parameterWorker = nullptr;
+    DataPollWorker* m_dataPollWorker = nullptr;
+    WatchDogWorker* m_watchDogWorker = nullptr;
+    AuditLogWorker* m_auditLogWorker = nullptr;
+    bool m_sessionStarted = false;
+    bool m_workersShuttingDown = false;
+
+    // Models (children).
+    PlotVariableListModel* m_plotVariables = nullptr;
+    ParameterListModel* m_parameterList = nullptr;
+    AuditLogListModel* m_auditLog = nullptr;
+    MessageLogListModel* m_messageLog = nullptr;
+
+    ConnectedDeviceInfo m_record;
+    QString m_customName;
+    bool m_isConnecting = false;
+    bool m_isConnected = false;
+    quint64 m_communicationErrorCount = 0;
+    int m_transferProgress = 0;
+    int m_readbackProgress = 0;
+    QString m_checkSumCalc;
+    QString m_checkSumRead;
+
+    LoginManager m_loginManager;
+    LiveDeviceState m_live;
+    UserSession m_user;
+
+    std::shared_ptr<DeviceInteractionCallbackGate> m_gate;
+    std::chrono::milliseconds m_disconnectTimeout = kDefaultDisconnectTimeout;
+    std::function<void(ConnectionWorker&)> m_workerSetup;
+    Vexa::TavoService::Timing m_serviceTiming;
+};

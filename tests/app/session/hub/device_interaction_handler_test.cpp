@@ -1,0 +1,537 @@
+// The device-interaction hub end to end: a session handed on by the real connection stage
+// (ConnectionHandler -> ConnectionWorker -> secure session -> simulated flame monitor), then
+// the hub's own service thread, workers, login questions and connection states against the
+// same simulated device.
+
+#include "session/hub/device_interaction_handler.h"
+
+#include "session/connection/connection_worker.h"
+#include "session/hub/watch_dog_worker.h"
+#include "shell/framework/worker_thread.h"
+
+#include "link/connection.h"
+#include "objects/network_object.h"
+#include "objects/tavo_service.h"
+
+#include "sim/login_server.h"
+#include "sim/safety_gateway_device.h"
+#include "sim/object_server.h"
+
+#include "../../data/history_folders.h"
+#include "../connection/connection_stage_rig.h"
+#include "app/shell/queued_wait.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+namespace HubSessionTest {
+
+constexpr const char* kLinkName = "hub-sim";
+constexpr const char* kSecretPin = "s3cret-PIN-0042";
+
+// A simulated monitor behind the connection stage. The profile's anonymous USB roles decide
+// whether the technician role needs a login.
+struct HubStage {
+    explicit HubStage(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
+        : monitor(std::move(profile))
+    {
+        // History files go to the test's own application-data folder.
+        TestFolders::applicationData();
+        QDir().mkpath(QString::fromStdString(std::string(StandardPath::deviceDataPath())));
+        monitor.rig->transport->setLatency(std::chrono::milliseconds(0));
+        monitor.rig->loginServer->addAccount(
+            Sim::Account::user("Technician", Sim::RoleBits::Technician | Sim::RoleBits::Usb).withPassword(kSecretPin));
+        ConnectionStageTest::prepareConnectionWorker(*probe.handler->connectionWorker(),
+                                                     {{kLinkName, monitor.rig->transport}}, clock());
+    }
+
+    std::function<std::chrono::system_clock::time_point()> clock() const
+    {
+        return [clock = monitor.rig->clock] { return clock->now(); };
+    }
+
+    // Lists the device, connects (secure: with the login of "tech") and confirms: the task the
+    // stage hands on.
+    DeviceInteractionTask connect(bool secure)
+    {
+        using ConnectionStageTest::eventually;
+        ConnectionHandler& handler = *probe.handler;
+        handler.usbSelected();
+        EXPECT_TRUE(eventually([&] { return handler.connectionListModel()->rowCount() == 1; }));
+        handler.scanStop();
+        ConnectionStageTest::settle();
+        handler.connectionSelected(0, secure);
+        const auto tasks = probe.tasksOf<ConnectionTask>();
+        if (tasks.empty()) {
+            ADD_FAILURE() << "no connection task";
+            return {};
+        }
+        handler.startConnecting(tasks.back());
+        if (secure) {
+            EXPECT_TRUE(eventually([&] { return !probe.questions.empty(); }));
+            handler.setUserNameAndPassword(QStringLiteral("tech"), QStringLiteral("pw"));
+        }
+        EXPECT_TRUE(eventually([&] { return !handler.isConnecting(); }));
+        EXPECT_TRUE(handler.isConnected());
+        handler.confirmConnected();
+        const auto handedOn = probe.tasksOf<DeviceInteractionTask>();
+        if (handedOn.empty()) {
+            ADD_FAILURE() << "no device-interaction task";
+            return {};
+        }
+        return handedOn.back();
+    }
+
+    // The hub's connection worker gets the test PKI, memory pairing codes and the device clock.
+    void prepare(DeviceInteractionHandler& hub) const
+    {
+        hub.setConnectionWorkerSetup(
+            [clock = clock()](ConnectionWorker& worker) { ConnectionStageTest::prepareConnectionWorker(worker, {}, clock); });
+        hub.setServiceTiming({{}, [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }});
+    }
+
+    ConnectionTest::SimulatedMonitor monitor;
+    ConnectionStageTest::ScannerFactoryScope scanners{[this](Vexa::Connection::Type) -> std::unique_ptr<InterfaceScanner> {
+        return std::make_unique<ConnectionStageTest::SimulatedLinkScanner>(
+            std::vector<ConnectionStageTest::SimulatedLinkScanner::Link>{{kLinkName, monitor.rig->transport}});
+    }};
+    ConnectionStageTest::HandlerProbe probe;
+};
+
+// A device whose anonymous USB session lacks the technician role.
+Sim::DeviceProfile withoutAnonymousTechnician()
+{
+    Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+    profile.anonymousRoles[Sim::Interface::Usb] = Sim::RoleBits::Operator | Sim::RoleBits::Usb;
+    return profile;
+}
+
+// The task with its connection replaced by one of another kind (same scan facts).
+DeviceInteractionTask overLink(const DeviceInteractionTask& task, Vexa::Connection::Type type)
+{
+    DeviceInteractionTask copy = task;
+    auto connection = std::make_shared<Vexa::Connection>(type, std::string(task.connection->uuid()));
+    Vexa::Connection::Information info = task.connection->info();
+    switch (type) {
+    case Vexa::Connection::Type::BLE:
+        info.transport = Vexa::Connection::Information::Ble{};
+        break;
+    case Vexa::Connection::Type::USB:
+        info.transport = Vexa::Connection::Information::Usb{};
+        break;
+    case Vexa::Connection::Type::ModbusRTU:
+        info.transport = Vexa::Connection::Information::ModbusRtu{};
+        break;
+    case Vexa::Connection::Type::ModbusTCP:
+        info.transport = Vexa::Connection::Information::ModbusTcp{};
+        break;
+    case Vexa::Connection::Type::None:
+        info.transport = Vexa::Connection::Information::None{};
+        break;
+    }
+    connection->setInfo(info);
+    copy.connection = connection;
+    return copy;
+}
+
+// Ends the hub's session and waits until its workers have gone.
+void endSession(DeviceInteractionHandler& hub)
+{
+    EXPECT_TRUE(hub.disconnect());
+    EXPECT_TRUE(ConnectionStageTest::eventually([&] { return !hub.isConnected(); }));
+}
+
+// Every debug line written while it lives.
+class DebugCapture {
+public:
+    DebugCapture()
+    {
+        std::lock_guard lock(mutex());
+        lines().clear();
+        m_previous = qInstallMessageHandler(&DebugCapture::handle);
+    }
+    ~DebugCapture() { qInstallMessageHandler(m_previous); }
+
+    static std::vector<QString> captured()
+    {
+        std::lock_guard lock(mutex());
+        return lines();
+    }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
+    {
+        std::lock_guard lock(mutex());
+        lines().push_back(message);
+    }
+    static std::mutex& mutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::vector<QString>& lines()
+    {
+        static std::vector<QString> l;
+        return l;
+    }
+    QtMessageHandler m_previous = nullptr;
+};
+
+bool anyContains(const std::vector<QString>& lines, const QString& text)
+{
+    return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
+}
+
+QString jqField(const QString& file, const QString& field)
+{
+    QProcess jq;
+    jq.start(QStringLiteral("jq"), {QStringLiteral("-r"), "." + field, file});
+    if (!jq.waitForFinished(5000) || jq.exitCode() != 0)
+        return QStringLiteral("<jq failed>");
+    return QString::fromUtf8(jq.readAllStandardOutput()).trimmed();
+}
+
+// The hub's account questions: the full one (security-certified device) or the password of the
+// account the role names.
+struct AccountPrompts {
+    explicit AccountPrompts(DeviceInteractionHandler& hub)
+        : full(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested)
+        , passwordOnly(&hub, &DeviceInteractionHandler::passwordRequested)
+    {
+    }
+    int count() const { return static_cast<int>(full.count() + passwordOnly.count()); }
+    // Answers the last question as the technician.
+    void answer(DeviceInteractionHandler& hub, const QString& password)
+    {
+        if (!passwordOnly.isEmpty() && passwordOnly.last().at(0).toString() == QStringLiteral("Technician"))
+            hub.setPassword(password);
+        else
+            hub.setUserNameAndPassword(QStringLiteral("Technician"), password);
+    }
+    QSignalSpy full;
+    QSignalSpy passwordOnly;
+};
+
+TEST(DeviceInteractionHubTest, ASessionFromTheConnectionStageRunsUntilDisconnect)
+{
+    using ConnectionStageTest::eventually;
+    const QString folder = TestFolders::freshFolder(&StandardPath::deviceDataPath);
+
+    // Known devices (isNewDevice false) get no history file; a new one gets "dev_<id>.json".
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew ? "new device" : "known device");
+        HubStage stage;
+        DeviceInteractionTask task = stage.connect(true);
+        ASSERT_TRUE(task.valid());
+        task.deviceInfo.isNewDevice = isNew;
+        task.deviceInfo.deviceId = isNew ? "6f1c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f" : "7f1c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f";
+        const QString file = folder + "/dev_" + QString::fromStdString(task.deviceInfo.deviceId) + ".json";
+
+        DeviceInteractionHandler hub;
+        stage.prepare(hub);
+        EXPECT_EQ(hub.userManager(), nullptr);
+        QSignalSpy connected(&hub, &DeviceInteractionHandler::isConnectedChanged);
+        ASSERT_TRUE(hub.init(task));
+        EXPECT_TRUE(hub.isInitialized());
+        EXPECT_TRUE(hub.isConnected());
+        EXPECT_NE(hub.userManager(), nullptr);
+        EXPECT_EQ(hub.firstConnection(), isNew);
+        EXPECT_EQ(hub.userSystemAccount(), 5); // anonymous USB
+        EXPECT_TRUE(hub.isServiceRunning());
+        EXPECT_EQ(QFile::exists(file), isNew);
+        if (isNew) {
+            EXPECT_EQ(jqField(file, QStringLiteral("SerialNumber")),
+                      QString::fromStdString(stage.monitor.rig->objectServer->profile().serialNumber));
+            EXPECT_EQ(jqField(file, QStringLiteral("DeviceName")), hub.customName());
+        }
+
+        // The watchdog's keep-alive timer runs in the worker thread.
+        EXPECT_TRUE(eventually([&] { return hub.watchDogWorker()->timerId() != -1; }));
+        // The request service answers through the hub's service thread.
+        const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+        EXPECT_TRUE(hub.requestService()->read({range}).ok());
+
+        // One session per hub.
+        EXPECT_FALSE(hub.init(task));
+
+        connected.clear();
+        EXPECT_TRUE(hub.disconnect());
+        EXPECT_FALSE(hub.isServiceRunning());
+        EXPECT_TRUE(hub.isConnected()) << "still connected until the last worker has shut down";
+        EXPECT_TRUE(eventually([&] { return !hub.isConnected(); }));
+        EXPECT_EQ(connected.count(), 1);
+        // A second disconnect does nothing.
+        EXPECT_TRUE(hub.disconnect());
+    }
+}
+
+TEST(DeviceInteractionHubTest, AnInvalidTaskLeavesTheHubUninitialised)
+{
+    DeviceInteractionHandler hub;
+    EXPECT_FALSE(hub.init(DeviceInteractionTask()));
+    EXPECT_FALSE(hub.isInitialized());
+    EXPECT_EQ(hub.userManager(), nullptr);
+    hub.setGatewayLegacyMode(true); // no gateway: nothing happens
+    EXPECT_TRUE(hub.disconnect());
+}
+
+TEST(DeviceInteractionHubTest, TheSafetySettingsOfOneRangeComeThroughThePollWorker)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    // The device's safety gateway with the two safety controllers.
+    const auto safety = std::make_shared<Sim::SafetyGatewayDevice>();
+    safety->attachTo(*stage.monitor.rig->objectServer);
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    QSignalSpy settings(&hub, &DeviceInteractionHandler::safetySettingsChanged);
+    ASSERT_TRUE(hub.init(task));
+
+    // A range the device does not have is refused before anything is read.
+    EXPECT_FALSE(hub.readDeviceSettings(-1));
+    EXPECT_FALSE(hub.readDeviceSettings(4));
+    ASSERT_TRUE(hub.readDeviceSettings(1));
+    ASSERT_TRUE(eventually([&] { return settings.count() == 1; }));
+    const QVariantList loaded = hub.safetySettings().value(QStringLiteral("isLoaded")).toList();
+    EXPECT_EQ(loaded, (QVariantList{false, true, false, false}));
+    EXPECT_NE(hub.safetySettings().value(QStringLiteral("ffdts")).toList().at(1), QVariant(QStringLiteral("???")));
+    endSession(hub);
+}
+
+TEST(DeviceInteractionHubTest, TheAnonymousSystemAccountFollowsTheLink)
+{
+    HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    struct Case {
+        Vexa::Connection::Type type;
+        int account;
+        bool canLoginAsAdmin;
+        bool canLoginAsManufacturer;
+    };
+    for (const Case& c : {Case{Vexa::Connection::Type::BLE, 6, true, false}, Case{Vexa::Connection::Type::USB, 5, true, true},
+                          Case{Vexa::Connection::Type::ModbusRTU, 4, false, true},
+                          Case{Vexa::Connection::Type::ModbusTCP, 4, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        DeviceInteractionHandler hub;
+        stage.prepare(hub);
+        ASSERT_TRUE(hub.init(overLink(task, c.type)));
+        EXPECT_EQ(hub.userSystemAccount(), c.account);
+        EXPECT_FALSE(hub.userIsUserAccount());
+        EXPECT_EQ(hub.userCanLoginAsAdmin(), c.canLoginAsAdmin);
+        EXPECT_EQ(hub.userCanLoginAsManufacturer(), c.canLoginAsManufacturer);
+        endSession(hub);
+    }
+}
+
+TEST(DeviceInteractionHubTest, ALinkDropGivesOneConnectionLostThenOneReconnected)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    ASSERT_TRUE(hub.init(task));
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    ASSERT_TRUE(hub.requestService()->read({range}).ok());
+    ASSERT_TRUE(eventually([&] { return hub.requestService()->state() == Vexa::TavoService::ConnectionState::Connected; }));
+    QCoreApplication::processEvents();
+
+    QSignalSpy lost(&hub, &DeviceInteractionHandler::connectionLost);
+    QSignalSpy back(&hub, &DeviceInteractionHandler::reconnected);
+    QSignalSpy errors(&hub, &DeviceInteractionHandler::commErrorChanged);
+    stage.monitor.rig->transport->setLinkUp(false);
+    // The read stays at the head of the queue and runs again until the link is back.
+    std::thread reader([&] { hub.requestService()->read({range}); });
+    EXPECT_TRUE(eventually([&] { return lost.count() >= 1; }));
+    EXPECT_TRUE(eventually([&] { return hub.communicationErrorCount() >= 2; })) << "errors counted while retrying";
+    stage.monitor.rig->transport->setLinkUp(true);
+    EXPECT_TRUE(eventually([&] { return back.count() >= 1; }));
+    reader.join();
+    ConnectionStageTest::settle();
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(back.count(), 1);
+    EXPECT_GE(errors.count(), 1);
+    endSession(hub);
+}
+
+TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
+{
+    using ConnectionStageTest::eventually;
+    DebugCapture debugLines;
+    HubStage stage(withoutAnonymousTechnician());
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    // Log texts come from the service and worker threads.
+    std::mutex logMutex;
+    std::vector<QString> logMessages;
+    QObject::connect(
+        &hub, &DeviceInteractionHandler::newLogMessage, &hub,
+        [&](QString message) {
+            std::lock_guard lock(logMutex);
+            logMessages.push_back(message);
+        },
+        Qt::DirectConnection);
+    AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(task));
+    EXPECT_FALSE(hub.userIsTechnician());
+
+    // A wrong password: the login fails, the hub falls back to the anonymous USB account.
+    hub.accquireRoleTechnician();
+    EXPECT_EQ(hub.userName(), QStringLiteral("Technician"));
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QStringLiteral("wrong-password-1"));
+    ASSERT_TRUE(eventually([&] { return hub.userName().isEmpty(); }));
+    EXPECT_FALSE(hub.userIsTechnician());
+    EXPECT_EQ(hub.userSystemAccount(), 5);
+    EXPECT_FALSE(hub.userIsUserAccount());
+
+    // The right one: the technician's roles.
+    ConnectionStageTest::settle();
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    EXPECT_TRUE(hub.userIsUserAccount());
+    EXPECT_EQ(hub.userSystemAccount(), 255);
+    EXPECT_EQ(hub.userName(), QStringLiteral("Technician"));
+    EXPECT_TRUE(hub.loginManager().loggedIn());
+
+    // Logout runs in the connection worker: nothing changes before its report comes back.
+    hub.logout();
+    EXPECT_TRUE(hub.userIsTechnician());
+    ASSERT_TRUE(eventually([&] { return !hub.userIsTechnician(); }));
+    EXPECT_EQ(hub.userName(), QString());
+    EXPECT_EQ(hub.userSystemAccount(), 5);
+    EXPECT_FALSE(hub.loginManager().loggedIn());
+
+    endSession(hub);
+    std::lock_guard lock(logMutex);
+    EXPECT_FALSE(anyContains(logMessages, QString::fromLatin1(kSecretPin)));
+    const std::vector<QString> debugOutput = DebugCapture::captured();
+    EXPECT_FALSE(debugOutput.empty());
+    EXPECT_FALSE(anyContains(debugOutput, QString::fromLatin1(kSecretPin)));
+}
+
+TEST(DeviceInteractionHubTest, AnExpiredSessionLogsTheTechnicianInAgain)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage(withoutAnonymousTechnician());
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(task));
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    const uint64_t loginsBefore = stage.monitor.rig->loginServer->successfulLogins();
+
+    DebugCapture debugLines;
+    stage.monitor.rig->expireSession();
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    std::thread reader([&] { hub.requestService()->read({range}); });
+    reader.join();
+    EXPECT_EQ(hub.requestService()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+
+    // The hub logs the same account in again: the logout first, then the login's question.
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
+    EXPECT_TRUE(anyContains(DebugCapture::captured(), QStringLiteral("relogin as \"Technician\"")));
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    EXPECT_EQ(hub.userName(), QStringLiteral("Technician"));
+    EXPECT_EQ(stage.monitor.rig->loginServer->successfulLogins(), loginsBefore + 1);
+    endSession(hub);
+}
+
+TEST(DeviceInteractionHubTest, AnExpiredSessionWithoutANamedUserStaysAnonymous)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true); // secure, but no account named in the hub
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(task));
+    ASSERT_TRUE(hub.userName().isEmpty());
+
+    stage.monitor.rig->expireSession();
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    std::thread reader([&] { hub.requestService()->read({range}); });
+    reader.join();
+    EXPECT_EQ(hub.requestService()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+    ConnectionStageTest::settle();
+    EXPECT_EQ(accountAsked.count(), 0);
+    EXPECT_FALSE(hub.loginManager().loggedIn());
+    endSession(hub);
+}
+
+TEST(DeviceInteractionHubTest, DisconnectEndsWithinItsBoundWhileALoginQuestionIsOpen)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage(withoutAnonymousTechnician());
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    hub.setDisconnectTimeout(std::chrono::milliseconds(3000));
+    AccountPrompts accountAsked(hub);
+    QSignalSpy stopFailed(&hub, &DeviceInteractionHandler::serviceStopFailed);
+    ASSERT_TRUE(hub.init(task));
+
+    // The login waits in the service thread for the account (60 s unless answered).
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(hub.disconnect());
+    EXPECT_LT(timer.elapsed(), 3000);
+    EXPECT_FALSE(hub.isServiceRunning());
+    EXPECT_EQ(stopFailed.count(), 0);
+    EXPECT_TRUE(hub.isConnected());
+    EXPECT_TRUE(eventually([&] { return !hub.isConnected(); }));
+    // The answer comes too late and reaches nobody.
+    accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
+    EXPECT_FALSE(hub.userIsTechnician());
+}
+
+TEST(DeviceInteractionHubTest, TheDestructorEndsARunningSession)
+{
+    using ConnectionStageTest::eventually;
+    HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    std::weak_ptr<Vexa::TavoService> service;
+    {
+        DeviceInteractionHandler hub;
+        stage.prepare(hub);
+        ASSERT_TRUE(hub.init(task));
+        service = hub.requestService();
+        ASSERT_TRUE(hub.isServiceRunning());
+    }
+    // The service loop ended and nothing holds the service any more once the workers are gone.
+    WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+    EXPECT_TRUE(eventually([&] { return service.expired(); }));
+}
+
+} // namespace HubSessionTest
