@@ -12,6 +12,7 @@
 #include "shell/startup/standard_path.h"
 
 #include "link/connection.h"
+#include "link/protocol_base.h"
 #include "objects/plot_variables.h"
 #include "objects/tavo_service.h"
 #include "objects/tavo_client.h"
@@ -41,26 +42,18 @@ namespace {
 constexpr std::chrono::milliseconds kHubLinkLatency{5};
 constexpr int kHubSessionWindowMs = 600;
 
-QCoreApplication& hubBenchApplication()
+// Prepared once by main, around the application object that main owns: the worker thread must
+// end before the application object and the library's allocators go.
+void prepareHubBenchApplication(const QString& home)
 {
-    static int argc = 1;
-    static char name[] = "bench_hub_session";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
-    static QTemporaryDir home;
-    static const bool ready = [] {
-        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
-        QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio Bench"));
-        StandardPath::init();
-        // KIVO_BENCH_DEBUG keeps the debug lines, for a run by hand that goes wrong.
-        if (qEnvironmentVariableIsEmpty("KIVO_BENCH_DEBUG"))
-            QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
-        WorkerThread::create();
-        return true;
-    }();
-    (void)ready;
-    return application;
+    qputenv("XDG_DATA_HOME", home.toLocal8Bit());
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio Bench"));
+    StandardPath::init();
+    // KIVO_BENCH_DEBUG keeps the debug lines, for a run by hand that goes wrong.
+    if (qEnvironmentVariableIsEmpty("KIVO_BENCH_DEBUG"))
+        QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
+    WorkerThread::create();
 }
 
 const TestPki::Pki& hubBenchPki()
@@ -86,7 +79,10 @@ struct HubBenchDevice {
 
     void prepare(ConnectionWorker& worker) const
     {
-        worker.setTransportFactory([link = transport](const Vexa::Connection&) { return link; });
+        // Weakly: the hub's worker is deleted in the worker thread, possibly after this device.
+        worker.setTransportFactory([link = std::weak_ptr<Sim::InProcessTransport>(transport)](const Vexa::Connection&) {
+            return std::shared_ptr<Vexa::ProtocolBase>(link.lock());
+        });
         worker.setCertificateLoader([](CertificateStore& store) { Sim::loadToolCertificates(store, hubBenchPki()); });
         worker.setDeviceIdLookup([](std::string_view, uint64_t) { return std::nullopt; });
         worker.setPairingCodeStore(std::make_shared<MemoryPairingCodeStore>());
@@ -154,7 +150,6 @@ void runEventLoopFor(int milliseconds)
 
 void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
 {
-    hubBenchApplication();
     HubBenchDevice device;
     double longest = 0;
     double initMs = 0;
@@ -216,6 +211,9 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
         while (hub.isConnected() && shutdown.elapsed() < 5000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
+    // The workers are deleted in the worker thread: before the simulated device goes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WorkerThread::finishPostedWork(5000);
     state.counters["longest_gui_block_ms"] = longest;
     state.counters["init_ms"] = initMs;
     state.counters["disconnect_ms"] = disconnectMs;
@@ -226,3 +224,17 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
 BENCHMARK(BM_HubSessionGuiThreadBlocking)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    const QTemporaryDir home;
+    prepareHubBenchApplication(home.path());
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    WorkerThread::finishPostedWork(5000);
+    return 0;
+}
