@@ -245,6 +245,16 @@ Result ConnectionWorker::readActiveRoles()
 
 // ---- posted jobs --------------------------------------------------------------------------
 
+// A job posted before the session began or after shutdown() released it has nothing to work
+// on: it is dropped, and nothing is reported for it.
+bool ConnectionWorker::hasSession(const char* job) const
+{
+    if (m_client)
+        return true;
+    qDebug() << "ConnectionWorker:" << job << "dropped: no session";
+    return false;
+}
+
 void ConnectionWorker::postLogin(LoginKind kind, QString recoveryPassword)
 {
     const auto delay = m_client && m_client->isCommunicating() ? BusyLoginDelay : std::chrono::milliseconds(0);
@@ -268,6 +278,8 @@ void ConnectionWorker::setupAdminAccount(std::string accountName, std::string pa
 
 void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPassword)
 {
+    if (!hasSession("runLoginJob"))
+        return;
     emit taskInProgress(true);
     setBusy(true);
     setMessage(qtTrId("label_login_in_progress"));
@@ -311,6 +323,8 @@ void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPasswo
 
 void ConnectionWorker::runLogoutJob()
 {
+    if (!hasSession("runLogoutJob"))
+        return;
     setBusy(true);
     logout();
     readActiveRoles();
@@ -320,12 +334,16 @@ void ConnectionWorker::runLogoutJob()
 
 void ConnectionWorker::runRoleRefreshJob()
 {
+    if (!hasSession("runRoleRefreshJob"))
+        return;
     if (readActiveRoles().ok())
         emit userRolesUpdated(m_deviceInfo.sessionRoles());
 }
 
 void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const std::string& password)
 {
+    if (!hasSession("runAdminSetupJob"))
+        return;
     emit taskInProgress(true);
     setBusy(true);
     bool succeeded = false;

@@ -175,6 +175,7 @@ private:
 
     enum class LoginKind { User, Anonymous, Recovery, Token };
 
+    bool hasSession(const char* job) const;
     void postLogin(LoginKind kind, QString recoveryPassword);
     void runLoginJob(LoginKind kind, const QString& recoveryPassword);
     void runLogoutJob();

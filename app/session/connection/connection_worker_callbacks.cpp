@@ -285,6 +285,8 @@ void ConnectionWorker::clearPairingCode(const std::string& deviceId) { m_pairing
 
 void ConnectionWorker::runPairingResetJob()
 {
+    if (!hasSession("runPairingResetJob"))
+        return;
     emit taskInProgress(true);
     setBusy(true);
     bool succeeded = false;

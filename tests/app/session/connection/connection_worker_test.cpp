@@ -13,6 +13,7 @@
 #include "sim/session_control_objects.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -300,6 +301,27 @@ TEST(ConnectionWorkerJobs, LogoutAndRoleRefresh)
     EXPECT_EQ(harness.events(), (Events{"logoutFinished", "userRolesUpdated"}));
     EXPECT_FALSE(harness.client->isSecure());
     EXPECT_EQ(harness.worker->deviceInfo().activeRoles.toInt(), monitor.rig->objectServer->anonymousRoles(Sim::Interface::Usb));
+}
+
+// Jobs posted just before shutdown() run after it has released the session (the hub's logout
+// after a failed login, a user's late click): they are dropped and report nothing, instead of
+// reaching for the client that is gone.
+TEST(ConnectionWorkerJobs, JobsThatRunAfterShutdownAreDropped)
+{
+    SimulatedMonitor monitor;
+    WorkerHarness harness(monitor, true);
+    harness.worker->loginUser();
+    harness.worker->logoutUser();
+    harness.worker->updateUserRoles();
+    harness.worker->removePairing();
+    harness.worker->setupAdminAccount("admin", "Adm1n-Secret-77");
+    harness.worker->shutdown();
+
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 300)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(harness.events(), Events{});
 }
 
 // The login, logout and role signals carry the role words the device reported at that moment,
