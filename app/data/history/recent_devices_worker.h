@@ -14,12 +14,18 @@
 // A scan hands each DeviceFile over through the queued signal and keeps no reference to it.
 
 #include "data/device_file.h"
+#include "data/recording_file.h"
 #include "shell/framework/base_worker.h"
 
 #include <QString>
 #include <QUrl>
 
+#include <memory>
+
 class QFileSystemWatcher;
+
+using RecordingFilePtr = std::shared_ptr<RecordingFile>;
+Q_DECLARE_METATYPE(RecordingFilePtr)
 
 class RecentDevicesWorker : public BaseWorker {
     Q_OBJECT
@@ -41,10 +47,15 @@ public:
     // and the target is replaced only once the whole copy is written, so a failed export
     // leaves an existing target untouched.
     void exportRecording(const QString& recordingId, const QUrl& target);
+    // Caller's thread: reads the recording `recordingId` with its samples in the worker thread
+    // and hands it over with recordingLoaded (a new record, also when it did not load).
+    void loadRecording(quint64 request, const QString& recordingId);
 
 signals:
     // One device file read successfully by a scan.
     void newDeviceListEntry(DeviceFilePtr device);
+    // The answer to loadRecording; the worker keeps no reference to the record.
+    void recordingLoaded(quint64 request, RecordingFilePtr recording, bool loaded);
 
 public slots:
     // Scans the watched folder.
