@@ -14,13 +14,9 @@ class RecentDevicesTask : public BaseTask {
 
 public:
     RecentDevicesTask() = default;
-    RecentDevicesTask(TaskEnum::Task type, QString subtitle)
-        : BaseTask(type)
-        , m_subtitle(std::move(subtitle))
-    {
-    }
+    RecentDevicesTask(TaskEnum::Task type, QString subtitle);
 
-    Q_INVOKABLE QString subtitle() const { return m_subtitle; }
+    Q_INVOKABLE QString subtitle() const;
 
 private:
     QString m_subtitle;
