@@ -21,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -28,13 +29,9 @@ namespace {
 constexpr const char* kRecordingId = "2a2b3c4d-0000-4000-8000-0000000000aa";
 constexpr int kSamples = 36000;
 
-// The application object, the worker thread and the recording, made once per process.
+// The worker thread and the recording, made once per process.
 void recordingFolder()
 {
-    static int argc = 1;
-    static char name[] = "bench_recent_devices";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication application(argc, argv);
     static QTemporaryDir home;
     static const bool ready = [] {
         qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
@@ -63,7 +60,8 @@ void recordingFolder()
 void BM_ShowRecording(benchmark::State& state)
 {
     recordingFolder();
-    RecentDevicesHandler handler;
+    auto owner = std::make_unique<RecentDevicesHandler>();
+    RecentDevicesHandler& handler = *owner;
     bool announced = false;
     QObject::connect(&handler, &BaseHandler::nextTask, [&announced](const QVariant&) { announced = true; });
     double loadSeconds = 0;
@@ -85,9 +83,25 @@ void BM_ShowRecording(benchmark::State& state)
         if (!handler.currentRecording() || handler.currentRecording()->data.sampleCount() != size_t{kSamples})
             state.SkipWithError("the recording did not load whole");
     }
+    owner.reset();
+    // The worker goes in the worker thread, before the application object.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    WorkerThread::finishPostedWork(5000);
     state.counters["load_ms"] = benchmark::Counter(loadSeconds * 1000.0 / static_cast<double>(state.iterations()));
     state.counters["samples"] = kSamples;
 }
 BENCHMARK(BM_ShowRecording)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    WorkerThread::finishPostedWork(5000);
+    return 0;
+}
