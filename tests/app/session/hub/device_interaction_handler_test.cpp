@@ -19,6 +19,7 @@
 #include "objects/plot_variables.h"
 #include "objects/tavo_service.h"
 
+#include "sim/audit_log_device.h"
 #include "sim/live_segments.h"
 #include "sim/login_server.h"
 #include "sim/sim_clock.h"
@@ -698,6 +699,10 @@ TEST(DeviceInteractionHubPlots, MessageLogExportByLowerCaseSuffixAndLocalFilesOn
 {
     DeviceInteractionHandler hub;
     QSignalSpy exported(&hub, &DeviceInteractionHandler::messageLogExported);
+    // Before init there is no session: nothing to read.
+    hub.updateAuditLog();
+    hub.readMessageLog();
+    EXPECT_EQ(hub.auditLogListModel()->rowCount(), 0);
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
 
@@ -735,6 +740,8 @@ TEST(DeviceInteractionHubPlots, TheAuditLogOpensOnlyForAnAdministrator)
     HubSessionTest::HubStage stage(HubSessionTest::withoutAnonymousTechnician());
     stage.monitor.rig->loginServer->addAccount(
         Sim::Account::user("Admin", Sim::RoleBits::SecurityAdmin | Sim::RoleBits::Usb).withPassword(kAdminPassword));
+    const auto auditLog = std::make_shared<Sim::AuditLogDevice>(stage.monitor.rig->objectServer);
+    auditLog->add({.event = 27, .category = 0, .type = 0, .operatingTime = 100, .data = {3, 0}});
     const DeviceInteractionTask task = stage.connect(false);
     ASSERT_TRUE(task.valid());
     DeviceInteractionHandler hub;
@@ -779,6 +786,10 @@ TEST(DeviceInteractionHubPlots, TheAuditLogOpensOnlyForAnAdministrator)
     hub.openAuditLog();
     EXPECT_EQ(auditLogTasks(), 2);
     EXPECT_EQ(questions(), 2);
+
+    // The audit log screen's reading fills the hub's model.
+    hub.updateAuditLog();
+    EXPECT_TRUE(eventually([&] { return hub.auditLogListModel()->rowCount() == 1; }));
     HubSessionTest::endSession(hub);
 }
 
