@@ -299,6 +299,7 @@ void DeviceInteractionHandler::wireWorkers()
     connect(dp, &DataPollWorker::userPasswordChangeStatus, this, &DeviceInteractionHandler::newUserPasswordStatus);
 
     connect(m_watchDogWorker, &WatchDogWorker::activeRangeChanged, this, &DeviceInteractionHandler::activeRangeUpdate);
+    wirePlots();
 }
 
 void DeviceInteractionHandler::primeLoginManager(const ConnectedDeviceInfo& info, int type)
@@ -331,7 +332,7 @@ void DeviceInteractionHandler::adoptRecord(const ConnectedDeviceInfo& info)
 
 void DeviceInteractionHandler::rebuildPlotVariables(uint32_t roles) { m_plotVariables->setUserRoles(roles); }
 
-void DeviceInteractionHandler::createHistoryFile() const
+DeviceFile DeviceInteractionHandler::newHistoryFile() const
 {
     DeviceFile file;
     file.setId(m_record.deviceId);
@@ -339,6 +340,12 @@ void DeviceInteractionHandler::createHistoryFile() const
     file.setDeviceType(m_record.deviceType, m_record.deviceName);
     file.setSerialNumber(m_record.serialNumber);
     file.setSafetyTag(m_record.safetyTag);
+    return file;
+}
+
+void DeviceInteractionHandler::createHistoryFile() const
+{
+    DeviceFile file = newHistoryFile();
     file.setDateOfUsage(Time::now());
     if (!file.save())
         qWarning() << "DeviceInteractionHandler::createHistoryFile(): the history file of device"

@@ -16,16 +16,24 @@
 // disconnect waits for the service thread, for at most disconnectTimeout().
 //
 // The sources are split by feature: lifecycle and wiring (device_interaction_handler.cpp),
-// live device state (…_live.cpp) and user session (…_user.cpp).
+// live device state (…_live.cpp), user session (…_user.cpp) and plots, recordings and logs
+// (…_plots.cpp).
 
 #include "session/connected_device_info.h"
 #include "session/device_interaction_task.h"
 #include "session/hub/live_device_state.h"
 #include "session/hub/login_manager.h"
+#include "session/hub/plot_selection.h"
 #include "session/hub/user_session.h"
 #include "session/users/user_management_task.h" // UserManager* as an opaque pointer
 #include "shell/framework/base_handler.h"
 #include "shell/framework/promise_ref.h"
+#include "shell/models/audit_log_list_model.h"
+#include "shell/models/message_log_list_model.h"
+#include "shell/models/plot_variable_list_model.h"
+#include "shell/values/time.h"
+
+#include "data/plot_buffer.h"
 
 #include "extern/secure_client/zek_payload.h"
 #include "link/authenticator.h"
@@ -35,10 +43,13 @@
 #include "objects/tavo_service.h"
 #include "services/user_management.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 #include <chrono>
@@ -46,14 +57,12 @@
 #include <functional>
 #include <memory>
 
-class AuditLogListModel;
 class AuditLogWorker;
 class ConnectionWorker;
 class DataPollWorker;
-class MessageLogListModel;
+class DeviceFile;
 class ParameterListModel;
 class ParameterWorker;
-class PlotVariableListModel;
 class QThread;
 class SafetyGateway;
 class SafetyMaster;
@@ -139,6 +148,11 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(bool userIsOrvanService READ userIsOrvanService NOTIFY userRolesChanged)
     Q_PROPERTY(bool userCanLoginAsAdmin READ userCanLoginAsAdmin NOTIFY isConnectedChanged)
     Q_PROPERTY(bool userCanLoginAsManufacturer READ userCanLoginAsManufacturer NOTIFY isConnectedChanged)
+
+    // Plots, recordings, message log and audit log: the models live as long as the hub.
+    Q_PROPERTY(PlotVariableListModel* plotVariables READ plotVariableListModel NOTIFY plotVariablesChanged)
+    Q_PROPERTY(MessageLogListModel* messageLogModel READ messageLogListModel NOTIFY messageLogModelChanged)
+    Q_PROPERTY(AuditLogListModel* auditLogModel READ auditLogListModel NOTIFY auditLogModelChanged)
 
 public:
     // How long disconnect waits for the service thread by default.
@@ -275,6 +289,37 @@ public:
     bool userCanLoginAsAdmin() const;
     bool userCanLoginAsManufacturer() const;
 
+    // ---- Plots, recordings, message log and audit log (device_interaction_handler_plots.cpp) ----
+    // Hands the selected (display) and enabled (recording) variables to the poll worker, then
+    // announces the plot screen once the worker is ready.
+    Q_INVOKABLE void plotVariablesSelected();
+    // Starts plot polling with fresh buffer columns; false (nothing started) without a selected
+    // variable or session.
+    Q_INVOKABLE bool startRecording();
+    Q_INVOKABLE void stopRecording();
+    Q_INVOKABLE void cleaupRecording();
+    // The window's plot points arrive through replyPlotData, always after this returns.
+    Q_INVOKABLE void requestPlotData(QDateTime from, QDateTime to, float pointsPerSecond);
+    // Stores the last recording under a new id and enters it in the device's history file;
+    // recordingIsSaved tells the outcome. False (nothing done) without a session or while the
+    // previous save has not been answered: the worker holds one recording's facts at a time.
+    Q_INVOKABLE bool savePlotData(QString recordingName);
+    // plotDataExported tells the outcome; a target that is not a local file fails.
+    Q_INVOKABLE void exportPlotData(QUrl filePath);
+    Q_INVOKABLE void openMessageLog();
+    Q_INVOKABLE void readMessageLog();
+    // By the suffix in any case: "pdf" or "csv"; any other suffix writes nothing and reports
+    // nothing. A target that is not a local file is refused (messageLogExported(false)).
+    // True when a file was written.
+    Q_INVOKABLE bool exportMessageLog(QUrl url);
+    // The audit log opens once the user holds the security administrator role.
+    Q_INVOKABLE void openAuditLog();
+    Q_INVOKABLE void updateAuditLog();
+
+    // The live plot history (GUI thread) and the masks the last selection handed on.
+    const PlotBuffer& plotBuffer() const { return m_plotBuffer; }
+    PlotSelection plotSelection() const { return m_plotSelection; }
+
 public slots:
     // Answers to the login questions; each acts only while its question is open.
     void setUserNameAndPassword(QString userName, QString password);
@@ -331,6 +376,14 @@ signals:
     void parameterTransferChanged();
     void parameterTransferResult(bool success);
 
+    void replyPlotData(QDateTime time, QList<double> values, QList<double> minimums, QList<double> maximums);
+    void recordingIsSaved(bool success);
+    void plotDataExported(bool success);
+    void messageLogExported(bool success);
+    void plotVariablesChanged();
+    void messageLogModelChanged();
+    void auditLogModelChanged();
+
 protected:
     void allWorkersShutDown() override;
 
@@ -361,6 +414,9 @@ private slots:
     void userRolesUpdated(SessionRoles roles);
     void logoutFinished(SessionRoles roles);
 
+    // Plots, from the data-poll worker.
+    void newPlotValues(Time::Point now, QList<double> plotData);
+
 private:
     // init's parts.
     void createSession(const DeviceInteractionTask& task);
@@ -370,6 +426,10 @@ private:
     void primeLoginManager(const ConnectedDeviceInfo& info, int connectionType);
     void adoptRecord(const ConnectedDeviceInfo& info);
     void createHistoryFile() const;
+    // A history file for the connected device, filled from its record.
+    DeviceFile newHistoryFile() const;
+    void wirePlots();
+    void recordingSaved(const QString& recordingId, bool saved);
     void startServiceThread();
     // Joins and deletes a service thread that has ended; false while it still runs.
     bool releaseFinishedServiceThread();
@@ -433,4 +493,10 @@ private:
     std::chrono::milliseconds m_disconnectTimeout = kDefaultDisconnectTimeout;
     std::function<void(ConnectionWorker&)> m_workerSetup;
     Vexa::TavoService::Timing m_serviceTiming;
+
+    // Plots and recordings (GUI thread). At most one armed one-shot connection per kind.
+    PlotBuffer m_plotBuffer;
+    PlotSelection m_plotSelection;
+    QMetaObject::Connection m_plotPrepared;
+    QMetaObject::Connection m_recordingSaved;
 };

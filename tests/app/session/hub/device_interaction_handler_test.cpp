@@ -5,15 +5,24 @@
 
 #include "session/hub/device_interaction_handler.h"
 
+#include "data/device_file.h"
+#include "data/live/data_poll_worker.h"
+#include "data/recording_file.h"
 #include "session/connection/connection_worker.h"
+#include "shell/framework/base_task.h"
+#include "shell/framework/task_enum.h"
 #include "session/hub/watch_dog_worker.h"
 #include "shell/framework/worker_thread.h"
 
 #include "link/connection.h"
 #include "objects/network_object.h"
+#include "objects/plot_variables.h"
 #include "objects/tavo_service.h"
 
+#include "sim/audit_log_device.h"
+#include "sim/live_segments.h"
 #include "sim/login_server.h"
+#include "sim/sim_clock.h"
 #include "sim/safety_gateway_device.h"
 #include "sim/object_server.h"
 
@@ -27,7 +36,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -535,3 +546,251 @@ TEST(DeviceInteractionHubTest, TheDestructorEndsARunningSession)
 }
 
 } // namespace HubSessionTest
+
+namespace HubPlotsTest {
+
+constexpr const char* kPlotDeviceId = "8a1c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f";
+constexpr const char* kAdminPassword = "Adm1n-Secret-77";
+
+std::vector<TaskEnum::Task> hubTaskTypes(const QSignalSpy& spy)
+{
+    std::vector<TaskEnum::Task> types;
+    for (const QList<QVariant>& call : spy)
+        types.push_back(call.at(0).value<BaseTask>().type());
+    return types;
+}
+
+// A hub session on a monitor that also serves its live segments and safety controllers.
+struct PlotStage {
+    PlotStage()
+    {
+        safety->attachTo(*stage.monitor.rig->objectServer);
+        segments->attachTo(*stage.monitor.rig->objectServer);
+    }
+
+    HubSessionTest::HubStage stage;
+    std::shared_ptr<Sim::SafetyGatewayDevice> safety = std::make_shared<Sim::SafetyGatewayDevice>();
+    std::shared_ptr<Sim::LiveSegments> segments = std::make_shared<Sim::LiveSegments>(std::make_shared<Sim::SystemClock>());
+};
+
+TEST(DeviceInteractionHubPlots, SelectedVariablesAreRecordedAndEachSaveEntersANewRecording)
+{
+    using ConnectionStageTest::eventually;
+    namespace Plot = Parameter::Plot;
+    const QString deviceFolder = TestFolders::freshFolder(&StandardPath::deviceDataPath);
+    TestFolders::freshRecordingFolder();
+    PlotStage rig;
+    DeviceInteractionTask task = rig.stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    task.deviceInfo.isNewDevice = false; // no history file yet: the first save creates it
+    task.deviceInfo.deviceId = kPlotDeviceId;
+    DeviceInteractionHandler hub;
+    rig.stage.prepare(hub);
+    QSignalSpy tasks(&hub, &DeviceInteractionHandler::nextTask);
+    QSignalSpy saved(&hub, &DeviceInteractionHandler::recordingIsSaved);
+    QSignalSpy replies(&hub, &DeviceInteractionHandler::replyPlotData);
+    QSignalSpy exported(&hub, &DeviceInteractionHandler::plotDataExported);
+    ASSERT_TRUE(hub.init(task));
+
+    // Without a selected variable nothing starts.
+    PlotVariableListModel& variables = *hub.plotVariableListModel();
+    variables.clear();
+    variables.addVariable(Plot::Intensity, false, 0, true);
+    EXPECT_FALSE(hub.startRecording());
+
+    // Variables 1 and 4 selected, only 1 enabled.
+    variables.clear();
+    variables.addVariable(Plot::Intensity, true, 0, true);
+    variables.addVariable(Plot::StateFlameOnOff, true, 1, false);
+    hub.plotVariablesSelected();
+    EXPECT_EQ(hub.plotSelection(), (PlotSelection{5, 1}));
+    EXPECT_TRUE(tasks.isEmpty()) << "the plot screen is announced after the call returned";
+    ASSERT_TRUE(eventually([&] { return !tasks.isEmpty(); }));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(hubTaskTypes(tasks), std::vector<TaskEnum::Task>{TaskEnum::PLOT_DATA});
+
+    ASSERT_TRUE(hub.startRecording());
+    EXPECT_EQ(hub.plotBuffer().columnNames().size(), 3u);
+    ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= 30; }));
+
+    // The plot window's points come after the request returned, one value per variable.
+    const PlotBuffer& buffer = hub.plotBuffer();
+    const auto toDateTime = [](Time::Point t) { return QDateTime::fromMSecsSinceEpoch(t.time_since_epoch().count()); };
+    hub.requestPlotData(toDateTime(buffer.time().values.front()), toDateTime(buffer.time().values.back()), 10.0f);
+    EXPECT_TRUE(replies.isEmpty());
+    ASSERT_TRUE(eventually([&] { return !replies.isEmpty(); }));
+    EXPECT_EQ(replies.first().at(1).value<QList<double>>().size(), 2);
+    EXPECT_EQ(replies.first().at(2).value<QList<double>>().size(), 2);
+
+    hub.stopRecording();
+    ASSERT_TRUE(eventually([&] { return !hub.dataPollWorker()->isPolling(); }));
+
+    // Two saves: two recordings, both listed in the device's history file.
+    ASSERT_TRUE(hub.savePlotData(QStringLiteral("first")));
+    EXPECT_FALSE(hub.savePlotData(QStringLiteral("too early"))) << "the first save has not been answered";
+    ASSERT_TRUE(eventually([&] { return saved.count() == 1; }));
+    EXPECT_TRUE(saved.first().at(0).toBool());
+    ASSERT_TRUE(hub.savePlotData(QStringLiteral("second")));
+    ASSERT_TRUE(eventually([&] { return saved.count() == 2; }));
+    EXPECT_TRUE(saved.last().at(0).toBool());
+
+    DeviceFile history;
+    ASSERT_TRUE(history.load(kPlotDeviceId));
+    ASSERT_EQ(history.recordings.size(), 2u);
+    EXPECT_NE(history.recordings[0], history.recordings[1]);
+    EXPECT_EQ(history.serialNumber, task.deviceInfo.serialNumber);
+    for (size_t i = 0; i < history.recordings.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_FALSE(QUuid::fromString(QString::fromStdString(history.recordings[i])).isNull());
+        RecordingFile recording;
+        ASSERT_TRUE(recording.load(history.recordings[i], RecordingFile::kWithSamples));
+        EXPECT_EQ(recording.userComment, i == 0 ? "first" : "second");
+        EXPECT_EQ(recording.data.columnNames(), (std::vector<std::string>{"Time", "Intensity"}));
+        EXPECT_GT(recording.data.sampleCount(), 0u);
+    }
+    EXPECT_EQ(QDir(deviceFolder).entryList(QDir::Files).size(), 1);
+
+    // The plot export reports its outcome; only a local file is a target.
+    QTemporaryDir exportFolder;
+    ASSERT_TRUE(exportFolder.isValid());
+    hub.exportPlotData(QUrl(QStringLiteral("http://example.com/plot.csv")));
+    ASSERT_TRUE(eventually([&] { return exported.count() == 1; }));
+    EXPECT_FALSE(exported.last().at(0).toBool());
+    const QString target = exportFolder.filePath(QStringLiteral("plot.csv"));
+    hub.exportPlotData(QUrl::fromLocalFile(target));
+    ASSERT_TRUE(eventually([&] { return exported.count() == 2; }));
+    EXPECT_TRUE(exported.last().at(0).toBool());
+    EXPECT_GT(QFileInfo(target).size(), 0);
+
+    HubSessionTest::endSession(hub);
+    // Without a session nothing is handed to a worker.
+    EXPECT_FALSE(hub.savePlotData(QStringLiteral("late")));
+    EXPECT_FALSE(hub.startRecording());
+}
+
+TEST(DeviceInteractionHubPlots, AFailedSaveLeavesTheHistoryFileUntouched)
+{
+    using ConnectionStageTest::eventually;
+    TestFolders::freshFolder(&StandardPath::deviceDataPath);
+    TestFolders::freshRecordingFolder();
+    PlotStage rig;
+    DeviceInteractionTask task = rig.stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    task.deviceInfo.isNewDevice = true;
+    task.deviceInfo.deviceId = kPlotDeviceId;
+    DeviceInteractionHandler hub;
+    rig.stage.prepare(hub);
+    QSignalSpy saved(&hub, &DeviceInteractionHandler::recordingIsSaved);
+    ASSERT_TRUE(hub.init(task));
+    DeviceFile before;
+    ASSERT_TRUE(before.load(kPlotDeviceId));
+
+    // Nothing was recorded: the worker has no parts to store.
+    ASSERT_TRUE(hub.savePlotData(QStringLiteral("empty")));
+    ASSERT_TRUE(eventually([&] { return saved.count() == 1; }));
+    EXPECT_FALSE(saved.first().at(0).toBool());
+    DeviceFile after;
+    ASSERT_TRUE(after.load(kPlotDeviceId));
+    EXPECT_TRUE(after.recordings.empty());
+    HubSessionTest::endSession(hub);
+}
+
+TEST(DeviceInteractionHubPlots, MessageLogExportByLowerCaseSuffixAndLocalFilesOnly)
+{
+    DeviceInteractionHandler hub;
+    QSignalSpy exported(&hub, &DeviceInteractionHandler::messageLogExported);
+    // Before init there is no session: nothing to read.
+    hub.updateAuditLog();
+    hub.readMessageLog();
+    EXPECT_EQ(hub.auditLogListModel()->rowCount(), 0);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+
+    // Upper-case PDF: a document that poppler reads.
+    const QString pdf = folder.filePath(QStringLiteral("x.PDF"));
+    EXPECT_TRUE(hub.exportMessageLog(QUrl::fromLocalFile(pdf)));
+    QProcess pdfinfo;
+    pdfinfo.start(QStringLiteral(KIVO_PDFINFO), {pdf});
+    ASSERT_TRUE(pdfinfo.waitForFinished(10000));
+    EXPECT_EQ(pdfinfo.exitCode(), 0) << pdfinfo.readAllStandardError().toStdString();
+    EXPECT_TRUE(pdfinfo.readAllStandardOutput().contains("Pages:"));
+
+    const QString csv = folder.filePath(QStringLiteral("x.Csv"));
+    EXPECT_TRUE(hub.exportMessageLog(QUrl::fromLocalFile(csv)));
+    EXPECT_GT(QFileInfo(csv).size(), 0);
+    ASSERT_EQ(exported.count(), 2);
+    EXPECT_TRUE(exported.at(0).at(0).toBool());
+    EXPECT_TRUE(exported.at(1).at(0).toBool());
+
+    // Another suffix: nothing written, nothing reported.
+    EXPECT_FALSE(hub.exportMessageLog(QUrl::fromLocalFile(folder.filePath(QStringLiteral("x.txt")))));
+    EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("x.txt"))));
+    EXPECT_EQ(exported.count(), 2);
+
+    // A target that is not a local file is refused, and the refusal reported.
+    EXPECT_FALSE(hub.exportMessageLog(QUrl(QStringLiteral("http://example.com/x.pdf"))));
+    ASSERT_EQ(exported.count(), 3);
+    EXPECT_FALSE(exported.last().at(0).toBool());
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
+}
+
+TEST(DeviceInteractionHubPlots, TheAuditLogOpensOnlyForAnAdministrator)
+{
+    using ConnectionStageTest::eventually;
+    HubSessionTest::HubStage stage(HubSessionTest::withoutAnonymousTechnician());
+    stage.monitor.rig->loginServer->addAccount(
+        Sim::Account::user("Admin", Sim::RoleBits::SecurityAdmin | Sim::RoleBits::Usb).withPassword(kAdminPassword));
+    const auto auditLog = std::make_shared<Sim::AuditLogDevice>(stage.monitor.rig->objectServer);
+    auditLog->add({.event = 27, .category = 0, .type = 0, .operatingTime = 100, .data = {3, 0}});
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    QSignalSpy tasks(&hub, &DeviceInteractionHandler::nextTask);
+    QSignalSpy fullQuestion(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested);
+    QSignalSpy passwordQuestion(&hub, &DeviceInteractionHandler::passwordRequested);
+    ASSERT_TRUE(hub.init(task));
+    ASSERT_FALSE(hub.userIsSecurityAdmin());
+    const auto questions = [&] { return fullQuestion.count() + passwordQuestion.count(); };
+    const auto answer = [&](const QString& password) {
+        if (!passwordQuestion.isEmpty())
+            hub.setPassword(password);
+        else
+            hub.setUserNameAndPassword(QStringLiteral("Admin"), password);
+    };
+    const auto auditLogTasks = [&] {
+        const std::vector<TaskEnum::Task> types = hubTaskTypes(tasks);
+        return std::count(types.begin(), types.end(), TaskEnum::AUDIT_LOG);
+    };
+
+    // A failed administrator login opens nothing.
+    hub.openAuditLog();
+    ASSERT_TRUE(eventually([&] { return questions() == 1; }));
+    EXPECT_EQ(auditLogTasks(), 0) << "not before the login";
+    answer(QStringLiteral("wrong-password-1"));
+    ASSERT_TRUE(eventually([&] { return !hub.loginManager().loggedIn() && hub.userName().isEmpty(); }));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(auditLogTasks(), 0);
+    EXPECT_FALSE(hub.userIsSecurityAdmin());
+
+    // Asked again: the administrator's login opens it, once.
+    hub.openAuditLog();
+    ASSERT_TRUE(eventually([&] { return questions() == 2; }));
+    answer(QString::fromLatin1(kAdminPassword));
+    ASSERT_TRUE(eventually([&] { return auditLogTasks() >= 1; }));
+    ConnectionStageTest::settle();
+    EXPECT_TRUE(hub.userIsSecurityAdmin());
+    EXPECT_EQ(auditLogTasks(), 1);
+
+    // An administrator gets it at once, without a login.
+    hub.openAuditLog();
+    EXPECT_EQ(auditLogTasks(), 2);
+    EXPECT_EQ(questions(), 2);
+
+    // The audit log screen's reading fills the hub's model.
+    hub.updateAuditLog();
+    EXPECT_TRUE(eventually([&] { return hub.auditLogListModel()->rowCount() == 1; }));
+    HubSessionTest::endSession(hub);
+}
+
+} // namespace HubPlotsTest
