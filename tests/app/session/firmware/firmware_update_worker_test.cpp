@@ -5,6 +5,8 @@
 
 #include "firmware_rig.h"
 
+#include "sim/firmware_update_mode.h"
+
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -267,6 +269,37 @@ TEST_F(FirmwareWorkerTest, CommunicationPreparationStartsTheUpdateModeOnlyForAFi
     // Without Bluetooth the session is not needed any more.
     EXPECT_FALSE(worker.holdsSession());
     EXPECT_FALSE(worker.isBusy());
+}
+
+TEST_F(FirmwareWorkerTest, PreparationOfBothUpdatesEnablesTheUpdateAndStartsTheUpdateMode)
+{
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device);
+    const Package fm = fmPackage(500);
+    const Package ds = FirmwareRig::makePackage(folder, 31, 0x0201, 2000, "ds.zip");
+    ASSERT_FALSE(device->updateEnabled());
+
+    EXPECT_TRUE(worker.prepareAll(QString::fromStdString(ds.path), QString::fromStdString(fm.path)));
+
+    EXPECT_TRUE(device->updateEnabled());
+    EXPECT_TRUE(device->inUpdateMode());
+    EXPECT_EQ(transcript.lines, QStringList({"startDS"}));
+    EXPECT_FALSE(worker.holdsSession());
+    EXPECT_GE(elapsed(), FirmwareUpdateWorker::EnablePauseMs.count());
+}
+
+TEST_F(FirmwareWorkerTest, SafetyPreparationWaitsForTheEnabledModeAndLeavesTheUpdateModeToTheUser)
+{
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device);
+    FirmwareUpdateWorker withBluetooth(session.master, true, outside.environment());
+    Transcript reports(withBluetooth);
+
+    EXPECT_TRUE(withBluetooth.prepareFM(QString::fromStdString(fmPackage(500).path)));
+
+    EXPECT_TRUE(device->updateEnabled());
+    EXPECT_FALSE(device->inUpdateMode());
+    EXPECT_EQ(reports.lines, QStringList({"startFM"}));
+    // The safety update never needs the session again, Bluetooth or not.
+    EXPECT_FALSE(withBluetooth.holdsSession());
 }
 
 } // namespace FirmwareWorkerTest
