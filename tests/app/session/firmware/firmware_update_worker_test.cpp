@@ -5,6 +5,7 @@
 
 #include "firmware_rig.h"
 
+#include "sim/ble_module_update.h"
 #include "sim/firmware_update_mode.h"
 
 #include <QTemporaryDir>
@@ -269,6 +270,50 @@ TEST_F(FirmwareWorkerTest, CommunicationPreparationStartsTheUpdateModeOnlyForAFi
     // Without Bluetooth the session is not needed any more.
     EXPECT_FALSE(worker.holdsSession());
     EXPECT_FALSE(worker.isBusy());
+}
+
+// --- The communication-firmware update ------------------------------------------------------
+
+TEST_F(FirmwareWorkerTest, CommunicationUpdateWithoutBluetoothStartsAtTheBootloaderSearch)
+{
+    const Package ds = FirmwareRig::makePackage(folder, 31, 0x0201, 3000, "ds.zip");
+    outside.ports = {{}, fmPort("DS")};
+    outside.presence = {true, false, true};
+    outside.versionDS = 0x0201;
+
+    worker.updateDS(QString::fromStdString(ds.path));
+
+    EXPECT_EQ(transcript.only("DS"), QStringList({"DS 1 1", "DS 2 1", "DS 3 1", "DS 4 1"}));
+    EXPECT_EQ(transcript.only("versionDS"), QStringList({"versionDS 513 513"}));
+    ASSERT_EQ(outside.receivers.size(), 1u);
+    EXPECT_EQ(outside.receivers[0]->file(), bytesOf(ds.sfb));
+}
+
+TEST_F(FirmwareWorkerTest, CommunicationUpdateWithBluetoothSendsTheModuleImageFirst)
+{
+    auto module = std::make_shared<Sim::BleModuleUpdate>();
+    module->attachTo(*session.rig.objectServer, *session.rig.device);
+    FirmwareUpdateWorker withBluetooth(session.master, true, outside.environment());
+    Transcript reports(withBluetooth);
+    const Package ds = FirmwareRig::makePackage(folder, 31, 0x0201, 3000, "ds.zip");
+    outside.ports = {fmPort("DS")};
+    outside.presence = {false, true};
+
+    // The module's update is closed: the upload fails, and nothing else is tried.
+    withBluetooth.updateDS(QString::fromStdString(ds.path));
+    EXPECT_EQ(reports.only("DS"), QStringList({"DS 0 1", "DS 0 0"}));
+    EXPECT_EQ(outside.portSearches, 0);
+    EXPECT_TRUE(withBluetooth.holdsSession());
+
+    // Opened: the module takes the HCD image, then the bootloader gets the SFB image.
+    ASSERT_TRUE(session.client->execute(Sim::BleModuleUpdate::StartFunction, session.client->dataMap()).ok());
+    reports.lines.clear();
+    withBluetooth.updateDS(QString::fromStdString(ds.path));
+    EXPECT_EQ(reports.only("DS"), QStringList({"DS 0 1", "DS 1 1", "DS 2 1", "DS 3 1", "DS 4 1"}));
+    EXPECT_EQ(module->acceptedImages(), std::vector<std::vector<uint8_t>>{ds.hcd});
+    EXPECT_FALSE(withBluetooth.holdsSession());
+    ASSERT_EQ(outside.receivers.size(), 1u);
+    EXPECT_EQ(outside.receivers[0]->file(), bytesOf(ds.sfb));
 }
 
 TEST_F(FirmwareWorkerTest, PreparationOfBothUpdatesEnablesTheUpdateAndStartsTheUpdateMode)
