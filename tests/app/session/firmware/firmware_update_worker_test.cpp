@@ -94,7 +94,7 @@ TEST_F(FirmwareWorkerTest, FirstProcessorStillPresentKeepsWrongUntilAnotherSeria
     // found again; five searches later FM2 has taken its place.
     const int unplugSearches = static_cast<int>(FirmwareUpdateWorker::WaitLimit / FirmwareUpdateWorker::PortPollMs) + 1;
     const int fm2From = 1 + unplugSearches + 1 + 5;
-    outside.portsAt = [fm2From](int search) { return search < fm2From ? fmPort("FM1") : fmPort("FM2"); };
+    outside.portsAt = [=](int search) { return search < fm2From ? fmPort("FM1") : fmPort("FM2"); };
     outside.modes = {10, 2};
 
     worker.updateFM(QString::fromStdString(package.path));
