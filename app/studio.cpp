@@ -14,6 +14,7 @@
 #include "session/device_interaction_task.h"
 #include "session/hub/device_interaction_handler.h"
 #include "setup/auto/auto_setup_handler.h"
+#include "session/firmware/firmware_update_handler.h"
 #include "session/users/user_management_handler.h"
 #include "setup/autolearn_algorithm.h"
 #include "setup/device_settings_task.h"
@@ -120,6 +121,8 @@ void registerStudioTypes()
     qRegisterMetaType<UserManagementHandler::PasswordCheck>("UserManagementHandler::PasswordCheck");
     qRegisterMetaType<UserManagementTask>("UserManagementTask");
     qRegisterMetaType<NonSecureUserManagementTask>("NonSecureUserManagementTask");
+    qmlRegisterType<FirmwareUpdateHandler>("Handler.FirmwareUpdate", 1, 0, "FirmwareUpdateHandler");
+    qRegisterMetaType<FirmwareUpdateTask>("FirmwareUpdateTask");
     qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
     qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
     // Lists that the handlers' signals and the interface pass around.

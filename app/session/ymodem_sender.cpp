@@ -42,11 +42,17 @@ Sender::~Sender()
     closePort();
 }
 
+bool Sender::isBootloader(const QSerialPortInfo& info)
+{
+    return info.hasVendorIdentifier() && info.vendorIdentifier() == BootloaderVendorId && info.hasProductIdentifier()
+           && info.productIdentifier() == BootloaderProductId;
+}
+
 QList<QSerialPortInfo> Sender::findPorts()
 {
     QList<QSerialPortInfo> found;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        if (!info.hasVendorIdentifier() || info.vendorIdentifier() != BootloaderVendorId)
+        if (!isBootloader(info))
             continue;
         QSerialPort probe(info);
         if (!probe.open(QIODevice::ReadWrite))

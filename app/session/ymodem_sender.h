@@ -48,7 +48,10 @@ public:
     static constexpr int LongBlockSize = 1024;
     static constexpr int ResponseTimeoutMs = 10000;
     static constexpr int WriteTimeoutMs = 30000;
+    // The bootloaders enumerate as the chip maker's virtual COM port; other serial devices of
+    // the same vendor (debug probes, other boards) are left alone.
     static constexpr uint16_t BootloaderVendorId = 0x0483;
+    static constexpr uint16_t BootloaderProductId = 0x5740;
     // Stands in the header where YModem carries modification date and mode: date 0
     // (unknown) and mode 0 (none), so a receiver sets neither.
     static constexpr char DateAndModeField[17] = " 0000000000 0000";
@@ -60,9 +63,11 @@ public:
     explicit Sender(std::unique_ptr<Port> port);
     ~Sender() override;
 
-    // Every serial port with USB vendor id 0x0483 that can be opened for reading and
-    // writing, in the system's order.
+    // Every serial port with the bootloader's USB vendor and product id that can be opened
+    // for reading and writing, in the system's order.
     static QList<QSerialPortInfo> findPorts();
+    // Whether the port's USB identity is the bootloader's.
+    static bool isBootloader(const QSerialPortInfo& info);
 
     bool openPort(const QSerialPortInfo& port);
     // By system location, e.g. "/dev/ttyACM0"; also for ports the system does not list.

@@ -86,7 +86,9 @@ std::vector<ObjectDefinition> catalogue()
     add(o, {6505}, 2, M48, M32);
     add(o, {6506}, 258, M8, M8); // initial password (recovery PUK)
     add(o, {6636}, 4, M48, M32);
-    // Functions: start the Bluetooth LE module's firmware update
+    // Functions: start the device's firmware update (its bootloaders), start the Bluetooth
+    // LE module's firmware update
+    o.push_back({6635, 2, M44, M44, true});
     o.push_back({6646, 2, M44, M44, true});
     return o;
 }

@@ -157,7 +157,9 @@ void AutoSetupHandler::startBacklightOnlyMeasurement(bool addRecentRecording)
 void AutoSetupHandler::startNoMeasurement()
 {
     using T = TaskEnum;
-    std::vector<uint32_t> steps{T::AUTO_NO_MEASUREMENT};
+    std::vector<uint32_t> steps;
+    steps.reserve(6);
+    steps.push_back(T::AUTO_NO_MEASUREMENT);
     if (m_hasStoredFlame)
         steps.push_back(T::AUTO_SELECT_FLAME_MEASUREMENT);
     if (m_hasStoredBacklight)

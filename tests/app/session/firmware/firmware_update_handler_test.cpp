@@ -1,0 +1,182 @@
+// The firmware-update stage's handler: its step values fed by the worker's reports, the
+// upload progress and version texts, the order of the two update screens and the finish, and
+// a session that is gone by the time the stage starts.
+
+#include "firmware_rig.h"
+
+#include "session/firmware/firmware_update_handler.h"
+#include "shell/framework/worker_thread.h"
+
+#include "app/shell/queued_wait.h"
+#include "link/version.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+namespace FirmwareHandlerTest {
+
+// update, success and active step of one update.
+struct Steps {
+    int update;
+    int success;
+    int active;
+    bool operator==(const Steps&) const = default;
+};
+
+class FirmwareHandlerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        handler = std::make_unique<FirmwareUpdateHandler>();
+        handler->setWorkerEnvironment(outside.environment());
+        QObject::connect(handler.get(), &BaseHandler::nextTask, handler.get(),
+                         [this](const QVariant& task) { tasks.push_back(task.value<BaseTask>().type()); });
+    }
+
+    void TearDown() override
+    {
+        handler.reset();
+        WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+    }
+
+    static void settle()
+    {
+        for (int round = 0; round < 4; ++round) {
+            ASSERT_TRUE(WorkerThread::finishPostedWork(QueuedWait::kWaitMs));
+            QCoreApplication::processEvents();
+        }
+    }
+
+    void init(const QString& ds, const QString& fm, std::shared_ptr<SafetyMaster> master = nullptr)
+    {
+        FirmwareUpdateTask task(master);
+        task.fileDS = ds;
+        task.fileFM = fm;
+        task.setDeviceInfo("Burner 1", "SN42", false);
+        handler->init(task);
+        ASSERT_TRUE(handler->isInitialized());
+    }
+
+    Steps stepsDS() const { return {handler->updateStepDS(), handler->successStepDS(), handler->activeStepDS()}; }
+    Steps stepsFM() const { return {handler->updateStepFM(), handler->successStepFM(), handler->activeStepFM()}; }
+
+    FirmwareRig::Outside outside;
+    std::unique_ptr<FirmwareUpdateHandler> handler;
+    std::vector<TaskEnum::Task> tasks;
+};
+
+TEST_F(FirmwareHandlerTest, StepValuesFollowTheReports)
+{
+    init("ds.zip", "fm.zip");
+    EXPECT_TRUE((stepsDS() == Steps{-1, -1, -1}));
+    EXPECT_TRUE((stepsFM() == Steps{-1, -1, -1}));
+    EXPECT_EQ(handler->deviceName(), "Burner 1");
+    EXPECT_EQ(handler->serialNumber(), "SN42");
+
+    struct Row {
+        int step;
+        bool ok;
+        Steps after;
+    };
+    const std::vector<Row> rows = {
+        {0, true, {0, -1, 0}},
+        {1, true, {1, 0, 1}},
+        {1, false, {1, 0, -1}},
+    };
+    for (const bool fm : {false, true}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(testing::Message() << (fm ? "FM " : "DS ") << row.step << " " << row.ok);
+            QSignalSpy changed(handler.get(), &FirmwareUpdateHandler::updateStepChanged);
+            if (fm)
+                emit handler->worker()->updateStepFMChanged(row.step, row.ok);
+            else
+                emit handler->worker()->updateStepDSChanged(row.step, row.ok);
+            settle();
+            EXPECT_TRUE(((fm ? stepsFM() : stepsDS()) == row.after));
+            EXPECT_EQ(changed.count(), 1);
+        }
+    }
+
+    emit handler->worker()->wrongFMConncted(true);
+    settle();
+    EXPECT_TRUE(handler->wrongFMConnected());
+}
+
+TEST_F(FirmwareHandlerTest, ProgressAndVersions)
+{
+    init("", "fm.zip");
+    const std::vector<std::tuple<int, int, float>> progress = {{0, 100, 0.0f}, {512, 512, 50.0f}, {3, 1, 75.0f}};
+    for (const auto& [sent, remaining, percent] : progress) {
+        emit handler->worker()->uploadProgress(sent, remaining);
+        settle();
+        EXPECT_FLOAT_EQ(handler->uploadProgress(), percent);
+    }
+
+    QSignalSpy versions(handler.get(), &FirmwareUpdateHandler::versionChanged);
+    emit handler->worker()->versionFMChanged(0x0103, 0x0102);
+    settle();
+    EXPECT_EQ(versions.count(), 1);
+    EXPECT_EQ(handler->versionFMwanted(), Version::toString(0x0103));
+    EXPECT_EQ(handler->versionFMcurrent(), Version::toString(0x0102));
+    EXPECT_TRUE(handler->versionDSwanted().isEmpty());
+    EXPECT_NE(handler->versionFMwanted(), handler->versionFMcurrent());
+}
+
+TEST_F(FirmwareHandlerTest, BothFilesShowTheCommunicationScreenFirstThenTheSafetyScreenThenFinish)
+{
+    init("missing-ds.zip", "missing-fm.zip");
+    // The preparation announced the communication update.
+    emit handler->worker()->startUpdateDS();
+    settle();
+    EXPECT_EQ(tasks, std::vector<TaskEnum::Task>{TaskEnum::FIRMWARE_UPDATE_DS});
+    // The update itself ran and failed at its first step: the file is not there.
+    EXPECT_TRUE((stepsDS() == Steps{0, -1, -1}));
+
+    handler->nextStep();
+    settle();
+    EXPECT_EQ(tasks.back(), TaskEnum::FIRMWARE_UPDATE_FM);
+    EXPECT_TRUE((stepsFM() == Steps{0, -1, -1}));
+
+    handler->nextStep();
+    settle();
+    EXPECT_EQ(tasks, (std::vector<TaskEnum::Task>{TaskEnum::FIRMWARE_UPDATE_DS, TaskEnum::FIRMWARE_UPDATE_FM,
+                                                  TaskEnum::FIRMWARE_UPDATE_FINISH}));
+    EXPECT_TRUE(handler->worker()->isCancelled());
+}
+
+TEST_F(FirmwareHandlerTest, NoFileStartsNothingAndNextStepFinishes)
+{
+    init("", "");
+    handler->startUpdate();
+    settle();
+    EXPECT_TRUE(tasks.empty());
+    EXPECT_FALSE(handler->isBusy());
+
+    handler->nextStep();
+    settle();
+    EXPECT_EQ(tasks, std::vector<TaskEnum::Task>{TaskEnum::FIRMWARE_UPDATE_FINISH});
+}
+
+TEST_F(FirmwareHandlerTest, AClosedSessionFailsThePreparationAndShowsNoUpdateScreen)
+{
+    auto session = std::make_unique<SessionSafetyRig>(FirmwareRig::pki());
+    std::weak_ptr<SafetyMaster> gone = session->master;
+    FirmwareUpdateTask task(session->master);
+    session.reset();
+    task.fileDS = "ds.zip";
+    handler->init(task);
+    EXPECT_FALSE(handler->holdsSession());
+    EXPECT_TRUE(gone.expired());
+
+    handler->startUpdate();
+    settle();
+    EXPECT_TRUE(tasks.empty());
+    EXPECT_FALSE(handler->taskSucceeded());
+    EXPECT_FALSE(handler->taskMessage().isEmpty());
+    EXPECT_FALSE(handler->isBusy());
+}
+
+} // namespace FirmwareHandlerTest
