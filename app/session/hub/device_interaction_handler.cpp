@@ -1,4 +1,5 @@
 #include "session/hub/device_interaction_handler.h"
+#include "session/hub/device_interaction_callback_gate.h"
 
 #include "data/device_file.h"
 #include "data/live/data_poll_worker.h"
@@ -25,29 +26,6 @@
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
-
-#include <mutex>
-
-// The library keeps the callbacks the hub registers for the life of the session objects, which
-// may outlive the hub (a service thread that did not stop in time). They reach the hub only
-// through this gate, which the destructor closes.
-struct DeviceInteractionCallbackGate {
-    std::mutex mutex;
-    DeviceInteractionHandler* hub = nullptr;
-
-    template <typename F>
-    void call(F&& f)
-    {
-        std::lock_guard lock(mutex);
-        if (hub)
-            f(*hub);
-    }
-    void close()
-    {
-        std::lock_guard lock(mutex);
-        hub = nullptr;
-    }
-};
 
 DeviceInteractionHandler::DeviceInteractionHandler(QObject* parent)
     : m_plotVariables(new PlotVariableListModel(this))

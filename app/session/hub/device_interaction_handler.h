@@ -20,6 +20,7 @@
 
 #include "session/connected_device_info.h"
 #include "session/device_interaction_task.h"
+#include "session/hub/device_settings_editor.h"
 #include "session/hub/live_device_state.h"
 #include "session/hub/login_manager.h"
 #include "session/hub/user_session.h"
@@ -36,7 +37,9 @@
 #include "services/user_management.h"
 
 #include <QList>
+#include <QMetaObject>
 #include <QPointer>
+#include <QUrl>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -47,6 +50,7 @@
 #include <memory>
 
 class AuditLogListModel;
+class DeviceHistoryListModel;
 class AuditLogWorker;
 class ConnectionWorker;
 class DataPollWorker;
@@ -70,6 +74,8 @@ class TavoService;
 
 class DeviceInteractionHandler : public BaseHandler {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/device_history_list_model.h")
+    Q_MOC_INCLUDE("data/parameters/parameter_list_model.h")
     // Lifecycle.
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
@@ -140,6 +146,12 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(bool userCanLoginAsAdmin READ userCanLoginAsAdmin NOTIFY isConnectedChanged)
     Q_PROPERTY(bool userCanLoginAsManufacturer READ userCanLoginAsManufacturer NOTIFY isConnectedChanged)
 
+    // Device settings, parameters, saved data and access settings.
+    Q_PROPERTY(int transferProgress READ transferProgress NOTIFY parameterTransferChanged)
+    Q_PROPERTY(int readbackProgress READ readbackProgress NOTIFY parameterTransferChanged)
+    Q_PROPERTY(QString checkSumCalc READ checkSumCalc NOTIFY parameterTransferChanged)
+    Q_PROPERTY(QString checkSumRead READ checkSumRead NOTIFY parameterTransferChanged)
+
 public:
     // How long disconnect waits for the service thread by default.
     static constexpr std::chrono::milliseconds kDefaultDisconnectTimeout{5000};
@@ -167,7 +179,7 @@ public:
     const LoginManager& loginManager() const { return m_loginManager; }
 
     PlotVariableListModel* plotVariableListModel() const { return m_plotVariables; }
-    ParameterListModel* parameterListModel() const { return m_parameterList; }
+    Q_INVOKABLE ParameterListModel* parameterListModel() const { return m_parameterList; }
     AuditLogListModel* auditLogListModel() const { return m_auditLog; }
     MessageLogListModel* messageLogListModel() const { return m_messageLog; }
 
@@ -275,6 +287,60 @@ public:
     bool userCanLoginAsAdmin() const;
     bool userCanLoginAsManufacturer() const;
 
+    // ---- Device settings, parameters, saved data and access settings
+    // (device_interaction_handler_settings.cpp) ----
+    // Navigation: each emits nextTask.
+    Q_INVOKABLE void settingsFromSourceSelected();
+    Q_INVOKABLE void selectSourceInterface();
+    Q_INVOKABLE void selectPresecessorDevice();
+    Q_INVOKABLE void selectSavedDeviceDataAsSource();
+    Q_INVOKABLE void manualAssistedSetupSelected();
+    Q_INVOKABLE void automaticAssistedSetupSelected();
+    Q_INVOKABLE void expertSetupSelected();
+    Q_INVOKABLE void openExpertSettings();
+
+    // Device settings. The setters refuse (false, nothing changed) values outside the field's
+    // range and output indices other than 0 and 1.
+    Q_INVOKABLE void openDeviceSettings();
+    Q_INVOKABLE QVariant loadDefaultDeviceSettings();
+    Q_INVOKABLE bool setModbusAdress(int address);
+    Q_INVOKABLE bool setModbusComSettings(int comSettings);
+    Q_INVOKABLE bool setModbusTermination(int termination);
+    Q_INVOKABLE bool setCurrentRange(int currentRange);
+    Q_INVOKABLE bool setErrorCurrent(int outputIndex, int errorCurrent);
+    Q_INVOKABLE bool setErrorCurrentEnabled(int outputIndex, bool enabled);
+    Q_INVOKABLE bool setOutputVariable(int outputIndex, int typeCode);
+    Q_INVOKABLE bool setSignalRange(int outputIndex, int rangeMin, int rangeMax);
+    Q_INVOKABLE void saveDeviceSettings();
+    const DeviceSettingsEditor& deviceSettingsEditor() const { return m_settingsEditor; }
+
+    // Safety parameter lists, for a range the device has (else refused: false).
+    Q_INVOKABLE bool fillParameterList(ParameterListModel* model, int range);
+    Q_INVOKABLE bool loadParameter(ParameterListModel* model, int index, int range);
+    Q_INVOKABLE bool saveParameterChanges(ParameterListModel* model, int range);
+    Q_INVOKABLE void selectFM(int fm);
+
+    // Saved data. Ids from the interface are taken only in the canonical UUID form.
+    Q_INVOKABLE bool saveAllSettings(QString comment, QVariantMap selectedGroups, QUrl reportFileName);
+    Q_INVOKABLE void restoreSettingsFrom(QString uuid);
+    Q_INVOKABLE void loadSavedParameterList(QString deviceUUID);
+    Q_INVOKABLE void loadSavedParameter(QString uuid);
+    Q_INVOKABLE DeviceHistoryListModel* parameterSetListModel() const { return m_parameterSets; }
+    Q_INVOKABLE void setCustomName(QString customName);
+
+    // Access settings and user management (Security Admin).
+    Q_INVOKABLE void openAccessManagement();
+    Q_INVOKABLE void openUserManagement();
+    Q_INVOKABLE void saveAccessSettings(bool technicianIsProtected, bool safetyExpertIsProtected,
+                                        QString newTechnicianPassword, QString newSafetyExpertPassword,
+                                        QString newAdminPassword, bool bluetoothIsEnabled);
+    Q_INVOKABLE void resetAccessSettings();
+
+    int transferProgress() const { return m_transferProgress; }
+    int readbackProgress() const { return m_readbackProgress; }
+    QString checkSumCalc() const { return m_checkSumCalc; }
+    QString checkSumRead() const { return m_checkSumRead; }
+
 public slots:
     // Answers to the login questions; each acts only while its question is open.
     void setUserNameAndPassword(QString userName, QString password);
@@ -330,6 +396,8 @@ signals:
 
     void parameterTransferChanged();
     void parameterTransferResult(bool success);
+    void accessSettingsReset(bool success);
+    void nonSecureUserSettingsSaved(bool success);
 
 protected:
     void allWorkersShutDown() override;
@@ -428,6 +496,25 @@ private:
     LoginManager m_loginManager;
     LiveDeviceState m_live;
     UserSession m_user;
+
+    // Device settings, parameters, saved data and access settings.
+    // Arms the one connection of its kind, dropping one still armed from an earlier request
+    // whose answer never came, so that one answer runs one handler.
+    template <typename Signal, typename Handler>
+    void armOnce(QMetaObject::Connection& slot, Signal signal, Handler handler);
+    void deviceSettingsLoaded(const SafetyParameters::All& settings);
+    void accessSettingsLoaded(bool technicianIsProtected, bool technicianHasPassword, bool safetyExpertIsProtected,
+                              bool safetyExpertHasPassword, bool bluetoothIsEnabled, uint16_t passwordLength);
+    bool deviceHasRange(int range, const char* caller) const;
+    void resetTransferDisplay();
+
+    DeviceSettingsEditor m_settingsEditor;
+    DeviceHistoryListModel* m_parameterSets = nullptr;
+    QMetaObject::Connection m_settingsLoadedConnection;
+    QMetaObject::Connection m_settingsSavedConnection;
+    QMetaObject::Connection m_accessLoadedConnection;
+    QMetaObject::Connection m_accessSavedConnection;
+    QMetaObject::Connection m_accessResetConnection;
 
     std::shared_ptr<DeviceInteractionCallbackGate> m_gate;
     std::chrono::milliseconds m_disconnectTimeout = kDefaultDisconnectTimeout;

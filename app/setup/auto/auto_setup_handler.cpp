@@ -157,12 +157,15 @@ void AutoSetupHandler::startBacklightOnlyMeasurement(bool addRecentRecording)
 void AutoSetupHandler::startNoMeasurement()
 {
     using T = TaskEnum;
-    std::vector<uint32_t> steps{T::AUTO_NO_MEASUREMENT};
+    std::vector<uint32_t> steps;
+    steps.reserve(6);
+    steps.push_back(T::AUTO_NO_MEASUREMENT);
     if (m_hasStoredFlame)
         steps.push_back(T::AUTO_SELECT_FLAME_MEASUREMENT);
     if (m_hasStoredBacklight)
         steps.push_back(T::AUTO_SELECT_BACKLIGHT_MEASUREMENT);
-    steps.insert(steps.end(), {T::APPROVE_AUTO_RESULT, T::FINISH_SETUP, T::RETURN_TO_AUTO_RESULT});
+    for (uint32_t step : {T::APPROVE_AUTO_RESULT, T::FINISH_SETUP, T::RETURN_TO_AUTO_RESULT})
+        steps.push_back(step);
     start(std::move(steps));
 }
 
