@@ -2,6 +2,8 @@
 
 #include "data/device_file.h"
 #include "data/device_history_list_model.h"
+#include "data/history/recent_devices_handler.h"
+#include "data/history/recent_devices_task.h"
 #include "data/parameters/parameter_list_model.h"
 #include "data/recording_list_model.h"
 #include "data/recording_task.h"
@@ -112,6 +114,9 @@ void registerStudioTypes()
     // The device session's handlers go here, before the model types they hand around.
     qmlRegisterType<DeviceInteractionHandler>("Handler.DeviceInteraction", 1, 0, "DeviceInteractionHandler");
     qmlRegisterType<UserManagementHandler>("Handler.UserManagement", 1, 0, "UserManagementHandler");
+    qmlRegisterType<RecentDevicesHandler>("Handler.RecentDevices", 1, 0, "RecentDevicesHandler");
+    qRegisterMetaType<RecentDevicesTask>("RecentDevicesTask");
+    qRegisterMetaType<RecordingFilePtr>("RecordingFilePtr");
     qRegisterMetaType<UserManagementHandler::PasswordCheck>("UserManagementHandler::PasswordCheck");
     qRegisterMetaType<UserManagementTask>("UserManagementTask");
     qRegisterMetaType<NonSecureUserManagementTask>("NonSecureUserManagementTask");

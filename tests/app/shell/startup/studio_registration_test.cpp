@@ -3,10 +3,13 @@
 
 #include "studio.h"
 
+#include "data/history/recent_devices_handler.h"
+#include "data/history/recent_devices_task.h"
 #include "session/connection/connection_handler.h"
 #include "setup/auto/auto_setup_handler.h"
 #include "setup/auto/auto_setup_task.h"
 #include "setup/autolearn_algorithm.h"
+#include "shell/framework/worker_thread.h"
 
 #include <QList>
 #include <QMetaType>
@@ -41,6 +44,8 @@ TEST(StudioRegistrationTest, ListsAndTheAutoLearnOutcomeAreKnownByName)
         {"ConnectionTask", QMetaType::fromType<ConnectionTask>()},
         {"Vexa::ConnectionPtr", QMetaType::fromType<Vexa::ConnectionPtr>()},
         {"LoginResult", QMetaType::fromType<LoginResult>()},
+        {"RecentDevicesTask", QMetaType::fromType<RecentDevicesTask>()},
+        {"RecordingFilePtr", QMetaType::fromType<RecordingFilePtr>()},
     };
     for (const auto& row : rows) {
         const QMetaType byName = QMetaType::fromName(row.name);
@@ -67,4 +72,20 @@ TEST(StudioRegistrationTest, TheConnectionHandlerIsCreatableFromTheInterface)
     EXPECT_FALSE(handler->property("isScanning").toBool());
     EXPECT_EQ(handler->property("serialPortConfig").toInt(), 1);
     EXPECT_NE(handler->property("connectionListModel").value<ConnectionListModel*>(), nullptr);
+}
+
+// The device-history stage creates its handler by module and name and reads its lists.
+TEST(StudioRegistrationTest, TheRecentDevicesHandlerIsCreatableFromTheInterface)
+{
+    registerStudioTypes();
+    WorkerThread::create();
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData("import Handler.RecentDevices 1.0\nRecentDevicesHandler {}", QUrl());
+    std::unique_ptr<QObject> handler(component.create());
+    ASSERT_TRUE(handler) << component.errorString().toStdString();
+    ASSERT_NE(qobject_cast<RecentDevicesHandler*>(handler.get()), nullptr);
+    for (const char* property : {"deviceListModel", "deviceHistoryListModel", "recordingListModel", "parameterListModel",
+                                 "plotVariableListModel", "autoLearnListModel", "filterListModel"})
+        EXPECT_NE(handler->property(property).value<QObject*>(), nullptr) << property;
 }
