@@ -2,6 +2,7 @@
 #include "session/hub/device_interaction_callback_gate.h"
 
 #include "data/device_file.h"
+#include "data/history/recent_devices_worker.h"
 #include "data/live/data_poll_worker.h"
 #include "data/parameters/parameter_list_model.h"
 #include "data/parameters/parameter_worker.h"
@@ -430,6 +431,8 @@ void DeviceInteractionHandler::shutdownWorkers()
     shutdownWorker(m_dataPollWorker);
     shutdownWorker(m_parameterWorker);
     shutdownWorker(m_watchDogWorker);
+    if (m_recentDevicesWorker)
+        shutdownWorker(m_recentDevicesWorker);
 }
 
 void DeviceInteractionHandler::allWorkersShutDown()

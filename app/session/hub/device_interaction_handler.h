@@ -59,6 +59,7 @@ class ParameterListModel;
 class ParameterWorker;
 class PlotVariableListModel;
 class QThread;
+class RecentDevicesWorker;
 class SafetyGateway;
 class SafetyMaster;
 class UserManager;
@@ -326,6 +327,8 @@ public:
     Q_INVOKABLE void loadSavedParameterList(QString deviceUUID);
     Q_INVOKABLE void loadSavedParameter(QString uuid);
     Q_INVOKABLE DeviceHistoryListModel* parameterSetListModel() const { return m_parameterSets; }
+    // The local device history; the first call creates it and the worker that keeps it current.
+    Q_INVOKABLE DeviceHistoryListModel* historyListModel();
     Q_INVOKABLE void setCustomName(QString customName);
 
     // Access settings and user management (Security Admin).
@@ -510,6 +513,8 @@ private:
 
     DeviceSettingsEditor m_settingsEditor;
     DeviceHistoryListModel* m_parameterSets = nullptr;
+    DeviceHistoryListModel* m_deviceHistory = nullptr;
+    RecentDevicesWorker* m_recentDevicesWorker = nullptr;
     QMetaObject::Connection m_settingsLoadedConnection;
     QMetaObject::Connection m_settingsSavedConnection;
     QMetaObject::Connection m_accessLoadedConnection;

@@ -8,6 +8,7 @@
 
 #include "data/device_file.h"
 #include "data/device_history_list_model.h"
+#include "data/history/recent_devices_worker.h"
 #include "data/history_id.h"
 #include "data/live/data_poll_worker.h"
 #include "data/parameter_file.h"
@@ -24,6 +25,7 @@
 
 #include <QDateTime>
 #include <QDebug>
+#include <QTimer>
 
 namespace {
 
@@ -282,6 +284,19 @@ void DeviceInteractionHandler::loadSavedParameter(QString uuid)
         return;
     m_parameterList->setParameterSet(file);
     emit nextTask(QVariant::fromValue(BaseTask(TaskEnum::APPROVE_SETTINGS)));
+}
+
+DeviceHistoryListModel* DeviceInteractionHandler::historyListModel()
+{
+    if (m_deviceHistory)
+        return m_deviceHistory;
+    m_recentDevicesWorker = new RecentDevicesWorker();
+    addWorker(m_recentDevicesWorker);
+    m_deviceHistory = new DeviceHistoryListModel(this);
+    connect(m_recentDevicesWorker, &RecentDevicesWorker::newDeviceListEntry, m_deviceHistory,
+            &DeviceHistoryListModel::addEntry);
+    QTimer::singleShot(0, m_recentDevicesWorker, &RecentDevicesWorker::updateDeviceList);
+    return m_deviceHistory;
 }
 
 void DeviceInteractionHandler::setCustomName(QString name)

@@ -280,3 +280,33 @@ TEST(DeviceInteractionHubSettingsTest, NavigationAndRefusedRequests)
 }
 
 } // namespace HubSettingsTest
+
+namespace HubSettingsTest {
+
+TEST(DeviceInteractionHubSettingsTest, TheDeviceHistoryIsOneModelFedByOneWorker)
+{
+    using ConnectionStageTest::eventually;
+    const QString folder = TestFolders::freshFolder(&StandardPath::deviceDataPath);
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    // The connected device's own history file, and one more device.
+    DeviceFile other;
+    other.setId(HistoryId::create().toStdString());
+    other.setSerialNumber("SIM-OTHER-1");
+    ASSERT_TRUE(other.save());
+
+    DeviceHistoryListModel* model = hub.historyListModel();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(hub.historyListModel(), model);
+    ASSERT_TRUE(eventually([&] { return model->rowCount() >= 1; }));
+    ConnectionStageTest::settle();
+    const int rows = model->rowCount();
+    EXPECT_EQ(rows, QDir(folder).entryList({QStringLiteral("dev_*.json")}, QDir::Files).size());
+    // The second call added no second model and no second scan.
+    EXPECT_EQ(hub.findChildren<DeviceHistoryListModel*>().size(), 1);
+    ConnectionStageTest::settle();
+    EXPECT_EQ(model->rowCount(), rows);
+}
+
+} // namespace HubSettingsTest
