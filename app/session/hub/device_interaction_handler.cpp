@@ -1,6 +1,8 @@
 #include "session/hub/device_interaction_handler.h"
+#include "session/hub/device_interaction_callback_gate.h"
 
 #include "data/device_file.h"
+#include "data/history/recent_devices_worker.h"
 #include "data/live/data_poll_worker.h"
 #include "data/parameters/parameter_list_model.h"
 #include "data/parameters/parameter_worker.h"
@@ -25,29 +27,6 @@
 #include <QEvent>
 #include <QThread>
 #include <QTimer>
-
-#include <mutex>
-
-// The library keeps the callbacks the hub registers for the life of the session objects, which
-// may outlive the hub (a service thread that did not stop in time). They reach the hub only
-// through this gate, which the destructor closes.
-struct DeviceInteractionCallbackGate {
-    std::mutex mutex;
-    DeviceInteractionHandler* hub = nullptr;
-
-    template <typename F>
-    void call(F&& f)
-    {
-        std::lock_guard lock(mutex);
-        if (hub)
-            f(*hub);
-    }
-    void close()
-    {
-        std::lock_guard lock(mutex);
-        hub = nullptr;
-    }
-};
 
 DeviceInteractionHandler::DeviceInteractionHandler(QObject* parent)
     : m_plotVariables(new PlotVariableListModel(this))
@@ -459,6 +438,8 @@ void DeviceInteractionHandler::shutdownWorkers()
     shutdownWorker(m_dataPollWorker);
     shutdownWorker(m_parameterWorker);
     shutdownWorker(m_watchDogWorker);
+    if (m_recentDevicesWorker)
+        shutdownWorker(m_recentDevicesWorker);
 }
 
 void DeviceInteractionHandler::allWorkersShutDown()

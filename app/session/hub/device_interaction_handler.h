@@ -21,6 +21,7 @@
 
 #include "session/connected_device_info.h"
 #include "session/device_interaction_task.h"
+#include "session/hub/device_settings_editor.h"
 #include "session/hub/live_device_state.h"
 #include "session/hub/login_manager.h"
 #include "session/hub/plot_selection.h"
@@ -61,9 +62,11 @@ class AuditLogWorker;
 class ConnectionWorker;
 class DataPollWorker;
 class DeviceFile;
+class DeviceHistoryListModel;
 class ParameterListModel;
 class ParameterWorker;
 class QThread;
+class RecentDevicesWorker;
 class SafetyGateway;
 class SafetyMaster;
 class UserManager;
@@ -79,6 +82,8 @@ class TavoService;
 
 class DeviceInteractionHandler : public BaseHandler {
     Q_OBJECT
+    Q_MOC_INCLUDE("data/device_history_list_model.h")
+    Q_MOC_INCLUDE("data/parameters/parameter_list_model.h")
     // Lifecycle.
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
@@ -154,6 +159,12 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(MessageLogListModel* messageLogModel READ messageLogListModel NOTIFY messageLogModelChanged)
     Q_PROPERTY(AuditLogListModel* auditLogModel READ auditLogListModel NOTIFY auditLogModelChanged)
 
+    // Device settings, parameters, saved data and access settings.
+    Q_PROPERTY(int transferProgress READ transferProgress NOTIFY parameterTransferChanged)
+    Q_PROPERTY(int readbackProgress READ readbackProgress NOTIFY parameterTransferChanged)
+    Q_PROPERTY(QString checkSumCalc READ checkSumCalc NOTIFY parameterTransferChanged)
+    Q_PROPERTY(QString checkSumRead READ checkSumRead NOTIFY parameterTransferChanged)
+
 public:
     // How long disconnect waits for the service thread by default.
     static constexpr std::chrono::milliseconds kDefaultDisconnectTimeout{5000};
@@ -181,7 +192,7 @@ public:
     const LoginManager& loginManager() const { return m_loginManager; }
 
     PlotVariableListModel* plotVariableListModel() const { return m_plotVariables; }
-    ParameterListModel* parameterListModel() const { return m_parameterList; }
+    Q_INVOKABLE ParameterListModel* parameterListModel() const { return m_parameterList; }
     AuditLogListModel* auditLogListModel() const { return m_auditLog; }
     MessageLogListModel* messageLogListModel() const { return m_messageLog; }
 
@@ -320,6 +331,62 @@ public:
     const PlotBuffer& plotBuffer() const { return m_plotBuffer; }
     PlotSelection plotSelection() const { return m_plotSelection; }
 
+    // ---- Device settings, parameters, saved data and access settings
+    // (device_interaction_handler_settings.cpp) ----
+    // Navigation: each emits nextTask.
+    Q_INVOKABLE void settingsFromSourceSelected();
+    Q_INVOKABLE void selectSourceInterface();
+    Q_INVOKABLE void selectPresecessorDevice();
+    Q_INVOKABLE void selectSavedDeviceDataAsSource();
+    Q_INVOKABLE void manualAssistedSetupSelected();
+    Q_INVOKABLE void automaticAssistedSetupSelected();
+    Q_INVOKABLE void expertSetupSelected();
+    Q_INVOKABLE void openExpertSettings();
+
+    // Device settings. The setters refuse (false, nothing changed) values outside the field's
+    // range and output indices other than 0 and 1.
+    Q_INVOKABLE void openDeviceSettings();
+    Q_INVOKABLE QVariant loadDefaultDeviceSettings();
+    Q_INVOKABLE bool setModbusAdress(int address);
+    Q_INVOKABLE bool setModbusComSettings(int comSettings);
+    Q_INVOKABLE bool setModbusTermination(int termination);
+    Q_INVOKABLE bool setCurrentRange(int currentRange);
+    Q_INVOKABLE bool setErrorCurrent(int outputIndex, int errorCurrent);
+    Q_INVOKABLE bool setErrorCurrentEnabled(int outputIndex, bool enabled);
+    Q_INVOKABLE bool setOutputVariable(int outputIndex, int typeCode);
+    Q_INVOKABLE bool setSignalRange(int outputIndex, int rangeMin, int rangeMax);
+    Q_INVOKABLE void saveDeviceSettings();
+    const DeviceSettingsEditor& deviceSettingsEditor() const { return m_settingsEditor; }
+
+    // Safety parameter lists, for a range the device has (else refused: false).
+    Q_INVOKABLE bool fillParameterList(ParameterListModel* model, int range);
+    Q_INVOKABLE bool loadParameter(ParameterListModel* model, int index, int range);
+    Q_INVOKABLE bool saveParameterChanges(ParameterListModel* model, int range);
+    Q_INVOKABLE void selectFM(int fm);
+
+    // Saved data. Ids from the interface are taken only in the canonical UUID form.
+    Q_INVOKABLE bool saveAllSettings(QString comment, QVariantMap selectedGroups, QUrl reportFileName);
+    Q_INVOKABLE void restoreSettingsFrom(QString uuid);
+    Q_INVOKABLE void loadSavedParameterList(QString deviceUUID);
+    Q_INVOKABLE void loadSavedParameter(QString uuid);
+    Q_INVOKABLE DeviceHistoryListModel* parameterSetListModel() const { return m_parameterSets; }
+    // The local device history; the first call creates it and the worker that keeps it current.
+    Q_INVOKABLE DeviceHistoryListModel* historyListModel();
+    Q_INVOKABLE void setCustomName(QString customName);
+
+    // Access settings and user management (Security Admin).
+    Q_INVOKABLE void openAccessManagement();
+    Q_INVOKABLE void openUserManagement();
+    Q_INVOKABLE void saveAccessSettings(bool technicianIsProtected, bool safetyExpertIsProtected,
+                                        QString newTechnicianPassword, QString newSafetyExpertPassword,
+                                        QString newAdminPassword, bool bluetoothIsEnabled);
+    Q_INVOKABLE void resetAccessSettings();
+
+    int transferProgress() const { return m_transferProgress; }
+    int readbackProgress() const { return m_readbackProgress; }
+    QString checkSumCalc() const { return m_checkSumCalc; }
+    QString checkSumRead() const { return m_checkSumRead; }
+
 public slots:
     // Answers to the login questions; each acts only while its question is open.
     void setUserNameAndPassword(QString userName, QString password);
@@ -375,6 +442,8 @@ signals:
 
     void parameterTransferChanged();
     void parameterTransferResult(bool success);
+    void accessSettingsReset(bool success);
+    void nonSecureUserSettingsSaved(bool success);
 
     void replyPlotData(QDateTime time, QList<double> values, QList<double> minimums, QList<double> maximums);
     void recordingIsSaved(bool success);
@@ -488,6 +557,27 @@ private:
     LoginManager m_loginManager;
     LiveDeviceState m_live;
     UserSession m_user;
+
+    // Device settings, parameters, saved data and access settings.
+    // Arms the one connection of its kind, dropping one still armed from an earlier request
+    // whose answer never came, so that one answer runs one handler.
+    template <typename Signal, typename Handler>
+    void armOnce(QMetaObject::Connection& slot, Signal signal, Handler handler);
+    void deviceSettingsLoaded(const SafetyParameters::All& settings);
+    void accessSettingsLoaded(bool technicianIsProtected, bool technicianHasPassword, bool safetyExpertIsProtected,
+                              bool safetyExpertHasPassword, bool bluetoothIsEnabled, uint16_t passwordLength);
+    bool deviceHasRange(int range, const char* caller) const;
+    void resetTransferDisplay();
+
+    DeviceSettingsEditor m_settingsEditor;
+    DeviceHistoryListModel* m_parameterSets = nullptr;
+    DeviceHistoryListModel* m_deviceHistory = nullptr;
+    RecentDevicesWorker* m_recentDevicesWorker = nullptr;
+    QMetaObject::Connection m_settingsLoadedConnection;
+    QMetaObject::Connection m_settingsSavedConnection;
+    QMetaObject::Connection m_accessLoadedConnection;
+    QMetaObject::Connection m_accessSavedConnection;
+    QMetaObject::Connection m_accessResetConnection;
 
     std::shared_ptr<DeviceInteractionCallbackGate> m_gate;
     std::chrono::milliseconds m_disconnectTimeout = kDefaultDisconnectTimeout;

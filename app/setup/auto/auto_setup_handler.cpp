@@ -164,7 +164,8 @@ void AutoSetupHandler::startNoMeasurement()
         steps.push_back(T::AUTO_SELECT_FLAME_MEASUREMENT);
     if (m_hasStoredBacklight)
         steps.push_back(T::AUTO_SELECT_BACKLIGHT_MEASUREMENT);
-    steps.insert(steps.end(), {T::APPROVE_AUTO_RESULT, T::FINISH_SETUP, T::RETURN_TO_AUTO_RESULT});
+    for (uint32_t step : {T::APPROVE_AUTO_RESULT, T::FINISH_SETUP, T::RETURN_TO_AUTO_RESULT})
+        steps.push_back(step);
     start(std::move(steps));
 }
 
