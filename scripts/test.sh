@@ -35,7 +35,8 @@ cases_run=0
 cases_failed=0
 stage_times=("install ${install_seconds} s")
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+failed_cases=$(mktemp)
+trap 'rm -f "$log" "$failed_cases"' EXIT
 
 # configure DIR COMPILER-FLAGS CMAKE-ARGS...
 configure() {
@@ -64,6 +65,7 @@ run_tests() {
     awk '{ run += $1; bad += $2 + $3 } END { print run + 0, bad + 0 }' || true)
   cases_run=$((cases_run + ${counts% *}))
   cases_failed=$((cases_failed + ${counts#* }))
+  note_failed_cases "$dir"
   local line
   line=$(grep -E '[0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
   if [ -n "$line" ]; then
@@ -74,6 +76,28 @@ run_tests() {
     failed=$((failed + bad))
   fi
   return "$status"
+}
+
+# note_failed_cases DIR: keeps each failed GoogleTest case with its first message, so that the
+# end of the output names them even when the test log above is cut.
+note_failed_cases() {
+  python3 - "$1" "$1"/test-results/*.xml >>"$failed_cases" 2>/dev/null <<'PY' || true
+import sys, xml.etree.ElementTree as ET
+stage = sys.argv[1]
+for path in sys.argv[2:]:
+    try:
+        root = ET.parse(path).getroot()
+    except (ET.ParseError, OSError):
+        continue
+    for case in root.iter("testcase"):
+        problem = case.find("failure")
+        if problem is None:
+            problem = case.find("error")
+        if problem is None:
+            continue
+        message = " ".join((problem.get("message") or "").split())[:400]
+        print(f"{stage}: {case.get('classname')}.{case.get('name')}: {message}")
+PY
 }
 
 # normal_stage DIR: GCC, optimised as shipped: the library, the program, the simulator and the
@@ -185,4 +209,8 @@ stage_times+=("total ${total} s")
 echo "stage times: $(IFS=','; echo "${stage_times[*]}" | sed 's/,/, /g')"
 echo "tests: $passed passed, $failed failed (CTest entries: test program shards, QML tests, fuzz replays)"
 echo "GoogleTest cases: $cases_run run, $cases_failed failed"
+if [ -s "$failed_cases" ]; then
+  echo "failed GoogleTest cases:"
+  cat "$failed_cases"
+fi
 exit "$status"
