@@ -2,8 +2,6 @@
 
 #include "shell/framework/generic_worker.h"
 
-#include <QThread>
-
 #include <chrono>
 
 namespace {
@@ -11,6 +9,8 @@ namespace {
 // How long the full progress stays on screen before the outcome replaces it (the program
 // waits a second; a test needs no more than to see it).
 constexpr std::chrono::milliseconds kJobSettlePause{200};
+// A step nobody releases goes on after this.
+constexpr int kStepGateBoundMs = 10000;
 
 } // namespace
 
@@ -26,16 +26,22 @@ JobHandler::JobHandler()
     });
 }
 
-void JobHandler::runJob(int steps, int stepMs, bool succeed, const QString& resultMessage)
+void JobHandler::runJob(int steps, bool succeed, const QString& resultMessage)
 {
     m_resultMessage = resultMessage;
-    m_worker->execute([steps, stepMs, succeed](std::function<void(int)> progress) {
+    m_worker->execute([steps, succeed, gate = m_stepGate](std::function<void(int)> progress) {
         for (int step = 1; step <= steps; ++step) {
-            QThread::msleep(static_cast<unsigned long>(stepMs));
+            gate->tryAcquire(1, kStepGateBoundMs);
             progress(step * 100 / steps);
         }
         return succeed ? Result::success() : Result::failure();
     });
+}
+
+void JobHandler::releaseSteps(int count)
+{
+    if (count > 0)
+        m_stepGate->release(count);
 }
 
 void JobHandler::taskEnded() { setTaskSucceeded(taskSucceeded(), m_resultMessage); }

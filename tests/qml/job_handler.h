@@ -2,7 +2,10 @@
 
 #include "shell/framework/base_handler.h"
 
+#include <QSemaphore>
 #include <QString>
+
+#include <memory>
 
 class GenericWorker;
 
@@ -15,13 +18,17 @@ class JobHandler : public BaseHandler {
 public:
     JobHandler();
 
-    // Runs a job of `steps` steps of `stepMs` each, reporting progress after every step; it
-    // succeeds or fails as asked and ends with resultMessage as the task's message.
-    Q_INVOKABLE void runJob(int steps, int stepMs, bool succeed, const QString& resultMessage);
+    // Runs a job of `steps` steps, reporting progress after every step; each step waits until
+    // the test lets it go with releaseSteps (or for a bound, so that a failed test cannot hang
+    // the worker). It succeeds or fails as asked and ends with resultMessage as the task's message.
+    Q_INVOKABLE void runJob(int steps, bool succeed, const QString& resultMessage);
+    Q_INVOKABLE void releaseSteps(int count);
 
 private:
     void taskEnded();
 
     GenericWorker* m_worker;
     QString m_resultMessage;
+    // Shared with the running job, which may outlive a handler destroyed mid-test.
+    std::shared_ptr<QSemaphore> m_stepGate = std::make_shared<QSemaphore>();
 };

@@ -168,11 +168,15 @@ Item {
         function test_boundToARealHandler() {
             const owner = createTemporaryObject(handlerDriven, root)
             const indicator = owner.indicator
-            // Steps long enough for the shown progress (animated over 500 ms) to follow them on a
-            // busy machine.
-            owner.handler.runJob(4, 500, false, "The device refused the settings.")
+            // The job goes on step by step as the test lets it, so that the shown progress (animated
+            // over 500 ms) can follow however busy the machine is.
+            owner.handler.runJob(4, false, "The device refused the settings.")
             tryVerify(function() { return indicator.running && indicator.visible }, 3000, "working")
             tryVerify(function() { return findChild(indicator, "busyProgressBox").visible }, 3000, "progress shown")
+            owner.handler.releaseSteps(2)
+            tryVerify(function() { return owner.highestShownProgress >= 50 }, 10000,
+                      "the shown progress follows the handler's")
+            owner.handler.releaseSteps(2)
             tryCompare(indicator, "showSuccess", true, 10000)
             verify(!indicator.running)
             verify(owner.reportedProgress.indexOf(50) >= 0 && owner.reportedProgress.indexOf(100) >= 0,
