@@ -5,7 +5,6 @@
 
 #include "session/connection/inserted_token.h"
 
-#include "security/token.h"
 
 #include <QDebug>
 
@@ -79,10 +78,6 @@ void ConnectionHandler::selectNoTokenSlot() { m_questions.declineTokenSlot(); }
 
 // ---- token checks --------------------------------------------------------------------------
 
-bool ConnectionHandler::tokenIsPresent()
-{
-    Vexa::Token token;
-    return token.init();
-}
+bool ConnectionHandler::tokenIsPresent() { return tokenAnswers(); }
 
 QVariantMap ConnectionHandler::checkTokenCertificate() { return inspectToken().toMap(); }

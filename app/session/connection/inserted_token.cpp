@@ -16,6 +16,12 @@ QVariantMap InsertedToken::toMap() const
     return map;
 }
 
+bool tokenAnswers()
+{
+    Vexa::Token token;
+    return token.init();
+}
+
 InsertedToken inspectToken()
 {
     InsertedToken inserted;

@@ -24,3 +24,5 @@ struct InsertedToken {
 
 // Initialises a token (through the registered backends) and reads its certificate subject.
 InsertedToken inspectToken();
+// Whether a token answers at all, without reading its certificate.
+bool tokenAnswers();

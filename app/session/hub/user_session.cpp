@@ -4,7 +4,6 @@
 
 #include "session/connection/inserted_token.h"
 
-#include "security/token.h"
 
 #include <optional>
 
@@ -214,8 +213,4 @@ UserSession::TokenProbe UserSession::checkTokenCertificate()
     return {inserted.toMap(), inserted.present ? QStringLiteral("Token init") : QStringLiteral("No Token found")};
 }
 
-bool UserSession::tokenIsPresent()
-{
-    Vexa::Token token;
-    return token.init();
-}
+bool UserSession::tokenIsPresent() { return tokenAnswers(); }

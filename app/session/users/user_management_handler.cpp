@@ -1,8 +1,8 @@
 #include "session/users/user_management_handler.h"
 
 #include "session/users/token_secret.h"
+#include "session/connection/inserted_token.h"
 
-#include "security/token.h"
 #include "services/user_manager.h"
 
 #include <QDebug>
@@ -353,11 +353,7 @@ void UserManagementHandler::renameToken(int tokenSlot, QString newName)
         m_worker->renameToken(tokenSlot, std::move(newName));
 }
 
-bool UserManagementHandler::tokenIsPresent()
-{
-    Vexa::Token token;
-    return token.init();
-}
+bool UserManagementHandler::tokenIsPresent() { return tokenAnswers(); }
 
 QString UserManagementHandler::createTokenSecret()
 {
