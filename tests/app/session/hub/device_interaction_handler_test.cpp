@@ -575,6 +575,20 @@ TEST(DeviceInteractionHubPlots, SelectedVariablesAreRecordedAndEachSaveEntersANe
     EXPECT_TRUE(exported.last().at(0).toBool());
     EXPECT_GT(QFileInfo(target).size(), 0);
 
+    // The cleanup removes the recording's part files: nothing is left to save.
+    const QString partFolder = QString::fromStdString(hub.dataPollWorker()->partFolder());
+    const auto partFiles = [&] {
+        return QDir(partFolder).entryList({QStringLiteral("temp*.csv")}, QDir::Files).size();
+    };
+    ASSERT_GT(partFiles(), 0);
+    hub.cleaupRecording();
+    ASSERT_TRUE(eventually([&] { return partFiles() == 0; }));
+    ASSERT_TRUE(hub.savePlotData(QStringLiteral("after the cleanup")));
+    ASSERT_TRUE(eventually([&] { return saved.count() == 3; }));
+    EXPECT_FALSE(saved.last().at(0).toBool());
+    ASSERT_TRUE(history.load(kPlotDeviceId));
+    EXPECT_EQ(history.recordings.size(), 2u);
+
     HubSessionTest::endSession(hub);
     // Without a session nothing is handed to a worker.
     EXPECT_FALSE(hub.savePlotData(QStringLiteral("late")));
