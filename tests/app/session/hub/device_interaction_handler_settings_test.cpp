@@ -8,6 +8,7 @@
 #include "data/device_history_list_model.h"
 #include "data/history_id.h"
 #include "data/parameters/parameter_list_model.h"
+#include "objects/safety_data_map.h"
 #include "setup/auto/auto_setup_handler.h"
 #include "setup/auto/auto_setup_task.h"
 #include "setup/device_settings_task.h"
@@ -16,6 +17,8 @@
 
 #include "sim/autolearn_storage.h"
 #include "sim/developer_objects.h"
+#include "sim/device_state_objects.h"
+#include "sim/safety_controller.h"
 #include "sim/device_settings_objects.h"
 #include "sim/safety_checksum_object.h"
 #include "sim/safety_gateway_device.h"
@@ -403,7 +406,8 @@ TEST(DeviceInteractionHubSettingsTest, SelectFMSwitchesTheControllerWhoseErrorCo
 namespace HubSettingsTest {
 
 // The automatic setup started from the hub's task: it prepares on the hub's session and, from
-// the device's stored measurements, runs to the transfer of the new settings.
+// the device's stored measurements, runs to the transfer of the new settings into the range
+// the device reported active.
 TEST(DeviceInteractionHubSettingsTest, AutomaticSetupSelectedStartsAWorkingAutomaticSetup)
 {
     using ConnectionStageTest::eventually;
@@ -411,7 +415,14 @@ TEST(DeviceInteractionHubSettingsTest, AutomaticSetupSelectedStartsAWorkingAutom
     SettingsSession session;
     ASSERT_TRUE(session.started);
     DeviceInteractionHandler& hub = session.hub;
-    const uint16_t range = static_cast<uint16_t>(hub.activeRange());
+    // The device reports range 2 as active through the hub's state poll.
+    const auto states = std::make_shared<Sim::DeviceStateObjects>();
+    states->attachTo(*session.stage.monitor.rig->objectServer);
+    ASSERT_TRUE(session.stage.monitor.rig->objectServer->setValue(2056, Sim::DeviceStateObjects::u16(2)));
+    hub.pollStatesStart();
+    ASSERT_TRUE(eventually([&] { return hub.activeRange() == 2; }));
+    hub.pollStatesStop();
+    const uint16_t range = 2;
     // One stored flame and one stored background measurement of the active range.
     Sim::StoredLearnSet flame;
     Sim::StoredLearnSet background;
@@ -430,6 +441,27 @@ TEST(DeviceInteractionHubSettingsTest, AutomaticSetupSelectedStartsAWorkingAutom
     }
     session.storage->setSet(Block::External, 3, flame);
     session.storage->setSet(Block::External, 105, background);
+
+    const auto deviceValue = [&](SafetyParamId id, uint16_t ofRange) {
+        SafetyDataMap map;
+        map.setRange(FlameMonitor::Range(ofRange));
+        map.setSection(SafetyDataMap::Section::Section1);
+        const auto address = map.id(id);
+        uint64_t value = 0;
+        session.safety->withController(1, [&](Sim::SafetyController& c) {
+            value = c.memory().peekValue(address.address, address.size);
+        });
+        return value;
+    };
+    const auto rangeValues = [&](uint16_t ofRange) {
+        return std::vector<uint64_t>{deviceValue(SafetyParamId::FilterUV, ofRange),
+                                     deviceValue(SafetyParamId::FilterIR, ofRange),
+                                     deviceValue(SafetyParamId::WeightUV, ofRange),
+                                     deviceValue(SafetyParamId::IntensityThreshold, ofRange)};
+    };
+    std::vector<std::vector<uint64_t>> before;
+    for (uint16_t r = 0; r < 4; ++r)
+        before.push_back(rangeValues(r));
 
     QSignalSpy hubTasks(&hub, &BaseHandler::nextTask);
     hub.automaticAssistedSetupSelected();
@@ -485,6 +517,15 @@ TEST(DeviceInteractionHubSettingsTest, AutomaticSetupSelectedStartsAWorkingAutom
         for (size_t i = 0; i < 4 && i < checksum->size(); ++i)
             deviceChecksum |= static_cast<uint32_t>((*checksum)[i]) << (8 * i);
         EXPECT_EQ(deviceChecksum, SetupUtils::safetyParameterChecksum(setup.editedSettings()));
+        // Range 2 of the safety controller holds the setup's filters, weight and threshold;
+        // the other ranges kept theirs.
+        const auto& edited = setup.editedSettings().ranges[range];
+        EXPECT_EQ(deviceValue(SafetyParamId::FilterUV, range), edited.filterIndexUV + 1u);
+        EXPECT_EQ(deviceValue(SafetyParamId::WeightUV, range), edited.uiWeight);
+        EXPECT_EQ(deviceValue(SafetyParamId::IntensityThreshold, range), edited.thresholds.intensityThreshold());
+        EXPECT_NE(rangeValues(range), before[range]) << "the setup changed the active range";
+        for (uint16_t other : {0, 1, 3})
+            EXPECT_EQ(rangeValues(other), before[other]) << "range " << other;
     }
     ConnectionStageTest::settle();
 }
