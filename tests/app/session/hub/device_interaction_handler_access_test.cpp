@@ -15,6 +15,7 @@
 #include "hub_stage_rig.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -243,9 +244,24 @@ TEST(DeviceInteractionHubAccess, AccessSettingsAreReadSavedAndResetOnTheDevice)
               (std::vector<uint8_t>{0, 0}));
     EXPECT_TRUE(hub.userIsSecurityAdmin()) << "the re-read roles keep the administrator";
 
+    // A read the device refuses opens nothing; the next request opens one screen, not one
+    // for each request made meanwhile.
+    Sim::ObjectServer& server = *session.stage.monitor.rig->objectServer;
+    server.setReadHook(UserManagement::ObjectId::kMinimumPasswordLength, [](uint16_t) -> uint8_t { return 4; });
+    hub.openAccessManagement();
+    ConnectionStageTest::settle();
+    QTest::qWait(50);
+    ConnectionStageTest::settle();
+    EXPECT_EQ(accessTasks().size(), 1u);
+    server.setReadHook(UserManagement::ObjectId::kMinimumPasswordLength, [](uint16_t) -> uint8_t { return 0; });
+
     // Read again: the screen shows the saved settings.
     hub.openAccessManagement();
     ASSERT_TRUE(eventually([&] { return accessTasks().size() == 2; }));
+    ConnectionStageTest::settle();
+    QTest::qWait(50);
+    ConnectionStageTest::settle();
+    EXPECT_EQ(accessTasks().size(), 2u);
     const NonSecureUserManagementTask reread = accessTasks().back();
     EXPECT_FALSE(reread.technicianIsProtected());
     EXPECT_TRUE(reread.safetyExpertIsProtected());
