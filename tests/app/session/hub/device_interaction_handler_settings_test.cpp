@@ -8,10 +8,17 @@
 #include "data/device_history_list_model.h"
 #include "data/history_id.h"
 #include "data/parameters/parameter_list_model.h"
+#include "objects/safety_data_map.h"
+#include "setup/auto/auto_setup_handler.h"
+#include "setup/auto/auto_setup_task.h"
 #include "setup/device_settings_task.h"
+#include "setup/setup_utils.h"
 #include "shell/framework/assisted_setup_task.h"
 
 #include "sim/autolearn_storage.h"
+#include "sim/developer_objects.h"
+#include "sim/device_state_objects.h"
+#include "sim/safety_controller.h"
 #include "sim/device_settings_objects.h"
 #include "sim/safety_checksum_object.h"
 #include "sim/safety_gateway_device.h"
@@ -307,6 +314,220 @@ TEST(DeviceInteractionHubSettingsTest, TheDeviceHistoryIsOneModelFedByOneWorker)
     EXPECT_EQ(hub.findChildren<DeviceHistoryListModel*>().size(), 1);
     ConnectionStageTest::settle();
     EXPECT_EQ(model->rowCount(), rows);
+}
+
+} // namespace HubSettingsTest
+
+namespace HubSettingsTest {
+
+// A stored set opens in the hub's parameter list for approval: its rows, its id, one task.
+TEST(DeviceInteractionHubSettingsTest, ASavedParameterSetOpensInTheParameterListForApproval)
+{
+    using ConnectionStageTest::eventually;
+    const QString folder = TestFolders::freshFolder(&StandardPath::parameterDataPath);
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    ASSERT_TRUE(hub.saveAllSettings(QStringLiteral("bus and range A"),
+                                    {{QStringLiteral("busSettings"), true}, {QStringLiteral("safetyRangeA"), true}},
+                                    QUrl()));
+    ASSERT_TRUE(eventually([&] { return parameterFiles(folder).size() == 1; }));
+    const QString file = folder + "/" + parameterFiles(folder).at(0);
+    const QString id = parameterFiles(folder).at(0).mid(4).chopped(5);
+    const int stored =
+        HubSessionTest::jqField(file, QStringLiteral("Parameters | length")).toInt() +
+        HubSessionTest::jqField(file, QStringLiteral("\"Safety-Parameters\" | [.[] | length] | add")).toInt();
+    ASSERT_GT(stored, 5) << "the bus settings and range A's safety parameters";
+
+    QSignalSpy tasks(&hub, &BaseHandler::nextTask);
+    ParameterListModel* model = hub.parameterListModel();
+    hub.loadSavedParameter(id);
+    ASSERT_EQ(tasks.count(), 1);
+    EXPECT_EQ(tasks.at(0).at(0).value<BaseTask>().type(), TaskEnum::APPROVE_SETTINGS);
+    EXPECT_EQ(model->sourceUUID(), id);
+    EXPECT_EQ(model->rowCount(), stored);
+    const QString modbusAddress = HubSessionTest::jqField(file, QStringLiteral("Parameters[] | select(.ID == 128) | (.Value // .OldValue)"));
+    bool found = false;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        if (model->parameterKey(row) == ParameterKey(uint16_t(128))) {
+            found = true;
+            EXPECT_EQ(model->data(model->index(row), ParameterListModel::OldValue).toString(), modbusAddress);
+        }
+    }
+    EXPECT_TRUE(found) << "the Modbus address is listed";
+}
+
+// The developer role (here anonymous over USB) selects which safety controller the error
+// counters show; the device refuses a controller it lacks.
+TEST(DeviceInteractionHubSettingsTest, SelectFMSwitchesTheControllerWhoseErrorCountersAreRead)
+{
+    using ConnectionStageTest::eventually;
+    namespace Developer = Sim::DeveloperObjects;
+    DeviceInteractionHandler idle;
+    idle.selectFM(1); // before init: nothing to reach, nothing happens
+
+    Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+    profile.anonymousRoles[Sim::Interface::Usb] =
+        Sim::RoleBits::Operator | Sim::RoleBits::Technician | Sim::RoleBits::Usb | Developer::DeveloperRole;
+    HubStage stage(profile);
+    Sim::ObjectServer& server = *stage.monitor.rig->objectServer;
+    Developer::attachTo(server);
+    const auto safety = std::make_shared<Sim::SafetyGatewayDevice>();
+    safety->attachTo(server);
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    ASSERT_TRUE(hub.init(task));
+    ParameterListModel* model = hub.parameterListModel();
+    model->initErrorCountParams();
+    const auto firstRow = [&] { return model->data(model->index(0), ParameterListModel::OldValue).toString(); };
+
+    ASSERT_TRUE(hub.fillParameterList(model, 0));
+    ASSERT_TRUE(eventually([&] { return firstRow() == QStringLiteral("State: Successful - Counter: 0"); }));
+
+    hub.selectFM(1);
+    ASSERT_TRUE(eventually([&] { return server.value(Developer::SelectorId) == std::vector<uint8_t>{1, 0}; }));
+    ASSERT_TRUE(hub.fillParameterList(model, 0));
+    EXPECT_TRUE(eventually([&] { return firstRow() == QStringLiteral("State: Canceled - Counter: 0"); }));
+
+    hub.selectFM(5);
+    ASSERT_TRUE(hub.fillParameterList(model, 0));
+    ConnectionStageTest::settle();
+    QTest::qWait(50);
+    ConnectionStageTest::settle();
+    EXPECT_EQ(server.value(Developer::SelectorId), (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(firstRow(), QStringLiteral("State: Canceled - Counter: 0"));
+    HubSessionTest::endSession(hub);
+}
+
+} // namespace HubSettingsTest
+
+namespace HubSettingsTest {
+
+// The automatic setup started from the hub's task: it prepares on the hub's session and, from
+// the device's stored measurements, runs to the transfer of the new settings into the range
+// the device reported active.
+TEST(DeviceInteractionHubSettingsTest, AutomaticSetupSelectedStartsAWorkingAutomaticSetup)
+{
+    using ConnectionStageTest::eventually;
+    using Block = Sim::AutoLearnStorage::Block;
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    // The device reports range 2 as active through the hub's state poll.
+    const auto states = std::make_shared<Sim::DeviceStateObjects>();
+    states->attachTo(*session.stage.monitor.rig->objectServer);
+    ASSERT_TRUE(session.stage.monitor.rig->objectServer->setValue(2056, Sim::DeviceStateObjects::u16(2)));
+    hub.pollStatesStart();
+    ASSERT_TRUE(eventually([&] { return hub.activeRange() == 2; }));
+    hub.pollStatesStop();
+    const uint16_t range = 2;
+    // One stored flame and one stored background measurement of the active range.
+    Sim::StoredLearnSet flame;
+    Sim::StoredLearnSet background;
+    for (auto* set : {&flame, &background}) {
+        const bool isFlame = set == &flame;
+        set->learningKind = 1;
+        set->date = 2000000000u;
+        set->duration = 300;
+        set->range = range;
+        set->temperature = 21.5f;
+        set->setComment(isFlame ? "stored flame" : "stored background");
+        for (size_t s = 0; s < 4; ++s)
+            for (size_t k = 0; k < 3; ++k)
+                for (size_t i = 0; i < 10; ++i)
+                    set->values[s][k][i] = static_cast<uint32_t>((isFlame ? 4000 : 10) + 1000 * s + 100 * k + i);
+    }
+    session.storage->setSet(Block::External, 3, flame);
+    session.storage->setSet(Block::External, 105, background);
+
+    const auto deviceValue = [&](SafetyParamId id, uint16_t ofRange) {
+        SafetyDataMap map;
+        map.setRange(FlameMonitor::Range(ofRange));
+        map.setSection(SafetyDataMap::Section::Section1);
+        const auto address = map.id(id);
+        uint64_t value = 0;
+        session.safety->withController(1, [&](Sim::SafetyController& c) {
+            value = c.memory().peekValue(address.address, address.size);
+        });
+        return value;
+    };
+    const auto rangeValues = [&](uint16_t ofRange) {
+        return std::vector<uint64_t>{deviceValue(SafetyParamId::FilterUV, ofRange),
+                                     deviceValue(SafetyParamId::FilterIR, ofRange),
+                                     deviceValue(SafetyParamId::WeightUV, ofRange),
+                                     deviceValue(SafetyParamId::IntensityThreshold, ofRange)};
+    };
+    std::vector<std::vector<uint64_t>> before;
+    for (uint16_t r = 0; r < 4; ++r)
+        before.push_back(rangeValues(r));
+
+    QSignalSpy hubTasks(&hub, &BaseHandler::nextTask);
+    hub.automaticAssistedSetupSelected();
+    ASSERT_EQ(hubTasks.count(), 1);
+    const auto task = hubTasks.at(0).at(0).value<AssistedSetupTask>();
+    ASSERT_EQ(task.type(), TaskEnum::SELECT_AUTOMATIC_SETUP);
+    ASSERT_NE(task.tavoService(), nullptr);
+
+    {
+        AutoSetupHandler setup;
+        setup.setWorkerTiming({[](std::chrono::milliseconds) {}, [] { return int64_t{1800000000}; }});
+        QSignalSpy prepared(&setup, &AutoSetupHandler::hasStoredMeasurementsChanged);
+        setup.init(task);
+        ASSERT_TRUE(eventually([&] { return prepared.count() >= 1; }));
+        EXPECT_TRUE(setup.hasStoredFlameMeasurement());
+        EXPECT_TRUE(setup.hasStoredBacklightMeasurement());
+
+        // The screens of the "stored measurements only" variant.
+        std::vector<int> announced;
+        std::vector<AutoSetupWorker::ErrorCode> during;
+        QObject::connect(setup.worker(), &AutoSetupWorker::duringTaskFinished, &setup,
+                         [&](AutoSetupWorker::ErrorCode code) { during.push_back(code); });
+        QObject::connect(&setup, &BaseHandler::nextTask, &setup, [&](QVariant value) {
+            const int type = value.value<AutoSetupTask>().type();
+            announced.push_back(type);
+            if (type == TaskEnum::AUTO_SELECT_FLAME_MEASUREMENT || type == TaskEnum::AUTO_SELECT_BACKLIGHT_MEASUREMENT) {
+                const bool wantsFlame = type == TaskEnum::AUTO_SELECT_FLAME_MEASUREMENT;
+                for (const auto& entry : setup.autoLearnDataListModel()->entries())
+                    if (!entry.isDummy && entry.data.dataSet(wantsFlame ? 0 : 1).valid) {
+                        wantsFlame ? setup.selectStoredFlameMeasurement(entry.uuid)
+                                   : setup.selectStoredBacklightMeasurement(entry.uuid);
+                        break;
+                    }
+            }
+            if (type != TaskEnum::FINISH_SETUP)
+                setup.nextStep(type);
+        });
+        setup.startNoMeasurement();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return !announced.empty() && announced.back() == TaskEnum::FINISH_SETUP &&
+                       during.size() >= announced.size();
+            },
+            60000))
+            << "announced " << announced.size() << ", worker error " << setup.workerError().toStdString();
+        EXPECT_EQ(during.back(), AutoSetupWorker::NoError) << setup.workerError().toStdString();
+        EXPECT_FALSE(setup.transferCheckSumWritten().isEmpty());
+        EXPECT_EQ(setup.transferCheckSumReadBack(), setup.transferCheckSumWritten());
+        // The device holds the settings the setup computed.
+        const auto checksum = session.stage.monitor.rig->objectServer->value(3213);
+        ASSERT_TRUE(checksum.has_value());
+        uint32_t deviceChecksum = 0;
+        for (size_t i = 0; i < 4 && i < checksum->size(); ++i)
+            deviceChecksum |= static_cast<uint32_t>((*checksum)[i]) << (8 * i);
+        EXPECT_EQ(deviceChecksum, SetupUtils::safetyParameterChecksum(setup.editedSettings()));
+        // Range 2 of the safety controller holds the setup's filters, weight and threshold;
+        // the other ranges kept theirs.
+        const auto& edited = setup.editedSettings().ranges[range];
+        EXPECT_EQ(deviceValue(SafetyParamId::FilterUV, range), edited.filterIndexUV + 1u);
+        EXPECT_EQ(deviceValue(SafetyParamId::WeightUV, range), edited.uiWeight);
+        EXPECT_EQ(deviceValue(SafetyParamId::IntensityThreshold, range), edited.thresholds.intensityThreshold());
+        EXPECT_NE(rangeValues(range), before[range]) << "the setup changed the active range";
+        for (uint16_t other : {0, 1, 3})
+            EXPECT_EQ(rangeValues(other), before[other]) << "range " << other;
+    }
+    ConnectionStageTest::settle();
 }
 
 } // namespace HubSettingsTest

@@ -21,6 +21,7 @@
 
 #include "sim/audit_log_device.h"
 #include "sim/live_segments.h"
+#include "sim/message_log_device.h"
 #include "sim/login_server.h"
 #include "sim/sim_clock.h"
 #include "sim/safety_gateway_device.h"
@@ -34,6 +35,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -573,6 +575,20 @@ TEST(DeviceInteractionHubPlots, SelectedVariablesAreRecordedAndEachSaveEntersANe
     EXPECT_TRUE(exported.last().at(0).toBool());
     EXPECT_GT(QFileInfo(target).size(), 0);
 
+    // The cleanup removes the recording's part files: nothing is left to save.
+    const QString partFolder = QString::fromStdString(hub.dataPollWorker()->partFolder());
+    const auto partFiles = [&] {
+        return QDir(partFolder).entryList({QStringLiteral("temp*.csv")}, QDir::Files).size();
+    };
+    ASSERT_GT(partFiles(), 0);
+    hub.cleaupRecording();
+    ASSERT_TRUE(eventually([&] { return partFiles() == 0; }));
+    ASSERT_TRUE(hub.savePlotData(QStringLiteral("after the cleanup")));
+    ASSERT_TRUE(eventually([&] { return saved.count() == 3; }));
+    EXPECT_FALSE(saved.last().at(0).toBool());
+    ASSERT_TRUE(history.load(kPlotDeviceId));
+    EXPECT_EQ(history.recordings.size(), 2u);
+
     HubSessionTest::endSession(hub);
     // Without a session nothing is handed to a worker.
     EXPECT_FALSE(hub.savePlotData(QStringLiteral("late")));
@@ -705,3 +721,82 @@ TEST(DeviceInteractionHubPlots, TheAuditLogOpensOnlyForAnAdministrator)
 }
 
 } // namespace HubPlotsTest
+
+namespace HubMessageLogTest {
+
+QString runTool(const QString& program, const QStringList& arguments, int* exitCode)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000))
+        return QStringLiteral("<timeout>");
+    *exitCode = process.exitCode();
+    return QString::fromUtf8(process.readAllStandardOutput() + process.readAllStandardError());
+}
+
+// The message log read from the device through the hub, then exported: the CSV read back by
+// Python's csv module, the PDF by poppler.
+TEST(DeviceInteractionHubPlots, TheMessageLogReadFromTheDeviceIsExportedWithItsEntries)
+{
+    using ConnectionStageTest::eventually;
+    HubSessionTest::HubStage stage;
+    Sim::MessageLogDevice log(stage.monitor.rig->objectServer);
+    // Two pages: a critical error, a cleared warning, the device's start, then eleven more
+    // warnings.
+    log.add({192, 100});
+    log.add({0x8000 | 70, 3600});
+    log.add({1, 3990});
+    for (uint16_t i = 0; i < 11; ++i)
+        log.add({69, static_cast<uint32_t>(3000 - i)});
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    ASSERT_TRUE(hub.init(task));
+    hub.readMessageLog();
+    ASSERT_TRUE(eventually([&] { return hub.messageLogListModel()->rowCount() == 14; }))
+        << hub.messageLogListModel()->rowCount() << " rows";
+    ConnectionStageTest::settle();
+    EXPECT_EQ(hub.messageLogListModel()->rowCount(), 14);
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QSignalSpy exported(&hub, &DeviceInteractionHandler::messageLogExported);
+    const QString csv = folder.filePath(QStringLiteral("log.csv"));
+    ASSERT_TRUE(hub.exportMessageLog(QUrl::fromLocalFile(csv)));
+    int code = -1;
+    // The data rows: the lines after the column header, as "number|operating time".
+    const QString rows = runTool(
+        QStringLiteral(KIVO_PYTHON),
+        {QStringLiteral("-c"),
+         QStringLiteral("import csv,sys\nrows=list(csv.reader(open(sys.argv[1],newline=''),delimiter=';'))\n"
+                        "h=[i for i,r in enumerate(rows) if r and r[0]=='Type'][0]\n"
+                        "print(rows[h][2]+'|'+rows[h][4])\n"
+                        "[print(r[2]+'|'+r[4]) for r in rows[h+1:]]"),
+         csv},
+        &code);
+    ASSERT_EQ(code, 0) << rows.toStdString();
+    const QStringList lines = rows.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 15) << rows.toStdString();
+    EXPECT_EQ(lines.at(0), QStringLiteral("MessageNumber|OperatingTime [sec]"));
+    const QStringList entries = lines.mid(1);
+    for (const char* entry : {"192|100", "70|3600", "1|3990", "69|3000", "69|2990"})
+        EXPECT_TRUE(entries.contains(QString::fromLatin1(entry))) << entry << "\n" << rows.toStdString();
+    EXPECT_EQ(entries.filter(QRegularExpression(QStringLiteral("^69\\|"))).size(), 11);
+
+    const QString pdf = folder.filePath(QStringLiteral("log.pdf"));
+    ASSERT_TRUE(hub.exportMessageLog(QUrl::fromLocalFile(pdf)));
+    const QString info = runTool(QStringLiteral(KIVO_PDFINFO), {pdf}, &code);
+    EXPECT_EQ(code, 0) << info.toStdString();
+    EXPECT_TRUE(info.contains(QStringLiteral("Pages:")));
+    const QString text = runTool(QStringLiteral(KIVO_PDFTOTEXT), {pdf, QStringLiteral("-")}, &code);
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("[#70]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("[#192]"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromStdString(task.deviceInfo.serialNumber))) << text.toStdString();
+    ASSERT_EQ(exported.count(), 2);
+    EXPECT_TRUE(exported.at(0).at(0).toBool() && exported.at(1).at(0).toBool());
+    HubSessionTest::endSession(hub);
+}
+
+} // namespace HubMessageLogTest
