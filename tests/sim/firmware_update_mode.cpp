@@ -69,13 +69,18 @@ std::shared_ptr<FirmwareUpdateMode> FirmwareUpdateMode::attach(ObjectServer& ser
         return 0;
     });
     server.setFunctionAction(StartUpdateId, [mode]() -> uint8_t {
-        mode->m_updateMode.store(true);
-        // The module's own refusal shows when its image is refused; update mode starts anyway.
-        if (mode->m_bleModule)
-            mode->m_bleModule->open();
+        mode->startUpdateMode();
         return 0;
     });
     return mode;
+}
+
+void FirmwareUpdateMode::startUpdateMode()
+{
+    m_updateMode.store(true);
+    // The module's own refusal shows when its image is refused; update mode starts anyway.
+    if (m_bleModule)
+        m_bleModule->open();
 }
 
 void FirmwareUpdateMode::attachPlain(ObjectServer& server)

@@ -97,6 +97,11 @@ public:
 
     void setBootloader(Processor processor, Bootloader bootloader);
 
+    // What 6635 does; opens the Bluetooth module's update as well.
+    void startUpdateMode();
+    // One read of the system mode (2061), as the tool's read makes it.
+    uint16_t readSystemMode();
+
     // What the user does.
     void reset();
     void plugCable(Processor processor);
@@ -117,7 +122,6 @@ public:
 private:
     enum class SafetyPhase { Running, Updated };
 
-    uint16_t readSystemMode();
     // Takes the communication processor's new image when its bootloader has one.
     void takeCommunicationImageLocked();
     std::optional<uint32_t> receivedVersionLocked(Processor processor, uint8_t kind) const;
