@@ -123,6 +123,28 @@ TEST_F(FirmwareWorkerTest, PortsWithoutSerialNumbersAllCountAsTheFirstProcessor)
     EXPECT_LE(outside.portSearches, 2 * (FirmwareUpdateWorker::WaitLimit / FirmwareUpdateWorker::PortPollMs) + 10);
 }
 
+TEST_F(FirmwareWorkerTest, SimulatedBootloadersWithTheSameSerialNumberCannotBeToldApart)
+{
+    using Processor = Sim::FirmwareUpdateMode::Processor;
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device);
+    device->setBootloader(Processor::FM1, {QStringLiteral("/dev/bootloader_a"), QString(), {}});
+    device->setBootloader(Processor::FM2, {QStringLiteral("/dev/bootloader_b"), QString(), {}});
+    FirmwareUpdateWorker withDevice(session.master, false, FirmwareRig::deviceEnvironment(outside, device));
+    Transcript reports(withDevice);
+    FirmwareRig::followSafetySteps(withDevice, device);
+    const QString path = QString::fromStdString(fmPackage(500).path);
+
+    ASSERT_TRUE(withDevice.prepareFM(path));
+    withDevice.updateFM(path);
+
+    // The second processor's port looks like the first one's: shown as wrong until the bound.
+    EXPECT_EQ(reports.only("FM"), QStringList({"FM 0 1", "FM 1 1", "FM 2 1", "FM 3 1", "FM 3 0"}));
+    EXPECT_EQ(reports.only("wrong"), QStringList({"wrong 1"}));
+    ASSERT_EQ(outside.receivers.size(), 1u);
+    EXPECT_EQ(outside.receivers[0]->openedLocation(), "/dev/bootloader_a");
+    EXPECT_GE(elapsed(), FirmwareUpdateWorker::WaitLimit.count());
+}
+
 TEST_F(FirmwareWorkerTest, AFileThatDoesNotVerifyEndsBeforeTheDeviceIsWatched)
 {
     Package package = fmPackage(500);
