@@ -52,6 +52,8 @@ std::vector<std::vector<uint8_t>> BleModuleUpdate::acceptedImages() const
     return images;
 }
 
+uint8_t BleModuleUpdate::open() { return start(); }
+
 uint8_t BleModuleUpdate::start()
 {
     std::lock_guard lock(m_mutex);

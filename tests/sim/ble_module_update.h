@@ -8,7 +8,9 @@
 //   update->attachTo(*monitor->objectServer, *monitor->device);
 //
 // Behaviour that the tables leave open, as this simulated device shows it:
-// - Before 6646 has run, a container of type 2 is refused with the container-transfer error
+// - The device's update mode (function 6635, FirmwareUpdateMode) opens the module's update as
+//   well: the tool then sends the module's image over the still open session.
+// - Before 6646 (or 6635) has run, a container of type 2 is refused with the container-transfer error
 //   UnsupportedContainerType (3). Once opened, the update stays open until an update reply has
 //   been sent (accepted or not); then 6646 must run again. 6646 during an update drops the
 //   unfinished one and starts afresh.
@@ -48,6 +50,8 @@ public:
     void attachTo(ObjectServer& server, ContainerTransferDevice& device);
 
     void setFaults(BleModuleUpdateFaults faults);
+    // Opens the module's update as 6646 does: 0, or the exception code of a refusal.
+    uint8_t open();
     bool isOpen() const;
     // Images the module took.
     std::vector<std::vector<uint8_t>> acceptedImages() const;

@@ -1,14 +1,18 @@
-// The safety-firmware update end to end through real serial lines: each processor's
-// bootloader is a socat pseudo-terminal pair listed under its serial number, with `rb` of
-// lrzsz receiving at the far end. rb's exit status judges each exchange and `cmp` compares
-// what it stored with the image inside the package.
+// Firmware updates end to end through real serial lines against the simulated device: each
+// processor's bootloader is a socat pseudo-terminal pair listed under its serial number, with
+// `rb` of lrzsz receiving at the far end. The device follows the update itself: it leaves and
+// rejoins the USB link at each reset, lists the bootloader where the cable is, reports the
+// system modes of the update and, after its restart, the version of the image its
+// bootloaders received. rb's exit status judges each exchange and `cmp` compares what it
+// stored with the image inside the package.
 
 #include "firmware_rig.h"
+#include "rb_starting_port.h"
 
-#include "session/ymodem_port.h"
+#include "sim/ble_module_update.h"
+#include "sim/rb_bootloader.h"
 #include "support/pty_pair.h"
 
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -19,116 +23,115 @@
 
 namespace FirmwareRbTest {
 
-// One bootloader: the near end of the pair is the port the worker finds, rb serves the far
-// end through socat, in its own folder.
-class RbBootloader {
-public:
-    explicit RbBootloader(const QString& serial)
-        : pty(QStringLiteral("kivo_fw_") + serial)
-        , serialNumber(serial)
-    {
-        rb.setWorkingDirectory(received.path());
-        rb.setProcessChannelMode(QProcess::MergedChannels);
-    }
-    ~RbBootloader()
-    {
-        if (rb.state() != QProcess::NotRunning) {
-            rb.kill();
-            rb.waitForFinished(5000);
-        }
-    }
+using Processor = Sim::FirmwareUpdateMode::Processor;
 
-    FirmwareUpdate::BootloaderPort port() const { return {pty.a, serialNumber}; }
-
-    void start()
-    {
-        if (started)
-            return;
-        started = true;
-        const QString folder = received.path();
-        rb.start(PtyPair::tool("socat"), {"FILE:" + pty.b + ",raw,echo=0",
-                                          "SYSTEM:rb -b 2>" + folder + "/rb.log; echo $? >" + folder + "/rb.status"});
-    }
-
-    int exitStatus()
-    {
-        rb.waitForFinished(30000);
-        QFile file(received.filePath(QStringLiteral("rb.status")));
-        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toInt() : -1;
-    }
-
-    PtyPair pty;
-    QString serialNumber;
-    QTemporaryDir received;
-    QProcess rb;
-    bool started = false;
-};
-
-// The system's serial port, which starts the bootloader's rb once the sender has cleared the
-// port: an earlier first 'C' would be cleared away, and rb asks again only after ten seconds.
-class RbStartingPort : public YModem::SerialPort {
-public:
-    explicit RbStartingPort(std::vector<RbBootloader*> bootloaders) : m_bootloaders(std::move(bootloaders)) {}
-    bool open(const QString& location) override
-    {
-        m_location = location;
-        return SerialPort::open(location);
-    }
-    void reset() override
-    {
-        SerialPort::reset();
-        for (RbBootloader* bootloader : m_bootloaders)
-            if (bootloader->pty.a == m_location)
-                bootloader->start();
-    }
-
-private:
-    std::vector<RbBootloader*> m_bootloaders;
-    QString m_location;
-};
-
-TEST(FirmwareRbTest, BothSafetyProcessorsReceiveTheImageThroughRb)
+void expectSameFile(const QString& expected, const QString& received)
 {
-    for (const char* name : {"socat", "rb", "cmp"})
-        ASSERT_FALSE(PtyPair::tool(name).isEmpty()) << name << " is missing: scripts/install-deps.sh installs it";
-    constexpr uint32_t version = 0x0204;
+    QProcess cmp;
+    cmp.start(PtyPair::tool("cmp"), {expected, received});
+    ASSERT_TRUE(cmp.waitForFinished(30000));
+    EXPECT_EQ(cmp.exitCode(), 0) << cmp.readAll().toStdString();
+}
+
+Sim::FirmwareUpdateMode::Bootloader bootloaderOf(Sim::RbBootloader& rb)
+{
+    return {rb.location(), rb.serialNumber(), [&rb] { return rb.received(); }};
+}
+
+class FirmwareRbTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (const char* name : {"socat", "rb", "cmp"})
+            ASSERT_FALSE(PtyPair::tool(name).isEmpty()) << name << " is missing: scripts/install-deps.sh installs it";
+    }
+
     QTemporaryDir folder;
+};
+
+TEST_F(FirmwareRbTest, BothSafetyProcessorsReceiveTheImageThroughRb)
+{
+    constexpr uint32_t oldVersion = 0x0201;
+    constexpr uint32_t version = 0x0204;
     const FirmwareRig::Package package = FirmwareRig::makePackage(folder, 227, version, 40000, "fm.zip");
     const QString image = folder.filePath("image.sfb");
     FirmwarePackage::writeFile(image.toStdString(), package.sfb);
 
-    RbBootloader fm1(QStringLiteral("FM1"));
-    RbBootloader fm2(QStringLiteral("FM2"));
-    ASSERT_TRUE(fm1.pty.waitUntilReady());
-    ASSERT_TRUE(fm2.pty.waitUntilReady());
+    Sim::RbBootloader fm1(QStringLiteral("FM1"));
+    Sim::RbBootloader fm2(QStringLiteral("FM2"));
+    ASSERT_TRUE(fm1.waitUntilReady());
+    ASSERT_TRUE(fm2.waitUntilReady());
 
     SessionSafetyRig session(FirmwareRig::pki());
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device);
+    device->setInstalledVersions(0x0300, oldVersion);
+    device->setBootloader(Processor::FM1, bootloaderOf(fm1));
+    device->setBootloader(Processor::FM2, bootloaderOf(fm2));
     FirmwareRig::Outside outside;
-    outside.presence = {false, true, true, true, false};
-    outside.ports = {{fm1.port()}, {}, {fm2.port()}};
-    outside.modes = {0, 8, 10, 0, 2};
-    outside.versionFM = version;
-    FirmwareUpdate::Environment environment = outside.environment();
+    FirmwareUpdate::Environment environment = FirmwareRig::deviceEnvironment(outside, device);
     environment.makePort = [&]() -> std::unique_ptr<YModem::Port> {
-        return std::make_unique<RbStartingPort>(std::vector<RbBootloader*>{&fm1, &fm2});
+        return std::make_unique<RbStartingPort>(std::vector<Sim::RbBootloader*>{&fm1, &fm2});
     };
     FirmwareUpdateWorker worker(session.master, false, environment);
     FirmwareRig::Transcript transcript(worker);
-    worker.releaseSession();
+    FirmwareRig::followSafetySteps(worker, device);
 
-    worker.updateFM(QString::fromStdString(package.path));
+    const QString path = QString::fromStdString(package.path);
+    ASSERT_TRUE(worker.prepareFM(path));
+    ASSERT_TRUE(device->updateEnabled());
+    worker.updateFM(path);
 
     EXPECT_EQ(transcript.only("FM"), QStringList({"FM 0 1", "FM 1 1", "FM 2 1", "FM 3 1", "FM 4 1", "FM 5 1", "FM 6 1",
                                                   "FM 7 1", "FM 7 1"}));
     EXPECT_EQ(transcript.only("versionFM"), QStringList({QStringLiteral("versionFM %1 %1").arg(version)}));
-    for (RbBootloader* bootloader : {&fm1, &fm2}) {
-        SCOPED_TRACE(bootloader->serialNumber.toStdString());
+    EXPECT_EQ(transcript.only("wrong"), QStringList({"wrong 0"}));
+    for (Sim::RbBootloader* bootloader : {&fm1, &fm2}) {
+        SCOPED_TRACE(bootloader->serialNumber().toStdString());
         EXPECT_EQ(bootloader->exitStatus(), 0);
-        QProcess cmp;
-        cmp.start(PtyPair::tool("cmp"), {image, bootloader->received.filePath("update.sfb")});
-        ASSERT_TRUE(cmp.waitForFinished(30000));
-        EXPECT_EQ(cmp.exitCode(), 0) << cmp.readAll().toStdString();
+        expectSameFile(image, bootloader->receivedPath());
     }
+    // The device runs the new firmware: no update pending any more.
+    EXPECT_EQ(device->installedVersionFM(), version);
+    EXPECT_FALSE(device->updateEnabled());
+}
+
+TEST_F(FirmwareRbTest, CommunicationUpdateSendsTheModuleImageThenTheBootloaderImage)
+{
+    constexpr uint32_t version = 0x0305;
+    const FirmwareRig::Package package = FirmwareRig::makePackage(folder, 31, version, 30000, "ds.zip");
+    const QString image = folder.filePath("image.sfb");
+    FirmwarePackage::writeFile(image.toStdString(), package.sfb);
+    Sim::RbBootloader ds(QStringLiteral("DS"));
+    ASSERT_TRUE(ds.waitUntilReady());
+
+    SessionSafetyRig session(FirmwareRig::pki());
+    auto module = std::make_shared<Sim::BleModuleUpdate>();
+    module->attachTo(*session.rig.objectServer, *session.rig.device);
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device, module);
+    device->setInstalledVersions(0x0300, 0x0201);
+    device->setBootloader(Processor::DS, bootloaderOf(ds));
+    FirmwareRig::Outside outside;
+    FirmwareUpdate::Environment environment = FirmwareRig::deviceEnvironment(outside, device);
+    environment.makePort = [&]() -> std::unique_ptr<YModem::Port> {
+        return std::make_unique<RbStartingPort>(std::vector<Sim::RbBootloader*>{&ds});
+    };
+    FirmwareUpdateWorker worker(session.master, true, environment);
+    FirmwareRig::Transcript transcript(worker);
+
+    const QString path = QString::fromStdString(package.path);
+    ASSERT_TRUE(worker.prepareDS(path));
+    // Update mode: the bootloader holds the port and the module's update is open.
+    EXPECT_TRUE(device->inUpdateMode());
+    EXPECT_TRUE(module->isOpen());
+    worker.updateDS(path);
+
+    EXPECT_EQ(transcript.only("DS"), QStringList({"DS 0 1", "DS 1 1", "DS 2 1", "DS 3 1", "DS 4 1"}));
+    EXPECT_EQ(module->acceptedImages(), std::vector<std::vector<uint8_t>>{package.hcd});
+    EXPECT_EQ(transcript.only("versionDS"), QStringList({QStringLiteral("versionDS %1 %1").arg(version)}));
+    EXPECT_EQ(ds.exitStatus(), 0);
+    expectSameFile(image, ds.receivedPath());
+    EXPECT_FALSE(device->inUpdateMode());
+    EXPECT_EQ(device->installedVersionDS(), version);
 }
 
 } // namespace FirmwareRbTest

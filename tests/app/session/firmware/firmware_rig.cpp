@@ -113,6 +113,49 @@ FirmwareUpdate::Environment Outside::environment()
     return environment;
 }
 
+FirmwareUpdate::Environment deviceEnvironment(Outside& outside, const std::shared_ptr<Sim::FirmwareUpdateMode>& device)
+{
+    device->attachPlain(*outside.link.server);
+    FirmwareUpdate::Environment environment = outside.environment();
+    environment.findPorts = [device] {
+        QList<FirmwareUpdate::BootloaderPort> ports;
+        for (const auto& port : device->bootloaderPorts())
+            ports.append({port.location, port.serialNumber});
+        return ports;
+    };
+    environment.createUsbScanner = [device] { return device->usbScanner(); };
+    return environment;
+}
+
+void followSafetySteps(FirmwareUpdateWorker& worker, const std::shared_ptr<Sim::FirmwareUpdateMode>& device)
+{
+    using Processor = Sim::FirmwareUpdateMode::Processor;
+    QObject::connect(&worker, &FirmwareUpdateWorker::updateStepFMChanged, &worker, [device](int step, bool ok) {
+        if (!ok)
+            return;
+        switch (step) {
+        case FirmwareUpdateWorker::FirstReset:
+            device->reset();
+            break;
+        case FirmwareUpdateWorker::SecondResetAndConnectFM1:
+            device->reset();
+            device->plugCable(Processor::FM1);
+            break;
+        case FirmwareUpdateWorker::ConnectFM2:
+            device->plugCable(Processor::FM2);
+            break;
+        case FirmwareUpdateWorker::ConnectDS:
+            device->plugCable(Processor::DS);
+            break;
+        case FirmwareUpdateWorker::ThirdReset:
+            device->reset();
+            break;
+        default:
+            break;
+        }
+    });
+}
+
 Transcript::Transcript(FirmwareUpdateWorker& worker)
 {
     const auto add = [this](QString line) { lines.append(std::move(line)); };

@@ -13,6 +13,7 @@
 #include "../scripted_receiver.h"
 #include "objects/safety_rig.h"
 #include "services/firmware_package.h"
+#include "sim/firmware_update_mode.h"
 
 #include <QList>
 #include <QString>
@@ -77,6 +78,14 @@ struct Outside {
     SimLink link;
     bool linkOpen = false;
 };
+
+// The simulated device's own behaviour in place of the scripts: the bootloader ports and the
+// USB link are the device's, and the plain link answers with its system mode and versions.
+FirmwareUpdate::Environment deviceEnvironment(Outside& outside, const std::shared_ptr<Sim::FirmwareUpdateMode>& device);
+
+// The technician in front of the safety-firmware screens: resets the device and moves the
+// USB cable as each step asks.
+void followSafetySteps(FirmwareUpdateWorker& worker, const std::shared_ptr<Sim::FirmwareUpdateMode>& device);
 
 // Every report of the worker, in order, as short texts: "FM 3 1", "DS 2 0", "wrong 1",
 // "progress 0 100", "versionFM 259 259", "startFM", "failed".

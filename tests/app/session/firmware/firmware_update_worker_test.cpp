@@ -123,6 +123,28 @@ TEST_F(FirmwareWorkerTest, PortsWithoutSerialNumbersAllCountAsTheFirstProcessor)
     EXPECT_LE(outside.portSearches, 2 * (FirmwareUpdateWorker::WaitLimit / FirmwareUpdateWorker::PortPollMs) + 10);
 }
 
+TEST_F(FirmwareWorkerTest, SimulatedBootloadersWithTheSameSerialNumberCannotBeToldApart)
+{
+    using Processor = Sim::FirmwareUpdateMode::Processor;
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device);
+    device->setBootloader(Processor::FM1, {QStringLiteral("/dev/bootloader_a"), QString(), {}});
+    device->setBootloader(Processor::FM2, {QStringLiteral("/dev/bootloader_b"), QString(), {}});
+    FirmwareUpdateWorker withDevice(session.master, false, FirmwareRig::deviceEnvironment(outside, device));
+    Transcript reports(withDevice);
+    FirmwareRig::followSafetySteps(withDevice, device);
+    const QString path = QString::fromStdString(fmPackage(500).path);
+
+    ASSERT_TRUE(withDevice.prepareFM(path));
+    withDevice.updateFM(path);
+
+    // The second processor's port looks like the first one's: shown as wrong until the bound.
+    EXPECT_EQ(reports.only("FM"), QStringList({"FM 0 1", "FM 1 1", "FM 2 1", "FM 3 1", "FM 3 0"}));
+    EXPECT_EQ(reports.only("wrong"), QStringList({"wrong 1"}));
+    ASSERT_EQ(outside.receivers.size(), 1u);
+    EXPECT_EQ(outside.receivers[0]->openedLocation(), "/dev/bootloader_a");
+    EXPECT_GE(elapsed(), FirmwareUpdateWorker::WaitLimit.count());
+}
+
 TEST_F(FirmwareWorkerTest, AFileThatDoesNotVerifyEndsBeforeTheDeviceIsWatched)
 {
     Package package = fmPackage(500);
@@ -274,39 +296,60 @@ TEST_F(FirmwareWorkerTest, CommunicationPreparationStartsTheUpdateModeOnlyForAFi
 
 // --- The communication-firmware update ------------------------------------------------------
 
+// The communication processor's bootloader of the simulated device: a scripted receiver per
+// upload, whose file the device reads once the upload is complete.
+Sim::FirmwareUpdateMode::Bootloader scriptedBootloaderDS(Outside& outside)
+{
+    return {QStringLiteral("/dev/bootloader_DS"), QStringLiteral("DS"),
+            [&outside]() -> std::optional<std::vector<uint8_t>> {
+                if (outside.receivers.empty() || !outside.receivers.back()->complete())
+                    return std::nullopt;
+                const QByteArray file = outside.receivers.back()->file();
+                return std::vector<uint8_t>(file.begin(), file.end());
+            }};
+}
+
 TEST_F(FirmwareWorkerTest, CommunicationUpdateWithoutBluetoothStartsAtTheBootloaderSearch)
 {
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device);
+    device->setInstalledVersions(0x0200, kFmVersion);
+    device->setBootloader(Sim::FirmwareUpdateMode::Processor::DS, scriptedBootloaderDS(outside));
+    FirmwareUpdateWorker withDevice(session.master, false, FirmwareRig::deviceEnvironment(outside, device));
+    Transcript reports(withDevice);
     const Package ds = FirmwareRig::makePackage(folder, 31, 0x0201, 3000, "ds.zip");
-    outside.ports = {{}, fmPort("DS")};
-    outside.presence = {true, false, true};
-    outside.versionDS = 0x0201;
 
-    worker.updateDS(QString::fromStdString(ds.path));
+    ASSERT_TRUE(withDevice.prepareDS(QString::fromStdString(ds.path)));
+    withDevice.updateDS(QString::fromStdString(ds.path));
 
-    EXPECT_EQ(transcript.only("DS"), QStringList({"DS 1 1", "DS 2 1", "DS 3 1", "DS 4 1"}));
-    EXPECT_EQ(transcript.only("versionDS"), QStringList({"versionDS 513 513"}));
+    EXPECT_EQ(reports.only("DS"), QStringList({"DS 1 1", "DS 2 1", "DS 3 1", "DS 4 1"}));
+    EXPECT_EQ(reports.only("versionDS"), QStringList({"versionDS 513 513"}));
     ASSERT_EQ(outside.receivers.size(), 1u);
+    EXPECT_EQ(outside.receivers[0]->openedLocation(), "/dev/bootloader_DS");
     EXPECT_EQ(outside.receivers[0]->file(), bytesOf(ds.sfb));
+    EXPECT_EQ(device->installedVersionDS(), 0x0201u);
 }
 
 TEST_F(FirmwareWorkerTest, CommunicationUpdateWithBluetoothSendsTheModuleImageFirst)
 {
     auto module = std::make_shared<Sim::BleModuleUpdate>();
     module->attachTo(*session.rig.objectServer, *session.rig.device);
-    FirmwareUpdateWorker withBluetooth(session.master, true, outside.environment());
+    const auto device = Sim::FirmwareUpdateMode::attach(*session.rig.objectServer, session.device, module);
+    device->setBootloader(Sim::FirmwareUpdateMode::Processor::DS, scriptedBootloaderDS(outside));
+    FirmwareUpdateWorker withBluetooth(session.master, true, FirmwareRig::deviceEnvironment(outside, device));
     Transcript reports(withBluetooth);
     const Package ds = FirmwareRig::makePackage(folder, 31, 0x0201, 3000, "ds.zip");
-    outside.ports = {fmPort("DS")};
-    outside.presence = {false, true};
 
-    // The module's update is closed: the upload fails, and nothing else is tried.
+    // Outside update mode the module's update is closed: the upload fails, and nothing else
+    // is tried.
     withBluetooth.updateDS(QString::fromStdString(ds.path));
     EXPECT_EQ(reports.only("DS"), QStringList({"DS 0 1", "DS 0 0"}));
-    EXPECT_EQ(outside.portSearches, 0);
+    EXPECT_EQ(device->portSearches(), 0);
     EXPECT_TRUE(withBluetooth.holdsSession());
 
-    // Opened: the module takes the HCD image, then the bootloader gets the SFB image.
-    ASSERT_TRUE(session.client->execute(Sim::BleModuleUpdate::StartFunction, session.client->dataMap()).ok());
+    // The device's update mode opens it: the module takes the HCD image, then the bootloader
+    // gets the SFB image.
+    ASSERT_TRUE(withBluetooth.prepareDS(QString::fromStdString(ds.path)));
+    EXPECT_TRUE(withBluetooth.holdsSession());
     reports.lines.clear();
     withBluetooth.updateDS(QString::fromStdString(ds.path));
     EXPECT_EQ(reports.only("DS"), QStringList({"DS 0 1", "DS 1 1", "DS 2 1", "DS 3 1", "DS 4 1"}));
