@@ -231,11 +231,16 @@ Rectangle {
         height: titleRow.height
         visible: titleRow.drawerVisible
 
-        // Follows a change of the content's height while open.
+        // An open drawer follows a change of the content's or the row's height, also while it
+        // slides open.
         Connections {
             target: titleRow
             function onDrawerTravelChanged() {
-                if (drawer.isOpen && !dragArea.drag.active && !clickOpener.drag.active && !drawerAnimation.running)
+                if (!drawer.isOpen || dragArea.drag.active || clickOpener.drag.active)
+                    return
+                if (drawerAnimation.running)
+                    titleRow.moveDrawer(titleRow.drawerTravel)
+                else
                     drawer.y = titleRow.drawerTravel
             }
         }

@@ -328,6 +328,27 @@ Item {
             compare(row.drawerOpenness, 0)
         }
 
+        // Content that grows or shrinks while the drawer opens or stands open moves the open
+        // position along.
+        function test_openDrawerFollowsTheContentHeight_data() {
+            return [
+                { tag: "while opening", settleFirst: false },
+                { tag: "when open", settleFirst: true },
+            ]
+        }
+
+        function test_openDrawerFollowsTheContentHeight(data) {
+            const stage = makeStage()
+            const row = stage.row
+            row.openDrawer()
+            if (data.settleFirst)
+                waitForDrawer(row, true)
+            stage.content.implicitHeight = 300
+            waitForDrawer(row, true)
+            compare(part(row, "drawer").y, contentHeight(row) - row.height)
+            compare(row.drawerOpenness, 1)
+        }
+
         function test_withoutDrawer() {
             const row = createTemporaryObject(bareTitleRow, root, { subTitleText: "x" })
             const withoutHandle = row.height
