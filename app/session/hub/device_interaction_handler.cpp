@@ -279,6 +279,7 @@ void DeviceInteractionHandler::wireWorkers()
 
     connect(m_watchDogWorker, &WatchDogWorker::activeRangeChanged, this, &DeviceInteractionHandler::activeRangeUpdate);
     wirePlots();
+    wireServiceArea();
 }
 
 void DeviceInteractionHandler::primeLoginManager(const ConnectedDeviceInfo& info, int type)
@@ -440,6 +441,8 @@ void DeviceInteractionHandler::shutdownWorkers()
     shutdownWorker(m_watchDogWorker);
     if (m_recentDevicesWorker)
         shutdownWorker(m_recentDevicesWorker);
+    if (m_firmwareChecker)
+        shutdownWorker(m_firmwareChecker);
 }
 
 void DeviceInteractionHandler::allWorkersShutDown()
