@@ -191,6 +191,9 @@ public:
     void setConnectionWorkerSetup(std::function<void(ConnectionWorker&)> setup) { m_workerSetup = std::move(setup); }
     // Clock and retry pause of the request service that init creates.
     void setServiceTiming(Vexa::TavoService::Timing timing) { m_serviceTiming = std::move(timing); }
+    // How the data-poll worker that init creates sleeps between the steps of a device job
+    // (empty: the worker thread sleeps).
+    void setDataPollPause(std::function<void(std::chrono::milliseconds)> pause) { m_dataPollPause = std::move(pause); }
 
     // The session's parts, for the owner and tests (null before init).
     ConnectionWorker* connectionWorker() const { return m_connectionWorker; }
@@ -631,6 +634,7 @@ private:
     std::chrono::milliseconds m_disconnectTimeout = kDefaultDisconnectTimeout;
     std::function<void(ConnectionWorker&)> m_workerSetup;
     Vexa::TavoService::Timing m_serviceTiming;
+    std::function<void(std::chrono::milliseconds)> m_dataPollPause;
 
     // Plots and recordings (GUI thread). At most one armed one-shot connection per kind.
     PlotBuffer m_plotBuffer;

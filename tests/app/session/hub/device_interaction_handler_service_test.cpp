@@ -15,6 +15,8 @@
 
 #include "services/firmware_package.h"
 #include "sim/device_state_objects.h"
+#include "sim/safety_commands.h"
+#include "sim/safety_gateway_device.h"
 #include "sim/login_server.h"
 #include "sim/object_server.h"
 #include "support/test_pki.h"
@@ -32,6 +34,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace HubServiceTest {
@@ -290,6 +293,59 @@ TEST(DeviceInteractionHubService, EachResetReportsItsOutcome)
     EXPECT_EQ(resets.at(1).at(0).toString(), QStringLiteral("messageCounter"));
     EXPECT_TRUE(resets.at(1).at(1).toBool());
     EXPECT_EQ(session.server().value(Objects::kFirstMessageCounter), Objects::u16(0));
+}
+
+// The repair confirmation through the safety controllers: the flag follows each read-back,
+// is told also when unchanged, and a confirmation whose read-back never came leaves no
+// second handler armed.
+TEST(DeviceInteractionHubService, TheRepairConfirmationFollowsTheReadBack)
+{
+    HubStage stage;
+    const auto safety = std::make_shared<Sim::SafetyGatewayDevice>();
+    const auto commands = std::make_shared<Sim::SafetyCommands>(stage.monitor.rig->clock);
+    safety->attachTo(*stage.monitor.rig->objectServer);
+    safety->setAccessRule(commands->rule());
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    // The job's settling pauses cost nothing here.
+    hub.setDataPollPause([](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(1)); });
+    ASSERT_TRUE(hub.init(task));
+    QSignalSpy changed(&hub, &DeviceInteractionHandler::needsDeviceRepairConfirmationChanged);
+    int failedJobs = 0;
+    QObject::connect(hub.dataPollWorker(), &DataPollWorker::taskSucceeded, &hub, [&](bool succeeded, const QString&) {
+        if (!succeeded)
+            ++failedJobs;
+    });
+
+    commands->setDisposalPending(true);
+    hub.confirmDeviceRepair();
+    ASSERT_TRUE(eventually([&] { return changed.count() == 1; }));
+    EXPECT_TRUE(hub.needsDeviceRepairConfirmation());
+
+    // Unchanged, still told.
+    hub.confirmDeviceRepair();
+    ASSERT_TRUE(eventually([&] { return changed.count() == 2; }));
+    EXPECT_TRUE(hub.needsDeviceRepairConfirmation());
+
+    // A refused command: no read-back, the flag stays.
+    commands->refuse(Sim::SafetyCommands::kErrorDisposal, 0);
+    hub.confirmDeviceRepair();
+    ASSERT_TRUE(eventually([&] { return failedJobs == 1; }));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_TRUE(hub.needsDeviceRepairConfirmation());
+
+    // The next confirmation runs one handler, not the one left armed as well.
+    commands->refuse(Sim::SafetyCommands::kErrorDisposal, 0, false);
+    commands->setDisposalPending(false);
+    hub.confirmDeviceRepair();
+    ASSERT_TRUE(eventually([&] { return changed.count() >= 3; }));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(changed.count(), 3);
+    EXPECT_FALSE(hub.needsDeviceRepairConfirmation());
+    HubSessionTest::endSession(hub);
 }
 
 } // namespace HubServiceTest
