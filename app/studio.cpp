@@ -13,6 +13,7 @@
 #include "session/connection/connection_task.h"
 #include "session/device_interaction_task.h"
 #include "session/hub/device_interaction_handler.h"
+#include "session/hub/service_task.h"
 #include "setup/auto/auto_setup_handler.h"
 #include "session/firmware/firmware_update_handler.h"
 #include "session/users/user_management_handler.h"
@@ -123,6 +124,7 @@ void registerStudioTypes()
     qRegisterMetaType<NonSecureUserManagementTask>("NonSecureUserManagementTask");
     qmlRegisterType<FirmwareUpdateHandler>("Handler.FirmwareUpdate", 1, 0, "FirmwareUpdateHandler");
     qRegisterMetaType<FirmwareUpdateTask>("FirmwareUpdateTask");
+    qRegisterMetaType<ServiceTask>("ServiceTask");
     qRegisterMetaType<ConnectionListModel*>("ConnectionListModel*");
     qRegisterMetaType<PlotVariableListModel*>("PlotVariableListModel*");
     // Lists that the handlers' signals and the interface pass around.

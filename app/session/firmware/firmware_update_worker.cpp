@@ -429,10 +429,7 @@ bool FirmwareUpdateWorker::waitForSystemMode(int expected, const QList<uint32_t>
 
 bool FirmwareUpdateWorker::checkVersionDS()
 {
-    auto client = connectPlain();
-    if (!client)
-        return false;
-    const auto current = readValue(*client, VersionDSObject);
+    const auto current = readVersion(VersionDSObject);
     if (!current)
         return false;
     emit versionDSChanged(m_versionDS, *current);
@@ -442,15 +439,20 @@ bool FirmwareUpdateWorker::checkVersionDS()
 
 bool FirmwareUpdateWorker::checkVersionFM()
 {
-    auto client = connectPlain();
-    if (!client)
-        return false;
-    const auto current = readValue(*client, VersionFMObject);
+    const auto current = readVersion(VersionFMObject);
     if (!current)
         return false;
     emit versionFMChanged(m_versionFM, *current);
     emit updateStepFMChanged(CheckFM, true);
     return true;
+}
+
+std::optional<uint32_t> FirmwareUpdateWorker::readVersion(uint16_t object)
+{
+    auto client = connectPlain();
+    if (!client)
+        return std::nullopt;
+    return readValue(*client, object);
 }
 
 // --- Time ---------------------------------------------------------------------------------

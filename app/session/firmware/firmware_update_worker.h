@@ -137,6 +137,8 @@ private:
     bool loadsAndVerifies(const QString& path);
     // A 16- or 32-bit little-endian object value read with `client`.
     static std::optional<uint32_t> readValue(Vexa::TavoClient& client, uint16_t id);
+    // The version word a part reports over a plain link (34 or 2059); empty when unread.
+    std::optional<uint32_t> readVersion(uint16_t object);
 
     std::shared_ptr<SafetyMaster> m_safetyMaster;
     CertificateStore m_certificates;

@@ -128,7 +128,7 @@ void DeviceInteractionHandler::createSession(const DeviceInteractionTask& task)
     if (m_workerSetup)
         m_workerSetup(*m_connectionWorker);
     m_parameterWorker = new ParameterWorker(m_safetyMaster);
-    m_dataPollWorker = new DataPollWorker(m_safetyMaster);
+    m_dataPollWorker = new DataPollWorker(m_safetyMaster, DataPollWorker::Timing{{}, m_dataPollPause, {}});
     m_watchDogWorker = new WatchDogWorker(m_service, m_dataMap);
     m_auditLogWorker = new AuditLogWorker(m_service, m_dataMap);
 
@@ -279,6 +279,7 @@ void DeviceInteractionHandler::wireWorkers()
 
     connect(m_watchDogWorker, &WatchDogWorker::activeRangeChanged, this, &DeviceInteractionHandler::activeRangeUpdate);
     wirePlots();
+    wireServiceArea();
 }
 
 void DeviceInteractionHandler::primeLoginManager(const ConnectedDeviceInfo& info, int type)
@@ -440,6 +441,8 @@ void DeviceInteractionHandler::shutdownWorkers()
     shutdownWorker(m_watchDogWorker);
     if (m_recentDevicesWorker)
         shutdownWorker(m_recentDevicesWorker);
+    if (m_firmwareChecker)
+        shutdownWorker(m_firmwareChecker);
 }
 
 void DeviceInteractionHandler::allWorkersShutDown()

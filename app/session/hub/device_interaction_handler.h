@@ -16,12 +16,14 @@
 // disconnect waits for the service thread, for at most disconnectTimeout().
 //
 // The sources are split by feature: lifecycle and wiring (device_interaction_handler.cpp),
-// live device state (…_live.cpp), user session (…_user.cpp) and plots, recordings and logs
-// (…_plots.cpp).
+// live device state (…_live.cpp), user session (…_user.cpp), plots, recordings and logs
+// (…_plots.cpp), device settings (…_settings.cpp) and firmware files and the service area
+// (…_service.cpp).
 
 #include "session/connected_device_info.h"
 #include "session/device_interaction_task.h"
 #include "session/hub/device_settings_editor.h"
+#include "session/hub/firmware_selection.h"
 #include "session/hub/live_device_state.h"
 #include "session/hub/login_manager.h"
 #include "session/hub/plot_selection.h"
@@ -62,6 +64,8 @@ class AuditLogWorker;
 class ConnectionWorker;
 class DataPollWorker;
 class DeviceFile;
+class GenericWorker;
+class MessageCountListModel;
 class DeviceHistoryListModel;
 class ParameterListModel;
 class ParameterWorker;
@@ -165,6 +169,12 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(QString checkSumCalc READ checkSumCalc NOTIFY parameterTransferChanged)
     Q_PROPERTY(QString checkSumRead READ checkSumRead NOTIFY parameterTransferChanged)
 
+    // Firmware files and the service area.
+    Q_PROPERTY(QVariantMap firmwareInfoDS READ firmwareInfoDS NOTIFY firmwareInfoChanged)
+    Q_PROPERTY(QVariantMap firmwareInfoFM READ firmwareInfoFM NOTIFY firmwareInfoChanged)
+    Q_PROPERTY(bool userCanDoFirmwareUpdate READ userCanDoFirmwareUpdate NOTIFY isConnectedChanged)
+    Q_PROPERTY(bool appCanDoFirmwareUpdate READ appCanDoFirmwareUpdate CONSTANT)
+
 public:
     // How long disconnect waits for the service thread by default.
     static constexpr std::chrono::milliseconds kDefaultDisconnectTimeout{5000};
@@ -181,6 +191,9 @@ public:
     void setConnectionWorkerSetup(std::function<void(ConnectionWorker&)> setup) { m_workerSetup = std::move(setup); }
     // Clock and retry pause of the request service that init creates.
     void setServiceTiming(Vexa::TavoService::Timing timing) { m_serviceTiming = std::move(timing); }
+    // How the data-poll worker that init creates sleeps between the steps of a device job
+    // (empty: the worker thread sleeps).
+    void setDataPollPause(std::function<void(std::chrono::milliseconds)> pause) { m_dataPollPause = std::move(pause); }
 
     // The session's parts, for the owner and tests (null before init).
     ConnectionWorker* connectionWorker() const { return m_connectionWorker; }
@@ -387,6 +400,40 @@ public:
     QString checkSumCalc() const { return m_checkSumCalc; }
     QString checkSumRead() const { return m_checkSumRead; }
 
+    // ---- Firmware files and the service area (device_interaction_handler_service.cpp) ----
+    // The roles that may update the firmware on any link: manufacturer, security
+    // administrator, update specialist.
+    static constexpr uint32_t kFirmwareUpdateRoles = 0x828;
+
+    Q_INVOKABLE QString firmwareVersionDS() const;
+    Q_INVOKABLE QString firmwareVersionBootloader() const;
+    Q_INVOKABLE QString firmwareVersionFM() const;
+    // Checks the files' signatures in the worker thread; firmwareInfoChanged tells when the
+    // selection of this call is in place. An empty list clears the selection.
+    Q_INVOKABLE void selectFirmwareUpdateFiles(QList<QUrl> files);
+    // Opens the file selection at once for a user with an update role, else after the
+    // security administrator's login.
+    Q_INVOKABLE void firmwareUpdate();
+    // Hands the session's safety master and the selected files to the firmware-update stage.
+    Q_INVOKABLE void firmwareUpdateStart();
+    QVariantMap firmwareInfoDS() const { return m_firmware.communication.info(); }
+    QVariantMap firmwareInfoFM() const { return m_firmware.safety.info(); }
+    const FirmwareSelection& firmwareSelection() const { return m_firmware; }
+    bool userCanDoFirmwareUpdate() const;
+    bool appCanDoFirmwareUpdate() const { return true; }
+
+    // Reads the temperature log, then the message counters; the service area opens (nextTask
+    // with a ServiceTask) only when both were read.
+    Q_INVOKABLE void openOrvanServiceArea();
+    // Each reports its outcome with serviceResetFinished.
+    Q_INVOKABLE void resetTemperatureLog();
+    Q_INVOKABLE void resetMessageCounter();
+    Q_INVOKABLE void resetSwitchCycles();
+    // Confirms the repair on the device; the read-back sets needsDeviceRepairConfirmation.
+    Q_INVOKABLE void confirmDeviceRepair();
+    // The service area's counters (null before the first opening).
+    MessageCountListModel* messageCountListModel() const { return m_messageCounts; }
+
 public slots:
     // Answers to the login questions; each acts only while its question is open.
     void setUserNameAndPassword(QString userName, QString password);
@@ -452,6 +499,10 @@ signals:
     void plotVariablesChanged();
     void messageLogModelChanged();
     void auditLogModelChanged();
+
+    void firmwareInfoChanged();
+    // The outcome of a reset: reset is "temperatureLog", "messageCounter" or "switchCycles".
+    void serviceResetFinished(QString reset, bool success);
 
 protected:
     void allWorkersShutDown() override;
@@ -583,10 +634,36 @@ private:
     std::chrono::milliseconds m_disconnectTimeout = kDefaultDisconnectTimeout;
     std::function<void(ConnectionWorker&)> m_workerSetup;
     Vexa::TavoService::Timing m_serviceTiming;
+    std::function<void(std::chrono::milliseconds)> m_dataPollPause;
 
     // Plots and recordings (GUI thread). At most one armed one-shot connection per kind.
     PlotBuffer m_plotBuffer;
     PlotSelection m_plotSelection;
     QMetaObject::Connection m_plotPrepared;
     QMetaObject::Connection m_recordingSaved;
+
+    // Firmware files and the service area (GUI thread).
+    void firmwareFilesChecked();
+    void serviceLogRead(Result result);
+    void serviceCountersRead(Result result);
+    void reportServiceReset(const QString& reset, Result result);
+    void wireServiceArea();
+
+    FirmwareSelection m_firmware;
+    // Checks update files in the worker thread; created on the first selection.
+    GenericWorker* m_firmwareChecker = nullptr;
+    // The selections the checker is working on, in the order it answers them.
+    QList<std::shared_ptr<FirmwareSelection>> m_firmwareChecks;
+    MessageCountListModel* m_messageCounts = nullptr;
+    QMetaObject::Connection m_temperatureLogRead;
+    QMetaObject::Connection m_messageCounterRead;
+    QMetaObject::Connection m_errorDisposalRead;
 };
+
+template <typename Signal, typename Handler>
+void DeviceInteractionHandler::armOnce(QMetaObject::Connection& slot, Signal signal, Handler handler)
+{
+    QObject::disconnect(slot);
+    slot = connect(m_dataPollWorker, signal, this, handler,
+                   static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+}

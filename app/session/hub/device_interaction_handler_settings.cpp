@@ -44,14 +44,6 @@ bool isCanonicalId(const QString& id, const char* caller)
 
 } // namespace
 
-template <typename Signal, typename Handler>
-void DeviceInteractionHandler::armOnce(QMetaObject::Connection& slot, Signal signal, Handler handler)
-{
-    QObject::disconnect(slot);
-    slot = connect(m_dataPollWorker, signal, this, handler,
-                   static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
-}
-
 // ---- Navigation ----
 
 void DeviceInteractionHandler::settingsFromSourceSelected()
