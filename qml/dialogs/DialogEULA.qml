@@ -1,5 +1,7 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Pdf
+import Kivo.Style
 import "qrc:/simple_controls"
 
 // The licence agreement as a PDF document, German on a German system locale (any country),
@@ -16,7 +18,7 @@ CustomDialog {
                                                                     : "qrc:/eula/eula_en.pdf"
     readonly property bool documentShown: pdfDocument.status === PdfDocument.Ready
                                           && pdfDocument.pageCount > 0
-                                          && pdfView.currentPageRenderingStatus === Image.Ready
+                                          && pdfView.firstPageShown && pdfView.visible
     readonly property alias pageCount: pdfDocument.pageCount
 
     objectName: "dialogEula"
@@ -34,21 +36,40 @@ CustomDialog {
         source: dialog.documentSource
     }
 
-    PdfMultiPageView {
+    // The pages one below the other, each scaled to fit the view, drawn by Qt's PDF image
+    // reader. Pages render on the GUI thread: with Qt 6.4's threaded loading, and with its PDF
+    // page image, a page of a document shown before could stay unrendered for ever, and Accept
+    // waits for page 1.
+    ListView {
         id: pdfView
         objectName: "eulaView"
+
+        readonly property size firstPageSize: pdfDocument.status === PdfDocument.Ready && pdfDocument.pageCount > 0
+                                              ? pdfDocument.pagePointSize(0) : Qt.size(1, 1)
+        // Rescaled on every change of the view's size: a page fits its width and height.
+        readonly property real renderScale: Math.min(width / firstPageSize.width, height / firstPageSize.height)
+        property bool firstPageShown: false
+
         anchors.fill: parent
-        document: pdfDocument
-        // A page always fits the view, whatever its width.
-        onWidthChanged: fitPage()
-        onHeightChanged: fitPage()
-        Connections {
-            target: pdfDocument
-            function onStatusChanged() { pdfView.fitPage() }
-        }
-        function fitPage() {
-            if (width > 0 && height > 0 && pdfDocument.status === PdfDocument.Ready)
-                scaleToPage(width, height)
+        clip: true
+        spacing: AppStyle.standardMargin
+        model: pdfDocument.status === PdfDocument.Ready ? pdfDocument.pageCount : 0
+        onModelChanged: firstPageShown = false
+        ScrollBar.vertical: CustomScrollBar {}
+
+        delegate: Image {
+            required property int index
+            objectName: "eulaPage" + index
+            source: pdfDocument.source
+            currentFrame: index
+            asynchronous: false
+            x: (pdfView.width - width) / 2
+            width: pdfDocument.pagePointSize(index).width * pdfView.renderScale
+            height: pdfDocument.pagePointSize(index).height * pdfView.renderScale
+            sourceSize.width: width * Screen.devicePixelRatio
+            fillMode: Image.PreserveAspectFit
+            onStatusChanged: if (index === 0) pdfView.firstPageShown = status === Image.Ready
+            Component.onCompleted: if (index === 0) pdfView.firstPageShown = status === Image.Ready
         }
     }
 }

@@ -98,6 +98,11 @@ Item {
                 compare(String(o.reject.icon.source), "qrc:/img/close.svg")
             }
 
+            // The licence for information closes whether or not its document loaded; here it
+            // is shown first, as a user would see it.
+            if (data.component === eula)
+                tryVerify(function() { return o.dialog.documentShown }, 5000, "the licence was never shown")
+
             keyClick(Qt.Key_Escape)
             wait(300)
             verify(o.dialog.opened, "Escape closed the dialog")
@@ -195,22 +200,9 @@ Item {
             compare(findChild(o.dialog.contentItem, "confirmDeleteList").count, 0)
         }
 
-        // The delegate the view made for a page, found by its page number.
-        function pageImage(item, page) {
-            if (item.currentFrame === page && item.status !== undefined && item.document !== undefined)
-                return item
-            const children = item.children || []
-            for (let i = 0; i < children.length; ++i) {
-                const found = pageImage(children[i], page)
-                if (found)
-                    return found
-            }
-            if (item.contentItem && item.contentItem !== item) {
-                const found = pageImage(item.contentItem, page)
-                if (found)
-                    return found
-            }
-            return null
+        // The image of a page of the licence, once the view made it.
+        function pageImage(view, page) {
+            return findChild(view, "eulaPage" + page)
         }
 
         function test_eulaShowsPageOneOfTheEnglishDocumentThenOffersAccept() {
@@ -230,9 +222,10 @@ Item {
             d.open()
             tryVerify(function() { return accept.enabled }, 5000, "Accept never became enabled")
             verify(!enabledBeforeShown, "Accept was enabled before page 1 was shown")
+            tryCompare(d, "opened", true, 2000)
             compare(accept.text, "Accept")
             const view = findChild(d.contentItem, "eulaView")
-            compare(view.currentPage, 0)
+            compare(view.indexAt(view.width / 2, view.contentY + 1), 0)
             const image = pageImage(view, 0)
             verify(image !== null, "no image of page 1")
             compare(image.status, Image.Ready)
@@ -241,6 +234,7 @@ Item {
             const reject = findChild(d.footer, "dialogRejectButton")
             verify(reject.visible)
             compare(reject.text, "Exit")
+            verify(accept.enabled)
             mouseClick(accept)
             tryCompare(d, "visible", false, 2000)
             compare(counter.acceptedCount, 1)
@@ -276,7 +270,7 @@ Item {
         }
 
         function test_eulaVersion() {
-            const d = createTemporaryObject(eula, root)
+            const d = createTemporaryObject(eula, root, { documentSource: "" })
             compare(d.eulaVersion, 1)
         }
 
