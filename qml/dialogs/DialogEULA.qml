@@ -13,8 +13,10 @@ CustomDialog {
 
     readonly property int eulaVersion: 1
     property bool showForInfo: false
-    // The system locale decides, not the language chosen in the menu.
-    property url documentSource: Qt.locale().name.startsWith("de_") ? "qrc:/eula/eula_de.pdf"
+    // The system locale decides, not the language chosen in the menu: German for German of
+    // any country, English for every other locale.
+    property string systemLocaleName: Qt.locale().name
+    property url documentSource: systemLocaleName.startsWith("de_") ? "qrc:/eula/eula_de.pdf"
                                                                     : "qrc:/eula/eula_en.pdf"
     readonly property bool documentShown: pdfDocument.status === PdfDocument.Ready
                                           && pdfDocument.pageCount > 0

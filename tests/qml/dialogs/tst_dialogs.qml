@@ -269,6 +269,25 @@ Item {
             verify(o.dialog.pageCount >= 3)
         }
 
+        function test_eulaDocumentFollowsTheSystemLocale_data() {
+            return [
+                { tag: "de_DE", locale: "de_DE", document: "qrc:/eula/eula_de.pdf" },
+                { tag: "de_CH", locale: "de_CH", document: "qrc:/eula/eula_de.pdf" },
+                { tag: "en_US", locale: "en_US", document: "qrc:/eula/eula_en.pdf" },
+                { tag: "fr_FR", locale: "fr_FR", document: "qrc:/eula/eula_en.pdf" },
+                { tag: "C", locale: "C", document: "qrc:/eula/eula_en.pdf" },
+                { tag: "dsb_DE", locale: "dsb_DE", document: "qrc:/eula/eula_en.pdf" },
+            ]
+        }
+
+        function test_eulaDocumentFollowsTheSystemLocale(data) {
+            const d = createTemporaryObject(eula, root, { systemLocaleName: data.locale })
+            compare(String(d.documentSource), data.document)
+            // The interface language chosen in the menu does not change it.
+            Translator.loadTranslation(data.locale.startsWith("de_") ? "en_US" : "de_DE")
+            compare(String(d.documentSource), data.document)
+        }
+
         function test_eulaVersion() {
             const d = createTemporaryObject(eula, root, { documentSource: "" })
             compare(d.eulaVersion, 1)
