@@ -68,6 +68,9 @@ Item {
         anchors.centerIn: parent
         width: side
         height: side
+        // A canvas that changes its size or gets its surface starts blank.
+        onSideChanged: requestPaint()
+        onAvailableChanged: if (available) requestPaint()
 
         // Not cleared between paints: the wider track, drawn first on the same circle,
         // covers the arcs of the previous paint.
