@@ -23,6 +23,8 @@ Item {
     Component { id: help; DialogHelp {} }
     Component { id: acceptExit; DialogAcceptExit {} }
 
+    Component { id: deletedItemRow; TextPrimary { required property var modelData; text: modelData } }
+
     // Counts what a dialog reported, the way an owner would see it.
     Component {
         id: reportCounter
@@ -198,6 +200,29 @@ Item {
             const o = openDialog(confirmDelete, { deleteText: "Permanently delete this security token?" })
             compare(findChild(o.dialog.contentItem, "confirmDeleteText").text, "Permanently delete this security token?")
             compare(findChild(o.dialog.contentItem, "confirmDeleteList").count, 0)
+        }
+
+        function test_confirmDeleteListsTheOwnersItems() {
+            const o = openDialog(confirmDelete, { deleteText: "Should the account be deleted permanently?",
+                                                  deletedItemsModel: ["operator", "service"],
+                                                  deletedItemsDelegate: deletedItemRow })
+            const list = findChild(o.dialog.contentItem, "confirmDeleteList")
+            tryCompare(list, "count", 2, 2000)
+            verify(list.height > 0)
+            mouseClick(o.accept)
+            tryCompare(o.dialog, "visible", false, 2000)
+            compare(o.counter.acceptedCount, 1)
+        }
+
+        function test_acceptExitShowsItsTextInAScrollView() {
+            const o = openDialog(acceptExit, { dialogTitle: "Notice", dialogText: "Line\n".repeat(80) })
+            const view = findChild(o.dialog.contentItem, "acceptExitScrollView")
+            const text = findChild(o.dialog.contentItem, "acceptExitText")
+            compare(text.text, "Line\n".repeat(80))
+            compare(text.width, view.availableWidth)
+            compare(view.ScrollBar.vertical.policy, ScrollBar.AlwaysOn)
+            compare(view.ScrollBar.horizontal.policy, ScrollBar.AlwaysOff)
+            verify(view.contentHeight > view.height, "the long text scrolls")
         }
 
         // The image of a page of the licence, once the view made it.
