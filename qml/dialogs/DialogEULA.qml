@@ -59,19 +59,28 @@ CustomDialog {
         onModelChanged: firstPageShown = false
         ScrollBar.vertical: CustomScrollBar {}
 
-        delegate: Image {
+        // A sheet of paper per page: the document is black on white in either theme, and
+        // its pages are drawn without a background of their own.
+        delegate: Rectangle {
+            id: paper
             required property int index
-            objectName: "eulaPage" + index
-            source: pdfDocument.source
-            currentFrame: index
-            asynchronous: false
+            objectName: "eulaPaper" + index
             x: (pdfView.width - width) / 2
             width: pdfDocument.pagePointSize(index).width * pdfView.renderScale
             height: pdfDocument.pagePointSize(index).height * pdfView.renderScale
-            sourceSize.width: width * Screen.devicePixelRatio
-            fillMode: Image.PreserveAspectFit
-            onStatusChanged: if (index === 0) pdfView.firstPageShown = status === Image.Ready
-            Component.onCompleted: if (index === 0) pdfView.firstPageShown = status === Image.Ready
+            color: "white"
+
+            Image {
+                objectName: "eulaPage" + paper.index
+                anchors.fill: parent
+                source: pdfDocument.source
+                currentFrame: paper.index
+                asynchronous: false
+                sourceSize.width: width * Screen.devicePixelRatio
+                fillMode: Image.PreserveAspectFit
+                onStatusChanged: if (paper.index === 0) pdfView.firstPageShown = status === Image.Ready
+                Component.onCompleted: if (paper.index === 0) pdfView.firstPageShown = status === Image.Ready
+            }
         }
     }
 }
