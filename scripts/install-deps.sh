@@ -18,6 +18,7 @@ packages=(
   libhowardhinnant-date-dev
   unicode-data libicu-dev python3
   openssl socat lrzsz xvfb xauth zbar-tools poppler-utils imagemagick oathtool jq faketime
+  groff
   fonts-noto-core fonts-noto-mono fonts-dejavu libgl1-mesa-dri
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
   qt6-serialport-dev qt6-connectivity-dev qt6-charts-dev qt6-pdf-dev
