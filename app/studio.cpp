@@ -14,6 +14,7 @@
 #include "session/device_interaction_task.h"
 #include "session/hub/device_interaction_handler.h"
 #include "setup/auto/auto_setup_handler.h"
+#include "setup/expert/expert_setup_handler.h"
 #include "session/firmware/firmware_update_handler.h"
 #include "session/users/user_management_handler.h"
 #include "setup/autolearn_algorithm.h"
@@ -157,6 +158,7 @@ void registerStudioTypes()
     qRegisterMetaType<ParameterListModel::Permission>("ParamterListModel::Permission");
     registerAutoSetupTypes();
     qmlRegisterType<AutoSetupHandler>("Handler.AutoSetup", 1, 0, "AutoSetupHandler");
+    qmlRegisterType<ExpertSetupHandler>("Handler.ExpertSetup", 1, 0, "ExpertSetupHandler");
     qmlRegisterType<AutoLearnListModel>("Kivo.Models", 1, 0, "AutoLearnListModel");
 
     qmlRegisterType<SortFilterModel>("Kivo.Models", 1, 0, "SortFilterModel");
