@@ -190,6 +190,36 @@ TEST(ExpertSetupHandler, WritesOnlyTheUvFilterOfRangeAInBothSectionsWithReadBack
     EXPECT_EQ(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(*reference));
 }
 
+// A second init while the first read still runs: the first worker is shut down and goes in its
+// own thread after its job, its result is not announced, and the new read is.
+TEST(ExpertSetupHandler, InitAgainWhileReadingReplacesTheWorkerWithoutAnnouncingTheOldRead)
+{
+    ExpertScreen s;
+    const AssistedSetupTask task(TaskEnum::SELECT_EXPERT_SETUP, s.session.master, 0, kTwoRangeType, 0);
+    s.handler.init(task);
+    s.handler.init(task);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.announced.empty() && s.handler.workerCount() == 1; }, 60000));
+    // Give a stray announcement of the first read the chance to arrive.
+    QTest::qWait(50);
+    EXPECT_EQ(s.announced, std::vector<int>{TaskEnum::SELECT_EXPERT_SETUP});
+    EXPECT_EQ(s.handler.workerCount(), 1);
+}
+
+TEST(ExpertSetupHandler, SavingWithoutChangesWritesNothingAndStillReadsBackBothChecksums)
+{
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    const size_t requestsBefore = s.session.device->requests().size();
+    ASSERT_EQ(s.write(), TransferResult::Success);
+    EXPECT_EQ(s.transferProgress, std::vector<float>{100.0f});
+    EXPECT_TRUE(s.waits.waits().empty());
+    EXPECT_GT(s.session.device->requests().size(), requestsBefore); // the read-back
+    const auto reference = s.referenceCrc();
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(*reference));
+    EXPECT_EQ(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(*reference));
+}
+
 TEST(ExpertSetupHandler, HarmonicDetectionOffWritesThree)
 {
     ExpertScreen s;
