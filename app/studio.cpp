@@ -15,6 +15,7 @@
 #include "session/hub/device_interaction_handler.h"
 #include "session/hub/service_task.h"
 #include "setup/auto/auto_setup_handler.h"
+#include "setup/expert/expert_setup_handler.h"
 #include "session/firmware/firmware_update_handler.h"
 #include "session/users/user_management_handler.h"
 #include "setup/autolearn_algorithm.h"
@@ -159,6 +160,7 @@ void registerStudioTypes()
     qRegisterMetaType<ParameterListModel::Permission>("ParamterListModel::Permission");
     registerAutoSetupTypes();
     qmlRegisterType<AutoSetupHandler>("Handler.AutoSetup", 1, 0, "AutoSetupHandler");
+    qmlRegisterType<ExpertSetupHandler>("Handler.ExpertSetup", 1, 0, "ExpertSetupHandler");
     qmlRegisterType<AutoLearnListModel>("Kivo.Models", 1, 0, "AutoLearnListModel");
 
     qmlRegisterType<SortFilterModel>("Kivo.Models", 1, 0, "SortFilterModel");

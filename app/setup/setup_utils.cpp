@@ -603,6 +603,21 @@ uint32_t safetyParameterChecksum(const All& settings)
     return SafetyChecksum::crc32(*image);
 }
 
+uint32_t safetyParameterChecksum(const All& settings, uint64_t deviceTypeCode)
+{
+    auto image = safetyParameterImage(settings);
+    if (!image)
+        return 0;
+    constexpr size_t rangeBytes = 27;
+    const auto available = FlameMonitor::DeviceType(deviceTypeCode).availableRanges();
+    for (size_t r = 0; r < static_cast<size_t>(SafetyParameters::RangeCount); ++r) {
+        const auto range = static_cast<FlameMonitor::Range>(r);
+        if (std::find(available.begin(), available.end(), range) == available.end())
+            std::fill_n(image->begin() + static_cast<std::ptrdiff_t>(r * rangeBytes), rangeBytes, uint8_t{0});
+    }
+    return SafetyChecksum::crc32(*image);
+}
+
 QString checksumText(std::optional<uint32_t> checksum)
 {
     if (!checksum)

@@ -88,6 +88,9 @@ std::optional<std::vector<uint8_t>> safetyParameterImage(const SafetyParameters:
 // CRC-32 of that image (polynomial 0xD419CC15, MSB first, initial 0xFFFFFFFF, no final XOR),
 // the value the device reports in object 3213; 0 when the image cannot be built.
 uint32_t safetyParameterChecksum(const SafetyParameters::All& settings);
+// The same as a device of the given type computes it: the ranges the type does not have enter
+// as zero bytes.
+uint32_t safetyParameterChecksum(const SafetyParameters::All& settings, uint64_t deviceTypeCode);
 // "AB-CD-EF-01": eight upper-case hexadecimal digits in pairs; "??-??-??-??" when unknown.
 QString checksumText(std::optional<uint32_t> checksum);
 

@@ -185,3 +185,29 @@ TEST(SafetyChecksumTest, Text)
     EXPECT_EQ(SetupUtils::checksumText(0x0000000Au), QStringLiteral("00-00-00-0A"));
     EXPECT_EQ(SetupUtils::checksumText(std::nullopt), QStringLiteral("?\?-?\?-?\?-?\?"));
 }
+
+// A device with two ranges counts ranges C and D as zero bytes, whatever the record holds there.
+TEST(SafetyChecksumTest, ADeviceTypeWithTwoRangesCountsRangesCAndDAsZeroBytes)
+{
+    constexpr uint64_t fourRanges = 0x0011723061112000ull;
+    constexpr uint64_t twoRanges = 0x0011723051112000ull;
+    All record;
+    record.ranges[0].ffdt = 250;
+    record.ranges[3].ffdt = 300;
+    EXPECT_EQ(SetupUtils::safetyParameterChecksum(record, fourRanges), SetupUtils::safetyParameterChecksum(record));
+
+    auto image = SetupUtils::safetyParameterImage(record);
+    ASSERT_TRUE(image.has_value());
+    std::fill(image->begin() + 54, image->begin() + 108, uint8_t{0});
+    const QString expected = runReference({QStringLiteral("--hex"), QString::fromLatin1(QByteArray(
+                                               reinterpret_cast<const char*>(image->data()),
+                                               static_cast<qsizetype>(image->size())).toHex())})
+                                 .trimmed();
+    EXPECT_EQ(QStringLiteral("%1").arg(SetupUtils::safetyParameterChecksum(record, twoRanges), 8, 16, QLatin1Char('0')).toUpper(),
+              expected.toUpper());
+    // Ranges C and D do not count.
+    All otherCD = record;
+    otherCD.ranges[2].ffdt = 1;
+    otherCD.ranges[3].filterIndexUV = 9;
+    EXPECT_EQ(SetupUtils::safetyParameterChecksum(otherCD, twoRanges), SetupUtils::safetyParameterChecksum(record, twoRanges));
+}

@@ -1,0 +1,224 @@
+#include "setup/expert/expert_setup_worker.h"
+
+#include "setup/setup_utils.h"
+
+#include "objects/data_map.h"
+#include "objects/device_type.h"
+#include "objects/network_object.h"
+#include "objects/safety_data_map.h"
+#include "objects/safety_master.h"
+#include "objects/tavo_client.h"
+#include "objects/tavo_service.h"
+
+#include <QDebug>
+
+#include <cmath>
+#include <thread>
+
+namespace {
+
+constexpr uint16_t kAllParametersCrc = 3213;
+
+// A failure that repeating cannot mend (a read-back value that differs from the one written,
+// a device without the checksum object): final, never repeated.
+Result finalFailure()
+{
+    Result r = Result::failure();
+    r.noRetry = true;
+    return r;
+}
+
+} // namespace
+
+ExpertSetupWorker::ExpertSetupWorker(std::shared_ptr<SafetyMaster> master, uint64_t deviceType, Timing timing)
+    : GenericWorker(timing.settlePause)
+    , m_master(std::move(master))
+    , m_deviceType(deviceType)
+    , m_timing(std::move(timing))
+{
+}
+
+float ExpertSetupWorker::readProgress(int rangeCount, int part, float fraction)
+{
+    const float parts = 4.0f * static_cast<float>(rangeCount) + 1.0f;
+    const float rangeShare = 400.0f / parts;
+    const float span = part < rangeCount ? rangeShare : 100.0f / parts;
+    return rangeShare * static_cast<float>(part) + span * fraction;
+}
+
+void ExpertSetupWorker::sleep(std::chrono::milliseconds duration) const
+{
+    if (m_timing.sleep)
+        m_timing.sleep(duration);
+    else
+        std::this_thread::sleep_for(duration);
+}
+
+bool ExpertSetupWorker::waitForConnection()
+{
+    using State = Vexa::TavoService::ConnectionState;
+    const auto service = m_master ? m_master->tavoService() : nullptr;
+    if (!service)
+        return false;
+    std::chrono::milliseconds waited{0};
+    for (;;) {
+        const State state = service->state();
+        if (state == State::Connected)
+            return true;
+        if (state == State::NotRunning)
+            return false;
+        if (waited >= ConnectionWaitLimit) {
+            qDebug() << "ExpertSetupWorker::waitForConnection(): no connection after" << waited.count() << "ms";
+            return false;
+        }
+        sleep(ConnectionPoll);
+        waited += ConnectionPoll;
+    }
+}
+
+Result ExpertSetupWorker::readPass(SafetyParameters::All& settings, const std::function<void(int)>& progress)
+{
+    const FlameMonitor::DeviceType type(m_deviceType);
+    const int rangeCount = type.numberOfRanges();
+    int part = 0;
+    const auto report = [&](float fraction) { progress(static_cast<int>(readProgress(rangeCount, part, fraction))); };
+    m_master->onProgress(report);
+    report(0.0f);
+    for (const FlameMonitor::Range range : type.availableRanges()) {
+        const auto index = static_cast<size_t>(range);
+        if (Result r = SetupUtils::readRangeSettings(m_master.get(), range, settings.ranges[index]); !r.ok())
+            return r;
+        ++part;
+        report(0.0f);
+    }
+    return SetupUtils::readRangeIndependentSettings(m_master.get(), settings);
+}
+
+Result ExpertSetupWorker::readSettings(SafetyParameters::All& settings, const std::function<void(int)>& progress)
+{
+    if (!m_master)
+        return Result::failure();
+    Result result = Result::failure();
+    for (int pass = 1; pass <= RetryLimit; ++pass) {
+        result = readPass(settings, progress);
+        if (result.ok() || pass == RetryLimit || !waitForConnection())
+            break;
+    }
+    SetupUtils::clearSafetyMasterCallbacks(m_master);
+    if (!result.ok())
+        qDebug() << "ExpertSetupWorker::readSettings(): the settings could not be read";
+    return result;
+}
+
+Result ExpertSetupWorker::writePass(const std::vector<SafetyParameter>& listA, const std::vector<SafetyParameter>& listB,
+                                    bool& mismatch)
+{
+    emit transferProgress(0.0f);
+    emit readBackProgress(0.0f);
+    const float total = static_cast<float>(listA.size() + 2 * listB.size());
+    float done = 0.0f;
+    const auto step = [&] {
+        done += 1.0f;
+        emit transferProgress(std::ceil(done * 100.0f / total));
+    };
+    for (const auto& parameter : listA) {
+        if (Result r = m_master->writeWithRetry(SafetyTries, {parameter}); !r.ok())
+            return r;
+        step();
+    }
+    sleep(SectionPause);
+    for (const auto& parameter : listB) {
+        if (Result r = m_master->writeWithRetry(SafetyTries, {parameter}); !r.ok())
+            return r;
+        step();
+    }
+    sleep(SectionPause);
+    for (const auto& parameter : listB) {
+        std::vector<SafetyParameter> copy{SafetyParameter(parameter.id())};
+        if (Result r = m_master->readWithRetry(SafetyTries, copy); !r.ok())
+            return r;
+        if (copy.front() != parameter) {
+            qDebug() << "ExpertSetupWorker::writeSettings(): read-back differs at" << parameter.address();
+            mismatch = true;
+            return finalFailure();
+        }
+        step();
+    }
+    return Result::success();
+}
+
+Result ExpertSetupWorker::readBackPass(const SafetyParameters::All& current, const SafetyParameters::All& edited)
+{
+    const QString unknown = SetupUtils::checksumText(std::nullopt);
+    emit readBackProgress(0.0f);
+    emit transferCheckSums(unknown, unknown);
+
+    SafetyParameters::All record;
+    if (Result r = SetupUtils::readAllSafety(m_master.get(), record, false,
+                                             [this](float percent) { emit readBackProgress(percent); });
+        !r.ok())
+        return r;
+    SetupUtils::copyChangedSettings(current, edited, record);
+    const QString written = SetupUtils::checksumText(SetupUtils::safetyParameterChecksum(record, m_deviceType));
+    emit transferCheckSums(written, unknown);
+
+    const auto client = m_master->tavoClient();
+    const auto crc = Vexa::NetworkObject::Create(kAllParametersCrc, m_master->dataMap());
+    if (!client || !crc->isValid())
+        return finalFailure();
+    if (Result r = client->read({crc}); !r.ok())
+        return r;
+    const auto value = crc->size() == sizeof(uint32_t) ? crc->to<uint32_t>() : 0u;
+    emit transferCheckSums(written, SetupUtils::checksumText(value));
+    return Result::success();
+}
+
+Result ExpertSetupWorker::writeSettings(const SafetyParameters::All& current, const SafetyParameters::All& edited)
+{
+    if (!m_master) {
+        emit transferFinished(TransferResult::GenericError);
+        return Result::failure();
+    }
+    const QString unknown = SetupUtils::checksumText(std::nullopt);
+    emit transferCheckSums(unknown, unknown);
+
+    using Section = SafetyDataMap::Section;
+    const auto listA = SetupUtils::changedSafetyParameters(Section::Section0, current, edited);
+    const auto listB = SetupUtils::changedSafetyParameters(Section::Section1, current, edited);
+
+    Result result = Result::success();
+    bool mismatch = false;
+    int lastErrorCode = 255;
+    if (!listA.empty() || !listB.empty()) {
+        for (int pass = 1;; ++pass) {
+            result = writePass(listA, listB, mismatch);
+            if (!result.ok())
+                lastErrorCode = m_master->lastErrorCode();
+            // Everything is written again after a reconnection; a mismatch is final.
+            if (result.ok() || result.noRetry || mismatch || pass >= RetryLimit || !waitForConnection())
+                break;
+        }
+    }
+
+    if (result.ok()) {
+        emit transferProgress(100.0f);
+        for (int pass = 1;; ++pass) {
+            result = readBackPass(current, edited);
+            if (result.ok() || result.noRetry || pass >= RetryLimit || !waitForConnection())
+                break;
+        }
+        emit readBackProgress(100.0f);
+        if (!result.ok())
+            lastErrorCode = m_master->lastErrorCode();
+    }
+    SetupUtils::clearSafetyMasterCallbacks(m_master);
+
+    // A failure nothing else names still shows a text, never an empty one.
+    TransferResult outcome = TransferResult::GenericError;
+    if (mismatch)
+        outcome = TransferResult::ReadBackError;
+    else
+        outcome = SetupUtils::transferResultOf(result, {}, lastErrorCode);
+    emit transferFinished(outcome);
+    return result;
+}

@@ -1,0 +1,281 @@
+// The expert setup handler as its screen drives it: the worker in the shared worker thread,
+// its reports queued to the GUI thread, a simulated flame monitor with two ranges.
+
+#include "../auto/auto_setup_rig.h"
+
+#include "setup/expert/expert_setup_handler.h"
+#include "setup/setup_utils.h"
+#include "shell/framework/base_task.h"
+#include "shell/framework/task_enum.h"
+#include "shell/framework/worker_thread.h"
+
+#include "objects/device_type.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ExpertSetupHandlerTest {
+
+using Section = SafetyDataMap::Section;
+// Function class 5: ranges A and B only.
+constexpr uint64_t kTwoRangeType = 0x0011723051112000ull;
+
+Sim::SafetyGatewayConfig twoRanges()
+{
+    Sim::SafetyGatewayConfig config;
+    config.rangeCount = 2;
+    return config;
+}
+
+// The screen of the expert setup on a two-range device.
+class ExpertScreen {
+public:
+    explicit ExpertScreen(bool withChecksumObject = true)
+        : session(autoSetupPki(), twoRanges(), Sim::RoleBits::Technician | Sim::RoleBits::Manufacturer)
+    {
+        WorkerThread::create();
+        if (withChecksumObject)
+            Sim::SafetyChecksumObject::attachTo(*session.rig.objectServer, session.device);
+        handler.setWorkerTiming({waits.sleep(), std::chrono::milliseconds(1)});
+        QObject::connect(&handler, &BaseHandler::progressChanged, &handler, [this](int p) { readProgress.push_back(p); });
+        QObject::connect(&handler, &ExpertSetupHandler::transferProgressChanged, &handler,
+                         [this] { transferProgress.push_back(handler.transferProgress()); });
+        QObject::connect(&handler, &BaseHandler::nextTask, &handler, [this](QVariant v) {
+            announced.push_back(v.value<BaseTask>().type());
+            announcedInGuiThread = announcedInGuiThread && QThread::currentThread() == handler.thread();
+        });
+    }
+
+    ~ExpertScreen()
+    {
+        // The worker goes in its own thread after its job; the device must outlive that job.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !handler.jobRunning(); }, 60000));
+    }
+
+    bool read()
+    {
+        handler.init(AssistedSetupTask(TaskEnum::SELECT_EXPERT_SETUP, session.master, 0, kTwoRangeType, 0));
+        return QTest::qWaitFor([&] { return !announced.empty(); }, 60000);
+    }
+
+    std::optional<TransferResult> write()
+    {
+        QSignalSpy finished(&handler, &ExpertSetupHandler::transferFinished);
+        transferProgress.clear();
+        handler.writeSettings();
+        if (!QTest::qWaitFor([&] { return !finished.isEmpty(); }, 60000))
+            return std::nullopt;
+        return finished.front().front().value<TransferResult>();
+    }
+
+    uint64_t deviceValue(SafetyParamId id, uint16_t range, Section section) const
+    {
+        SafetyDataMap map;
+        map.setRange(static_cast<FlameMonitor::Range>(range));
+        map.setSection(section);
+        const auto address = map.id(id);
+        uint64_t value = 0;
+        session.device->withController(1, [&](Sim::SafetyController& c) { value = c.memory().peekValue(address.address, address.size); });
+        return value;
+    }
+
+    // Both controllers, both sections hold value.
+    void seed(SafetyParamId id, uint16_t range, uint64_t value)
+    {
+        for (const Section section : {Section::Section0, Section::Section1}) {
+            SafetyDataMap map;
+            map.setRange(static_cast<FlameMonitor::Range>(range));
+            map.setSection(section);
+            const auto address = map.id(id);
+            for (int controller : {1, 2})
+                session.device->withController(
+                    controller, [&](Sim::SafetyController& c) { c.memory().pokeValue(address.address, value, address.size); });
+        }
+    }
+
+    // The CRC of the device's checksum image, computed by the outside Python reference.
+    std::optional<uint32_t> referenceCrc() const
+    {
+        std::vector<uint8_t> image;
+        session.device->withController(1, [&](Sim::SafetyController& c) { image = Sim::SafetyChecksumObject::image(c.memory()); });
+        QProcess process;
+        process.start(QStringLiteral(KIVO_PYTHON),
+                      {QStringLiteral(KIVO_CHECKSUM_REFERENCE_SCRIPT), QStringLiteral("--hex"),
+                       QString::fromLatin1(
+                           QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())).toHex())});
+        if (!process.waitForFinished(60000) || process.exitCode() != 0)
+            return std::nullopt;
+        bool ok = false;
+        const uint32_t crc = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toUInt(&ok, 16);
+        return ok ? std::optional<uint32_t>(crc) : std::nullopt;
+    }
+
+    SessionSafetyRig session;
+    FakeWaits waits;
+    ExpertSetupHandler handler;
+    std::vector<int> readProgress;
+    std::vector<float> transferProgress;
+    std::vector<int> announced;
+    bool announcedInGuiThread = true;
+};
+
+TEST(ExpertSetupHandler, ReadsTwoRangesInNinthsAndAnnouncesTheSettingsInTheGuiThread)
+{
+    ASSERT_EQ(FlameMonitor::DeviceType(kTwoRangeType).numberOfRanges(), 2);
+    EXPECT_FLOAT_EQ(ExpertSetupWorker::readProgress(2, 1, 0.0f), 400.0f / 9.0f);
+    EXPECT_FLOAT_EQ(ExpertSetupWorker::readProgress(2, 2, 0.0f), 800.0f / 9.0f);
+    EXPECT_FLOAT_EQ(ExpertSetupWorker::readProgress(2, 2, 0.5f), 850.0f / 9.0f);
+    EXPECT_FLOAT_EQ(ExpertSetupWorker::readProgress(4, 4, 1.0f), 100.0f);
+
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    EXPECT_EQ(s.announced, std::vector<int>{TaskEnum::SELECT_EXPERT_SETUP});
+    EXPECT_TRUE(s.announcedInGuiThread);
+    // Each range ends at a ninth boundary: ranges at 0..44 and 44..88, the rest 88..100.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.handler.isBusy(); }, 60000));
+    const auto& seen = s.readProgress;
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 44), seen.end());
+    EXPECT_NE(std::find(seen.begin(), seen.end(), 88), seen.end());
+    const auto firstAt88 = std::find(seen.begin(), seen.end(), 88);
+    EXPECT_TRUE(std::all_of(seen.begin(), firstAt88, [](int p) { return p <= 88; }));
+
+    const auto& range = s.handler.currentSettings().ranges[1];
+    EXPECT_EQ(range.filterIndexUV + 1u, s.deviceValue(SafetyParamId::FilterUV, 1, Section::Section1));
+    EXPECT_EQ(range.ffdt, s.deviceValue(SafetyParamId::FFDT, 1, Section::Section1));
+    EXPECT_FALSE(s.handler.editedSettings() != s.handler.currentSettings());
+}
+
+TEST(ExpertSetupHandler, WritesOnlyTheUvFilterOfRangeAInBothSectionsWithReadBackAndChecksums)
+{
+    ExpertScreen s;
+    s.seed(SafetyParamId::FilterUV, 0, 7);
+    ASSERT_TRUE(s.read());
+    const auto before = s.handler.currentSettings().ranges[0];
+    ASSERT_EQ(before.filterIndexUV, 6);
+    // At the first section pause only section 0 holds the new filter.
+    std::atomic<int> section0AtPause{-1};
+    std::atomic<int> section1AtPause{-1};
+    s.waits.onWait([&](size_t n) {
+        if (n == 1) {
+            section0AtPause = static_cast<int>(s.deviceValue(SafetyParamId::FilterUV, 0, Section::Section0));
+            section1AtPause = static_cast<int>(s.deviceValue(SafetyParamId::FilterUV, 0, Section::Section1));
+        }
+    });
+
+    s.handler.setFilter(0, 3, before.filterIndexIR + 1, before.uiWeight);
+    const auto outcome = s.write();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_EQ(*outcome, TransferResult::Success);
+    EXPECT_EQ(s.handler.workerError(), QString());
+    EXPECT_EQ(section0AtPause.load(), 3);
+    EXPECT_EQ(section1AtPause.load(), before.filterIndexUV + 1);
+    EXPECT_EQ(s.deviceValue(SafetyParamId::FilterUV, 0, Section::Section1), 3u);
+    EXPECT_EQ(s.waits.waits(), (std::vector<int64_t>{1900, 1900}));
+    // 100 again when the write phase ends.
+    EXPECT_EQ(s.transferProgress, (std::vector<float>{0.0f, 34.0f, 67.0f, 100.0f, 100.0f}));
+    EXPECT_FLOAT_EQ(s.handler.readBackProgress(), 100.0f);
+
+    const auto reference = s.referenceCrc();
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(*reference));
+    EXPECT_EQ(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(*reference));
+}
+
+// A second init while the first read still runs: the first worker is shut down and goes in its
+// own thread after its job, its result is not announced, and the new read is.
+TEST(ExpertSetupHandler, InitAgainWhileReadingReplacesTheWorkerWithoutAnnouncingTheOldRead)
+{
+    ExpertScreen s;
+    const AssistedSetupTask task(TaskEnum::SELECT_EXPERT_SETUP, s.session.master, 0, kTwoRangeType, 0);
+    s.handler.init(task);
+    s.handler.init(task);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !s.announced.empty() && s.handler.workerCount() == 1; }, 60000));
+    // Give a stray announcement of the first read the chance to arrive.
+    QTest::qWait(50);
+    EXPECT_EQ(s.announced, std::vector<int>{TaskEnum::SELECT_EXPERT_SETUP});
+    EXPECT_EQ(s.handler.workerCount(), 1);
+}
+
+TEST(ExpertSetupHandler, SavingWithoutChangesWritesNothingAndStillReadsBackBothChecksums)
+{
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    const size_t requestsBefore = s.session.device->requests().size();
+    ASSERT_EQ(s.write(), TransferResult::Success);
+    EXPECT_EQ(s.transferProgress, std::vector<float>{100.0f});
+    EXPECT_TRUE(s.waits.waits().empty());
+    EXPECT_GT(s.session.device->requests().size(), requestsBefore); // the read-back
+    const auto reference = s.referenceCrc();
+    ASSERT_TRUE(reference.has_value());
+    EXPECT_EQ(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(*reference));
+    EXPECT_EQ(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(*reference));
+}
+
+TEST(ExpertSetupHandler, HarmonicDetectionOffWritesThree)
+{
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    s.handler.setHarmonicDetection(false);
+    EXPECT_EQ(s.handler.editedSettings().harmonicTestMode, 3);
+    ASSERT_EQ(s.write(), TransferResult::Success);
+    EXPECT_EQ(s.deviceValue(SafetyParamId::HarmonicTestDisable, 0, Section::Section1), 3u);
+}
+
+TEST(ExpertSetupHandler, PerRangeSettersIgnoreRangesOutsideZeroToThree)
+{
+    ExpertSetupHandler handler;
+    const SafetyParameters::All untouched = handler.editedSettings();
+    for (int range : {-1, 4, 100}) {
+        handler.setFFDT(range, 12);
+        handler.setFilter(range, 3, 3, 50);
+        handler.setThresholds(range, 1, 2, 3, 4);
+        handler.setSwitchOn(range, 200, 50);
+    }
+    EXPECT_FALSE(handler.editedSettings() != untouched);
+    handler.setFFDT(3, 12);
+    handler.setFilter(3, 3, 4, 50);
+    handler.setSwitchOn(3, 500, 40);
+    const auto& d = handler.editedSettings().ranges[3];
+    EXPECT_EQ(d.ffdt, 12);
+    EXPECT_EQ(d.filterIndexUV, 2);
+    EXPECT_EQ(d.filterIndexIR, 3);
+    EXPECT_EQ(d.uiWeight, 50);
+    EXPECT_EQ(d.switchOnTime, 500);
+    EXPECT_EQ(d.switchOnStability, 40);
+}
+
+TEST(ExpertSetupHandler, ConfirmingTheValidationAnnouncesTheEnd)
+{
+    ExpertSetupHandler handler;
+    QSignalSpy next(&handler, &BaseHandler::nextTask);
+    handler.confirmFunctionalValidation();
+    ASSERT_EQ(next.size(), 1);
+    EXPECT_EQ(next.front().front().value<QVariant>().value<BaseTask>().type(), TaskEnum::FINISH_SETUP);
+}
+
+// A device without the checksum object: the read-back cannot finish, and the failure, which
+// no device exception names, still shows a text.
+TEST(ExpertSetupHandler, AFailureWithoutAMappedTextStillShowsOne)
+{
+    ExpertScreen s(false);
+    ASSERT_TRUE(s.read());
+    s.handler.setFFDT(0, s.handler.currentSettings().ranges[0].ffdt + 10);
+    const auto outcome = s.write();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_NE(*outcome, TransferResult::Success);
+    EXPECT_FALSE(s.handler.workerError().isEmpty());
+    EXPECT_FLOAT_EQ(s.handler.readBackProgress(), 100.0f);
+    EXPECT_EQ(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(std::nullopt));
+    EXPECT_NE(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(std::nullopt));
+}
+
+} // namespace ExpertSetupHandlerTest
