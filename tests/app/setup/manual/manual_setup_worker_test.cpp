@@ -3,12 +3,14 @@
 
 #include "../auto/auto_setup_rig.h"
 
+#include "setup/manual/manual_setup_task.h"
 #include "setup/manual/manual_setup_worker.h"
 #include "setup/device_settings_objects.h"
 #include "setup/setup_utils.h"
 #include "shell/framework/task_enum.h"
 
 #include <QCoreApplication>
+#include <QVariant>
 
 #include <gtest/gtest.h>
 
@@ -285,6 +287,46 @@ TEST(ManualSetupWorker, FfdtStepWritesOnStopAndReportsARefusal)
     m.worker.setTask(TaskEnum::SET_FFDT);
     m.worker.stopTask();
     EXPECT_EQ(m.failures.size(), 1u);
+}
+
+// The step value: the filter number wraps with its byte, the block hysteresis is signed, and
+// the value travels in a QVariant as the screens get it.
+TEST(ManualSetupTask, GettersAndDefaults)
+{
+    SafetyParameters::All s;
+    s.ranges[1].filterIndexUV = 255;
+    s.ranges[1].filterIndexIR = 2;
+    s.ranges[1].thresholds.setBlockHysteresis(-17);
+    s.outputRange[1] = {-1.9f, 99.9f};
+    s.failureInfoSetup[0] = 3;
+    const ManualSetupTask task(TaskEnum::SELECT_FILTER, s, 1, 0x0011723061112000ull);
+    const auto copy = QVariant::fromValue(task).value<ManualSetupTask>();
+    EXPECT_EQ(copy.type(), TaskEnum::SELECT_FILTER);
+    EXPECT_EQ(copy.activeRange(), 1);
+    EXPECT_EQ(copy.filterUV(1), 0);
+    EXPECT_EQ(copy.filterIR(1), 3);
+    EXPECT_EQ(copy.blockHysteresis(1), -17);
+    EXPECT_EQ(copy.outputRangeMin(1), -1);
+    EXPECT_EQ(copy.outputRangeMax(1), 99);
+    EXPECT_TRUE(copy.outputErrorCurrentEnabled(0));
+    EXPECT_FALSE(copy.outputErrorCurrentEnabled(1));
+
+    const ManualSetupTask none;
+    EXPECT_EQ(none.type(), TaskEnum::INVALID_TASK);
+    EXPECT_EQ(none.numberOfRanges(), 4);
+    EXPECT_EQ(none.numberOfOutputs(), 2);
+    EXPECT_EQ(none.sensorType(), 9);
+    EXPECT_FALSE(none.hasUVFilter());
+
+    SafetyParameters::All defaults;
+    SetupUtils::setDefaultSettings(defaults, 0x0011723061112000ull);
+    const ManualSetupTask byType(0x0011723061112000ull);
+    EXPECT_EQ(byType.type(), TaskEnum::INVALID_TASK);
+    EXPECT_EQ(byType.settings(), defaults);
+    EXPECT_EQ(byType.sensorType(), 9);
+
+    const ManualSetupFinishTask finish(nullptr);
+    EXPECT_EQ(QVariant::fromValue(finish).value<ManualSetupFinishTask>().type(), TaskEnum::FINISH_SETUP);
 }
 
 } // namespace ManualSetupWorkerTest
