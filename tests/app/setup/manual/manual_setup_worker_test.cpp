@@ -9,6 +9,8 @@
 #include "setup/setup_utils.h"
 #include "shell/framework/task_enum.h"
 
+#include "objects/device_type.h"
+
 #include <QCoreApplication>
 #include <QVariant>
 
@@ -287,6 +289,51 @@ TEST(ManualSetupWorker, FfdtStepWritesOnStopAndReportsARefusal)
     m.worker.setTask(TaskEnum::SET_FFDT);
     m.worker.stopTask();
     EXPECT_EQ(m.failures.size(), 1u);
+}
+
+// The threshold steps read every range once; a device with four ranges is then fully marked
+// and the second step reads nothing.
+TEST(ManualSetupWorker, ThresholdStepsReadOncePerWorkerOnAFourRangeDevice)
+{
+    ManualRig m;
+    int reports = 0;
+    QObject::connect(&m.worker, &ManualSetupWorker::currentThresholdsChanged, [&](int, int) { ++reports; });
+    m.worker.setTask(TaskEnum::SET_OFF_THRESHOLDS);
+    m.worker.startTask();
+    EXPECT_EQ(reports, 1);
+    const auto read = m.worker.currentSettings().ranges[kRange];
+    EXPECT_EQ(read.loadedGroups & 12u, 12u);
+    EXPECT_EQ(read.thresholds.intensityThreshold(), m.rig.deviceValue(SafetyParamId::IntensityThreshold, kRange, Section::Section1));
+    m.worker.setTask(TaskEnum::OPTIMIZE_ON_THRESHOLDS);
+    m.worker.startTask();
+    const bool fourRanges = FlameMonitor::DeviceType(0x0011723061112000ull).numberOfRanges() == 4;
+    EXPECT_EQ(reports, fourRanges ? 1 : 2);
+}
+
+// The alignment step reads the threshold and runs the live intensity until it is stopped; the
+// start-up steps evaluate an empty sequence.
+TEST(ManualSetupWorker, AlignmentStepRunsTheLiveIntensityUntilStopped)
+{
+    ManualRig m;
+    std::vector<std::pair<int, uint32_t>> thresholds;
+    QObject::connect(&m.worker, &ManualSetupWorker::intensityThresholdChanged,
+                     [&](int range, uint32_t value) { thresholds.emplace_back(range, value); });
+    m.worker.setTask(TaskEnum::IMPROVE_ADJUSTMENT);
+    m.worker.startTask();
+    ASSERT_EQ(thresholds.size(), 1u);
+    EXPECT_EQ(thresholds.front().second, m.rig.deviceValue(SafetyParamId::IntensityThreshold, kRange, Section::Section1));
+    EXPECT_TRUE(m.worker.liveIntensityRunning());
+    m.worker.stopTask();
+    EXPECT_FALSE(m.worker.liveIntensityRunning());
+    EXPECT_EQ(m.worker.task(), TaskEnum::INVALID_TASK);
+
+    std::vector<std::pair<int, int>> times;
+    QObject::connect(&m.worker, &ManualSetupWorker::startupTimesChanged, [&](int b, int n) { times.emplace_back(b, n); });
+    m.worker.setTask(TaskEnum::READ_STARTUP_MEASUREMENT);
+    m.worker.startTask();
+    m.worker.setTask(TaskEnum::UPDATE_STARTUP_TIME);
+    m.worker.startTask();
+    EXPECT_EQ(times, (std::vector<std::pair<int, int>>{{0, -1}, {0, 0}}));
 }
 
 // The step value: the filter number wraps with its byte, the block hysteresis is signed, and
