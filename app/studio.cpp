@@ -20,6 +20,7 @@
 #include "session/users/user_management_handler.h"
 #include "setup/autolearn_algorithm.h"
 #include "setup/device_settings_task.h"
+#include "setup/manual/manual_setup_task.h"
 #include "setup/safety_parameters.h"
 #include "shell/framework/assisted_setup_task.h"
 #include "shell/framework/base_task.h"
@@ -103,6 +104,8 @@ void registerStudioTypes()
     qRegisterMetaType<DeviceInteractionTask>("DeviceInteractionTask");
     qRegisterMetaType<DeviceSettingsTask>("DeviceSettingsTask");
     qRegisterMetaType<AssistedSetupTask>("AssistedSetupTask");
+    qRegisterMetaType<ManualSetupTask>("ManualSetupTask");
+    qRegisterMetaType<ManualSetupFinishTask>("ManualSetupFinishTask");
     qRegisterMetaType<RecordingTask>("RecordingTask");
     qRegisterMetaType<SafetyParameters::All>("SetupParameters");
 
