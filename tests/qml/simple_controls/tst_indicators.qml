@@ -256,10 +256,18 @@ Item {
             let filled = -1
             let growing = -1
             let grown = -1
-            const start = Date.now()
+            // Qt's animation clock advances by whole ticks, and an animation started between two
+            // ticks is credited the whole next one: on a starved machine it runs ahead of the
+            // wall clock by up to the longest gap between two looks, which the lower bounds allow.
+            let longestGap = 0
+            let lastLook = Date.now()
+            const start = lastLook
             bar.currentStep = 3
             tryVerify(function() {
-                const now = Date.now() - start
+                const look = Date.now()
+                longestGap = Math.max(longestGap, look - lastLook)
+                lastLook = look
+                const now = look - start
                 if (filled < 0 && fill(bar, 2).width >= third.width)
                     filled = now
                 if (growing < 0 && dot(bar, 2).width > 0)
@@ -268,9 +276,10 @@ Item {
                     grown = now
                 return filled >= 0 && grown >= 0
             }, 3000, "the step completes")
-            verify(filled >= 280 && filled < 1500, "filled after " + filled + " ms")
-            verify(growing >= 280, "the marker started after " + growing + " ms")
-            verify(grown >= 580, "the marker full after " + grown + " ms")
+            const slack = Math.max(20, longestGap)
+            verify(filled >= 300 - slack && filled < 1500, "filled after " + filled + " ms")
+            verify(growing >= 300 - slack, "the marker started after " + growing + " ms")
+            verify(grown >= 600 - slack, "the marker full after " + grown + " ms (slack " + slack + " ms)")
             for (let i = 3; i < 7; ++i) {
                 compare(dot(bar, i).width, 0)
                 compare(fill(bar, i).width, 0)
