@@ -352,18 +352,20 @@ Item {
             const content = b.contentItem
             let faded = -1
             let back = -1
-            const start = Date.now()
+            const watch = animationStopwatch()
             b.blink = true
             tryVerify(function() {
+                const now = watch.look()
                 if (faded < 0 && content.opacity <= 0.2 + 1e-6)
-                    faded = Date.now() - start
+                    faded = now
                 else if (faded >= 0 && back < 0 && content.opacity >= 1.0 - 1e-6)
-                    back = Date.now() - start
+                    back = now
                 return back >= 0
             }, 5000, "the pulse came back to full opacity")
-            verify(faded >= 950, "faded out after " + faded + " ms")
-            verify(back >= 1950, "back after " + back + " ms")
-            verify(back - faded >= 950, "fade in took " + (back - faded) + " ms")
+            const slack = watch.slack()
+            verify(faded >= 1000 - slack, "faded out after " + faded + " ms (slack " + slack + " ms)")
+            verify(back >= 2000 - slack, "back after " + back + " ms (slack " + slack + " ms)")
+            verify(back - faded >= 1000 - slack, "fade in took " + (back - faded) + " ms (slack " + slack + " ms)")
         }
 
         // Setting blink to false ends the pulse and shows the content fully, at once and for good.

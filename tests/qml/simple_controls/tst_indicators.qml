@@ -256,18 +256,10 @@ Item {
             let filled = -1
             let growing = -1
             let grown = -1
-            // Qt's animation clock advances by whole ticks, and an animation started between two
-            // ticks is credited the whole next one: on a starved machine it runs ahead of the
-            // wall clock by up to the longest gap between two looks, which the lower bounds allow.
-            let longestGap = 0
-            let lastLook = Date.now()
-            const start = lastLook
+            const watch = animationStopwatch()
             bar.currentStep = 3
             tryVerify(function() {
-                const look = Date.now()
-                longestGap = Math.max(longestGap, look - lastLook)
-                lastLook = look
-                const now = look - start
+                const now = watch.look()
                 if (filled < 0 && fill(bar, 2).width >= third.width)
                     filled = now
                 if (growing < 0 && dot(bar, 2).width > 0)
@@ -276,7 +268,7 @@ Item {
                     grown = now
                 return filled >= 0 && grown >= 0
             }, 3000, "the step completes")
-            const slack = Math.max(20, longestGap)
+            const slack = watch.slack()
             verify(filled >= 300 - slack && filled < 1500, "filled after " + filled + " ms")
             verify(growing >= 300 - slack, "the marker started after " + growing + " ms")
             verify(grown >= 600 - slack, "the marker full after " + grown + " ms (slack " + slack + " ms)")

@@ -30,6 +30,22 @@ TestCase {
         verify(shot.ok, shot.message)
     }
 
+    // A wall-clock stopwatch for animation timings: look() gives the ms since the start.
+    // Qt's animation clock advances by whole ticks and credits an animation started between two
+    // ticks with the whole next one, so on a starved machine an animation runs ahead of the
+    // wall clock by up to the longest gap between two looks; lower bounds allow slack().
+    function animationStopwatch() {
+        const watch = { start: Date.now(), last: Date.now(), longestGap: 0 }
+        watch.look = function() {
+            const now = Date.now()
+            watch.longestGap = Math.max(watch.longestGap, now - watch.last)
+            watch.last = now
+            return now - watch.start
+        }
+        watch.slack = function() { return Math.max(20, watch.longestGap) }
+        return watch
+    }
+
     function compareNear(actual, expected, tolerance, what) {
         verify(Math.abs(actual - expected) <= tolerance,
                (what || "value") + ": " + actual + ", expected " + expected + " +- " + tolerance)
