@@ -264,9 +264,13 @@ Item {
                     filled = now
                 if (growing < 0 && dot(bar, 2).width > 0)
                     growing = now
-                if (grown < 0 && Math.abs(dot(bar, 2).width - 14) < 0.01 && growing >= 0)
+                // The marker overshoots (OutBack) and passes its size on the way: it has grown
+                // once it stays at its size.
+                if (Math.abs(dot(bar, 2).width - 14) >= 0.01)
+                    grown = -1
+                else if (grown < 0 && growing >= 0)
                     grown = now
-                return filled >= 0 && grown >= 0
+                return filled >= 0 && grown >= 0 && now - grown >= 150
             }, 3000, "the step completes")
             const slack = watch.slack()
             verify(filled >= 300 - slack && filled < 1500, "filled after " + filled + " ms")
