@@ -144,4 +144,20 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
         throw std::runtime_error("FirmwarePackage: cannot write " + path.string());
 }
 
+std::string writeSignedPartPackage(const std::filesystem::path& folder, const std::string& name, uint8_t type,
+                                   uint32_t version, const TestPki::Identity& signer)
+{
+    SfbFields fields;
+    fields.type = type;
+    fields.version = version;
+    std::vector<Member> inner{{"image.sfb", sfbImage(fields)}};
+    if (type == 31)
+        inner.push_back({"image.hcd", std::vector<uint8_t>(64, 0x42)});
+    const auto ouf = zipBytes(inner);
+    const auto signature = opensslSign(ouf, signer, folder);
+    const std::string path = (folder / name).string();
+    writeZip(path, {{"fw.ouf", ouf}, {"fw.sig", signature}});
+    return path;
+}
+
 } // namespace FirmwarePackage

@@ -42,6 +42,11 @@ void writeZip(const std::filesystem::path& path, const std::vector<Member>& memb
 std::vector<uint8_t> opensslSign(const std::vector<uint8_t>& data, const TestPki::Identity& signer,
                                  const std::filesystem::path& scratch);
 
+// A signed update package of one part, written as `folder/name`: the image of the given type
+// and version (type 31 also carries an HCD image), signed by `signer`. Returns its path.
+std::string writeSignedPartPackage(const std::filesystem::path& folder, const std::string& name, uint8_t type,
+                                   uint32_t version, const TestPki::Identity& signer);
+
 std::vector<uint8_t> readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& bytes);
 

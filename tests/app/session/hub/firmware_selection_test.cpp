@@ -25,18 +25,7 @@ namespace FirmwareSelectionTest {
 std::string makeSelectionPackage(const QTemporaryDir& folder, const std::string& name, uint8_t type,
                                  uint32_t version, const TestPki::Identity& signer)
 {
-    FirmwarePackage::SfbFields fields;
-    fields.type = type;
-    fields.version = version;
-    std::vector<FirmwarePackage::Member> inner{{"image.sfb", FirmwarePackage::sfbImage(fields)}};
-    if (type == 31)
-        inner.push_back({"image.hcd", std::vector<uint8_t>(64, 0x42)});
-    const std::filesystem::path dir = folder.path().toStdString();
-    const auto ouf = FirmwarePackage::zipBytes(inner);
-    const auto signature = FirmwarePackage::opensslSign(ouf, signer, dir);
-    const std::string path = (dir / name).string();
-    FirmwarePackage::writeZip(path, {{"fw.ouf", ouf}, {"fw.sig", signature}});
-    return path;
+    return FirmwarePackage::writeSignedPartPackage(folder.path().toStdString(), name, type, version, signer);
 }
 
 class FirmwareSelectionChoose : public ::testing::Test {
