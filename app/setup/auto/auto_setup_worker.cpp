@@ -1,6 +1,7 @@
 #include "setup/auto/auto_setup_worker.h"
 
 #include "setup/autolearn_reader.h"
+#include "setup/section_write.h"
 #include "setup/setup_utils.h"
 #include "shell/framework/task_enum.h"
 
@@ -13,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QTimerEvent>
 
-#include <cmath>
 #include <thread>
 
 namespace {
@@ -298,38 +298,14 @@ AutoSetupWorker::ErrorCode AutoSetupWorker::transferSettings()
     };
 
     if (!list0.empty() || !list1.empty()) {
-        const Result result = underRetryRule("write settings", [&] {
-            emit transferProgress(0.0f);
-            const float total = static_cast<float>(list0.size() + 2 * list1.size() + 1);
-            float done = 0.0f;
-            const auto step = [&] {
-                done += 1.0f;
-                emit transferProgress(std::ceil(done * 100.0f / total));
-            };
-            for (const auto& parameter : list0) {
-                if (Result r = m_safetyMaster->writeWithRetry(SafetyTries, {parameter}); !r.ok())
-                    return r;
-                step();
-            }
-            sleep(SectionPause);
-            for (const auto& parameter : list1) {
-                if (Result r = m_safetyMaster->writeWithRetry(SafetyTries, {parameter}); !r.ok())
-                    return r;
-                step();
-            }
-            sleep(SectionPause);
-            for (const auto& parameter : list1) {
-                std::vector<SafetyParameter> readBack{SafetyParameter(parameter.id())};
-                if (Result r = m_safetyMaster->readWithRetry(SafetyTries, readBack); !r.ok())
-                    return r;
-                if (readBack.front() != parameter) {
-                    qDebug() << "AutoSetupWorker::transferSettings(): read-back differs at" << parameter.address();
-                    return readBackDifference();
-                }
-                step();
-            }
-            return Result::success();
-        });
+        SectionWrite phase(*m_safetyMaster, list0, list1,
+                           {[this](std::chrono::milliseconds d) { sleep(d); }, [this] { return waitForConnection(); },
+                            [this](float percent) { emit transferProgress(percent); }, {}, {}});
+        // The learn data counts as one more step of the transfer.
+        phase.setExtraSteps(1);
+        phase.setAttemptLimit(RetryLimit);
+        phase.setSafetyTries(SafetyTries);
+        const Result result = phase.run().result;
         if (!result.ok())
             return finish(WriteParamsFailed);
         m_currentSettings = m_proposedSettings;

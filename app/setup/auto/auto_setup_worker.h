@@ -23,6 +23,7 @@
 #include "setup/autolearn_algorithm.h"
 #include "setup/autolearn_data.h"
 #include "setup/safety_parameters.h"
+#include "setup/section_write.h"
 #include "shell/framework/base_worker.h"
 #include "shell/framework/promise_ref.h"
 #include "shell/values/device_clock.h"
@@ -87,7 +88,7 @@ public:
 
     static constexpr std::chrono::milliseconds ConnectionPoll{500};
     static constexpr std::chrono::milliseconds ConnectionWaitLimit{60000};
-    static constexpr std::chrono::milliseconds SectionPause{1900};
+    static constexpr std::chrono::milliseconds SectionPause = SectionWrite::SectionPause;
     static constexpr std::chrono::milliseconds ChecksumPause{1500};
     static constexpr std::chrono::milliseconds StorageQuestionLimit{60000};
     static constexpr int TemperaturePollMs = 60000;

@@ -1,5 +1,6 @@
 #include "setup/expert/expert_setup_worker.h"
 
+#include "setup/section_write.h"
 #include "setup/setup_utils.h"
 
 #include "objects/data_map.h"
@@ -12,7 +13,6 @@
 
 #include <QDebug>
 
-#include <cmath>
 #include <thread>
 
 namespace {
@@ -110,43 +110,6 @@ Result ExpertSetupWorker::readSettings(SafetyParameters::All& settings, const st
     return result;
 }
 
-Result ExpertSetupWorker::writePass(const std::vector<SafetyParameter>& listA, const std::vector<SafetyParameter>& listB,
-                                    bool& mismatch)
-{
-    emit transferProgress(0.0f);
-    emit readBackProgress(0.0f);
-    const float total = static_cast<float>(listA.size() + 2 * listB.size());
-    float done = 0.0f;
-    const auto step = [&] {
-        done += 1.0f;
-        emit transferProgress(std::ceil(done * 100.0f / total));
-    };
-    for (const auto& parameter : listA) {
-        if (Result r = m_master->writeWithRetry(SafetyTries, {parameter}); !r.ok())
-            return r;
-        step();
-    }
-    sleep(SectionPause);
-    for (const auto& parameter : listB) {
-        if (Result r = m_master->writeWithRetry(SafetyTries, {parameter}); !r.ok())
-            return r;
-        step();
-    }
-    sleep(SectionPause);
-    for (const auto& parameter : listB) {
-        std::vector<SafetyParameter> copy{SafetyParameter(parameter.id())};
-        if (Result r = m_master->readWithRetry(SafetyTries, copy); !r.ok())
-            return r;
-        if (copy.front() != parameter) {
-            qDebug() << "ExpertSetupWorker::writeSettings(): read-back differs at" << parameter.address();
-            mismatch = true;
-            return finalFailure();
-        }
-        step();
-    }
-    return Result::success();
-}
-
 Result ExpertSetupWorker::readBackPass(const SafetyParameters::All& current, const SafetyParameters::All& edited)
 {
     const QString unknown = SetupUtils::checksumText(std::nullopt);
@@ -190,14 +153,16 @@ Result ExpertSetupWorker::writeSettings(const SafetyParameters::All& current, co
     bool mismatch = false;
     int lastErrorCode = 255;
     if (!listA.empty() || !listB.empty()) {
-        for (int pass = 1;; ++pass) {
-            result = writePass(listA, listB, mismatch);
-            if (!result.ok())
-                lastErrorCode = m_master->lastErrorCode();
-            // Everything is written again after a reconnection; a mismatch is final.
-            if (result.ok() || result.noRetry || mismatch || pass >= RetryLimit || !waitForConnection())
-                break;
-        }
+        SectionWrite phase(*m_master, listA, listB,
+                           {[this](std::chrono::milliseconds d) { sleep(d); }, [this] { return waitForConnection(); },
+                            [this](float percent) { emit transferProgress(percent); },
+                            [this] { emit readBackProgress(0.0f); },
+                            [&](const SectionWrite::Failure&) { lastErrorCode = m_master->lastErrorCode(); }});
+        phase.setAttemptLimit(RetryLimit);
+        phase.setSafetyTries(SafetyTries);
+        const auto outcome = phase.run();
+        result = outcome.result;
+        mismatch = outcome.mismatch;
     }
 
     if (result.ok()) {

@@ -14,7 +14,6 @@
 #include "shell/framework/generic_worker.h"
 
 #include "link/result.h"
-#include "objects/safety_parameter.h"
 
 #include <QString>
 
@@ -22,7 +21,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <vector>
 
 class SafetyMaster;
 
@@ -32,7 +30,6 @@ class ExpertSetupWorker : public GenericWorker {
 public:
     static constexpr std::chrono::milliseconds ConnectionPoll{500};
     static constexpr std::chrono::milliseconds ConnectionWaitLimit{60000};
-    static constexpr std::chrono::milliseconds SectionPause{1900};
     static constexpr int RetryLimit = 5;
     static constexpr int SafetyTries = 3;
 
@@ -63,8 +60,6 @@ private:
     bool waitForConnection();
     void sleep(std::chrono::milliseconds duration) const;
     Result readPass(SafetyParameters::All& settings, const std::function<void(int)>& progress);
-    Result writePass(const std::vector<SafetyParameter>& listA, const std::vector<SafetyParameter>& listB,
-                     bool& mismatch);
     Result readBackPass(const SafetyParameters::All& current, const SafetyParameters::All& edited);
 
     std::shared_ptr<SafetyMaster> m_master;

@@ -20,7 +20,6 @@
 #include <QTimerEvent>
 
 #include <any>
-#include <cmath>
 #include <optional>
 #include <thread>
 
@@ -581,70 +580,55 @@ void ManualSetupWorker::transferSettings()
     const auto objects = SetupUtils::createDeviceSettingsObjects(m_dataMap, old, updated);
 
     if (!list0.empty() || !list1.empty() || !objects.empty()) {
-        bool mismatch = false;
-        for (int attempt = 1;; ++attempt) {
-            failure = Result::success();
+        const auto attemptStarted = [&] {
+            emit readBackProgress(0.0f);
             tavoError = {};
             failureText.clear();
-            emit transferProgress(0.0f);
-            emit readBackProgress(0.0f);
-            const float total = static_cast<float>(objects.size() + 2 * list1.size() + list0.size());
-            float done = 0.0f;
-            const auto step = [&] {
-                done += 1.0f;
-                emit transferProgress(std::ceil(done * 100.0f / total));
-            };
-            const auto writeSection = [&](const std::vector<SafetyParameter>& list) {
-                for (const auto& parameter : list) {
-                    if (Result r = m_safetyMaster->writeWithRetry(SafetyTries, {parameter}); !r.ok()) {
-                        safetyError = m_safetyMaster->lastErrorCode();
-                        fail(r, QStringLiteral("Writing safety parameter %1 failed.").arg(parameter.address()));
-                        return false;
-                    }
-                    step();
-                }
-                return true;
-            };
-            [&] {
-                if (!writeSection(list0))
-                    return;
-                sleep(SectionPause);
-                if (!writeSection(list1))
-                    return;
-                sleep(SectionPause);
-                for (const auto& parameter : list1) {
-                    std::vector<SafetyParameter> copy{SafetyParameter(parameter.id())};
-                    if (Result r = m_safetyMaster->readWithRetry(SafetyTries, copy); !r.ok()) {
-                        fail(r, QStringLiteral("Verifying safety parameter %1 failed.").arg(parameter.address()));
-                        return;
-                    }
-                    if (copy.front() != parameter) {
-                        qDebug() << "ManualSetupWorker::transferSettings(): read-back differs at" << parameter.address();
-                        fallback = TransferResult::ReadBackError;
-                        mismatch = true;
-                        fail(manualFinalFailure(),
-                             QStringLiteral("Safety parameter %1 reads back a different value.").arg(parameter.address()));
-                        return;
-                    }
-                    step();
-                }
-                for (const auto& object : objects) {
-                    if (Result r = m_tavoService->write({object}); !r.ok())
-                        failObject(r, QStringLiteral("Writing device object %1 failed.").arg(object->id()));
-                    step();
-                }
-                if (failure.ok()) {
-                    if (Result r = m_tavoService->execute(SaveParameterFunction); !r.ok())
-                        failObject(r, QStringLiteral("The device did not save the parameters."));
-                }
-            }();
-            if (failure.ok() || mismatch || failure.noRetry)
+        };
+        // The safety master still holds the device's refusal of a failed write here.
+        const auto attemptFailed = [&](const SectionWrite::Failure& f) {
+            using Stage = SectionWrite::Stage;
+            switch (f.stage) {
+            case Stage::WriteSection0:
+            case Stage::WriteSection1:
+                safetyError = m_safetyMaster->lastErrorCode();
+                failureText = QStringLiteral("Writing safety parameter %1 failed.").arg(f.address);
                 break;
-            if (attempt >= RetryLimit || !waitForConnection()) {
-                qDebug() << "ManualSetupWorker::transferSettings(): write phase gave up after" << attempt << "attempts";
+            case Stage::Verify:
+                failureText = QStringLiteral("Verifying safety parameter %1 failed.").arg(f.address);
+                break;
+            case Stage::ReadBackDiffers:
+                fallback = TransferResult::ReadBackError;
+                failureText = QStringLiteral("Safety parameter %1 reads back a different value.").arg(f.address);
+                break;
+            case Stage::CallerWork: // the objects and the save name their own failure
+            case Stage::None:
                 break;
             }
-        }
+        };
+        SectionWrite phase(*m_safetyMaster, list0, list1,
+                           {[this](std::chrono::milliseconds d) { sleep(d); }, [this] { return waitForConnection(); },
+                            [this](float percent) { emit transferProgress(percent); }, attemptStarted, attemptFailed});
+        phase.setAttemptLimit(RetryLimit);
+        phase.setSafetyTries(SafetyTries);
+        // The device objects are written whatever the one before gave; "Save parameter" only
+        // when all of them were taken.
+        phase.setExtraSteps(objects.size());
+        phase.setCallerWork([&](const std::function<void()>& step) {
+            for (const auto& object : objects) {
+                if (Result r = m_tavoService->write({object}); !r.ok())
+                    failObject(r, QStringLiteral("Writing device object %1 failed.").arg(object->id()));
+                step();
+            }
+            if (failure.ok()) {
+                if (Result r = m_tavoService->execute(SaveParameterFunction); !r.ok())
+                    failObject(r, QStringLiteral("The device did not save the parameters."));
+            }
+            const Result objectsFailure = failure;
+            failure = Result::success();
+            return objectsFailure;
+        });
+        failure = phase.run().result;
     }
 
     if (failure.ok()) {

@@ -19,6 +19,7 @@
 #include "setup/autolearn_data.h"
 #include "setup/filter_data.h"
 #include "setup/safety_parameters.h"
+#include "setup/section_write.h"
 #include "setup/transfer_result.h"
 #include "shell/framework/base_worker.h"
 #include "shell/framework/task_enum.h"
@@ -48,7 +49,7 @@ class ManualSetupWorker : public BaseWorker {
 public:
     static constexpr std::chrono::milliseconds ConnectionPoll{500};
     static constexpr std::chrono::milliseconds ConnectionWaitLimit{60000};
-    static constexpr std::chrono::milliseconds SectionPause{1900};
+    static constexpr std::chrono::milliseconds SectionPause = SectionWrite::SectionPause;
     static constexpr int LiveIntensityPeriodMs = 500;
     static constexpr int RetryLimit = 5;
     static constexpr int SafetyTries = 3;
