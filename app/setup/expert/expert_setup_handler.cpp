@@ -54,7 +54,9 @@ void ExpertSetupHandler::init(AssistedSetupTask task)
             m_currentSettings = *read;
             m_editedSettings = m_currentSettings;
             emit settingsRead();
-            emit nextTask(QVariant::fromValue(BaseTask(TaskEnum::SELECT_EXPERT_SETUP)));
+            // The screen fills its form from the task's record and capabilities.
+            emit nextTask(QVariant::fromValue(ManualSetupTask(TaskEnum::SELECT_EXPERT_SETUP, m_currentSettings,
+                                                              static_cast<int>(m_activeRange), m_deviceType)));
         },
         Qt::SingleShotConnection);
     m_jobRunning = true;
@@ -125,6 +127,8 @@ void ExpertSetupHandler::confirmFunctionalValidation()
 {
     emit nextTask(QVariant::fromValue(BaseTask(TaskEnum::FINISH_SETUP)));
 }
+
+ManualSetupTask ExpertSetupHandler::defaultSettings() const { return ManualSetupTask(m_deviceType); }
 
 void ExpertSetupHandler::setTransferProgress(float percent)
 {

@@ -8,6 +8,7 @@
 // records change only here, in the GUI thread, and only while no job runs.
 
 #include "setup/expert/expert_setup_worker.h"
+#include "setup/manual/manual_setup_task.h"
 #include "setup/safety_parameters.h"
 #include "shell/framework/assisted_setup_task.h"
 #include "shell/framework/base_handler.h"
@@ -42,6 +43,8 @@ public:
     Q_INVOKABLE void setSwitchOn(int range, int time, int stability);
     Q_INVOKABLE void writeSettings();
     Q_INVOKABLE void confirmFunctionalValidation();
+    // The device type's default settings, for the form's reset; the device is not touched.
+    Q_INVOKABLE ManualSetupTask defaultSettings() const;
 
     float transferProgress() const { return m_transferProgress; }
     float readBackProgress() const { return m_readBackProgress; }

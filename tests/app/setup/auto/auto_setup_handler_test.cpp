@@ -2,6 +2,7 @@
 // thread, its reports queued to the GUI thread, the device simulated.
 
 #include "auto_setup_rig.h"
+#include "../checksum_reference.h"
 #include "../autolearn_cases.h"
 #include "../autolearn_rig.h"
 #include "../../shell/model_test_support.h"
@@ -13,7 +14,6 @@
 #include "shell/framework/task_enum.h"
 #include "shell/framework/worker_thread.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -129,22 +129,6 @@ public:
     std::function<bool(const AutoSetupTask&)> screenOverride;
 };
 
-// The CRC of the simulated device's checksum image, computed by the outside Python reference.
-std::optional<uint32_t> referenceCrcOfDevice(AutoSetupRig& rig)
-{
-    std::vector<uint8_t> image;
-    rig.session.device->withController(1, [&](Sim::SafetyController& c) { image = Sim::SafetyChecksumObject::image(c.memory()); });
-    QProcess process;
-    process.start(QStringLiteral(KIVO_PYTHON),
-                  {QStringLiteral(KIVO_CHECKSUM_REFERENCE_SCRIPT), QStringLiteral("--hex"),
-                   QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())).toHex())});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return std::nullopt;
-    bool ok = false;
-    const uint32_t crc = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toUInt(&ok, 16);
-    return ok ? std::optional<uint32_t>(crc) : std::nullopt;
-}
-
 void seedStored(AutoSetupRig& rig)
 {
     auto flame = AutoLearnSets::stored(4000);
@@ -191,7 +175,7 @@ TEST(AutoSetupHandler, EveryVariantRunsToTheTransferAndLeavesTheDeviceSetUp)
         const auto crc = s.rig.readObject(3213);
         ASSERT_TRUE(crc.has_value());
         EXPECT_EQ(*crc, SetupUtils::safetyParameterChecksum(s.handler.editedSettings())) << v.name;
-        EXPECT_EQ(referenceCrcOfDevice(s.rig), crc) << v.name;
+        EXPECT_EQ(referenceChecksumOfDevice(*s.rig.session.device), crc) << v.name;
         EXPECT_EQ(s.handler.transferCheckSumReadBack(), s.handler.transferCheckSumWritten()) << v.name;
         EXPECT_EQ(s.rig.readObject(2062).value_or(0) & 2u, 2u) << v.name;
         // The learn data of each kind measured or chosen sit at the basis position of the range.

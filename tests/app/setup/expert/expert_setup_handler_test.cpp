@@ -2,8 +2,10 @@
 // its reports queued to the GUI thread, a simulated flame monitor with two ranges.
 
 #include "../auto/auto_setup_rig.h"
+#include "../checksum_reference.h"
 
 #include "setup/expert/expert_setup_handler.h"
+#include "setup/manual/manual_setup_task.h"
 #include "setup/setup_utils.h"
 #include "shell/framework/base_task.h"
 #include "shell/framework/task_enum.h"
@@ -11,13 +13,13 @@
 
 #include "objects/device_type.h"
 
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -50,7 +52,12 @@ public:
         QObject::connect(&handler, &ExpertSetupHandler::transferProgressChanged, &handler,
                          [this] { transferProgress.push_back(handler.transferProgress()); });
         QObject::connect(&handler, &BaseHandler::nextTask, &handler, [this](QVariant v) {
-            announced.push_back(v.value<BaseTask>().type());
+            if (v.metaType() == QMetaType::fromType<ManualSetupTask>()) {
+                announcedSettings = v.value<ManualSetupTask>();
+                announced.push_back(announcedSettings->type());
+            } else {
+                announced.push_back(v.value<BaseTask>().type());
+            }
             announcedInGuiThread = announcedInGuiThread && QThread::currentThread() == handler.thread();
         });
     }
@@ -102,22 +109,15 @@ public:
         }
     }
 
-    // The CRC of the device's checksum image, computed by the outside Python reference.
-    std::optional<uint32_t> referenceCrc() const
+    // What the hub's polls do once the link is back: one read brings the service's state back.
+    void pollOnce() const
     {
-        std::vector<uint8_t> image;
-        session.device->withController(1, [&](Sim::SafetyController& c) { image = Sim::SafetyChecksumObject::image(c.memory()); });
-        QProcess process;
-        process.start(QStringLiteral(KIVO_PYTHON),
-                      {QStringLiteral(KIVO_CHECKSUM_REFERENCE_SCRIPT), QStringLiteral("--hex"),
-                       QString::fromLatin1(
-                           QByteArray(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size())).toHex())});
-        if (!process.waitForFinished(60000) || process.exitCode() != 0)
-            return std::nullopt;
-        bool ok = false;
-        const uint32_t crc = QString::fromLatin1(process.readAllStandardOutput()).trimmed().toUInt(&ok, 16);
-        return ok ? std::optional<uint32_t>(crc) : std::nullopt;
+        auto object = Vexa::NetworkObject::Create(3213, session.client->dataMap());
+        (void)session.service->read({object});
     }
+
+    // The CRC of the device's checksum image, computed by the outside Python reference.
+    std::optional<uint32_t> referenceCrc() const { return referenceChecksumOfDevice(*session.device); }
 
     SessionSafetyRig session;
     FakeWaits waits;
@@ -125,6 +125,7 @@ public:
     std::vector<int> readProgress;
     std::vector<float> transferProgress;
     std::vector<int> announced;
+    std::optional<ManualSetupTask> announcedSettings;
     bool announcedInGuiThread = true;
 };
 
@@ -152,6 +153,11 @@ TEST(ExpertSetupHandler, ReadsTwoRangesInNinthsAndAnnouncesTheSettingsInTheGuiTh
     EXPECT_EQ(range.filterIndexUV + 1u, s.deviceValue(SafetyParamId::FilterUV, 1, Section::Section1));
     EXPECT_EQ(range.ffdt, s.deviceValue(SafetyParamId::FFDT, 1, Section::Section1));
     EXPECT_FALSE(s.handler.editedSettings() != s.handler.currentSettings());
+    // The form is filled from the announced task: the record read and the device's capabilities.
+    ASSERT_TRUE(s.announcedSettings.has_value());
+    EXPECT_EQ(s.announcedSettings->settings(), s.handler.currentSettings());
+    EXPECT_EQ(s.announcedSettings->numberOfRanges(), 2);
+    EXPECT_EQ(s.announcedSettings->ffdt(1), static_cast<int>(range.ffdt));
 }
 
 TEST(ExpertSetupHandler, WritesOnlyTheUvFilterOfRangeAInBothSectionsWithReadBackAndChecksums)
@@ -276,6 +282,81 @@ TEST(ExpertSetupHandler, AFailureWithoutAMappedTextStillShowsOne)
     EXPECT_FLOAT_EQ(s.handler.readBackProgress(), 100.0f);
     EXPECT_EQ(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(std::nullopt));
     EXPECT_NE(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(std::nullopt));
+}
+
+// The form's reset offers the defaults of the device type the task named; the device is not
+// asked (here there is none).
+TEST(ExpertSetupHandler, DefaultSettingsAreThoseOfTheTasksDeviceType)
+{
+    constexpr uint64_t kFourRangeType = 0x0011723061112000ull;
+    WorkerThread::create();
+    std::vector<SafetyParameters::All> offered;
+    for (const uint64_t type : {kTwoRangeType, kFourRangeType}) {
+        SCOPED_TRACE(type);
+        SafetyParameters::All reference;
+        SetupUtils::setDefaultSettings(reference, type);
+        ExpertSetupHandler handler;
+        handler.setWorkerTiming({[](std::chrono::milliseconds) {}, std::chrono::milliseconds(1)});
+        handler.init(AssistedSetupTask(TaskEnum::SELECT_EXPERT_SETUP, nullptr, 0, type, 0));
+        const ManualSetupTask defaults = handler.defaultSettings();
+        EXPECT_EQ(defaults.type(), TaskEnum::INVALID_TASK);
+        EXPECT_EQ(defaults.settings(), reference);
+        EXPECT_EQ(defaults.activeRange(), 0);
+        offered.push_back(defaults.settings());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !handler.jobRunning(); }, 60000));
+    }
+    // The two types differ (the second current output of a two-range device is off).
+    EXPECT_NE(offered[0], offered[1]);
+}
+
+// The link drops at the first section pause, after section 0 was written; once it is back the
+// write phase runs again from the first section-0 parameter, the progress from 0.
+TEST(ExpertSetupHandler, LinkDropWhileWritingRepeatsTheWritePhaseFromTheFirstParameter)
+{
+    ExpertScreen s;
+    s.seed(SafetyParamId::FilterUV, 0, 7);
+    ASSERT_TRUE(s.read());
+    const auto before = s.handler.currentSettings().ranges[0];
+    s.waits.onWait([&s](size_t n) {
+        if (n == 1)
+            s.session.rig.transport->setLinkUp(false);
+        if (n == 3) { // two connection polls later the link is back
+            s.session.rig.transport->setLinkUp(true);
+            s.pollOnce();
+        }
+    });
+    s.handler.setFFDT(0, before.ffdt + 10);
+    s.handler.setFilter(0, 3, before.filterIndexIR + 1, before.uiWeight);
+    ASSERT_EQ(s.write(), TransferResult::Success);
+    // Two parameters per section, 6 steps: the first attempt ends after section 0, the second
+    // counts all six again, and the phase's end shows 100 once more.
+    EXPECT_EQ(s.transferProgress, (std::vector<float>{0, 17, 34, 0, 17, 34, 50, 67, 84, 100, 100}));
+    EXPECT_EQ(s.waits.waits(), (std::vector<int64_t>{1900, 500, 500, 1900, 1900}));
+    EXPECT_EQ(s.deviceValue(SafetyParamId::FFDT, 0, Section::Section1), before.ffdt + 10u);
+    EXPECT_EQ(s.deviceValue(SafetyParamId::FilterUV, 0, Section::Section1), 3u);
+    EXPECT_NE(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(std::nullopt));
+}
+
+// A link that stays down: the wait for it is bounded, and the write ends as a failure with a
+// text, without a second attempt or a read-back.
+TEST(ExpertSetupHandler, LinkThatStaysDownEndsTheWriteBounded)
+{
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    s.waits.onWait([&s](size_t n) {
+        if (n == 1)
+            s.session.rig.transport->setLinkUp(false);
+    });
+    s.handler.setFFDT(0, s.handler.currentSettings().ranges[0].ffdt + 10);
+    const auto outcome = s.write();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_NE(*outcome, TransferResult::Success);
+    EXPECT_FALSE(s.handler.workerError().isEmpty());
+    EXPECT_EQ(std::count(s.transferProgress.begin(), s.transferProgress.end(), 0.0f), 1);
+    const auto polls = ExpertSetupWorker::ConnectionWaitLimit / ExpertSetupWorker::ConnectionPoll;
+    EXPECT_LE(s.waits.waits().size(), 1 + static_cast<size_t>(polls));
+    EXPECT_EQ(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(std::nullopt));
+    s.session.rig.transport->setLinkUp(true);
 }
 
 } // namespace ExpertSetupHandlerTest
