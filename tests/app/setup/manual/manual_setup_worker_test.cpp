@@ -8,17 +8,25 @@
 #include "setup/device_settings_objects.h"
 #include "setup/setup_utils.h"
 #include "shell/framework/task_enum.h"
+#include "shell/framework/worker_thread.h"
+
+#include "app/shell/queued_wait.h"
 
 #include "objects/device_type.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QTimerEvent>
 #include <QVariant>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -334,6 +342,129 @@ TEST(ManualSetupWorker, AlignmentStepRunsTheLiveIntensityUntilStopped)
     m.worker.setTask(TaskEnum::UPDATE_STARTUP_TIME);
     m.worker.startTask();
     EXPECT_EQ(times, (std::vector<std::pair<int, int>>{{0, -1}, {0, 0}}));
+}
+
+// The alignment step's live intensity: a 500 ms timer whose ticks each read the device's newest
+// intensity, until stopTask. The ticks are handed to the worker here, so no time passes.
+TEST(ManualSetupWorker, LiveIntensityTicksDeliverTheDevicesIntensityUntilStopped)
+{
+    ManualRig m;
+    constexpr uint16_t kNewestIntensity = 2375;
+    auto& server = m.rig.server();
+    if (!server.value(kNewestIntensity))
+        server.define({kNewestIntensity, 4, Sim::RoleBits::Technician | Sim::RoleBits::Manufacturer, 0});
+    const auto refuse = std::make_shared<std::atomic<bool>>(false);
+    server.setReadHook(kNewestIntensity, [refuse](uint16_t) { return refuse->load() ? uint8_t{11} : uint8_t{0}; });
+    const auto deviceIntensity = [&server](uint32_t value) {
+        ASSERT_TRUE(server.setValue(kNewestIntensity, {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                                                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)}));
+    };
+    std::vector<int> shown;
+    QObject::connect(&m.worker, &ManualSetupWorker::currentIntensityChanged, [&](int value) { shown.push_back(value); });
+
+    m.worker.setTask(TaskEnum::IMPROVE_ADJUSTMENT);
+    m.worker.startTask();
+    const auto timers = QAbstractEventDispatcher::instance()->registeredTimers(&m.worker);
+    ASSERT_EQ(timers.size(), 1);
+    EXPECT_EQ(timers.front().interval, 500);
+    const int timerId = timers.front().timerId;
+    const auto tick = [&m](int id) {
+        QTimerEvent event(id);
+        QCoreApplication::sendEvent(&m.worker, &event);
+    };
+
+    deviceIntensity(1234);
+    tick(timerId);
+    deviceIntensity(4321);
+    *refuse = true; // a tick whose read fails shows nothing
+    tick(timerId);
+    *refuse = false;
+    deviceIntensity(5555);
+    tick(timerId);
+    tick(timerId + 1); // not the live-intensity timer
+    EXPECT_EQ(shown, (std::vector<int>{1234, 5555}));
+
+    m.worker.stopTask();
+    EXPECT_TRUE(QAbstractEventDispatcher::instance()->registeredTimers(&m.worker).isEmpty());
+    deviceIntensity(999);
+    tick(timerId);
+    EXPECT_EQ(shown.size(), 2u);
+}
+
+// What the worker reports, taken in the worker thread under the test's own lock, so that the
+// thread sanitizer sees every hand-over (it cannot see the locks inside Qt's event queues).
+class ThreadReports {
+public:
+    void add(std::function<void(ThreadReports&)> change)
+    {
+        std::lock_guard lock(m_mutex);
+        change(*this);
+    }
+    template <typename Value>
+    Value read(Value ThreadReports::*member) const
+    {
+        std::lock_guard lock(m_mutex);
+        return this->*member;
+    }
+
+    std::vector<TaskEnum::Task> started;
+    std::vector<float> progress;
+    std::vector<TransferResult> results;
+    bool destroyed = false;
+
+private:
+    mutable std::mutex m_mutex;
+};
+
+// The transfer as the handler runs it: the worker in the shared worker thread, its steps posted
+// there, the records handed over between the threads.
+TEST(ManualSetupWorker, TransferInTheSharedWorkerThread)
+{
+    WorkerThread::create();
+    AutoSetupRig rig;
+    FakeWaits waits;
+    ThreadReports reports;
+    auto* worker = new ManualSetupWorker(rig.master());
+    worker->setSleep(waits.sleep());
+    worker->setActiveRange(kRange);
+    worker->setDeviceType(0x0011723061112000ull);
+    QObject::connect(
+        worker, &ManualSetupWorker::taskStarted, worker,
+        [&reports](TaskEnum::Task t) { reports.add([t](ThreadReports& r) { r.started.push_back(t); }); }, Qt::DirectConnection);
+    QObject::connect(
+        worker, &ManualSetupWorker::transferProgress, worker,
+        [&reports](float p) { reports.add([p](ThreadReports& r) { r.progress.push_back(p); }); }, Qt::DirectConnection);
+    QObject::connect(
+        worker, &ManualSetupWorker::transferError, worker,
+        [&reports](TransferResult t) { reports.add([t](ThreadReports& r) { r.results.push_back(t); }); }, Qt::DirectConnection);
+    QObject::connect(
+        worker, &QObject::destroyed, [&reports] { reports.add([](ThreadReports& r) { r.destroyed = true; }); });
+    WorkerThread::adopt(worker);
+    ASSERT_EQ(worker->thread(), WorkerThread::thread());
+
+    // A step read first, so that the record holds the device's values.
+    worker->setTask(TaskEnum::SET_FFDT);
+    QMetaObject::invokeMethod(worker, "startTask", Qt::QueuedConnection);
+    ASSERT_TRUE(QueuedWait::waitUntil([&] { return reports.read(&ThreadReports::started).size() == 1; }));
+    const auto proposed = threeAndTwo(worker->currentSettings());
+
+    worker->setProposedSettings(proposed);
+    worker->setTask(TaskEnum::WRITE_SETTINGS);
+    QMetaObject::invokeMethod(worker, "startTask", Qt::QueuedConnection);
+    ASSERT_TRUE(QueuedWait::waitUntil([&] { return !reports.read(&ThreadReports::results).empty(); }));
+    EXPECT_EQ(reports.read(&ThreadReports::results), std::vector<TransferResult>{TransferResult::Success});
+    EXPECT_EQ(reports.read(&ThreadReports::started),
+              (std::vector<TaskEnum::Task>{TaskEnum::SET_FFDT, TaskEnum::WRITE_SETTINGS}));
+    const auto progress = reports.read(&ThreadReports::progress);
+    ASSERT_EQ(progress.size(), 13u);
+    EXPECT_EQ(progress[1], 10.0f);
+    EXPECT_EQ(rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1), proposed.ranges[kRange].ffdt);
+    EXPECT_EQ(rig.server().executions(ManualSetupWorker::SaveParameterFunction), 1u);
+
+    // Shut down and destroyed in its own thread, before the simulated device goes.
+    WorkerThread::requestShutdown(worker);
+    worker->deleteLater();
+    ASSERT_TRUE(QueuedWait::waitUntil([&] { return reports.read(&ThreadReports::destroyed); }));
 }
 
 // The step value: the filter number wraps with its byte, the block hysteresis is signed, and
