@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -41,57 +40,6 @@ Sim::DeviceProfile accessProfile()
     profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
     return profile;
 }
-
-// Every debug line and hub log message while it lives, from any thread.
-class AccessLogCapture {
-public:
-    explicit AccessLogCapture(DeviceInteractionHandler& hub)
-    {
-        {
-            std::lock_guard lock(mutex());
-            lines().clear();
-        }
-        m_previous = qInstallMessageHandler(&AccessLogCapture::handle);
-        m_connection = QObject::connect(
-            &hub, &DeviceInteractionHandler::newLogMessage, &hub, [](QString message) { keep(message); },
-            Qt::DirectConnection);
-    }
-    ~AccessLogCapture()
-    {
-        QObject::disconnect(m_connection);
-        qInstallMessageHandler(m_previous);
-    }
-    static bool contains(const QString& text)
-    {
-        std::lock_guard lock(mutex());
-        return std::any_of(lines().begin(), lines().end(), [&](const QString& line) { return line.contains(text); });
-    }
-    static size_t size()
-    {
-        std::lock_guard lock(mutex());
-        return lines().size();
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message) { keep(message); }
-    static void keep(const QString& message)
-    {
-        std::lock_guard lock(mutex());
-        lines().push_back(message);
-    }
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<QString>& lines()
-    {
-        static std::vector<QString> l;
-        return l;
-    }
-    QtMessageHandler m_previous = nullptr;
-    QMetaObject::Connection m_connection;
-};
 
 struct AccessSession {
     AccessSession()
@@ -229,7 +177,7 @@ TEST(DeviceInteractionHubAccess, AccessSettingsAreReadSavedAndResetOnTheDevice)
     // The technician opened to everybody, a new safety-expert and administrator password,
     // Bluetooth off.
     QSignalSpy saved(&hub, &DeviceInteractionHandler::nonSecureUserSettingsSaved);
-    std::optional<AccessLogCapture> capture(std::in_place, hub);
+    std::optional<HubSessionTest::HubLogCapture> capture(std::in_place, hub);
     hub.saveAccessSettings(false, true, QString(), QStringLiteral("Expert-pw-2"), QStringLiteral("Adm1n-Access-32"),
                            false);
     ASSERT_TRUE(eventually([&] { return saved.count() == 1; }));
@@ -275,11 +223,11 @@ TEST(DeviceInteractionHubAccess, AccessSettingsAreReadSavedAndResetOnTheDevice)
     EXPECT_FALSE(users.user(1)->hasPassword("Technician-pw-2"));
     users.setFaults({});
     ConnectionStageTest::settle();
-    capture.reset();
     // The new passwords went to the device and nowhere else.
-    EXPECT_GT(AccessLogCapture::size(), 0u) << "the capture heard the session";
+    EXPECT_GT(capture->size(), 0) << "the capture heard the session";
     for (const char* secret : {"Expert-pw-2", "Adm1n-Access-32", "Technician-pw-2"})
-        EXPECT_FALSE(AccessLogCapture::contains(QString::fromLatin1(secret))) << secret;
+        EXPECT_FALSE(capture->containsText(QString::fromLatin1(secret))) << secret;
+    capture.reset();
 
     // The reset puts the device's security settings back.
     QSignalSpy reset(&hub, &DeviceInteractionHandler::accessSettingsReset);

@@ -85,42 +85,6 @@ DeviceInteractionTask overLink(const DeviceInteractionTask& task, Vexa::Connecti
     return copy;
 }
 
-// Every debug line written while it lives.
-class DebugCapture {
-public:
-    DebugCapture()
-    {
-        std::lock_guard lock(mutex());
-        lines().clear();
-        m_previous = qInstallMessageHandler(&DebugCapture::handle);
-    }
-    ~DebugCapture() { qInstallMessageHandler(m_previous); }
-
-    static std::vector<QString> captured()
-    {
-        std::lock_guard lock(mutex());
-        return lines();
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext&, const QString& message)
-    {
-        std::lock_guard lock(mutex());
-        lines().push_back(message);
-    }
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static std::vector<QString>& lines()
-    {
-        static std::vector<QString> l;
-        return l;
-    }
-    QtMessageHandler m_previous = nullptr;
-};
-
 bool anyContains(const std::vector<QString>& lines, const QString& text)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const QString& line) { return line.contains(text); });
@@ -296,7 +260,7 @@ TEST(DeviceInteractionHubTest, ALinkDropGivesOneConnectionLostThenOneReconnected
 TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
 {
     using ConnectionStageTest::eventually;
-    DebugCapture debugLines;
+    LogCapture debugLines;
     HubStage stage(withoutAnonymousTechnician());
     const DeviceInteractionTask task = stage.connect(false);
     ASSERT_TRUE(task.valid());
@@ -348,9 +312,8 @@ TEST(DeviceInteractionHubTest, TechnicianLoginOverUsbThroughTheAccountQuestion)
     endSession(hub);
     std::lock_guard lock(logMutex);
     EXPECT_FALSE(anyContains(logMessages, QString::fromLatin1(kSecretPin)));
-    const std::vector<QString> debugOutput = DebugCapture::captured();
-    EXPECT_FALSE(debugOutput.empty());
-    EXPECT_FALSE(anyContains(debugOutput, QString::fromLatin1(kSecretPin)));
+    EXPECT_FALSE(debugLines.lines().isEmpty());
+    EXPECT_FALSE(debugLines.containsText(QString::fromLatin1(kSecretPin)));
 }
 
 TEST(DeviceInteractionHubTest, AnExpiredSessionLogsTheTechnicianInAgain)
@@ -369,7 +332,7 @@ TEST(DeviceInteractionHubTest, AnExpiredSessionLogsTheTechnicianInAgain)
     ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
     const uint64_t loginsBefore = stage.monitor.rig->loginServer->successfulLogins();
 
-    DebugCapture debugLines;
+    LogCapture debugLines;
     stage.monitor.rig->expireSession();
     const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
     std::thread reader([&] { hub.requestService()->read({range}); });
@@ -378,7 +341,7 @@ TEST(DeviceInteractionHubTest, AnExpiredSessionLogsTheTechnicianInAgain)
 
     // The hub logs the same account in again: the logout first, then the login's question.
     ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
-    EXPECT_TRUE(anyContains(DebugCapture::captured(), QStringLiteral("relogin as \"Technician\"")));
+    EXPECT_TRUE(debugLines.containsText(QStringLiteral("relogin as \"Technician\"")));
     accountAsked.answer(hub, QString::fromLatin1(kSecretPin));
     ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
     EXPECT_EQ(hub.userName(), QStringLiteral("Technician"));

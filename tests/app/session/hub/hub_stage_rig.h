@@ -7,6 +7,7 @@
 
 #include "session/connection/connection_worker.h"
 
+#include "support/log_capture.h"
 #include "sim/login_server.h"
 #include "sim/object_server.h"
 
@@ -16,11 +17,14 @@
 #include <QDir>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 namespace HubSessionTest {
@@ -112,5 +116,41 @@ inline QString jqField(const QString& file, const QString& field)
         return QStringLiteral("<jq failed>");
     return QString::fromUtf8(jq.readAllStandardOutput()).trimmed();
 }
+
+// Every debug line and every log message of the hub while it lives, from any thread.
+class HubLogCapture {
+public:
+    explicit HubLogCapture(DeviceInteractionHandler& hub)
+    {
+        m_connection = QObject::connect(
+            &hub, &DeviceInteractionHandler::newLogMessage, &hub,
+            [this](QString message) {
+                std::lock_guard lock(m_mutex);
+                m_messages.append(message);
+            },
+            Qt::DirectConnection);
+    }
+    ~HubLogCapture() { QObject::disconnect(m_connection); }
+    HubLogCapture(const HubLogCapture&) = delete;
+    HubLogCapture& operator=(const HubLogCapture&) = delete;
+
+    qsizetype size() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_debug.lines().size() + m_messages.size();
+    }
+    bool containsText(const QString& text) const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_debug.containsText(text)
+            || std::any_of(m_messages.begin(), m_messages.end(), [&](const QString& line) { return line.contains(text); });
+    }
+
+private:
+    LogCapture m_debug;
+    mutable std::mutex m_mutex;
+    QStringList m_messages;
+    QMetaObject::Connection m_connection;
+};
 
 } // namespace HubSessionTest
