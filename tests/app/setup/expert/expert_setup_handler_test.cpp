@@ -337,6 +337,33 @@ TEST(ExpertSetupHandler, LinkDropWhileWritingRepeatsTheWritePhaseFromTheFirstPar
     EXPECT_NE(s.handler.transferCheckSumReadBack(), SetupUtils::checksumText(std::nullopt));
 }
 
+// Section 1 keeps the old filter whatever is written there: the verification finds the
+// difference, which is final: no second attempt and no read-back of the whole record.
+TEST(ExpertSetupHandler, AValueReadBackDifferentlyEndsWithReadBackError)
+{
+    ExpertScreen s;
+    s.seed(SafetyParamId::FilterUV, 0, 7);
+    ASSERT_TRUE(s.read());
+    const auto before = s.handler.currentSettings().ranges[0];
+    s.waits.onWait([&s](size_t n) {
+        if (n == 2) { // section 1 is written; the device falls back before the verification
+            SafetyDataMap map;
+            map.setSection(Section::Section1);
+            const auto id = map.id(SafetyParamId::FilterUV);
+            for (const int controller : {1, 2})
+                s.session.device->withController(controller,
+                                                 [&](Sim::SafetyController& c) { c.memory().pokeValue(id.address, 7, id.size); });
+        }
+    });
+    s.handler.setFilter(0, 3, before.filterIndexIR + 1, before.uiWeight);
+    ASSERT_EQ(s.write(), TransferResult::ReadBackError);
+    EXPECT_EQ(s.handler.workerError(), transferResultText(TransferResult::ReadBackError));
+    EXPECT_EQ(s.transferProgress, (std::vector<float>{0, 34, 67}));
+    EXPECT_EQ(s.waits.waits(), (std::vector<int64_t>{1900, 1900}));
+    EXPECT_FLOAT_EQ(s.handler.readBackProgress(), 0.0f);
+    EXPECT_EQ(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(std::nullopt));
+}
+
 // A link that stays down: the wait for it is bounded, and the write ends as a failure with a
 // text, without a second attempt or a read-back.
 TEST(ExpertSetupHandler, LinkThatStaysDownEndsTheWriteBounded)
