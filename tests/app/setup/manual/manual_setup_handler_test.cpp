@@ -4,10 +4,12 @@
 // summary of the changes, and the release of running workers.
 
 #include "../auto/auto_setup_rig.h"
+#include "../../data/history_folders.h"
 
 #include "data/live/data_poll_worker.h"
 #include "data/live/startup_time_estimate.h"
 #include "data/parameters/parameter_list_model.h"
+#include "data/recording_file.h"
 #include "setup/manual/manual_setup_handler.h"
 #include "setup/manual/manual_setup_steps.h"
 #include "setup/manual/manual_setup_task.h"
@@ -15,9 +17,15 @@
 #include "shell/framework/task_enum.h"
 #include "shell/framework/worker_thread.h"
 
+#include "objects/plot_variables.h"
 #include "objects/user_roles.h"
 
+#include "sim/live_segments.h"
+#include "sim/sim_clock.h"
+
 #include <QPointer>
+#include <QProcess>
+#include <QUuid>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -261,6 +269,8 @@ class AssistedScreen {
 public:
     AssistedScreen()
     {
+        // The handler's data-poll worker keeps its part files below the test's own folders.
+        TestFolders::applicationData();
         WorkerThread::create();
         handler.setWorkerSleep(waits.sleep());
         QObject::connect(&handler, &BaseHandler::nextTask, &handler, [this](QVariant v) {
@@ -311,7 +321,7 @@ TEST(ManualSetupHandler, OnlyTheAlignmentStepRunsThenBasisDataThenFinish)
     screen.init();
     ASSERT_TRUE(handler.isInitialized());
     EXPECT_EQ(handler.subTaskList().size(), Steps::Count);
-    // The simulated user is no Safety Expert.
+    // The session's user is no Safety Expert.
     EXPECT_TRUE(handler.subTaskList().at(Steps::SetFFDT).isEmpty());
 
     handler.start();
@@ -384,7 +394,10 @@ TEST(ManualSetupHandler, TickingTheFilterAsksForItsCompanionSteps)
     H& handler = screen.handler;
     // The screen ticks the boxes it is asked to tick, which selects them in turn.
     QObject::connect(&handler, &H::subTaskSelected, &handler, &H::selectSubTask);
+    // The roles the session learned at the login decide the FFDT step.
+    screen.rig.session.client->setActiveRoles(UserManagement::Roles(kTechnician | kSafetyExpert));
     screen.init();
+    EXPECT_FALSE(handler.subTaskList().at(Steps::SetFFDT).isEmpty());
     handler.selectSubTask(H::Filter, true);
     EXPECT_TRUE(handler.subTaskIsSelected(H::UIWeight));
     EXPECT_TRUE(handler.subTaskIsSelected(H::OffThresholds));
@@ -419,6 +432,79 @@ TEST(ManualSetupHandler, InitAgainReleasesRunningWorkersInTheirThread)
     EXPECT_TRUE(QTest::qWaitFor([&] { return oldWorker.isNull() && oldPoll.isNull(); }, 20000));
     EXPECT_EQ(deletedInGuiThread.load(), 0);
     EXPECT_EQ(handler.currentTask(), -1);
+}
+
+// The hub records the live plot while the assisted setup measures the flame through its own
+// data-poll worker on the same session: the hub's recording keeps every sample, 10 ms apart,
+// and the measurement reaches the auto-learn list.
+TEST(ManualSetupHandler, MeasurementBesideTheHubsRecordingLeavesBothComplete)
+{
+    TestFolders::freshRecordingFolder();
+    AssistedScreen screen;
+    H& handler = screen.handler;
+    auto segments = std::make_shared<Sim::LiveSegments>(std::make_shared<Sim::SystemClock>());
+    segments->attachTo(screen.rig.server());
+
+    auto* hub = new DataPollWorker(screen.rig.master());
+    WorkerThread::adopt(hub);
+    hub->setDeviceType(kFullType);
+    hub->setPlotVariables(Parameter::Plot::Intensity);
+    QObject gui;
+    size_t hubSamples = 0;
+    bool hubStarted = false, hubStopped = false, hubShut = false;
+    std::optional<Result> saved;
+    QObject::connect(hub, &DataPollWorker::newPlotData, &gui, [&](Time::Point, QList<double>) { ++hubSamples; });
+    QObject::connect(hub, &DataPollWorker::hasStarted, &gui, [&] { hubStarted = true; });
+    QObject::connect(hub, &DataPollWorker::hasStopped, &gui, [&] { hubStopped = true; });
+    QObject::connect(hub, &DataPollWorker::recordingIsSaved, &gui, [&](Result result) { saved = result; });
+    QObject::connect(hub, &DataPollWorker::hasShutdown, &gui, [&] { hubShut = true; });
+    QMetaObject::invokeMethod(hub, &DataPollWorker::plotPollStart, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hubStarted && hubSamples >= 20; }, 20000));
+
+    screen.init();
+    handler.startNewFlameMeasurement();
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return std::count(screen.announced.begin(), screen.announced.end(), T::MANUAL_WAIT_FLAME_MEASUREMENT) == 1;
+    }, 20000));
+    Sim::LiveMeasurement::Sample flame;
+    flame.uv.fill(3000);
+    screen.rig.measurement->addSample(flame);
+    const size_t during = hubSamples;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hubSamples >= during + 30; }, 20000));
+    QSignalSpy added(&handler, &H::autoLearnDataAdded);
+    handler.stopNewMeasurement(QStringLiteral("burner 1"));
+    ASSERT_TRUE(added.wait(20000));
+    ASSERT_EQ(handler.autoLearnListModel()->rowCount(), 1);
+    EXPECT_TRUE(handler.autoLearnListModel()->entries().front().data.flame.valid);
+
+    const size_t after = hubSamples;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hubSamples >= after + 20; }, 20000));
+    QMetaObject::invokeMethod(hub, &DataPollWorker::plotPollStop, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hubStopped; }, 20000));
+    const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+    hub->setRecordingInfo(QString::fromStdString(id), QStringLiteral("hub"), QStringLiteral("device-1"));
+    QMetaObject::invokeMethod(hub, &DataPollWorker::saveRecording, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saved.has_value(); }, 20000));
+    EXPECT_TRUE(saved->ok());
+    EXPECT_EQ(hub->lostSegments(), 0u);
+
+    // Python's csv module: one row per sample the plot received, each 10 ms after the one before.
+    const QString script = QStringLiteral(
+        "import csv, sys, datetime\n"
+        "rows = list(csv.reader(open(sys.argv[1], newline=''), delimiter=';'))\n"
+        "t = [datetime.datetime.strptime(r[0], '%Y-%m-%d %H:%M:%S.%f') for r in rows[1:]]\n"
+        "steps = {int((b - a).total_seconds() * 1000) for a, b in zip(t, t[1:])}\n"
+        "print(len(rows) - 1, ' '.join(str(s) for s in sorted(steps)))\n");
+    QProcess python;
+    python.start(QStringLiteral(KIVO_PYTHON),
+                 {QStringLiteral("-c"), script, QString::fromStdString(*RecordingFile::fileName(id) + ".csv")});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(), QStringLiteral("%1 10").arg(hubSamples));
+
+    QMetaObject::invokeMethod(hub, &DataPollWorker::shutdown, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hubShut; }, 20000));
+    hub->deleteLater();
 }
 
 } // namespace ManualSetupHandlerTest
