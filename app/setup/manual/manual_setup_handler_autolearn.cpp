@@ -123,9 +123,10 @@ void ManualSetupHandler::stopNewMeasurement(QString measurementName)
     if (!m_dataPollWorker)
         return;
     QObject::disconnect(m_measurementStopped);
-    m_measurementStopped = connect(m_dataPollWorker, &DataPollWorker::hasStopped, this, [this, measurementName] {
+    DataPollWorker* worker = m_dataPollWorker;
+    m_measurementStopped = connect(worker, &DataPollWorker::hasStopped, this, [this, worker, measurementName] {
         QObject::disconnect(m_measurementStopped);
-        const auto data = m_dataPollWorker->autoLearnData();
+        const auto data = worker->autoLearnData();
         if (!data)
             return;
         AutoLearn::Data named = *data;
