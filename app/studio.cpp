@@ -16,6 +16,7 @@
 #include "session/hub/service_task.h"
 #include "setup/auto/auto_setup_handler.h"
 #include "setup/expert/expert_setup_handler.h"
+#include "setup/manual/manual_setup_handler.h"
 #include "session/firmware/firmware_update_handler.h"
 #include "session/users/user_management_handler.h"
 #include "setup/autolearn_algorithm.h"
@@ -164,6 +165,8 @@ void registerStudioTypes()
     registerAutoSetupTypes();
     qmlRegisterType<AutoSetupHandler>("Handler.AutoSetup", 1, 0, "AutoSetupHandler");
     qmlRegisterType<ExpertSetupHandler>("Handler.ExpertSetup", 1, 0, "ExpertSetupHandler");
+    registerManualSetupTypes();
+    qmlRegisterType<ManualSetupHandler>("Handler.ManualSetup", 1, 0, "ManualSetupHandler");
     qmlRegisterType<AutoLearnListModel>("Kivo.Models", 1, 0, "AutoLearnListModel");
 
     qmlRegisterType<SortFilterModel>("Kivo.Models", 1, 0, "SortFilterModel");

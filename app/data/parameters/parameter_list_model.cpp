@@ -9,7 +9,6 @@ namespace {
 
 constexpr uint32_t kListReadWrite = ParameterListModel::IsReadable | ParameterListModel::IsWritable;
 constexpr uint32_t kListReadOnly = ParameterListModel::IsReadable;
-constexpr int kListBlankRows = 35;
 
 ParameterListModel::Entry blankListEntry()
 {
@@ -330,9 +329,86 @@ void ParameterListModel::setParameterSet(const ParameterFile& set)
     m_sourceUUID = QString::fromStdString(set.id());
 }
 
-void ParameterListModel::resetRows(const SafetyParameters::All&, const SafetyParameters::All&, uint64_t)
+void ParameterListModel::resetRows(const SafetyParameters::All& previous, const SafetyParameters::All& updated,
+                                   uint64_t deviceTypeCode)
 {
-    replaceRows(std::vector<Entry>(kListBlankRows, blankListEntry()));
+    Parameter::Naming naming;
+    std::vector<Entry> rows;
+    // One row per setting that differs, shown with its old and new value whatever range the
+    // list selects: a flat summary of what is about to be written.
+    const auto addRow = [&rows](QString category, QString name, const char* type, const QVariant& oldValue,
+                                const QVariant& newValue) {
+        if (oldValue == newValue)
+            return;
+        Entry entry = blankListEntry();
+        entry.category = std::move(category);
+        entry.displayName = std::move(name);
+        entry.displayType = QString::fromLatin1(type);
+        entry.accessRights = kListReadOnly;
+        entry.values[0] = {oldValue, newValue};
+        rows.push_back(std::move(entry));
+    };
+    const auto safety = [&](QString category, SafetyParamId id, const char* type, const QVariant& oldValue,
+                            const QVariant& newValue) {
+        addRow(std::move(category), naming.safetyParameterName(id), type, oldValue, newValue);
+    };
+    const auto number = [](auto value) { return QVariant(static_cast<qlonglong>(value)); };
+
+    FlameMonitor::DeviceType type(deviceTypeCode);
+    const int ranges = deviceTypeCode != 0 ? type.numberOfRanges() : SafetyParameters::RangeCount;
+    for (int r = 0; r < ranges && r < SafetyParameters::RangeCount; ++r) {
+        const auto& a = previous.ranges[static_cast<size_t>(r)];
+        const auto& b = updated.ranges[static_cast<size_t>(r)];
+        const QString category = naming.groupName(ParameterFile::SafetyRangeA << r);
+        safety(category, SafetyParamId::IntensityThreshold, "u32", number(a.thresholds.intensityThreshold()),
+               number(b.thresholds.intensityThreshold()));
+        safety(category, SafetyParamId::FilterUV, "u8", number(a.filterIndexUV + 1), number(b.filterIndexUV + 1));
+        safety(category, SafetyParamId::FilterIR, "u8", number(a.filterIndexIR + 1), number(b.filterIndexIR + 1));
+        safety(category, SafetyParamId::WeightUV, "u8", number(a.uiWeight), number(b.uiWeight));
+        safety(category, SafetyParamId::FFDT, "u16", number(a.ffdt), number(b.ffdt));
+        safety(category, SafetyParamId::TurnOnTime, "u16", number(a.switchOnTime), number(b.switchOnTime));
+        safety(category, SafetyParamId::TurnOnStability, "u8", number(a.switchOnStability), number(b.switchOnStability));
+        safety(category, SafetyParamId::IntensityThresholdHysteresis, "u8", number(a.thresholds.intensityHysteresis()),
+               number(b.thresholds.intensityHysteresis()));
+        safety(category, SafetyParamId::BlockIntensityThreshold, "u16", number(a.thresholds.blockThreshold()),
+               number(b.thresholds.blockThreshold()));
+        safety(category, SafetyParamId::BlockIntensityHysteresis, "i16",
+               number(static_cast<int16_t>(a.thresholds.blockHysteresis())),
+               number(static_cast<int16_t>(b.thresholds.blockHysteresis())));
+    }
+    const QString independent = naming.groupName(ParameterFile::SafetyRangeIndependent);
+    safety(independent, SafetyParamId::KivoTime, "u32", number(previous.maxSingleChannelTime),
+           number(updated.maxSingleChannelTime));
+    safety(independent, SafetyParamId::ErrorDisposalConf, "u8", number(previous.errorDisposalConf),
+           number(updated.errorDisposalConf));
+    safety(independent, SafetyParamId::NonVolatileLockOut, "u8", number(previous.nonVolatileLockout),
+           number(updated.nonVolatileLockout));
+    safety(independent, SafetyParamId::HarmonicTestDisable, "u8", number(previous.harmonicTestMode),
+           number(updated.harmonicTestMode));
+
+    // The ordinary device settings the setups write: variable and current outputs.
+    const QString outputs = naming.groupName(ParameterFile::CurrentOutputSettings);
+    const auto object = [&](uint16_t id, const char* type, const QVariant& oldValue, const QVariant& newValue) {
+        addRow(outputs, naming.parameterName(id), type, oldValue, newValue);
+    };
+    constexpr std::array<uint16_t, SafetyParameters::VariableOutputCount> variableIds{521, 553, 585, 617};
+    constexpr std::array<uint16_t, SafetyParameters::VariableOutputCount> rangeStartIds{531, 563, 595, 627};
+    constexpr std::array<uint16_t, SafetyParameters::VariableOutputCount> rangeEndIds{533, 565, 597, 629};
+    for (size_t i = 0; i < SafetyParameters::VariableOutputCount; ++i) {
+        object(variableIds[i], "u16", number(previous.outputVariable[i]), number(updated.outputVariable[i]));
+        object(rangeStartIds[i], "f32", QVariant(previous.outputRange[i].min), QVariant(updated.outputRange[i].min));
+        object(rangeEndIds[i], "f32", QVariant(previous.outputRange[i].max), QVariant(updated.outputRange[i].max));
+    }
+    constexpr std::array<uint16_t, SafetyParameters::CurrentOutputCount> errorCurrentIds{778, 837};
+    constexpr std::array<uint16_t, SafetyParameters::CurrentOutputCount> failureInfoIds{780, 839};
+    for (size_t i = 0; i < SafetyParameters::CurrentOutputCount; ++i) {
+        object(errorCurrentIds[i], "f32", QVariant(previous.outputErrorCurrent[i]), QVariant(updated.outputErrorCurrent[i]));
+        object(failureInfoIds[i], "u16", number(previous.failureInfoSetup[i]), number(updated.failureInfoSetup[i]));
+    }
+    object(2080, "u16", number(previous.currentRange), number(updated.currentRange));
+
+    replaceRows(std::move(rows));
+    m_selectedRange = FlameMonitor::Range::A;
     m_sourceUUID.clear();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The table of device parameters the screens show as a sectioned list of name, old value and
 // new value: the developer screen's service parameters (initDevParams) and error counters
-// (initErrorCountParams), a stored parameter set (setParameterSet) and the blank rows of the
-// assisted setup's finish step (resetRows).
+// (initErrorCountParams), a stored parameter set (setParameterSet) and, for the
+// assisted setup's finish step, the changes about to be written (resetRows).
 //
 // Every row holds four old/new value pairs, one per measuring range. A range-dependent safety
 // parameter shows the pair of the selected range, every other row the pair of slot 0
@@ -104,7 +104,9 @@ public:
     Q_INVOKABLE void selectRange(int range);
 
     void setParameterSet(const ParameterFile& set);
-    // 35 blank rows; the records and the type code are not read.
+    // The changes from previous to updated, one row per setting that differs (old and new
+    // value in the row, whatever range is selected): the safety settings of the ranges the
+    // device type has (all four for type 0), the range-independent ones and the outputs.
     void resetRows(const SafetyParameters::All& previous, const SafetyParameters::All& updated, uint64_t deviceTypeCode);
 
     ParameterKey parameterKey(int row) const;

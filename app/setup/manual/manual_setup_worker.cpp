@@ -441,10 +441,20 @@ Result ManualSetupWorker::writeFFDT()
     return result;
 }
 
+void ManualSetupWorker::setStartupSamples(std::vector<IntensityReader::Sample> samples)
+{
+    QMutexLocker lock(&m_recordMutex);
+    m_startupSamples = std::move(samples);
+}
+
 int ManualSetupWorker::startupEvaluation() const
 {
-    // No start-up measurement is held here: the handler evaluates its live samples itself.
-    return static_cast<int>(SetupUtils::estimateStartupTime(IntensityThresholds{}, 0, 0, {}));
+    // The burner start in the live samples the handler collected, judged with the active
+    // range's thresholds and switch-on window as the device holds them.
+    QMutexLocker lock(&m_recordMutex);
+    const SafetyParameters::RangeSettings& range = m_currentSettings.ranges[m_activeRange.load() % SafetyParameters::RangeCount];
+    return static_cast<int>(SetupUtils::estimateStartupTime(range.thresholds, range.switchOnTime, range.switchOnStability,
+                                                            m_startupSamples));
 }
 
 void ManualSetupWorker::startLiveIntensity()

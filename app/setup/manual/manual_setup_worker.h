@@ -24,6 +24,7 @@
 #include "shell/framework/base_worker.h"
 #include "shell/framework/task_enum.h"
 
+#include "data/live/intensity_reader.h"
 #include "link/result.h"
 
 #include <QMutex>
@@ -34,8 +35,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
-class IntensityReader;
 class SafetyMaster;
 
 namespace Vexa {
@@ -65,6 +66,9 @@ public:
     void setTask(TaskEnum::Task task);
     TaskEnum::Task task() const;
     void setProposedSettings(const SafetyParameters::All& settings);
+    // The live samples the start-up tasks evaluate (intensity and block intensity, 10 ms
+    // apart), handed in by the handler before it posts such a task.
+    void setStartupSamples(std::vector<IntensityReader::Sample> samples);
     // Waits of the worker, replaceable so that tests run on a fake clock.
     void setSleep(std::function<void(std::chrono::milliseconds)> sleep) { m_sleep = std::move(sleep); }
 
@@ -148,6 +152,7 @@ private:
     SafetyParameters::All m_proposedSettings;
     std::shared_ptr<AutoLearn::Data> m_basisLearnData;
     std::shared_ptr<FilterData> m_filterData;
+    std::vector<IntensityReader::Sample> m_startupSamples;
     int m_baseStartupTime = -1;
     int m_newStartupTime = -1;
     std::function<void(std::chrono::milliseconds)> m_sleep;

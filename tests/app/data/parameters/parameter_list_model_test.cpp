@@ -179,8 +179,14 @@ TEST(ParameterListModel, AStoredSetGivesOneRowPerEntryAnd16PerFilter)
     EXPECT_EQ(text(model, 35, Model::OldValue), "7");
     EXPECT_EQ(text(model, 35, Model::NewValue), "9");
 
+    // Equal records: nothing to write, no rows.
     model.resetRows({}, {}, 0);
-    EXPECT_EQ(model.rowCount(), 35);
+    EXPECT_EQ(model.rowCount(), 0);
+    SafetyParameters::All changed;
+    changed.ranges[0].ffdt = 12;
+    model.resetRows({}, changed, 0);
+    ASSERT_EQ(model.rowCount(), 1);
+    EXPECT_EQ(text(model, 0, Model::NewValue), "12");
     EXPECT_TRUE(model.sourceUUID().isEmpty());
     EXPECT_EQ(model.parameterKey(0).index(), 0u);
     EXPECT_TRUE(check.findings().isEmpty()) << check.findings().toStdString();

@@ -319,7 +319,7 @@ TEST(ManualSetupWorker, ThresholdStepsReadOncePerWorkerOnAFourRangeDevice)
 }
 
 // The alignment step reads the threshold and runs the live intensity until it is stopped; the
-// start-up steps evaluate an empty sequence.
+// start-up steps without live samples give 0.
 TEST(ManualSetupWorker, AlignmentStepRunsTheLiveIntensityUntilStopped)
 {
     ManualRig m;
@@ -465,6 +465,30 @@ TEST(ManualSetupWorker, TransferInTheSharedWorkerThread)
     WorkerThread::requestShutdown(worker);
     worker->deleteLater();
     ASSERT_TRUE(QueuedWait::waitUntil([&] { return reports.read(&ThreadReports::destroyed); }));
+}
+
+// The start-up steps judge the live samples handed in with the active range's thresholds and
+// switch-on window as read (the defaults here: both switch-on thresholds 9350, 800 ms, 75 %).
+TEST(ManualSetupWorker, StartupStepsEvaluateTheLiveSamples)
+{
+    const auto burnerStart = [](int highSamples) {
+        std::vector<IntensityReader::Sample> samples;
+        for (int i = 0; i < highSamples + 50; ++i) {
+            const uint32_t value = i < highSamples ? 12000 : 1000;
+            samples.push_back({int64_t{10} * i, static_cast<uint32_t>(i), value, value});
+        }
+        return samples;
+    };
+    ManualSetupWorker worker(nullptr);
+    std::vector<std::pair<int, int>> times;
+    QObject::connect(&worker, &ManualSetupWorker::startupTimesChanged, [&](int b, int n) { times.emplace_back(b, n); });
+    worker.setStartupSamples(burnerStart(150));
+    worker.setTask(TaskEnum::READ_STARTUP_MEASUREMENT);
+    worker.startTask();
+    worker.setStartupSamples(burnerStart(100));
+    worker.setTask(TaskEnum::UPDATE_STARTUP_TIME);
+    worker.startTask();
+    EXPECT_EQ(times, (std::vector<std::pair<int, int>>{{1500, -1}, {1500, 1000}}));
 }
 
 // The step value: the filter number wraps with its byte, the block hysteresis is signed, and
