@@ -275,7 +275,15 @@ Item {
             waitForRendering(window.menu)
             wait(200)
             // The build date changes from build to build.
-            compareScreenshot(window, "main_menu_" + data.tag, [part(window.menu, "mainMenuDate")])
+            const excluded = [part(window.menu, "mainMenuDate")]
+            let shot = TestSupport.checkScreenshot(window, "main_menu_" + data.tag, excluded)
+            // On a starved machine a grab may catch the last frames of the slide; a real
+            // difference stays on a second look.
+            if (!shot.ok && shot.different >= 0) {
+                wait(1500)
+                shot = TestSupport.checkScreenshot(window, "main_menu_" + data.tag, excluded)
+            }
+            verify(shot.ok, shot.message)
         }
     }
 }
