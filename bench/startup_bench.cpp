@@ -1,14 +1,16 @@
 // kivo_studio's start-up to the first frame of its main window: this program starts itself
 // again as the program (kivo_studio's own start-up function, loading "qrc:/main.qml" on the
 // offscreen platform unless QT_QPA_PLATFORM names another), and the child reports through a
-// pipe when its window has swapped its first frame and when the interface document behind the
-// splash has finished loading. The time runs from the process start, so it holds everything a
+// pipe when its window has swapped its first frame, when the interface document behind the
+// splash has finished loading and when the next frame has shown it. The time runs from the process start, so it holds everything a
 // user waits for: loading the libraries, the application object, the worker thread, the QML
 // engine and the window. Each run has a home, settings store and data folders of its own.
 //
 //   BM_StartToFirstFrame             manual time: start to the first frame, with the QML
 //                                    disk cache of an earlier start (the usual start);
 //                                    "interface_ms" start to the end of the interface load,
+//                                    "interface_frame_ms" to the first frame after it (the
+//                                    main stage under the fading splash),
 //                                    "interface_loaded" 1 when it loaded, 0 when it failed
 //   BM_StartToFirstFrameColdCache    the same with an empty cache folder each time (the first
 //                                    start after an installation)
@@ -74,31 +76,42 @@ int runAsProgram(int argc, char** argv, int fd)
             QCoreApplication::exit(2);
             return;
         }
-        // Swapped in the render thread or the GUI thread, depending on the render loop.
-        auto* firstFrame = new std::atomic<bool>(false);
+        // Frames are swapped in the render thread or the GUI thread, depending on the render
+        // loop; the count is the one thing both sides share.
+        auto* frames = new std::atomic<int>(0);
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
-            [fd, firstFrame] {
-                if (!firstFrame->exchange(true))
+            [fd, frames] {
+                if (frames->fetch_add(1) == 0)
                     report(fd, "first-frame\n");
             },
             Qt::DirectConnection);
         auto* poll = new QTimer(&engine);
         auto* clock = new QElapsedTimer;
+        auto* framesAtLoad = new int(-1);
         clock->start();
         QObject::connect(poll, &QTimer::timeout, &engine, [=] {
-            auto* loader = window->findChild<QQuickItem*>(QStringLiteral("appLoader"));
-            const int status = loader ? loader->property("status").toInt() : -1;
-            if (status == kLoaderLoading || !firstFrame->load()) {
-                if (clock->elapsed() > kChildDeadlineMs) {
-                    report(fd, "deadline\n");
-                    QCoreApplication::exit(3);
-                }
+            if (clock->elapsed() > kChildDeadlineMs) {
+                poll->stop();
+                report(fd, "deadline\n");
+                QCoreApplication::exit(3);
                 return;
             }
-            poll->stop();
-            report(fd, status == kLoaderReady ? "interface-loaded\n" : "interface-failed\n");
-            QCoreApplication::quit();
+            if (*framesAtLoad < 0) {
+                auto* loader = window->findChild<QQuickItem*>(QStringLiteral("appLoader"));
+                const int status = loader ? loader->property("status").toInt() : -1;
+                if (status == kLoaderLoading || frames->load() == 0)
+                    return;
+                *framesAtLoad = frames->load();
+                report(fd, status == kLoaderReady ? "interface-loaded\n" : "interface-failed\n");
+                return;
+            }
+            // The first frame that shows the loaded interface (or the failure) behind the splash.
+            if (frames->load() > *framesAtLoad) {
+                poll->stop();
+                report(fd, "interface-frame\n");
+                QCoreApplication::quit();
+            }
         });
         poll->start(1);
     };
@@ -108,6 +121,7 @@ int runAsProgram(int argc, char** argv, int fd)
 struct Launch {
     double firstFrameSeconds = 0;
     double interfaceSeconds = 0;
+    double interfaceFrameSeconds = 0;
     bool interfaceLoaded = false;
 };
 
@@ -181,6 +195,7 @@ std::optional<Launch> launchProgram(const std::string& home, const std::string& 
     Launch launch;
     bool sawFrame = false;
     bool sawInterface = false;
+    bool sawInterfaceFrame = false;
     std::string pending;
     while (true) {
         pollfd waitFor{pipeFds[0], POLLIN, 0};
@@ -202,6 +217,9 @@ std::optional<Launch> launchProgram(const std::string& home, const std::string& 
                 launch.interfaceSeconds = seconds;
                 launch.interfaceLoaded = line == "interface-loaded";
                 sawInterface = true;
+            } else if (line == "interface-frame") {
+                launch.interfaceFrameSeconds = seconds;
+                sawInterfaceFrame = true;
             } else {
                 error = "the program reported " + line;
             }
@@ -210,7 +228,7 @@ std::optional<Launch> launchProgram(const std::string& home, const std::string& 
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!sawFrame || !sawInterface) {
+    if (!sawFrame || !sawInterface || !sawInterfaceFrame) {
         if (error.empty())
             error = "the program ended before its first frame (status " + std::to_string(status) + ")";
         return std::nullopt;
@@ -234,6 +252,7 @@ void runStartups(benchmark::State& state, bool freshCache)
         return;
     }
     double interfaceSeconds = 0;
+    double interfaceFrameSeconds = 0;
     double loaded = 0;
     int run = 0;
     for (auto _ : state) {
@@ -245,12 +264,14 @@ void runStartups(benchmark::State& state, bool freshCache)
         }
         state.SetIterationTime(launch->firstFrameSeconds);
         interfaceSeconds += launch->interfaceSeconds;
+        interfaceFrameSeconds += launch->interfaceFrameSeconds;
         loaded += launch->interfaceLoaded ? 1 : 0;
         if (freshCache)
             QDir(QString::fromStdString(cache)).removeRecursively();
     }
     const double runs = static_cast<double>(state.iterations());
     state.counters["interface_ms"] = 1000.0 * interfaceSeconds / runs;
+    state.counters["interface_frame_ms"] = 1000.0 * interfaceFrameSeconds / runs;
     state.counters["interface_loaded"] = loaded / runs;
 }
 

@@ -194,6 +194,7 @@ CustomPage {
             id: developerToolsSwitch
             objectName: "developerToolsSwitch"
             Layout.fillWidth: true
+            Layout.alignment: Qt.AlignTop
             visible: mainMenuPage.developerExtensions
             checked: false
             text: "Developer Tools"
