@@ -3,6 +3,7 @@
 #include "job_handler.h"
 #include "test_support.h"
 
+#include "shell/startup/build_info.h"
 #include "shell/startup/color_scheme.h"
 #include "shell/startup/symbol_font.h"
 #include "shell/text/translator.h"
@@ -68,6 +69,7 @@ QuickTestSetup::QuickTestSetup()
     QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("orvan.com"));
     QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio"));
+    QCoreApplication::setApplicationVersion(QLatin1String(BuildInfo::kApplicationVersion));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsStore.path());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsStore.path());
