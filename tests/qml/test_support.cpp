@@ -2,6 +2,9 @@
 
 #include "job_handler.h"
 
+#include "session/device_interaction_task.h"
+#include "session/firmware/firmware_update_task.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -86,6 +89,24 @@ QVariantMap TestSupport::mainArguments() const
 QVariant TestSupport::storedSetting(const QString& key) const { return QSettings().value(key); }
 
 QString TestSupport::settingsFile() const { return QSettings().fileName(); }
+
+void TestSupport::storeSetting(const QString& key, const QVariant& value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+void TestSupport::removeSetting(const QString& key)
+{
+    QSettings settings;
+    settings.remove(key);
+    settings.sync();
+}
+
+QVariant TestSupport::emptyDeviceInteractionTask() const { return QVariant::fromValue(DeviceInteractionTask()); }
+
+QVariant TestSupport::emptyFirmwareUpdateTask() const { return QVariant::fromValue(FirmwareUpdateTask()); }
 
 QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, const QVariantList& excludedItems)
 {
