@@ -106,6 +106,11 @@ void TestSupport::removeSetting(const QString& key)
 
 QVariant TestSupport::emptyDeviceInteractionTask() const { return QVariant::fromValue(DeviceInteractionTask()); }
 
+QVariant TestSupport::deviceInteractionTaskWithoutSession() const
+{
+    return QVariant::fromValue(DeviceInteractionTask(nullptr, ConnectedDeviceInfo(), nullptr, nullptr));
+}
+
 QVariant TestSupport::emptyFirmwareUpdateTask() const { return QVariant::fromValue(FirmwareUpdateTask()); }
 
 QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, const QVariantList& excludedItems)

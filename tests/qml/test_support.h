@@ -42,6 +42,8 @@ public:
 
     // Task values as the handlers hand them on, default-constructed (not valid).
     Q_INVOKABLE QVariant emptyDeviceInteractionTask() const;
+    // A DEVICE_INTERACTION task that carries no session (a hub discards it).
+    Q_INVOKABLE QVariant deviceInteractionTaskWithoutSession() const;
     Q_INVOKABLE QVariant emptyFirmwareUpdateTask() const;
 
     // The value of an environment variable (empty when unset).

@@ -304,6 +304,19 @@ Item {
             compare(headerRow(stage).objectName, "connectionTitleRow")
         }
 
+        // The connection handler's hand-over opens the hub; other tasks leave the stack alone.
+        function test_connectionStageHandsOnTheDeviceInteractionTask() {
+            const stage = makeStage()
+            stage.hubStageFactory = countedHub
+            const connection = part(stage, "stageConnection")
+            connection.handler.nextTask(TestSupport.emptyDeviceInteractionTask())
+            compare(connection.stack.depth, 1, "an invalid task opened a hub")
+            connection.handler.nextTask(TestSupport.deviceInteractionTaskWithoutSession())
+            compare(connection.stack.depth, 2)
+            compare(connection.stack.currentItem.objectName, "stageDeviceInteraction")
+            compare(connection.stack.currentItem.handler.isInitialized, false)
+        }
+
         function test_firmwareUpdateStage_data() {
             return [
                 { tag: "initialised", initialises: true },
