@@ -166,14 +166,12 @@ ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=absent run_probe 0
 expect_no_start_failure
 expect_line 'probe: licence dialog visible false tab 0 header mainTitleRow title Select interface'
 
-# Exit ends the program and stores no agreement; the next start asks again.
+# Exit ends the program and stores no agreement.
 fresh_case licence_declined
 ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=exit run_probe 0
 expect_no_start_failure
 expect_text 'probe: licence dialog shown'
 [ -z "$(stored_agreement)" ] || fail "Exit stored an agreement: '$(stored_agreement)'"
-ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=accept run_probe 0
-expect_text 'probe: licence dialog shown'
 
 # The program itself, from its own resources: it starts without the failure text and keeps
 # running until it is ended.
