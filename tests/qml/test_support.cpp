@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "job_handler.h"
+#include "simulated_monitor.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -194,4 +195,5 @@ void registerQuickTestTypes()
 {
     qmlRegisterSingletonInstance("Kivo.Test", 1, 0, "TestSupport", TestSupport::instance());
     qmlRegisterType<JobHandler>("Kivo.Test", 1, 0, "JobHandler");
+    qmlRegisterType<SimulatedMonitor>("Kivo.Test", 1, 0, "SimulatedMonitor");
 }

@@ -64,5 +64,5 @@ private:
     QQmlEngine* m_engine = nullptr;
 };
 
-// Registers the module Kivo.Test: TestSupport and the test types (JobHandler).
+// Registers the module Kivo.Test: TestSupport and the test types (JobHandler, SimulatedMonitor).
 void registerQuickTestTypes();

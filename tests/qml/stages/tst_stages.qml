@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Kivo.Test
+import Handler.Task 1.0
 import "qrc:/simple_controls"
 import "qrc:/stages"
 import "../support"
@@ -38,6 +39,21 @@ Item {
     Component {
         id: countedHub
         StageDeviceInteraction {
+            Component.onDestruction: ++root.hubsDestroyed
+        }
+    }
+
+    Component {
+        id: simulatedMonitor
+        SimulatedMonitor {}
+    }
+
+    // The real hub, set up for the simulated monitor before its init, counted when it goes.
+    property SimulatedMonitor journeyMonitor: null
+    Component {
+        id: hubForTheMonitor
+        StageDeviceInteraction {
+            Component.onCompleted: root.journeyMonitor.prepareHub(handler)
             Component.onDestruction: ++root.hubsDestroyed
         }
     }
@@ -315,6 +331,52 @@ Item {
             compare(connection.stack.depth, 2)
             compare(connection.stack.currentItem.objectName, "stageDeviceInteraction")
             compare(connection.stack.currentItem.handler.isInitialized, false)
+        }
+
+        // Through the real handlers: the connection stage's handler connects to the simulated
+        // monitor and hands the session on; the hub opened for it runs its session until the
+        // user disconnects, and is gone afterwards.
+        function test_journeyFromTheConnectionStageToTheHubAndBack() {
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            root.journeyMonitor = monitor
+            const stage = makeStage()
+            stage.hubStageFactory = hubForTheMonitor
+            const connection = part(stage, "stageConnection")
+            const handler = connection.handler
+            verify(monitor.serve(handler))
+
+            let connectTask = null
+            const keepConnectTask = function(task) {
+                if (task.type === Task.CONNECT_TO_DEVICE)
+                    connectTask = task
+            }
+            handler.nextTask.connect(keepConnectTask)
+            handler.usbSelected()
+            tryVerify(function() { return handler.connectionListModel.rowCount() === 1 }, 10000, "the monitor was not found")
+            handler.scanStop()
+            tryVerify(function() { return !handler.isScanning }, 5000)
+            handler.connectionSelected(0, false)
+            tryVerify(function() { return connectTask !== null }, 5000, "no connection task")
+            handler.nextTask.disconnect(keepConnectTask)
+            handler.startConnecting(connectTask)
+            tryVerify(function() { return !handler.isConnecting }, 20000, "the connection never ended")
+            verify(handler.isConnected, handler.loginMessage)
+
+            handler.confirmConnected()
+            compare(connection.stack.depth, 2)
+            const hub = connection.stack.currentItem
+            compare(hub.objectName, "stageDeviceInteraction")
+            verify(hub.handler.isInitialized, "the hub's init did not take the session")
+            verify(monitor.hubServiceRunning(hub.handler))
+            verify(monitor.readThroughHub(hub.handler), "the hub's session does not reach the monitor")
+            const row = headerRow(stage)
+            compare(row.objectName, "deviceInteractionTitleRow")
+
+            mouseClick(findChild(row, "navigateBackButton"))
+            tryCompare(connection.stack, "depth", 1)
+            verify(!connection.stack.canGoForward, "forward would reach the hub that was left")
+            tryCompare(root, "hubsDestroyed", 1)
+            root.journeyMonitor = null
         }
 
         function test_firmwareUpdateStage_data() {
