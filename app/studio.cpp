@@ -233,6 +233,8 @@ int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
 
     installSymbolFallbackFont();
     publishStudioContext(engine, translator, studioMainArguments(arguments.pkiName, isDarkPalette(QGuiApplication::palette())));
+    if (options.beforeLoad)
+        options.beforeLoad(engine);
     engine.load(options.rootDocument);
     if (engine.rootObjects().isEmpty())
         return -1;

@@ -12,6 +12,8 @@ class Translator;
 struct StudioOptions {
     // The interface root the engine loads.
     QUrl rootDocument = QUrl(QStringLiteral("qrc:/main.qml"));
+    // Runs right before the root document is loaded.
+    std::function<void(QQmlApplicationEngine&)> beforeLoad;
     // Runs once the root document has loaded, right before the event loop.
     std::function<void(QQmlApplicationEngine&)> afterLoad;
 };

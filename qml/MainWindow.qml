@@ -62,5 +62,7 @@ Item {
         id: stageMain
         anchors.fill: parent
         anchors.margins: 0
+        // The licence agreement was declined.
+        onExitRequested: Qt.quit()
     }
 }

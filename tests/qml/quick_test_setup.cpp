@@ -5,6 +5,7 @@
 
 #include "shell/startup/build_info.h"
 #include "shell/startup/color_scheme.h"
+#include "shell/startup/standard_path.h"
 #include "shell/startup/symbol_font.h"
 #include "shell/text/translator.h"
 #include "studio.h"
@@ -80,6 +81,8 @@ void QuickTestSetup::qmlEngineAvailable(QQmlEngine* engine)
     connect(engine, &QQmlEngine::warnings, this, &QuickTestSetup::keepWarnings);
     registerStudioTypes();
     registerQuickTestTypes();
+    // The application-data folders, as start-up makes them (in the run's own home).
+    StandardPath::init();
     installSymbolFallbackFont();
 
     // A child of the engine, like in the program: it outlives every test document.

@@ -1,6 +1,10 @@
 #include "test_support.h"
 
 #include "job_handler.h"
+#include "simulated_monitor.h"
+
+#include "session/device_interaction_task.h"
+#include "session/firmware/firmware_update_task.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,6 +91,29 @@ QVariant TestSupport::storedSetting(const QString& key) const { return QSettings
 
 QString TestSupport::settingsFile() const { return QSettings().fileName(); }
 
+void TestSupport::storeSetting(const QString& key, const QVariant& value)
+{
+    QSettings settings;
+    settings.setValue(key, value);
+    settings.sync();
+}
+
+void TestSupport::removeSetting(const QString& key)
+{
+    QSettings settings;
+    settings.remove(key);
+    settings.sync();
+}
+
+QVariant TestSupport::emptyDeviceInteractionTask() const { return QVariant::fromValue(DeviceInteractionTask()); }
+
+QVariant TestSupport::deviceInteractionTaskWithoutSession() const
+{
+    return QVariant::fromValue(DeviceInteractionTask(nullptr, ConnectedDeviceInfo(), nullptr, nullptr));
+}
+
+QVariant TestSupport::emptyFirmwareUpdateTask() const { return QVariant::fromValue(FirmwareUpdateTask()); }
+
 QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, const QVariantList& excludedItems)
 {
     if (!item || !item->window())
@@ -168,4 +195,5 @@ void registerQuickTestTypes()
 {
     qmlRegisterSingletonInstance("Kivo.Test", 1, 0, "TestSupport", TestSupport::instance());
     qmlRegisterType<JobHandler>("Kivo.Test", 1, 0, "JobHandler");
+    qmlRegisterType<SimulatedMonitor>("Kivo.Test", 1, 0, "SimulatedMonitor");
 }

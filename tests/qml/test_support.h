@@ -36,6 +36,15 @@ public:
     // A value of the settings store the interface writes to (a temporary one for the run).
     Q_INVOKABLE QVariant storedSetting(const QString& key) const;
     Q_INVOKABLE QString settingsFile() const;
+    // Writes or removes a value of that store at once, as an earlier run would have left it.
+    Q_INVOKABLE void storeSetting(const QString& key, const QVariant& value);
+    Q_INVOKABLE void removeSetting(const QString& key);
+
+    // Task values as the handlers hand them on, default-constructed (not valid).
+    Q_INVOKABLE QVariant emptyDeviceInteractionTask() const;
+    // A DEVICE_INTERACTION task that carries no session (a hub discards it).
+    Q_INVOKABLE QVariant deviceInteractionTaskWithoutSession() const;
+    Q_INVOKABLE QVariant emptyFirmwareUpdateTask() const;
 
     // The value of an environment variable (empty when unset).
     Q_INVOKABLE QString environment(const QString& name) const { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
@@ -55,5 +64,5 @@ private:
     QQmlEngine* m_engine = nullptr;
 };
 
-// Registers the module Kivo.Test: TestSupport and the test types (JobHandler).
+// Registers the module Kivo.Test: TestSupport and the test types (JobHandler, SimulatedMonitor).
 void registerQuickTestTypes();

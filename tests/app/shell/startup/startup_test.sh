@@ -108,8 +108,8 @@ expect_line 'qml: applicationName=Kivo Studio'
 expect_text 'from the working directory for language "de_DE"'
 expect_folders
 
-# The real interface root: the splash ends on the failure text (the main stage is not part of
-# the program yet), looks like the reference, and the program ends cleanly.
+# An interface document that cannot be loaded: the splash ends on the failure text, looks
+# like the reference, and the program ends cleanly.
 fresh_case splash
 shot=$case_dir/splash.png
 reference=$data/splash_failure.png
@@ -120,9 +120,9 @@ reference=$data/splash_failure.png
 # unit tests and the other cases here.
 no_leak_check="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 if [ -f "$reference" ]; then
-  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_SCREENSHOT=$shot KIVO_PROBE_REFERENCE=$reference run_probe 0
+  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_BREAK_INTERFACE=1 KIVO_PROBE_SCREENSHOT=$shot KIVO_PROBE_REFERENCE=$reference run_probe 0
 else
-  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_SCREENSHOT=$shot run_probe 0
+  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_BREAK_INTERFACE=1 KIVO_PROBE_SCREENSHOT=$shot run_probe 0
   fail "no reference image $reference"
 fi
 expect_line 'qml: Splash: Failed to start :('
@@ -139,23 +139,46 @@ else
   fail "no settings file $settings"
 fi
 
-# The program itself, from its own resources, until its splash shows the failure.
+# stored_agreement: the agreed licence version in the case's settings store, read as Python
+# reads an INI file; empty when none is stored.
+stored_agreement() {
+  python3 - "$XDG_CONFIG_HOME/Orvan/Kivo Studio.conf" <<'PY'
+import configparser, sys
+store = configparser.ConfigParser(interpolation=None)
+store.read(sys.argv[1])
+print(store.get("Agreements", "agreedToEULAVersion", fallback=""))
+PY
+}
+
+expect_no_start_failure() {
+  grep -qxF 'qml: Splash: Failed to start :(' "$out" && fail "the interface failed to start"
+}
+
+# First start: the licence dialog at 95 % of the window, with the document shown before
+# Accept is offered. Accept stores version 1; the next start goes straight to the Connect tab.
+fresh_case licence_accepted
+ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=accept run_probe 0
+expect_no_start_failure
+expect_line 'probe: licence dialog shown, height 618 of 650 accept Accept reject Exit pages 3'
+expect_line 'probe: licence dialog closed'
+[ "$(stored_agreement)" = 1 ] || fail "Accept stored '$(stored_agreement)', expected 1"
+ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=absent run_probe 0
+expect_no_start_failure
+expect_line 'probe: licence dialog visible false tab 0 header mainTitleRow title Select interface'
+
+# Exit ends the program and stores no agreement.
+fresh_case licence_declined
+ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=exit run_probe 0
+expect_no_start_failure
+expect_text 'probe: licence dialog shown'
+[ -z "$(stored_agreement)" ] || fail "Exit stored an agreement: '$(stored_agreement)'"
+
+# The program itself, from its own resources: it starts without the failure text and keeps
+# running until it is ended.
 fresh_case program
 (cd "$case_dir/cwd" && exec "$studio") >"$out" 2>&1 &
 pid=$!
-reached=""
-for _ in $(seq 1 600); do
-  if grep -qxF 'qml: Splash: Failed to start :(' "$out"; then
-    reached=yes
-    break
-  fi
-  kill -0 "$pid" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$reached" ]; then
-  fail "kivo_studio did not reach its splash failure text"
-  sed 's/^/    /' "$out"
-fi
+sleep 5
 if kill -0 "$pid" 2>/dev/null; then
   kill "$pid"
 else
@@ -163,6 +186,7 @@ else
   sed 's/^/    /' "$out"
 fi
 wait "$pid" 2>/dev/null
+expect_no_start_failure
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

@@ -1,0 +1,78 @@
+import QtQuick
+import Handler.DeviceInteraction 1.0
+import "qrc:/simple_controls"
+import "qrc:/complex_controls"
+import "qrc:/navigation"
+
+// The device-interaction hub of one connected device, pushed onto the connection stage's
+// stack by the main stage, which then calls handler.init(task). This form holds the members
+// the main stage uses; the device screens fill it in.
+BaseStage {
+    id: stageDeviceInteraction
+
+    // A stage that opens the hub may hand it another handler object (tests do).
+    property QtObject handler: deviceInteractionHandler
+    property bool enableDeveloperInfo: false
+    readonly property alias stack: stackNavigation
+
+    // Emitted after the device has been disconnected for a firmware update, right after
+    // goBackward().
+    signal doFirmwareUpdate(var updateTask)
+
+    // Leaves the hub: the device is disconnected first, then the holder takes the hub off.
+    function leave() {
+        if (handler && typeof handler.disconnect === "function")
+            handler.disconnect()
+        stageDeviceInteraction.goBackward()
+    }
+
+    objectName: "stageDeviceInteraction"
+    title: stackNavigation.currentItem ? stackNavigation.currentItem.title : ""
+    isActive: stackNavigation.depth > 0
+    titleComponent: stackNavigation.currentItem && stackNavigation.currentItem.titleComponent
+                    ? stackNavigation.currentItem.titleComponent : ownTitle
+
+    DeviceInteractionHandler {
+        id: deviceInteractionHandler
+        objectName: "deviceInteractionHandler"
+    }
+
+    Component {
+        id: ownTitle
+
+        TitleRow {
+            readonly property bool onFirstPage: !stackNavigation.canGoBackward
+            readonly property bool closesOnBack: stackNavigation.currentItem ? stackNavigation.currentItem.backButtonCloses === true : false
+
+            objectName: "deviceInteractionTitleRow"
+            titleText: stageDeviceInteraction.title
+            subTitleText: stackNavigation.currentItem ? stackNavigation.currentItem.subTitle : ""
+            backButtonVisible: stackNavigation.canGoBackward || stageDeviceInteraction.canGoBackward
+            backButtonIconSource: onFirstPage ? "qrc:/img/door.svg"
+                                              : closesOnBack ? "qrc:/img/close.svg" : backButtonDefaultIconSource
+            backButtonText: onFirstPage ? qsTrId("tool_button_disconnect") : backButtonDefaultText
+            forwardButtonVisible: stackNavigation.canGoForward
+
+            onBackButtonClicked: {
+                if (stackNavigation.canGoBackward)
+                    stackNavigation.goBackward()
+                else
+                    stageDeviceInteraction.leave()
+            }
+            onForwardButtonClicked: {
+                if (stackNavigation.canGoForward)
+                    stackNavigation.goForward()
+            }
+        }
+    }
+
+    StackViewNavigation {
+        id: stackNavigation
+        objectName: "deviceInteractionStack"
+        anchors.fill: parent
+        initialItem: CustomPage {
+            objectName: "deviceOverviewPage"
+            title: qsTrId("screen_title_device_status")
+        }
+    }
+}
