@@ -2,15 +2,13 @@
 // in the test's thread (its signals arrive at once), every wait on a fake clock.
 
 #include "../auto/auto_setup_rig.h"
+#include "manual_setup_cases.h"
 
 #include "setup/manual/manual_setup_task.h"
 #include "setup/manual/manual_setup_worker.h"
 #include "setup/device_settings_objects.h"
 #include "setup/setup_utils.h"
 #include "shell/framework/task_enum.h"
-#include "shell/framework/worker_thread.h"
-
-#include "app/shell/queued_wait.h"
 
 #include "objects/device_type.h"
 
@@ -26,7 +24,6 @@
 #include <bit>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -81,18 +78,6 @@ public:
     std::vector<std::pair<int, int>> filters;
 };
 
-// Settings with three changed safety parameters per section (FFDT, UV weight and the
-// single-channel time each go to both sections) and two device objects (the range of output 1,
-// which is always written whole).
-SafetyParameters::All threeAndTwo(SafetyParameters::All s)
-{
-    s.ranges[kRange].ffdt = static_cast<uint16_t>(s.ranges[kRange].ffdt + 10);
-    s.ranges[kRange].uiWeight = static_cast<uint8_t>(s.ranges[kRange].uiWeight + 5);
-    s.maxSingleChannelTime = s.maxSingleChannelTime == 3600 ? 7200 : 3600;
-    s.outputRange[0] = {0.0f, 50.0f};
-    return s;
-}
-
 TEST(ManualSetupWorker, EqualRecordsOnlyStartTheStep)
 {
     ManualRig m;
@@ -126,7 +111,7 @@ TEST(ManualSetupWorker, OnlyADeviceObjectChangedStillPausesSavesReadsBackAndShow
 TEST(ManualSetupWorker, ThreeAndThreeParametersAndTwoObjectsCountElevenSteps)
 {
     ManualRig m;
-    m.writeSettings(threeAndTwo(m.worker.currentSettings()));
+    m.writeSettings(threeAndTwo(m.worker.currentSettings(), kRange));
     ASSERT_EQ(m.results, std::vector<TransferResult>{TransferResult::Success});
     // 0, then 11 steps (the first ceil(100 / 11) = 10), then the closing 100.
     ASSERT_EQ(m.progress.size(), 13u);
@@ -180,7 +165,7 @@ TEST(ManualSetupWorker, TransferFaultsEndWithTheirResultAndText)
         SCOPED_TRACE(c.name);
         ManualRig m;
         c.arm(m);
-        m.writeSettings(threeAndTwo(m.worker.currentSettings()));
+        m.writeSettings(threeAndTwo(m.worker.currentSettings(), kRange));
         ASSERT_EQ(m.results.size(), 1u);
         if (c.result == TransferResult::ReadBackError)
             EXPECT_EQ(m.results.front(), c.result);
@@ -228,7 +213,7 @@ TEST(ManualSetupWorker, LinkDropWhileWritingRepeatsTheWholeWritePhase)
             (void)m.rig.readObject(2057);
         }
     });
-    m.writeSettings(threeAndTwo(m.worker.currentSettings()));
+    m.writeSettings(threeAndTwo(m.worker.currentSettings(), kRange));
     EXPECT_EQ(m.results, std::vector<TransferResult>{TransferResult::Success});
     EXPECT_EQ(std::count(m.progress.begin(), m.progress.end(), 0.0f), 2);
     // The second attempt starts from the first section-0 parameter: 0, 10, ... again.
@@ -247,7 +232,7 @@ TEST(ManualSetupWorker, LinkThatStaysDownEndsTheTransferBounded)
         if (n == 1)
             m.rig.session.rig.transport->setLinkUp(false);
     });
-    m.writeSettings(threeAndTwo(m.worker.currentSettings()));
+    m.writeSettings(threeAndTwo(m.worker.currentSettings(), kRange));
     EXPECT_EQ(m.results, std::vector<TransferResult>{TransferResult::GenericError});
     EXPECT_EQ(m.failures.size(), 1u);
     EXPECT_LE(m.waits.waits().size(), 2 + static_cast<size_t>(ManualSetupWorker::ConnectionWaitLimit / ManualSetupWorker::ConnectionPoll));
@@ -389,82 +374,6 @@ TEST(ManualSetupWorker, LiveIntensityTicksDeliverTheDevicesIntensityUntilStopped
     deviceIntensity(999);
     tick(timerId);
     EXPECT_EQ(shown.size(), 2u);
-}
-
-// What the worker reports, taken in the worker thread under the test's own lock, so that the
-// thread sanitizer sees every hand-over (it cannot see the locks inside Qt's event queues).
-class ThreadReports {
-public:
-    void add(std::function<void(ThreadReports&)> change)
-    {
-        std::lock_guard lock(m_mutex);
-        change(*this);
-    }
-    template <typename Value>
-    Value read(Value ThreadReports::*member) const
-    {
-        std::lock_guard lock(m_mutex);
-        return this->*member;
-    }
-
-    std::vector<TaskEnum::Task> started;
-    std::vector<float> progress;
-    std::vector<TransferResult> results;
-    bool destroyed = false;
-
-private:
-    mutable std::mutex m_mutex;
-};
-
-// The transfer as the handler runs it: the worker in the shared worker thread, its steps posted
-// there, the records handed over between the threads.
-TEST(ManualSetupWorker, TransferInTheSharedWorkerThread)
-{
-    WorkerThread::create();
-    AutoSetupRig rig;
-    FakeWaits waits;
-    ThreadReports reports;
-    auto* worker = new ManualSetupWorker(rig.master());
-    worker->setSleep(waits.sleep());
-    worker->setActiveRange(kRange);
-    worker->setDeviceType(0x0011723061112000ull);
-    QObject::connect(
-        worker, &ManualSetupWorker::taskStarted, worker,
-        [&reports](TaskEnum::Task t) { reports.add([t](ThreadReports& r) { r.started.push_back(t); }); }, Qt::DirectConnection);
-    QObject::connect(
-        worker, &ManualSetupWorker::transferProgress, worker,
-        [&reports](float p) { reports.add([p](ThreadReports& r) { r.progress.push_back(p); }); }, Qt::DirectConnection);
-    QObject::connect(
-        worker, &ManualSetupWorker::transferError, worker,
-        [&reports](TransferResult t) { reports.add([t](ThreadReports& r) { r.results.push_back(t); }); }, Qt::DirectConnection);
-    QObject::connect(
-        worker, &QObject::destroyed, [&reports] { reports.add([](ThreadReports& r) { r.destroyed = true; }); });
-    WorkerThread::adopt(worker);
-    ASSERT_EQ(worker->thread(), WorkerThread::thread());
-
-    // A step read first, so that the record holds the device's values.
-    worker->setTask(TaskEnum::SET_FFDT);
-    QMetaObject::invokeMethod(worker, "startTask", Qt::QueuedConnection);
-    ASSERT_TRUE(QueuedWait::waitUntil([&] { return reports.read(&ThreadReports::started).size() == 1; }));
-    const auto proposed = threeAndTwo(worker->currentSettings());
-
-    worker->setProposedSettings(proposed);
-    worker->setTask(TaskEnum::WRITE_SETTINGS);
-    QMetaObject::invokeMethod(worker, "startTask", Qt::QueuedConnection);
-    ASSERT_TRUE(QueuedWait::waitUntil([&] { return !reports.read(&ThreadReports::results).empty(); }));
-    EXPECT_EQ(reports.read(&ThreadReports::results), std::vector<TransferResult>{TransferResult::Success});
-    EXPECT_EQ(reports.read(&ThreadReports::started),
-              (std::vector<TaskEnum::Task>{TaskEnum::SET_FFDT, TaskEnum::WRITE_SETTINGS}));
-    const auto progress = reports.read(&ThreadReports::progress);
-    ASSERT_EQ(progress.size(), 13u);
-    EXPECT_EQ(progress[1], 10.0f);
-    EXPECT_EQ(rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1), proposed.ranges[kRange].ffdt);
-    EXPECT_EQ(rig.server().executions(ManualSetupWorker::SaveParameterFunction), 1u);
-
-    // Shut down and destroyed in its own thread, before the simulated device goes.
-    WorkerThread::requestShutdown(worker);
-    worker->deleteLater();
-    ASSERT_TRUE(QueuedWait::waitUntil([&] { return reports.read(&ThreadReports::destroyed); }));
 }
 
 // The start-up steps judge the live samples handed in with the active range's thresholds and
