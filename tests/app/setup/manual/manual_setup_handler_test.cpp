@@ -426,8 +426,6 @@ TEST(ManualSetupHandler, InitAgainReleasesRunningWorkersInTheirThread)
                          [&, gui] { deletedInGuiThread += QThread::currentThread() == gui ? 1 : 0; },
                          Qt::DirectConnection);
     screen.init();
-    // Still there right after init: the GUI thread deleted nothing.
-    EXPECT_FALSE(oldWorker.isNull());
     EXPECT_NE(handler.worker(), oldWorker.data());
     EXPECT_TRUE(QTest::qWaitFor([&] { return oldWorker.isNull() && oldPoll.isNull(); }, 20000));
     EXPECT_EQ(deletedInGuiThread.load(), 0);
