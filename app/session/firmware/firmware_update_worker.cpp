@@ -88,13 +88,24 @@ bool FirmwareUpdateWorker::failPreparation(const QString& why)
 
 bool FirmwareUpdateWorker::loadsAndVerifies(const QString& path) { return loadFirmwareFile(path).ok(); }
 
-bool FirmwareUpdateWorker::prepareDS(const QString& pathDS)
+// What every preparation starts with: busy, a live session, and each file loaded and verified
+// before the device is touched.
+bool FirmwareUpdateWorker::beginPreparation(std::initializer_list<QString> paths)
 {
     setBusy(true);
     if (!m_safetyMaster)
         return failPreparation(QStringLiteral("The device session is closed."));
-    if (!loadsAndVerifies(pathDS))
-        return failPreparation(QStringLiteral("The firmware file could not be opened or verified."));
+    for (const QString& path : paths) {
+        if (!loadsAndVerifies(path))
+            return failPreparation(QStringLiteral("The firmware file could not be opened or verified."));
+    }
+    return true;
+}
+
+// How the preparations of an update that includes the diagnostic processor end: the device is
+// put into its update mode, and without Bluetooth the session is released for the bootloader.
+bool FirmwareUpdateWorker::startDeviceUpdateMode()
+{
     if (!startDeviceUpdate().ok())
         return failPreparation(QStringLiteral("The device did not start its update mode."));
     if (!m_hasBLE)
@@ -104,13 +115,15 @@ bool FirmwareUpdateWorker::prepareDS(const QString& pathDS)
     return true;
 }
 
+bool FirmwareUpdateWorker::prepareDS(const QString& pathDS)
+{
+    return beginPreparation({pathDS}) && startDeviceUpdateMode();
+}
+
 bool FirmwareUpdateWorker::prepareAll(const QString& pathDS, const QString& pathFM)
 {
-    setBusy(true);
-    if (!m_safetyMaster)
-        return failPreparation(QStringLiteral("The device session is closed."));
-    if (!loadsAndVerifies(pathFM) || !loadsAndVerifies(pathDS))
-        return failPreparation(QStringLiteral("The firmware file could not be opened or verified."));
+    if (!beginPreparation({pathFM, pathDS}))
+        return false;
     const Result enabled = enableUpdate();
     if (!pause(EnablePauseMs))
         return failPreparation(QStringLiteral("Canceled."));
@@ -118,22 +131,13 @@ bool FirmwareUpdateWorker::prepareAll(const QString& pathDS, const QString& path
     qDebug() << "FirmwareUpdateWorker::prepareUpdateAll: system mode:" << mode;
     if (mode != ModeUpdateEnabled || !enabled.ok())
         return failPreparation(QStringLiteral("The device did not enable its update."));
-    if (!startDeviceUpdate().ok())
-        return failPreparation(QStringLiteral("The device did not start its update mode."));
-    if (!m_hasBLE)
-        releaseSession();
-    emit startUpdateDS();
-    setBusy(false);
-    return true;
+    return startDeviceUpdateMode();
 }
 
 bool FirmwareUpdateWorker::prepareFM(const QString& pathFM)
 {
-    setBusy(true);
-    if (!m_safetyMaster)
-        return failPreparation(QStringLiteral("The device session is closed."));
-    if (!loadsAndVerifies(pathFM))
-        return failPreparation(QStringLiteral("The firmware file could not be opened or verified."));
+    if (!beginPreparation({pathFM}))
+        return false;
     if (!enableUpdate().ok())
         return failPreparation(QStringLiteral("The device did not enable its update."));
     if (!pause(EnablePauseMs))

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -135,6 +136,8 @@ private:
     // A preparation that cannot start: the session is gone or a file does not verify.
     bool failPreparation(const QString& why);
     bool loadsAndVerifies(const QString& path);
+    bool beginPreparation(std::initializer_list<QString> paths);
+    bool startDeviceUpdateMode();
     // A 16- or 32-bit little-endian object value read with `client`.
     static std::optional<uint32_t> readValue(Vexa::TavoClient& client, uint16_t id);
     // The version word a part reports over a plain link (34 or 2059); empty when unread.
