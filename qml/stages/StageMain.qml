@@ -193,6 +193,7 @@ BaseStage {
 
         ScreenMainMenu {
             id: mainMenu
+            objectName: "mainMenu"
             anchors.fill: parent
         }
     }

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QProcess>
 #include <QQmlContext>
@@ -65,6 +66,8 @@ QImage grabItem(QQuickItem* item, const QVariantList& excludedItems)
 }
 
 } // namespace
+
+void TestSupport::setDefaultLocale(const QString& name) { QLocale::setDefault(name.isEmpty() ? QLocale::system() : QLocale(name)); }
 
 TestSupport* TestSupport::instance()
 {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Kivo.Style
 import Kivo.Test
 import Handler.Task 1.0
 import "qrc:/simple_controls"
@@ -28,6 +29,12 @@ Item {
             anchors.fill: parent
             onExitRequested: ++exitCount
         }
+    }
+
+    // The window's background under a stage of the screenshot's size.
+    Component {
+        id: stageBackdrop
+        Rectangle { anchors.fill: parent; color: AppStyle.colorBackground }
     }
 
     Component {
@@ -86,6 +93,9 @@ Item {
         }
 
         function cleanup() {
+            root.width = 500
+            root.height = 650
+            TestSupport.setDefaultLocale("")
             TestSupport.setMainArguments({ developerExtensions: false })
             TestSupport.removeSetting("SavedSelections")
             resetLookAndLanguage()
@@ -292,6 +302,68 @@ Item {
             compare(stage.exitCount, 0)
             // Information mode stays for the rest of the run.
             verify(dialog.showForInfo)
+        }
+
+        // What the user sees of the main stage, in either look and language at both window
+        // sizes: the licence at first start, the two tabs and the menu drawer.
+        function test_screenshots_data() {
+            const rows = []
+            for (const view of ["licence", "connect", "history", "drawer"])
+                for (const size of [{ name: "500x650", width: 500, height: 650 }, { name: "1280x800", width: 1280, height: 800 }])
+                    for (const look of ["light", "dark"])
+                        for (const language of ["en", "de"])
+                            rows.push({ tag: view + "_" + look + "_" + language + "_" + size.name, view: view,
+                                        dark: look === "dark", language: language === "de" ? "de_DE" : "en_US",
+                                        width: size.width, height: size.height })
+            return rows
+        }
+
+        function test_screenshots(data) {
+            AppStyle.darkModeEnabled = data.dark
+            TestSupport.setDefaultLocale(data.language)
+            TestSupport.storeSetting("SavedSelections/selectedLanguage", data.language)
+            if (data.view === "licence")
+                TestSupport.removeSetting("Agreements")
+            // The dialogs size themselves by the window: the window takes the screenshot's size.
+            root.width = data.width
+            root.height = data.height
+            tryCompare(root.Window.window, "width", data.width)
+            tryCompare(root.Window.window, "height", data.height)
+            const backdrop = createTemporaryObject(stageBackdrop, root)
+            verify(backdrop)
+            const stage = createTemporaryObject(mainStage, backdrop)
+            verify(stage)
+            compare(part(stage, "mainMenu").selectedLanguage, data.language)
+            const dialog = part(stage, "licenseDialog")
+            waitForTabs(part(stage, "mainTabBar"))
+            const excluded = []
+            if (data.view === "licence") {
+                stage.init()
+                waitForOpen(dialog)
+                tryVerify(function() { return acceptButton(dialog).enabled }, 5000, "the licence was never shown")
+                compare(String(dialog.documentSource), data.language === "de_DE" ? "qrc:/eula/eula_de.pdf" : "qrc:/eula/eula_en.pdf")
+            } else if (data.view === "history") {
+                mouseClick(part(stage, "tabButtonDeviceHistory"))
+                tryCompare(part(stage, "mainSwipe"), "currentIndex", 1)
+            } else if (data.view === "drawer") {
+                const drawer = part(stage, "mainMenuDrawer")
+                mouseClick(findChild(headerRow(stage), "menuButton"))
+                tryCompare(drawer, "position", 1.0, 5000)
+                tryCompare(part(stage, "mainMenuLogo"), "status", Image.Ready)
+                // The build date changes from build to build.
+                excluded.push(part(stage, "mainMenuDate"))
+            }
+            waitForRendering(stage)
+            wait(400)
+            const name = "main_stage_" + data.tag
+            let shot = TestSupport.checkScreenshot(backdrop, name, excluded)
+            // On a starved machine a grab may catch the last frames of a slide; a real
+            // difference stays on a second look.
+            if (!shot.ok && shot.different >= 0) {
+                wait(1500)
+                shot = TestSupport.checkScreenshot(backdrop, name, excluded)
+            }
+            verify(shot.ok, shot.message)
         }
 
         function test_hubOnTheConnectionStack() {
