@@ -451,6 +451,36 @@ Item {
             root.journeyMonitor = null
         }
 
+        // The hub's update request reaches the real firmware-update handler: the stage the main
+        // stage makes for it initialises its handler with the task handed on.
+        function test_firmwareUpdateThroughTheRealHandler() {
+            const stage = makeStage()
+            stage.hubStageFactory = countedHub
+            const connection = part(stage, "stageConnection")
+            stage.openDeviceInteraction(TestSupport.emptyDeviceInteractionTask())
+            const hub = connection.stack.currentItem
+            const task = TestSupport.emptyFirmwareUpdateTask()
+            task.deviceName = "KV 300"
+            task.serialNumber = "4711"
+
+            hub.goBackward()
+            hub.doFirmwareUpdate(task)
+            tryCompare(root, "hubsDestroyed", 1)
+            compare(connection.stack.depth, 2)
+            const update = connection.stack.currentItem
+            compare(update.objectName, "stageFirmwareUpdate")
+            compare(update.handler.objectName, "firmwareUpdateHandler")
+            verify(update.handler.isInitialized, "the real handler was not initialised")
+            compare(update.handler.deviceName, "KV 300")
+            compare(update.handler.serialNumber, "4711")
+            compare(headerRow(stage).objectName, "firmwareUpdateTitleRow")
+            verify(!connection.stack.canGoForward)
+
+            mouseClick(findChild(headerRow(stage), "navigateBackButton"))
+            tryCompare(connection.stack, "depth", 1)
+            verify(!connection.stack.canGoForward, "forward would reach the update that was left")
+        }
+
         function test_firmwareUpdateStage_data() {
             return [
                 { tag: "initialised", initialises: true },
