@@ -443,11 +443,16 @@ Item {
             verify(monitor.readThroughHub(hub.handler), "the hub's session does not reach the monitor")
             const row = headerRow(stage)
             compare(row.objectName, "deviceInteractionTitleRow")
+            // The hub runs its request service in a thread of its own, which must go with it.
+            const threadsWithHub = TestSupport.threadCount()
+            verify(threadsWithHub > 0, "no thread count on this system")
 
             mouseClick(findChild(row, "navigateBackButton"))
             tryCompare(connection.stack, "depth", 1)
             verify(!connection.stack.canGoForward, "forward would reach the hub that was left")
             tryCompare(root, "hubsDestroyed", 1)
+            tryVerify(function() { return TestSupport.threadCount() < threadsWithHub }, 5000,
+                      "a thread of the hub outlived it: " + TestSupport.threadCount() + " of " + threadsWithHub)
             root.journeyMonitor = null
         }
 
