@@ -14,6 +14,12 @@
 //                                    "interface_loaded" 1 when it loaded, 0 when it failed
 //   BM_StartToFirstFrameColdCache    the same with an empty cache folder each time (the first
 //                                    start after an installation)
+//   BM_InitToLicenceDialog           manual time: the main stage's init() (as the splash has
+//                                    gone) to the licence dialog on screen with page 1 of its
+//                                    document shown and Accept offered, on a fresh settings
+//                                    store each time (first start) and a warm QML cache; the
+//                                    child times it itself, to within its 1 ms poll;
+//                                    "opened_ms" init() to the end of the dialog's slide-in
 
 #include "studio.h"
 
@@ -50,6 +56,8 @@ namespace {
 
 // Set in the child's environment: run as the program and report to this file descriptor.
 constexpr const char* kChildVariable = "KIVO_STARTUP_BENCH_REPORT_FD";
+// Set in the child's environment to "licence": stay up to the licence dialog and time it.
+constexpr const char* kModeVariable = "KIVO_STARTUP_BENCH_MODE";
 constexpr int kReportFd = 3;
 constexpr int kChildDeadlineMs = 60000;
 
@@ -65,11 +73,69 @@ void report(int fd, const char* line)
         std::fprintf(stderr, "startup_bench: report failed\n");
 }
 
+// The child's watch on the licence check: init() opens the dialog (it turns visible at once),
+// then the dialog's first page renders and Accept is offered ("documentShown"); the time runs
+// to the first frame after that. Reports "licence <ms> <opened ms>".
+void watchLicence(QQuickWindow* window, QQmlApplicationEngine& engine, int fd, std::atomic<int>* frames)
+{
+    auto* poll = new QTimer(&engine);
+    auto* clock = new QElapsedTimer;
+    clock->start();
+    struct Watch {
+        QObject* dialog = nullptr;
+        qint64 openedAt = -1;    // ns on the clock: init() made the dialog visible
+        qint64 shownAt = -1;     // document shown
+        qint64 shownFrameAt = -1; // the first frame after that
+        qint64 slidInAt = -1;    // enter transition over
+        int framesAtShown = -1;
+    };
+    auto* watch = new Watch;
+    QObject::connect(poll, &QTimer::timeout, &engine, [=] {
+        const qint64 now = clock->nsecsElapsed();
+        if (now / 1000000 > kChildDeadlineMs) {
+            poll->stop();
+            report(fd, "deadline\n");
+            QCoreApplication::exit(3);
+            return;
+        }
+        if (!watch->dialog) {
+            watch->dialog = window->findChild<QObject*>(QStringLiteral("licenseDialog"));
+            return;
+        }
+        if (watch->openedAt < 0) {
+            if (watch->dialog->property("visible").toBool())
+                watch->openedAt = now;
+            return;
+        }
+        if (watch->slidInAt < 0 && watch->dialog->property("opened").toBool())
+            watch->slidInAt = now;
+        if (watch->shownAt < 0) {
+            if (watch->dialog->property("documentShown").toBool()) {
+                watch->shownAt = now;
+                watch->framesAtShown = frames->load();
+            }
+            return;
+        }
+        if (watch->shownFrameAt < 0 && frames->load() > watch->framesAtShown)
+            watch->shownFrameAt = now;
+        if (watch->shownFrameAt >= 0 && watch->slidInAt >= 0) {
+            poll->stop();
+            const double shownMs = double(watch->shownFrameAt - watch->openedAt) / 1e6;
+            const double openedMs = double(watch->slidInAt - watch->openedAt) / 1e6;
+            const std::string line = "licence " + std::to_string(shownMs) + " " + std::to_string(openedMs) + "\n";
+            report(fd, line.c_str());
+            QCoreApplication::quit();
+        }
+    });
+    poll->start(1);
+}
+
 // The child: the program's start-up, watched from the inside.
 int runAsProgram(int argc, char** argv, int fd)
 {
     StudioOptions options;
-    options.afterLoad = [fd](QQmlApplicationEngine& engine) {
+    const bool licenceMode = qEnvironmentVariable(kModeVariable) == QLatin1String("licence");
+    options.afterLoad = [fd, licenceMode](QQmlApplicationEngine& engine) {
         auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
         if (!window) {
             report(fd, "no-window\n");
@@ -86,6 +152,10 @@ int runAsProgram(int argc, char** argv, int fd)
                     report(fd, "first-frame\n");
             },
             Qt::DirectConnection);
+        if (licenceMode) {
+            watchLicence(window, engine, fd, frames);
+            return;
+        }
         auto* poll = new QTimer(&engine);
         auto* clock = new QElapsedTimer;
         auto* framesAtLoad = new int(-1);
@@ -123,6 +193,9 @@ struct Launch {
     double interfaceSeconds = 0;
     double interfaceFrameSeconds = 0;
     bool interfaceLoaded = false;
+    // Licence runs only.
+    double licenceMs = 0;
+    double licenceOpenedMs = 0;
 };
 
 std::string selfPath()
@@ -133,7 +206,7 @@ std::string selfPath()
 }
 
 // The environment of one child: ours, with its own home and folders and the report channel.
-std::vector<std::string> childEnvironment(const std::string& home, const std::string& cache)
+std::vector<std::string> childEnvironment(const std::string& home, const std::string& cache, bool licence)
 {
     const std::vector<std::pair<std::string, std::string>> overrides = {
         {"HOME", home},
@@ -141,6 +214,7 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
         {"XDG_DATA_HOME", home + "/data"},
         {"XDG_CACHE_HOME", cache},
         {kChildVariable, std::to_string(kReportFd)},
+        {kModeVariable, licence ? "licence" : "start"},
     };
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
@@ -158,7 +232,8 @@ std::vector<std::string> childEnvironment(const std::string& home, const std::st
     return environment;
 }
 
-std::optional<Launch> launchProgram(const std::string& home, const std::string& cache, std::string& error)
+std::optional<Launch> launchProgram(const std::string& home, const std::string& cache, std::string& error,
+                                    bool licence = false)
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
@@ -172,7 +247,7 @@ std::optional<Launch> launchProgram(const std::string& home, const std::string& 
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
 
     const std::string program = selfPath();
-    std::vector<std::string> environment = childEnvironment(home, cache);
+    std::vector<std::string> environment = childEnvironment(home, cache, licence);
     std::vector<char*> envp;
     for (std::string& entry : environment)
         envp.push_back(entry.data());
@@ -196,6 +271,7 @@ std::optional<Launch> launchProgram(const std::string& home, const std::string& 
     bool sawFrame = false;
     bool sawInterface = false;
     bool sawInterfaceFrame = false;
+    bool sawLicence = false;
     std::string pending;
     while (true) {
         pollfd waitFor{pipeFds[0], POLLIN, 0};
@@ -220,6 +296,9 @@ std::optional<Launch> launchProgram(const std::string& home, const std::string& 
             } else if (line == "interface-frame") {
                 launch.interfaceFrameSeconds = seconds;
                 sawInterfaceFrame = true;
+            } else if (line.rfind("licence ", 0) == 0
+                       && std::sscanf(line.c_str(), "licence %lf %lf", &launch.licenceMs, &launch.licenceOpenedMs) == 2) {
+                sawLicence = true;
             } else {
                 error = "the program reported " + line;
             }
@@ -228,7 +307,8 @@ std::optional<Launch> launchProgram(const std::string& home, const std::string& 
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!sawFrame || !sawInterface || !sawInterfaceFrame) {
+    const bool complete = licence ? sawFrame && sawLicence : sawFrame && sawInterface && sawInterfaceFrame;
+    if (!complete) {
         if (error.empty())
             error = "the program ended before its first frame (status " + std::to_string(status) + ")";
         return std::nullopt;
@@ -275,11 +355,42 @@ void runStartups(benchmark::State& state, bool freshCache)
     state.counters["interface_loaded"] = loaded / runs;
 }
 
+// Every measured start has a settings store of its own, so each one meets the licence check
+// of a first start; the QML cache is the one an unmeasured start filled.
+void BM_InitToLicenceDialog(benchmark::State& state)
+{
+    QTemporaryDir base;
+    const std::string basePath = base.path().toStdString();
+    const std::string cache = basePath + "/cache";
+    std::string error;
+    QDir().mkpath(QString::fromStdString(basePath + "/warm"));
+    if (!launchProgram(basePath + "/warm", cache, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double openedMs = 0;
+    int run = 0;
+    for (auto _ : state) {
+        const std::string home = basePath + "/home" + std::to_string(++run);
+        QDir().mkpath(QString::fromStdString(home));
+        const std::optional<Launch> launch = launchProgram(home, cache, error, true);
+        if (!launch) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetIterationTime(launch->licenceMs / 1000.0);
+        openedMs += launch->licenceOpenedMs;
+        QDir(QString::fromStdString(home)).removeRecursively();
+    }
+    state.counters["opened_ms"] = openedMs / static_cast<double>(state.iterations());
+}
+
 void BM_StartToFirstFrame(benchmark::State& state) { runStartups(state, false); }
 void BM_StartToFirstFrameColdCache(benchmark::State& state) { runStartups(state, true); }
 
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartToFirstFrameColdCache)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InitToLicenceDialog)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

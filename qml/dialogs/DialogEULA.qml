@@ -61,25 +61,33 @@ CustomDialog {
 
         // A sheet of paper per page: the document is black on white in either theme, and
         // its pages are drawn without a background of their own.
+        // While the dialog is torn down, its pages may outlive the document and the view they
+        // read (the ids turn null): they then keep what they have.
         delegate: Rectangle {
             id: paper
             required property int index
+            readonly property bool attached: pdfView !== null && pdfDocument !== null
             objectName: "eulaPaper" + index
-            x: (pdfView.width - width) / 2
-            width: pdfDocument.pagePointSize(index).width * pdfView.renderScale
-            height: pdfDocument.pagePointSize(index).height * pdfView.renderScale
+            x: attached ? (pdfView.width - width) / 2 : 0
+            width: attached ? pdfDocument.pagePointSize(index).width * pdfView.renderScale : 0
+            height: attached ? pdfDocument.pagePointSize(index).height * pdfView.renderScale : 0
             color: "white"
+
+            function reportFirstPage(ready) {
+                if (paper.index === 0 && paper.attached)
+                    pdfView.firstPageShown = ready
+            }
 
             Image {
                 objectName: "eulaPage" + paper.index
                 anchors.fill: parent
-                source: pdfDocument.source
+                source: paper.attached ? pdfDocument.source : ""
                 currentFrame: paper.index
                 asynchronous: false
                 sourceSize.width: width * Screen.devicePixelRatio
                 fillMode: Image.PreserveAspectFit
-                onStatusChanged: if (paper.index === 0) pdfView.firstPageShown = status === Image.Ready
-                Component.onCompleted: if (paper.index === 0) pdfView.firstPageShown = status === Image.Ready
+                onStatusChanged: paper.reportFirstPage(status === Image.Ready)
+                Component.onCompleted: paper.reportFirstPage(status === Image.Ready)
             }
         }
     }

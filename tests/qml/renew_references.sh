@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Renews the committed reference screenshots of the interface (tests/qml/references/) from a
-# build: runs every gallery case with KIVO_RENEW_REFERENCES=1, which writes each grab over its
-# reference. Look at the changed pictures before committing them.
+# build: runs the gallery, screen and stage suites with KIVO_RENEW_REFERENCES=1, which writes
+# each grab over its reference. Look at the changed pictures before committing them.
 #   tests/qml/renew_references.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 cmake --build "$build" --target kivo_quick_test
-KIVO_RENEW_REFERENCES=1 ctest --test-dir "$build" -R '^qml_gallery_' --output-on-failure
+KIVO_RENEW_REFERENCES=1 ctest --test-dir "$build" -R '^qml_(gallery_|screens_|stages$)' --output-on-failure
 git status --short tests/qml/references

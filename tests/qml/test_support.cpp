@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QGlyphRun>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QProcess>
 #include <QQmlContext>
@@ -65,6 +66,23 @@ QImage grabItem(QQuickItem* item, const QVariantList& excludedItems)
 }
 
 } // namespace
+
+int TestSupport::threadCount() const
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text))
+        return -1;
+    const QByteArray prefix("Threads:");
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine())
+        if (line.startsWith(prefix)) {
+            bool ok = false;
+            const int count = line.mid(prefix.size()).trimmed().toInt(&ok);
+            return ok ? count : -1;
+        }
+    return -1;
+}
+
+void TestSupport::setDefaultLocale(const QString& name) { QLocale::setDefault(name.isEmpty() ? QLocale::system() : QLocale(name)); }
 
 TestSupport* TestSupport::instance()
 {

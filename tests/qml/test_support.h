@@ -34,6 +34,10 @@ public:
     Q_INVOKABLE QVariantMap mainArguments() const;
 
     // A value of the settings store the interface writes to (a temporary one for the run).
+    // The threads of this process now (Linux: /proc/self/status), -1 when unknown.
+    Q_INVOKABLE int threadCount() const;
+    // The locale Qt.locale() gives, as the system's language would set it; "" is the system's.
+    Q_INVOKABLE void setDefaultLocale(const QString& name);
     Q_INVOKABLE QVariant storedSetting(const QString& key) const;
     Q_INVOKABLE QString settingsFile() const;
     // Writes or removes a value of that store at once, as an earlier run would have left it.

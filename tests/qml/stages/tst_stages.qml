@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Kivo.Style
 import Kivo.Test
 import Handler.Task 1.0
 import "qrc:/simple_controls"
@@ -28,6 +29,12 @@ Item {
             anchors.fill: parent
             onExitRequested: ++exitCount
         }
+    }
+
+    // The window's background under a stage of the screenshot's size.
+    Component {
+        id: stageBackdrop
+        Rectangle { anchors.fill: parent; color: AppStyle.colorBackground }
     }
 
     Component {
@@ -86,6 +93,9 @@ Item {
         }
 
         function cleanup() {
+            root.width = 500
+            root.height = 650
+            TestSupport.setDefaultLocale("")
             TestSupport.setMainArguments({ developerExtensions: false })
             TestSupport.removeSetting("SavedSelections")
             resetLookAndLanguage()
@@ -294,6 +304,68 @@ Item {
             verify(dialog.showForInfo)
         }
 
+        // What the user sees of the main stage, in either look and language at both window
+        // sizes: the licence at first start, the two tabs and the menu drawer.
+        function test_screenshots_data() {
+            const rows = []
+            for (const view of ["licence", "connect", "history", "drawer"])
+                for (const size of [{ name: "500x650", width: 500, height: 650 }, { name: "1280x800", width: 1280, height: 800 }])
+                    for (const look of ["light", "dark"])
+                        for (const language of ["en", "de"])
+                            rows.push({ tag: view + "_" + look + "_" + language + "_" + size.name, view: view,
+                                        dark: look === "dark", language: language === "de" ? "de_DE" : "en_US",
+                                        width: size.width, height: size.height })
+            return rows
+        }
+
+        function test_screenshots(data) {
+            AppStyle.darkModeEnabled = data.dark
+            TestSupport.setDefaultLocale(data.language)
+            TestSupport.storeSetting("SavedSelections/selectedLanguage", data.language)
+            if (data.view === "licence")
+                TestSupport.removeSetting("Agreements")
+            // The dialogs size themselves by the window: the window takes the screenshot's size.
+            root.width = data.width
+            root.height = data.height
+            tryCompare(root.Window.window, "width", data.width)
+            tryCompare(root.Window.window, "height", data.height)
+            const backdrop = createTemporaryObject(stageBackdrop, root)
+            verify(backdrop)
+            const stage = createTemporaryObject(mainStage, backdrop)
+            verify(stage)
+            compare(part(stage, "mainMenu").selectedLanguage, data.language)
+            const dialog = part(stage, "licenseDialog")
+            waitForTabs(part(stage, "mainTabBar"))
+            const excluded = []
+            if (data.view === "licence") {
+                stage.init()
+                waitForOpen(dialog)
+                tryVerify(function() { return acceptButton(dialog).enabled }, 5000, "the licence was never shown")
+                compare(String(dialog.documentSource), data.language === "de_DE" ? "qrc:/eula/eula_de.pdf" : "qrc:/eula/eula_en.pdf")
+            } else if (data.view === "history") {
+                mouseClick(part(stage, "tabButtonDeviceHistory"))
+                tryCompare(part(stage, "mainSwipe"), "currentIndex", 1)
+            } else if (data.view === "drawer") {
+                const drawer = part(stage, "mainMenuDrawer")
+                mouseClick(findChild(headerRow(stage), "menuButton"))
+                tryCompare(drawer, "position", 1.0, 5000)
+                tryCompare(part(stage, "mainMenuLogo"), "status", Image.Ready)
+                // The build date changes from build to build.
+                excluded.push(part(stage, "mainMenuDate"))
+            }
+            waitForRendering(stage)
+            wait(400)
+            const name = "main_stage_" + data.tag
+            let shot = TestSupport.checkScreenshot(backdrop, name, excluded)
+            // On a starved machine a grab may catch the last frames of a slide; a real
+            // difference stays on a second look.
+            if (!shot.ok && shot.different >= 0) {
+                wait(1500)
+                shot = TestSupport.checkScreenshot(backdrop, name, excluded)
+            }
+            verify(shot.ok, shot.message)
+        }
+
         function test_hubOnTheConnectionStack() {
             const stage = makeStage()
             stage.hubStageFactory = countedHub
@@ -371,12 +443,47 @@ Item {
             verify(monitor.readThroughHub(hub.handler), "the hub's session does not reach the monitor")
             const row = headerRow(stage)
             compare(row.objectName, "deviceInteractionTitleRow")
+            // The hub runs its request service in a thread of its own, which must go with it.
+            const threadsWithHub = TestSupport.threadCount()
+            verify(threadsWithHub > 0, "no thread count on this system")
 
             mouseClick(findChild(row, "navigateBackButton"))
             tryCompare(connection.stack, "depth", 1)
             verify(!connection.stack.canGoForward, "forward would reach the hub that was left")
             tryCompare(root, "hubsDestroyed", 1)
+            tryVerify(function() { return TestSupport.threadCount() < threadsWithHub }, 5000,
+                      "a thread of the hub outlived it: " + TestSupport.threadCount() + " of " + threadsWithHub)
             root.journeyMonitor = null
+        }
+
+        // The hub's update request reaches the real firmware-update handler: the stage the main
+        // stage makes for it initialises its handler with the task handed on.
+        function test_firmwareUpdateThroughTheRealHandler() {
+            const stage = makeStage()
+            stage.hubStageFactory = countedHub
+            const connection = part(stage, "stageConnection")
+            stage.openDeviceInteraction(TestSupport.emptyDeviceInteractionTask())
+            const hub = connection.stack.currentItem
+            const task = TestSupport.emptyFirmwareUpdateTask()
+            task.deviceName = "KV 300"
+            task.serialNumber = "4711"
+
+            hub.goBackward()
+            hub.doFirmwareUpdate(task)
+            tryCompare(root, "hubsDestroyed", 1)
+            compare(connection.stack.depth, 2)
+            const update = connection.stack.currentItem
+            compare(update.objectName, "stageFirmwareUpdate")
+            compare(update.handler.objectName, "firmwareUpdateHandler")
+            verify(update.handler.isInitialized, "the real handler was not initialised")
+            compare(update.handler.deviceName, "KV 300")
+            compare(update.handler.serialNumber, "4711")
+            compare(headerRow(stage).objectName, "firmwareUpdateTitleRow")
+            verify(!connection.stack.canGoForward)
+
+            mouseClick(findChild(headerRow(stage), "navigateBackButton"))
+            tryCompare(connection.stack, "depth", 1)
+            verify(!connection.stack.canGoForward, "forward would reach the update that was left")
         }
 
         function test_firmwareUpdateStage_data() {

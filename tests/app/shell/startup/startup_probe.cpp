@@ -161,7 +161,9 @@ void driveLicence(QQmlApplicationEngine& engine, const QString& mode)
         timer->stop();
         qInfo().noquote() << "probe: licence dialog shown, height" << dialog->property("height").toInt() << "of"
                           << window->height() << "accept" << accept->property("text").toString() << "reject"
-                          << reject->property("text").toString() << "pages" << dialog->property("pageCount").toInt();
+                          << reject->property("text").toString() << "pages" << dialog->property("pageCount").toInt()
+                          << "document" << dialog->property("documentSource").toUrl().fileName() << "title"
+                          << dialog->property("dialogTitle").toString();
         clickItem(window, mode == QLatin1String("accept") ? accept : reject);
         if (mode == QLatin1String("accept")) {
             // The program goes on; quit once the dialog has closed (the settings are written

@@ -159,19 +159,25 @@ expect_no_start_failure() {
 fresh_case licence_accepted
 ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=accept run_probe 0
 expect_no_start_failure
-expect_line 'probe: licence dialog shown, height 618 of 650 accept Accept reject Exit pages 3'
+expect_line 'probe: licence dialog shown, height 618 of 650 accept Accept reject Exit pages 3 document eula_en.pdf title EULA'
 expect_line 'probe: licence dialog closed'
 [ "$(stored_agreement)" = 1 ] || fail "Accept stored '$(stored_agreement)', expected 1"
 ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=absent run_probe 0
 expect_no_start_failure
 expect_line 'probe: licence dialog visible false tab 0 header mainTitleRow title Select interface'
 
-# Exit ends the program and stores no agreement.
-fresh_case licence_declined
-ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=exit run_probe 0
-expect_no_start_failure
-expect_text 'probe: licence dialog shown'
-[ -z "$(stored_agreement)" ] || fail "Exit stored an agreement: '$(stored_agreement)'"
+# Exit ends the program and stores no agreement. The system language picks the document and
+# the texts: LANG | the dialog as shown (buttons, pages, document, title).
+while IFS='|' read -r language shown; do
+  fresh_case "licence_declined_${language%%.*}"
+  LANG=$language ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=exit run_probe 0
+  expect_no_start_failure
+  expect_line "probe: licence dialog shown, height 618 of 650 $shown"
+  [ -z "$(stored_agreement)" ] || fail "Exit stored an agreement: '$(stored_agreement)'"
+done <<'ROWS'
+C.UTF-8|accept Accept reject Exit pages 3 document eula_en.pdf title EULA
+de_DE.UTF-8|accept Annehmen reject Beenden pages 3 document eula_de.pdf title EULA
+ROWS
 
 # The program itself, from its own resources: it starts without the failure text and keeps
 # running until it is ended.
