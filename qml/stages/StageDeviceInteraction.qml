@@ -14,6 +14,13 @@ BaseStage {
     property QtObject handler: deviceInteractionHandler
     property bool enableDeveloperInfo: false
     readonly property alias stack: stackNavigation
+    // The logged-in user's kind as the device strip pictures it: 4 manufacturer, 3 security
+    // admin, 2 safety expert, 1 technician, 0 anyone else.
+    readonly property int userKind: !handler ? 0
+        : handler.userIsManufacturer ? 4
+        : handler.userIsSecurityAdmin ? 3
+        : handler.userIsSafetyExpert ? 2
+        : handler.userIsTechnician ? 1 : 0
 
     // Emitted after the device has been disconnected for a firmware update, right after
     // goBackward().
@@ -52,6 +59,25 @@ BaseStage {
                                               : closesOnBack ? "qrc:/img/close.svg" : backButtonDefaultIconSource
             backButtonText: onFirstPage ? qsTrId("tool_button_disconnect") : backButtonDefaultText
             forwardButtonVisible: stackNavigation.canGoForward
+            devInfoAreaVisible: true
+            devInfoAreaContent: DeviceAndAppInfoRow {
+                objectName: "hubDeviceInfoRow"
+                devInfoName: stageDeviceInteraction.handler.customName
+                devInfoSerial: stageDeviceInteraction.handler.safetyTag
+                devInfoRange: stageDeviceInteraction.handler.activeRange
+                devInfoConnState: stageDeviceInteraction.handler.isConnected ? 0 : 2
+                devInfoUser: stageDeviceInteraction.userKind
+            }
+            drawerVisible: true
+            drawerContent: DeviceAndAppInfo {
+                objectName: "hubDeviceInfo"
+                devName: stageDeviceInteraction.handler.customName
+                safetyTag: stageDeviceInteraction.handler.safetyTag
+                activeRange: stageDeviceInteraction.handler.activeRange
+                connectionState: stageDeviceInteraction.handler.isConnected ? "Connected" : "Disconnected"
+                errorCounter: stageDeviceInteraction.handler.communicationErrorCount
+                userRoles: stageDeviceInteraction.handler.userEffectiveRoles
+            }
 
             onBackButtonClicked: {
                 if (stackNavigation.canGoBackward)

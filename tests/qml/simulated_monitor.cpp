@@ -9,6 +9,8 @@
 #include "objects/network_object.h"
 
 #include "app/session/connection/connection_stage_rig.h"
+#include "sim/device_profile.h"
+#include "sim/device_state_objects.h"
 #include "sim/in_process_transport.h"
 
 #include <chrono>
@@ -22,6 +24,7 @@ constexpr const char* kSimulatedLinkName = "qml-sim";
 
 struct SimulatedMonitor::Rig {
     ConnectionTest::SimulatedMonitor monitor;
+    std::shared_ptr<Sim::DeviceStateObjects> stateObjects = std::make_shared<Sim::DeviceStateObjects>();
     ConnectionStageTest::ScannerFactoryScope scanners{[this](Vexa::Connection::Type) -> std::unique_ptr<InterfaceScanner> {
         return std::make_unique<ConnectionStageTest::SimulatedLinkScanner>(
             std::vector<ConnectionStageTest::SimulatedLinkScanner::Link>{{kSimulatedLinkName, monitor.rig->transport}});
@@ -37,6 +40,7 @@ SimulatedMonitor::SimulatedMonitor()
     : m_rig(std::make_unique<Rig>())
 {
     m_rig->monitor.rig->transport->setLatency(std::chrono::milliseconds(0));
+    m_rig->stateObjects->attachTo(*m_rig->monitor.rig->objectServer);
 }
 
 SimulatedMonitor::~SimulatedMonitor() = default;
@@ -76,3 +80,18 @@ bool SimulatedMonitor::hubServiceRunning(QObject* deviceInteractionHandler)
     auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
     return hub && hub->isServiceRunning();
 }
+
+bool SimulatedMonitor::setActiveRange(int range)
+{
+    if (range < 0 || range > 0xFFFF)
+        return false;
+    return m_rig->monitor.rig->objectServer->setValue(WatchDogWorker::kActiveRangeObject,
+                                                      Sim::DeviceStateObjects::u16(static_cast<uint16_t>(range)));
+}
+
+QString SimulatedMonitor::deviceCustomName() const
+{
+    return QString::fromStdString(Sim::DeviceProfile::flameMonitor().bluetoothName);
+}
+
+quint32 SimulatedMonitor::safetyTag() const { return Sim::DeviceProfile::flameMonitor().safetyTag; }

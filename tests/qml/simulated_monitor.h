@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 #include <memory>
 
@@ -11,6 +12,10 @@
 //   monitor.serve(stageConnection.handler)   // its scans find the monitor, connects reach it
 //   monitor.prepareHub(hub.handler)          // before init: the hub's worker trusts it too
 //   verify(monitor.readThroughHub(hub.handler))
+//   monitor.setActiveRange(2)                // the device now runs in range C
+//
+// The monitor carries the state objects the hub's state poll reads (device state, flame,
+// operating mode, times, active range, messages).
 class SimulatedMonitor : public QObject {
     Q_OBJECT
 
@@ -26,6 +31,13 @@ public:
     Q_INVOKABLE bool readThroughHub(QObject* deviceInteractionHandler);
     // Whether the hub's service thread runs.
     Q_INVOKABLE bool hubServiceRunning(QObject* deviceInteractionHandler);
+    // Switches the device's active range (0 to 3 for A to D; the device stores any 16-bit
+    // value). False when the device refuses the value.
+    Q_INVOKABLE bool setActiveRange(int range);
+    // The device's own facts, as it reports them: its Bluetooth name (the hub's custom name)
+    // and its safety tag.
+    Q_INVOKABLE QString deviceCustomName() const;
+    Q_INVOKABLE quint32 safetyTag() const;
 
 private:
     struct Rig;

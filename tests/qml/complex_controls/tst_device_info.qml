@@ -3,9 +3,11 @@ import QtTest
 import Kivo.Style
 import "qrc:/simple_controls"
 import "qrc:/complex_controls"
+import Kivo.Models
 import "../support"
 
-// Account pictures and the device-state squares.
+// Account pictures, the device-state squares, the token indicator, and the device strip and
+// drawer summary of the title rows.
 Item {
     id: root
 
@@ -14,6 +16,9 @@ Item {
 
     Component { id: accountIcon; AccountIcon { width: 40; height: 40 } }
     Component { id: stateIndicator; DeviceStateIndicator {} }
+    Component { id: tokenIndicator; TokenPresenceIndicator { width: 200 } }
+    Component { id: infoRow; DeviceAndAppInfoRow { width: 400 } }
+    Component { id: infoSummary; DeviceAndAppInfo { width: 400 } }
 
     KivoTestCase {
         name: "DeviceIndicators"
@@ -120,6 +125,169 @@ Item {
             // The picture leaves a left margin inside its square.
             compare(square.image.x, AppStyle.standardMargin)
             compare(square.image.width, indicator.infoSize - AppStyle.standardMargin)
+        }
+            function test_tokenPresence() {
+            const indicator = createTemporaryObject(tokenIndicator, root)
+            const image = findChild(indicator, "tokenPresenceImage")
+            compare(indicator.height, AppStyle.standardButtonHeight)
+            compare(String(image.source), "qrc:/img/security_token.svg")
+            compare(image.width, AppStyle.standardButtonHeight)
+            compareNear(image.x, (200 - AppStyle.standardButtonHeight) / 2, 1, "centred")
+            compareColor(image.color, AppStyle.colorBad, "absent")
+            indicator.isPresent = true
+            compareColor(image.color, AppStyle.colorGood, "present")
+        }
+
+        // A picture outside the icon tables would be a missing resource ("undefined.svg").
+        function test_stripIcons_data() {
+            return [
+                { tag: "range -1", range: -1, user: 0, rangeIcon: "", userIcon: "qrc:/img/user.svg" },
+                { tag: "range A", range: 0, user: 0, rangeIcon: "qrc:/img/range_a.svg", userIcon: "qrc:/img/user.svg" },
+                { tag: "range B", range: 1, user: 1, rangeIcon: "qrc:/img/range_b.svg", userIcon: "qrc:/img/user_technician.svg" },
+                { tag: "range C", range: 2, user: 2, rangeIcon: "qrc:/img/range_c.svg", userIcon: "qrc:/img/user_safety_expert.svg" },
+                { tag: "range D", range: 3, user: 3, rangeIcon: "qrc:/img/range_d.svg", userIcon: "qrc:/img/user_security_admin.svg" },
+                { tag: "range 4", range: 4, user: 4, rangeIcon: "", userIcon: "qrc:/img/certificate.svg" },
+                { tag: "range 7", range: 7, user: 0, rangeIcon: "", userIcon: "qrc:/img/user.svg" },
+                { tag: "user -1", range: 0, user: -1, rangeIcon: "qrc:/img/range_a.svg", userIcon: "" },
+                { tag: "user 5", range: 0, user: 5, rangeIcon: "qrc:/img/range_a.svg", userIcon: "" },
+            ]
+        }
+
+        function test_stripIcons(data) {
+            failOnWarning(/undefined|Cannot open/)
+            const strip = createTemporaryObject(infoRow, root, { devInfoRange: data.range, devInfoUser: data.user })
+            const icons = [
+                { item: findChild(strip, "deviceInfoRangeIcon"), source: data.rangeIcon },
+                { item: findChild(strip, "deviceInfoUserIcon"), source: data.userIcon },
+            ]
+            const lineHeight = findChild(strip, "deviceInfoSafetyTag").height
+            verify(lineHeight > 0)
+            for (const icon of icons) {
+                compare(String(icon.item.source), icon.source)
+                compare(icon.item.visible, icon.source !== "")
+                if (icon.source === "")
+                    continue
+                compare(icon.item.width, lineHeight)
+                compare(icon.item.height, lineHeight)
+                compareColor(icon.item.color, AppStyle.colorForeground, "tint")
+            }
+            // A range that comes back into the table shows its picture again.
+            strip.devInfoRange = 2
+            compare(String(findChild(strip, "deviceInfoRangeIcon").source), "qrc:/img/range_c.svg")
+            verify(findChild(strip, "deviceInfoRangeIcon").visible)
+        }
+
+        function test_stripSafetyTagGetsOneHash_data() {
+            return [
+                { tag: "default", serial: undefined, text: "##1234" },
+                { tag: "plain", serial: "A-17", text: "#A-17" },
+                { tag: "empty", serial: "", text: "#" },
+            ]
+        }
+
+        function test_stripSafetyTagGetsOneHash(data) {
+            const strip = createTemporaryObject(infoRow, root)
+            if (data.serial !== undefined)
+                strip.devInfoSerial = data.serial
+            compare(findChild(strip, "deviceInfoSafetyTag").text, data.text)
+            compare(findChild(strip, "deviceInfoName").text, "ORVAN_12345")
+        }
+
+        // The name shows whole or not at all: narrower than its text it disappears, and it
+        // comes back as soon as it fits.
+        function test_stripNameWidthSweep() {
+            const strip = createTemporaryObject(infoRow, root, { devInfoName: "Boiler house north, burner 2" })
+            const name = findChild(strip, "deviceInfoName")
+            const space = findChild(strip, "deviceInfoNameSpace")
+            tryVerify(function() { return space.width > name.implicitWidth })
+            verify(name.visible)
+            const others = strip.width - space.width
+            const fitting = others + name.implicitWidth
+            let sawHidden = false
+            let sawShownAgain = false
+            const widths = []
+            for (let w = 400; w >= others; w -= 7)
+                widths.push(w)
+            for (let w = others; w <= 400; w += 7)
+                widths.push(w)
+            for (const w of widths) {
+                strip.width = w
+                tryCompare(space, "width", Math.max(0, w - others))
+                const fits = space.width >= name.implicitWidth
+                compare(name.visible, fits, "width " + w)
+                if (fits)
+                    compare(name.width, name.implicitWidth, "not cut at width " + w)
+                if (!fits)
+                    sawHidden = true
+                else if (sawHidden)
+                    sawShownAgain = true
+            }
+            verify(sawHidden && sawShownAgain)
+            // Exactly at the name's width it is shown, one pixel less it is not.
+            strip.width = Math.ceil(fitting)
+            tryVerify(function() { return space.width >= name.implicitWidth })
+            verify(name.visible)
+            strip.width = Math.ceil(fitting) - 1
+            tryVerify(function() { return space.width < name.implicitWidth })
+            verify(!name.visible)
+        }
+
+        function test_summary_data() {
+            return [
+                { tag: "no roles", roles: 0, range: 0, en: "", rangeEn: "Range A", rangeDe: "Bereich A" },
+                { tag: "one role", roles: 4, range: 3, en: "Technician", rangeEn: "Range D", rangeDe: "Bereich D" },
+                { tag: "several, lowest bit first", roles: 64 | 4 | 1, range: 2,
+                  en: "Control System<br>Technician<br>Safety Expert", rangeEn: "Range C", rangeDe: "Bereich C" },
+                { tag: "interface roles", roles: 512 | 32 | 128, range: 1,
+                  en: "Security Admin<br>Modbus<br>USB", rangeEn: "Range B", rangeDe: "Bereich B" },
+                { tag: "range 7", roles: 2, range: 7, en: "Operator", rangeEn: "Range ?", rangeDe: "Bereich ?" },
+                { tag: "range -1", roles: 2, range: -1, en: "Operator", rangeEn: "Range ?", rangeDe: "Bereich ?" },
+            ]
+        }
+
+        function test_summary(data) {
+            failOnWarning(/./)
+            const summary = createTemporaryObject(infoSummary, root, {
+                devName: "Boiler 2", safetyTag: "SF-0042", activeRange: data.range, userRoles: data.roles,
+                connectionState: "Connected", communicationError: "none", errorCounter: 3 })
+            compare(findChild(summary, "deviceNameValue").text, "Boiler 2")
+            compare(findChild(summary, "safetyTagValue").text, "#SF-0042")
+            compare(findChild(summary, "activeRangeValue").text, data.rangeEn)
+            compare(findChild(summary, "currentUserValue").text, data.en)
+            compare(findChild(summary, "connectionStateValue").text, "Connected")
+            compare(findChild(summary, "deviceNameLabel").text, "Device name:")
+            compare(findChild(summary, "currentUserLabel").text, "Current user:")
+            // One line per role.
+            const lines = data.en === "" ? 0 : data.en.split("<br>").length
+            if (lines > 1)
+                verify(findChild(summary, "currentUserValue").lineCount >= lines)
+            verify(summary.implicitHeight > 0)
+
+            Translator.loadTranslation("de_DE")
+            compare(findChild(summary, "activeRangeValue").text, data.rangeDe)
+            compare(findChild(summary, "currentUserLabel").text, "Aktueller Benutzer:")
+            compare(findChild(summary, "currentUserValue").text, germanRoleNames(data.roles))
+        }
+
+        // The German names as the program's own role model gives them.
+        Component { id: roleModel; UserRoleListModel {} }
+        function germanRoleNames(roles) {
+            const model = createTemporaryObject(roleModel, root)
+            return model.roleNames(roles).join("<br>")
+        }
+
+        // The roles follow the mask and the labels follow the language.
+        function test_summaryFollowsItsProperties() {
+            const summary = createTemporaryObject(infoSummary, root)
+            const roles = findChild(summary, "currentUserValue")
+            compare(roles.text, "")
+            compare(findChild(summary, "safetyTagValue").text, "#")
+            summary.userRoles = 8
+            compare(roles.text, "Manufacturer")
+            summary.userRoles = 8 | 1
+            compare(roles.text, "Control System<br>Manufacturer")
+            summary.activeRange = 1
+            compare(findChild(summary, "activeRangeValue").text, "Range B")
         }
     }
 }

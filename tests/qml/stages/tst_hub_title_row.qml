@@ -1,0 +1,154 @@
+import QtQuick
+import QtTest
+import Kivo.Style
+import Kivo.Test
+import Kivo.Models
+import Handler.Task 1.0
+import "qrc:/stages"
+import "../support"
+
+// The hub's title row over a real session: after a login to the simulated monitor the device
+// strip and the drawer summary show what the hub learned of the device and the user, and
+// follow the device when it switches its range.
+Item {
+    id: root
+
+    width: 500
+    height: 650
+
+    Component {
+        id: mainStage
+        StageMain { anchors.fill: parent }
+    }
+
+    Component {
+        id: simulatedMonitor
+        SimulatedMonitor {}
+    }
+
+    property SimulatedMonitor journeyMonitor: null
+    Component {
+        id: hubForTheMonitor
+        StageDeviceInteraction {
+            Component.onCompleted: root.journeyMonitor.prepareHub(handler)
+        }
+    }
+
+    KivoTestCase {
+        name: "HubTitleRow"
+
+        function init() {
+            TestSupport.storeSetting("Agreements/agreedToEULAVersion", 1)
+        }
+
+        function cleanup() {
+            resetLookAndLanguage()
+        }
+
+        function part(item, name) {
+            const found = findChild(item, name)
+            verify(found, "no " + name)
+            return found
+        }
+
+        // Scans, picks the monitor with a secure session, logs in as the technician "tech" and
+        // confirms: the hub opened for the session is returned.
+        function connectAndLogIn(stage, monitor) {
+            const connection = part(stage, "stageConnection")
+            const handler = connection.handler
+            verify(monitor.serve(handler))
+            let connectTask = null
+            const keepConnectTask = function(task) {
+                if (task.type === Task.CONNECT_TO_DEVICE)
+                    connectTask = task
+            }
+            const answerAccount = function() { handler.setUserNameAndPassword("tech", "pw") }
+            handler.nextTask.connect(keepConnectTask)
+            handler.userNameAndPasswordRequested.connect(answerAccount)
+            handler.usbSelected()
+            tryVerify(function() { return handler.connectionListModel.rowCount() === 1 }, 10000, "the monitor was not found")
+            handler.scanStop()
+            tryVerify(function() { return !handler.isScanning }, 5000)
+            handler.connectionSelected(0, true)
+            tryVerify(function() { return connectTask !== null }, 5000, "no connection task")
+            handler.startConnecting(connectTask)
+            tryVerify(function() { return !handler.isConnecting }, 20000, "the connection never ended")
+            handler.nextTask.disconnect(keepConnectTask)
+            handler.userNameAndPasswordRequested.disconnect(answerAccount)
+            verify(handler.isConnected, handler.loginMessage)
+            handler.confirmConnected()
+            const hub = connection.stack.currentItem
+            compare(hub.objectName, "stageDeviceInteraction")
+            verify(hub.handler.isInitialized, "the hub's init did not take the session")
+            return hub
+        }
+
+        Component { id: roleModel; UserRoleListModel {} }
+        function roleNames(roles) {
+            return createTemporaryObject(roleModel, root).roleNames(roles).join("<br>")
+        }
+
+        function test_stripAndDrawerFollowTheRealHub() {
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            root.journeyMonitor = monitor
+            const stage = createTemporaryObject(mainStage, root)
+            stage.hubStageFactory = hubForTheMonitor
+            const hub = connectAndLogIn(stage, monitor)
+            const row = part(stage, "titleLoader").item
+            compare(row.objectName, "deviceInteractionTitleRow")
+            verify(row.devInfoAreaVisible)
+            verify(row.drawerVisible)
+            const strip = part(row, "hubDeviceInfoRow")
+            const summary = part(row, "hubDeviceInfo")
+
+            // The device's own facts, through the hub.
+            tryCompare(hub.handler, "customName", monitor.deviceCustomName(), 5000)
+            tryCompare(hub.handler, "safetyTag", String(monitor.safetyTag()), 5000)
+            compare(part(strip, "deviceInfoName").text, monitor.deviceCustomName())
+            compare(part(strip, "deviceInfoSafetyTag").text, "#" + monitor.safetyTag())
+            compare(part(summary, "deviceNameValue").text, monitor.deviceCustomName())
+            compare(part(summary, "safetyTagValue").text, "#" + monitor.safetyTag())
+            compare(part(summary, "connectionStateValue").text, "Connected")
+
+            // The technician's account holds the technician role, which the user takes up as
+            // the switch-user menu does; the strip then shows the technician's picture.
+            hub.handler.accquireRoleTechnician()
+            tryVerify(function() { return hub.handler.userIsTechnician }, 5000, "the login's roles never reached the hub")
+            compare(hub.userKind, 1)
+            compare(String(part(strip, "deviceInfoUserIcon").source), "qrc:/img/user_technician.svg")
+            const roles = hub.handler.userEffectiveRoles
+            verify((roles & 4) !== 0, "roles " + roles)
+            tryCompare(part(summary, "currentUserValue"), "text", roleNames(roles), 5000)
+
+            compare(hub.handler.activeRange, 0)
+            compare(String(part(strip, "deviceInfoRangeIcon").source), "qrc:/img/range_a.svg")
+            compare(part(summary, "activeRangeValue").text, "Range A")
+
+            // The device switches to range C; the state poll (every 500 ms) brings it to the
+            // strip. The bound is one poll period and slack for a busy machine.
+            hub.handler.pollStatesStart()
+            verify(monitor.setActiveRange(2))
+            const rangeIcon = part(strip, "deviceInfoRangeIcon")
+            const switched = Date.now()
+            tryVerify(function() { return String(rangeIcon.source) === "qrc:/img/range_c.svg" }, 3000,
+                      "the range icon did not follow the device")
+            const took = Date.now() - switched
+            verify(took <= 1500, "the range reached the strip only after " + took + " ms")
+            compare(part(summary, "activeRangeValue").text, "Range C")
+            hub.handler.pollStatesStop()
+
+            // The drawer opens over the page with the summary in it.
+            row.openDrawer()
+            tryVerify(function() { return row.drawerOpenness === 1 }, 3000, "the drawer did not open")
+            verify(summary.visible)
+            Translator.loadTranslation("de_DE")
+            compare(part(summary, "activeRangeValue").text, "Bereich C")
+            row.closeDrawer()
+
+            const connection = part(stage, "stageConnection")
+            hub.leave()
+            tryCompare(connection.stack, "depth", 1)
+            root.journeyMonitor = null
+        }
+    }
+}
