@@ -19,6 +19,7 @@
 namespace {
 
 constexpr const char* kSimulatedLinkName = "qml-sim";
+constexpr size_t kCountedStatePolls = 100;
 
 } // namespace
 
@@ -81,13 +82,19 @@ bool SimulatedMonitor::hubServiceRunning(QObject* deviceInteractionHandler)
     return hub && hub->isServiceRunning();
 }
 
-bool SimulatedMonitor::setActiveRange(int range)
+bool SimulatedMonitor::switchActiveRangeAtNextStatePoll(int range)
 {
     if (range < 0 || range > 0xFFFF)
         return false;
-    return m_rig->monitor.rig->objectServer->setValue(WatchDogWorker::kActiveRangeObject,
-                                                      Sim::DeviceStateObjects::u16(static_cast<uint16_t>(range)));
+    using Objects = Sim::DeviceStateObjects;
+    // The steps after the switch change nothing; they only count the polls.
+    std::vector<Objects::Step> steps(kCountedStatePolls);
+    steps.front()[WatchDogWorker::kActiveRangeObject] = Objects::u16(static_cast<uint16_t>(range));
+    m_rig->stateObjects->script(std::move(steps));
+    return true;
 }
+
+int SimulatedMonitor::statePollsSinceSwitch() const { return static_cast<int>(m_rig->stateObjects->stepsApplied()); }
 
 QString SimulatedMonitor::deviceCustomName() const
 {

@@ -12,7 +12,7 @@
 //   monitor.serve(stageConnection.handler)   // its scans find the monitor, connects reach it
 //   monitor.prepareHub(hub.handler)          // before init: the hub's worker trusts it too
 //   verify(monitor.readThroughHub(hub.handler))
-//   monitor.setActiveRange(2)                // the device now runs in range C
+//   monitor.switchActiveRangeAtNextStatePoll(2)   // range C from the hub's next state poll
 //
 // The monitor carries the state objects the hub's state poll reads (device state, flame,
 // operating mode, times, active range, messages).
@@ -32,8 +32,10 @@ public:
     // Whether the hub's service thread runs.
     Q_INVOKABLE bool hubServiceRunning(QObject* deviceInteractionHandler);
     // Switches the device's active range (0 to 3 for A to D; the device stores any 16-bit
-    // value). False when the device refuses the value.
-    Q_INVOKABLE bool setActiveRange(int range);
+    // value) at the next state poll of a hub, inside the poll's own read, and counts the state
+    // polls from then on: statePollsSinceSwitch() is 1 once the poll that switched has run.
+    Q_INVOKABLE bool switchActiveRangeAtNextStatePoll(int range);
+    Q_INVOKABLE int statePollsSinceSwitch() const;
     // The device's own facts, as it reports them: its Bluetooth name (the hub's custom name)
     // and its safety tag.
     Q_INVOKABLE QString deviceCustomName() const;

@@ -154,7 +154,7 @@ Item {
         }
 
         function test_stripIcons(data) {
-            failOnWarning(/undefined|Cannot open/)
+            failOnWarning(/./)
             const strip = createTemporaryObject(infoRow, root, { devInfoRange: data.range, devInfoUser: data.user })
             const icons = [
                 { item: findChild(strip, "deviceInfoRangeIcon"), source: data.rangeIcon },

@@ -124,16 +124,20 @@ Item {
             compare(String(part(strip, "deviceInfoRangeIcon").source), "qrc:/img/range_a.svg")
             compare(part(summary, "activeRangeValue").text, "Range A")
 
-            // The device switches to range C; the state poll (every 500 ms) brings it to the
-            // strip. The bound is one poll period and slack for a busy machine.
+            // The device switches to range C inside a state poll; the strip shows it before the
+            // next poll (500 ms later) has read the device, that is within one poll period.
+            verify(monitor.switchActiveRangeAtNextStatePoll(2))
             hub.handler.pollStatesStart()
-            verify(monitor.setActiveRange(2))
             const rangeIcon = part(strip, "deviceInfoRangeIcon")
-            const switched = Date.now()
-            tryVerify(function() { return String(rangeIcon.source) === "qrc:/img/range_c.svg" }, 3000,
-                      "the range icon did not follow the device")
-            const took = Date.now() - switched
-            verify(took <= 1500, "the range reached the strip only after " + took + " ms")
+            let pollsWhenShown = -1
+            const onSource = function() {
+                if (String(rangeIcon.source) === "qrc:/img/range_c.svg" && pollsWhenShown < 0)
+                    pollsWhenShown = monitor.statePollsSinceSwitch()
+            }
+            rangeIcon.sourceChanged.connect(onSource)
+            tryVerify(function() { return pollsWhenShown >= 0 }, 10000, "the range icon did not follow the device")
+            rangeIcon.sourceChanged.disconnect(onSource)
+            compare(pollsWhenShown, 1, "state polls until the strip showed the switch")
             compare(part(summary, "activeRangeValue").text, "Range C")
             hub.handler.pollStatesStop()
 
