@@ -91,6 +91,9 @@ Item {
             compare(state.hasError, expected.error === true, expected.name + ": error square")
             compare(state.hasWarning, expected.warning === true, expected.name + ": warning square")
             compare(state.hasInformation, expected.information === true, expected.name + ": information square")
+            compare(findChild(row, "deviceStateFlame").visible, expected.flameMonitor !== false, expected.name + ": flame shown")
+            compare(findChild(row, "deviceStateError").visible, expected.error === true, expected.name + ": error shown")
+            compare(findChild(row, "deviceStateWarning").visible, expected.warning === true, expected.name + ": warning shown")
         }
 
         function scan(select, expected, timeout) {
@@ -137,7 +140,7 @@ Item {
             verify(devices.clearBluetoothWarning(1))
             tryVerify(function() { return !rowsByName()["KIVO BLE 50"].hasWarning }, 5000, "the warning is gone from the row")
             const rows = rowsByName()
-            verify(!findChild(rows["KIVO BLE 50"], "connectionDeviceState").hasWarning)
+            verify(!findChild(rows["KIVO BLE 50"], "deviceStateWarning").visible, "no warning square")
             verify(rows["KIVO BLE 25"].hasWarning, "the other rows keep theirs")
             compare(String(findChild(rows["KIVO BLE 50"], "connectionLinkIcon").source), ble + "high.svg")
             stopScan()

@@ -154,6 +154,14 @@ Item {
             compare(state.hasWarning, data.warning === true)
             compare(state.hasInformation, data.information === true)
             compare(state.infoSize, 20)
+            // The squares on screen.
+            compare(part(row, "deviceStateFlame").visible, data.flameSquare === true, "flame square")
+            compare(part(row, "deviceStateError").visible, data.error === true, "error square")
+            compare(part(row, "deviceStateWarning").visible, data.warning === true, "warning square")
+            compare(part(row, "deviceStateInformation").visible, data.information === true, "information square")
+            if (data.flameSquare)
+                compare(String(part(row, "deviceStateFlame").image.source),
+                        data.flame ? "qrc:/img/flame_on.svg" : "qrc:/img/flame_off.svg")
             if (data.empty)
                 tryCompare(state, "width", 0)
             else
