@@ -5,7 +5,7 @@
     <name></name>
     <message id="short_serial_number">
         <source>S/N:</source>
-        <translation>Ser.-Nr.:</translation>
+        <translation>S/N:</translation>
     </message>
     <message id="prefix_modbus_slave">
         <source>Slave address</source>

@@ -177,7 +177,7 @@ Item {
             verify(serial.visible)
             compare(serial.text, "S/N:SIM0000042")
             Translator.loadTranslation("de_DE")
-            compare(serial.text, "Ser.-Nr.:SIM0000042")
+            compare(serial.text, "S/N:SIM0000042")
             row.deviceSN = ""
             verify(!serial.visible)
             // A text's line is exactly as high as its letters.
