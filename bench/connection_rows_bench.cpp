@@ -1,6 +1,7 @@
 // Building the connection overview's grid: 200 connection rows of every link type and device
-// state, each in a plain row, created from their compiled component, laid out and drawn once
-// in an offscreen window. The found devices of a busy plant fill such a grid at once.
+// state, each in a plain row, created from their compiled component and laid out in a window
+// (polished as before a frame, through a render control, so no drawing is timed). The found
+// devices of a busy plant fill such a grid at once.
 //
 //   BM_BuildConnectionGrid   time to create the 200 rows and lay them out; "rows" the rows made
 
@@ -13,7 +14,9 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickRenderControl>
 #include <QQuickWindow>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -88,7 +91,8 @@ struct Interface {
     QQmlEngine engine;
     std::unique_ptr<Translator> translator;
     std::unique_ptr<QQmlComponent> component;
-    QQuickWindow window;
+    QQuickRenderControl renderControl;
+    QQuickWindow window{&renderControl};
 };
 
 void BM_BuildConnectionGrid(benchmark::State& state)
@@ -107,9 +111,8 @@ void BM_BuildConnectionGrid(benchmark::State& state)
             return;
         }
         item->setParentItem(ui.window.contentItem());
-        // Lay out and draw once, as the screen would show it.
-        QImage frame = ui.window.grabWindow();
-        benchmark::DoNotOptimize(frame);
+        // Every layout and positioner settles, as before the first frame that shows the grid.
+        ui.renderControl.polishItems();
         auto* grid = item->findChild<QQuickItem*>(QStringLiteral("grid"));
         rows = grid ? static_cast<int>(grid->childItems().size()) - 1 : 0; // less the repeater
         state.PauseTiming();
@@ -129,7 +132,14 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The style keeps its settings in a store of this run only.
+    QTemporaryDir settingsStore;
+    qputenv("XDG_CONFIG_HOME", settingsStore.path().toLocal8Bit());
     QGuiApplication app(argc, argv);
+    // The style's settings store needs the program's names.
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("orvan.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("connection_rows_bench"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

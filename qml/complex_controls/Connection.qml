@@ -125,37 +125,40 @@ Item {
         }
 
         // Empty for Bluetooth and USB links, yet as high as on the others, so rows of every
-        // kind line up in one grid.
-        RowLayout {
+        // kind line up in one grid; its texts are made only where they show.
+        Loader {
             width: parent.width
             height: AppStyle.fontSizeBar
-            spacing: AppStyle.standardMargin
+            active: root.showsPort || root.showsSlaveAddress
+            sourceComponent: RowLayout {
+                spacing: AppStyle.standardMargin
 
-            TextTertiary {
-                objectName: "connectionPort"
-                visible: root.showsPort
-                text: root.connectionType === Connection.ConnectionType.MBRTU ? root.modbusRTUComport : root.ipAdress
-                font.pixelSize: AppStyle.fontSizeBar
-                lineHeightMode: Text.FixedHeight
-                lineHeight: font.pixelSize
-                verticalAlignment: Text.AlignVCenter
-            }
+                TextTertiary {
+                    objectName: "connectionPort"
+                    visible: root.showsPort
+                    text: root.connectionType === Connection.ConnectionType.MBRTU ? root.modbusRTUComport : root.ipAdress
+                    font.pixelSize: AppStyle.fontSizeBar
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize
+                    verticalAlignment: Text.AlignVCenter
+                }
 
-            TextTertiary {
-                objectName: "connectionSlaveAddress"
-                Layout.fillWidth: true
-                visible: root.showsSlaveAddress
-                text: qsTrId("prefix_modbus_slave") + ": " + root.slaveAddress
-                font.pixelSize: AppStyle.fontSizeBar
-                elide: Text.ElideRight
-                lineHeightMode: Text.FixedHeight
-                lineHeight: font.pixelSize
-                verticalAlignment: Text.AlignVCenter
-            }
+                TextTertiary {
+                    objectName: "connectionSlaveAddress"
+                    Layout.fillWidth: true
+                    visible: root.showsSlaveAddress
+                    text: qsTrId("prefix_modbus_slave") + ": " + root.slaveAddress
+                    font.pixelSize: AppStyle.fontSizeBar
+                    elide: Text.ElideRight
+                    lineHeightMode: Text.FixedHeight
+                    lineHeight: font.pixelSize
+                    verticalAlignment: Text.AlignVCenter
+                }
 
-            Item {
-                Layout.fillWidth: !root.showsSlaveAddress
-                Layout.preferredHeight: AppStyle.fontSizeBar
+                Item {
+                    Layout.fillWidth: !root.showsSlaveAddress
+                    Layout.preferredHeight: AppStyle.fontSizeBar
+                }
             }
         }
 

@@ -57,6 +57,12 @@ Item {
             return found
         }
 
+        // The text of a part of the third line, "" while it is not shown (or not made).
+        function shownText(row, name) {
+            const text = findChild(row, name)
+            return text && text.visible ? text.text : ""
+        }
+
         function test_enumerations() {
             compare([Connection.BLE, Connection.USB, Connection.MBRTU, Connection.MBTCP], [0, 1, 2, 3])
             compare([Connection.ORVANSensor, Connection.FlameMonitor], [0, 1])
@@ -112,15 +118,10 @@ Item {
             compare(icon.overlayEnabled, data.tinted)
             compareColor(icon.color, AppStyle.colorForeground, "icon tint")
             tryCompare(icon, "width", AppStyle.fontSizeListItemTitle)
-            const port = part(row, "connectionPort")
-            compare(port.visible, data.port !== "")
-            if (data.port !== "")
-                compare(port.text, data.port)
-            const slave = part(row, "connectionSlaveAddress")
-            compare(slave.visible, data.slave !== "")
+            compare(shownText(row, "connectionPort"), data.port)
+            compare(shownText(row, "connectionSlaveAddress"), data.slave)
             if (data.slave !== "")
-                compare(slave.text, data.slave)
-            compare(slave.font.pixelSize, AppStyle.fontSizeBar)
+                compare(part(row, "connectionSlaveAddress").font.pixelSize, AppStyle.fontSizeBar)
             // Rows of every link type and state are equally high.
             const other = createTemporaryObject(connectionRow, root, { connectionType: Connection.MBRTU, hasWarning: true })
             tryVerify(function() { return row.height > 0 && other.height > 0 })
