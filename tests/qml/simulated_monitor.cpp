@@ -76,3 +76,5 @@ bool SimulatedMonitor::hubServiceRunning(QObject* deviceInteractionHandler)
     auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
     return hub && hub->isServiceRunning();
 }
+
+Sim::ObjectServer& SimulatedMonitor::objectServer() { return *m_rig->monitor.rig->objectServer; }

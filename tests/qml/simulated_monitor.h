@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace Sim {
+class ObjectServer;
+}
+
 // A simulated flame monitor on a USB link for the interface's journeys through the real
 // handlers (QML element SimulatedMonitor of Kivo.Test):
 //
@@ -26,6 +30,9 @@ public:
     Q_INVOKABLE bool readThroughHub(QObject* deviceInteractionHandler);
     // Whether the hub's service thread runs.
     Q_INVOKABLE bool hubServiceRunning(QObject* deviceInteractionHandler);
+
+    // The monitor's object store, for test types that script its objects.
+    Sim::ObjectServer& objectServer();
 
 private:
     struct Rig;

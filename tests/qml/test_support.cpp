@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "autolearn_support.h"
+#include "intensity_support.h"
 #include "job_handler.h"
 #include "simulated_monitor.h"
 
@@ -214,4 +216,6 @@ void registerQuickTestTypes()
     qmlRegisterSingletonInstance("Kivo.Test", 1, 0, "TestSupport", TestSupport::instance());
     qmlRegisterType<JobHandler>("Kivo.Test", 1, 0, "JobHandler");
     qmlRegisterType<SimulatedMonitor>("Kivo.Test", 1, 0, "SimulatedMonitor");
+    registerIntensityTestTypes();
+    registerAutoLearnTestTypes();
 }
