@@ -1,5 +1,6 @@
 import QtQuick
 import QtCharts
+import Kivo.Style
 import "qrc:/simple_controls"
 
 // A demonstration recording on which the setup screens let the user mark a time span: a flame
@@ -33,6 +34,7 @@ CustomChart {
     }
 
     title: qsTrId("label_demonstration_data")
+    titleColor: AppStyle.colorForeground
 
     ValueAxis { id: xAxis; objectName: "demoXAxis" }
     ValueAxis { id: yAxis; objectName: "demoYAxis"; min: 0; max: 150 }

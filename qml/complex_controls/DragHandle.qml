@@ -49,7 +49,9 @@ Rectangle {
         hoverEnabled: true
         drag.target: handle
         drag.axis: handle.horizontal ? Drag.XAxis : Drag.YAxis
+        // From the first movement on, the grip stays under the pointer.
         drag.threshold: 0
+        drag.smoothed: false
         drag.minimumX: handle.horizontal ? handle.dragMinimum : -10000
         drag.maximumX: handle.horizontal ? handle.dragMaximum : 10000
         drag.minimumY: handle.horizontal ? -10000 : handle.dragMinimum

@@ -38,7 +38,9 @@ Rectangle {
         hoverEnabled: true
         drag.target: handle
         drag.axis: Drag.XAndYAxis
+        // From the first movement on, the grip stays under the pointer.
         drag.threshold: 0
+        drag.smoothed: false
         drag.minimumX: handle.dragMinimumX
         drag.maximumX: handle.dragMaximumX
         drag.minimumY: handle.dragMinimumY

@@ -57,7 +57,7 @@ Column {
     onShowUVChanged: findMaxRatio()
 
     Connections {
-        target: valuesColumn.filterModel
+        target: valuesColumn.filterModel || null
         ignoreUnknownSignals: true
         function onDataChanged() { valuesColumn.findMaxRatio() }
         function onModelReset() { valuesColumn.findMaxRatio() }

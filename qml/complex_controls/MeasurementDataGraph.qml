@@ -57,7 +57,7 @@ Item {
     onFilterModelChanged: update()
 
     Connections {
-        target: graph.filterModel
+        target: graph.filterModel || null
         ignoreUnknownSignals: true
         function onDataChanged() { graph.update() }
     }

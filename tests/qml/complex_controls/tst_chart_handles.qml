@@ -71,9 +71,11 @@ Item {
 
         // Presses the handle at its centre and moves the mouse by the steps, in the area's
         // coordinates; the moves go to the area, as the pointer leaves the handle's old place.
+        // The first movement only starts the drag, as it does for a user.
         function drag(handle, steps) {
             const start = handle.mapToItem(area, handle.width / 2, handle.height / 2)
             mousePress(area, start.x, start.y)
+            mouseMove(area, start.x + steps[0][0], start.y + steps[0][1])
             for (const step of steps)
                 mouseMove(area, start.x + step[0], start.y + step[1])
             mouseRelease(area, start.x + steps[steps.length - 1][0], start.y + steps[steps.length - 1][1])
