@@ -36,7 +36,9 @@ CustomChart {
     title: qsTrId("label_demonstration_data")
     titleColor: AppStyle.colorForeground
 
-    ValueAxis { id: xAxis; objectName: "demoXAxis" }
+    // The series get their points after the axes are attached, which leaves an axis without a
+    // range at 0..1: the range is the recording's.
+    ValueAxis { id: xAxis; objectName: "demoXAxis"; min: 0; max: 60200 }
     ValueAxis { id: yAxis; objectName: "demoYAxis"; min: 0; max: 150 }
 
     LineSeries {

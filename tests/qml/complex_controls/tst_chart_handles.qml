@@ -309,6 +309,8 @@ Item {
             compare(threshold.name, "Threshold")
             compare(chart.yAxis.min, 0)
             compare(chart.yAxis.max, 150)
+            compare(chart.xAxis.min, 0)
+            compare(chart.xAxis.max, 60200)
             verify(chart.legend.visible)
             compare(chart.title, "Demonstration: invented values, not from the device")
 

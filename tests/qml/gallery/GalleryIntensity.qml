@@ -17,7 +17,10 @@ CustomPage {
     // Every bar with a flame has taken its first sample (its dots move for 500 ms after it).
     function screenshotReady() {
         for (const bar of bars) {
-            const dot = bar.children.find(function(child) { return child.objectName === "intensityMaximumDot" })
+            let dot = null
+            for (let i = 0; i < bar.children.length; ++i)
+                if (bar.children[i].objectName === "intensityMaximumDot")
+                    dot = bar.children[i]
             if (bar.intensity > 0 && dot.offset <= AppStyle.standardMargin)
                 return false
         }
@@ -60,7 +63,7 @@ CustomPage {
 
         IntensityIndicator {
             width: 40
-            height: 300
+            height: 180
             minimumValue: 0
             maximumValue: 100
             value: 50
