@@ -37,6 +37,18 @@ Item {
         ListElement { displayName: "Filter 3"; minFlameUV: 0.5; minFlameIR: 0; maxBacklightIR: 0; maxBacklightUV: 0.2 }
     }
 
+    // A flame measurement without background, and the IR channel's figures below 1.
+    ListModel {
+        id: flameOnlyRows
+
+        property bool hasFlameData: true
+        property bool hasBacklightData: false
+        function rows() { return count }
+
+        ListElement { displayName: "Filter 1"; hasFlameData: true; hasBacklightData: false; minFlameUV: 400; maxBacklightUV: 0; flameBacklightRatioUV: 0; qualityUV: 2; minFlameIR: 0.6; maxBacklightIR: 0; flameBacklightRatioIR: 0.3; qualityIR: 0 }
+        ListElement { displayName: "Filter 2"; hasFlameData: true; hasBacklightData: false; minFlameUV: 100; maxBacklightUV: 0; flameBacklightRatioUV: 0; qualityUV: 1; minFlameIR: 0.2; maxBacklightIR: 0; flameBacklightRatioIR: 0.1; qualityIR: 1 }
+    }
+
     KivoTestCase {
         name: "ChartHandles"
 
@@ -275,6 +287,26 @@ Item {
 
             graph.enabled = false
             compare(part(part(graph, "filterDetailsBlock0"), "ratioBar").opacity, 0.3)
+        }
+
+        // Flame data only: no ratio bar, the intensity bar in the quality colour; the IR
+        // channel's figures below 1 scale against 1, so the bars stay short.
+        function test_filterDetailsOfAFlameOnlyMeasurement() {
+            const graph = createTemporaryObject(detailsGraph, root, { filterModel: flameOnlyRows, showUV: true })
+            const span = graph.width - 2 * AppStyle.standardMargin
+            compare(graph.maxIntensity, 400)
+            const block = part(graph, "filterDetailsBlock1")
+            verify(!part(block, "ratioBar").visible)
+            compareNear(part(block, "intensityBar").width, 1 + span * 100 / 400, 1e-6, "intensity bar")
+            compareColor(part(block, "intensityBar").color, AppStyle.colorNeutral, "flame only")
+            compare(part(block, "intensityText").text, "Flame light intensity:" + " ".repeat(14) + "100")
+
+            graph.showUV = false
+            compare(graph.maxRatio, 1)
+            compare(graph.maxIntensity, 1)
+            compareNear(part(block, "intensityBar").width, 1 + span * 0.2, 1e-6, "IR intensity bar")
+            compareColor(part(block, "intensityBar").color, AppStyle.colorNeutral, "IR quality")
+            compareColor(part(part(graph, "filterDetailsBlock0"), "intensityBar").color, AppStyle.colorGood, "IR quality")
         }
 
         // The demonstration recording: its bands, its threshold line, the same on every run,
