@@ -5,6 +5,10 @@
 
 #include <memory>
 
+namespace Sim {
+class ObjectServer;
+}
+
 // A simulated flame monitor on a USB link for the interface's journeys through the real
 // handlers (QML element SimulatedMonitor of Kivo.Test):
 //
@@ -40,6 +44,9 @@ public:
     // and its safety tag.
     Q_INVOKABLE QString deviceCustomName() const;
     Q_INVOKABLE quint32 safetyTag() const;
+
+    // The monitor's object store, for test types that script its objects.
+    Sim::ObjectServer& objectServer();
 
 private:
     struct Rig;

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include "autolearn_support.h"
+#include "intensity_support.h"
 #include "job_handler.h"
 #include "simulated_monitor.h"
 #include "simulated_interfaces.h"
@@ -216,4 +218,6 @@ void registerQuickTestTypes()
     qmlRegisterType<JobHandler>("Kivo.Test", 1, 0, "JobHandler");
     qmlRegisterType<SimulatedMonitor>("Kivo.Test", 1, 0, "SimulatedMonitor");
     qmlRegisterType<SimulatedInterfaces>("Kivo.Test", 1, 0, "SimulatedInterfaces");
+    registerIntensityTestTypes();
+    registerAutoLearnTestTypes();
 }

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QObject>
+
+#include <memory>
+
+class FilterListModel;
+
+// An automatic setup run against a simulated flame monitor up to the result of its evaluation
+// (QML element SimulatedAutoLearn of Kivo.Test): the real AutoSetupHandler measures the flame
+// and the background of the simulated burner, evaluates them, and fills its FilterListModel,
+// which the measurement graphs read.
+//
+//   SimulatedAutoLearn { id: autoLearn }
+//   autoLearn.start()
+//   tryVerify(function() { return autoLearn.evaluated }, 60000)
+//   graph.filterModel = autoLearn.filterModel
+class SimulatedAutoLearn : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QObject* filterModel READ filterModel CONSTANT)
+    Q_PROPERTY(bool evaluated READ evaluated NOTIFY evaluatedChanged)
+
+public:
+    SimulatedAutoLearn();
+    ~SimulatedAutoLearn() override;
+
+    // Prepares the handler on the monitor and starts a flame, then background measurement.
+    Q_INVOKABLE bool start();
+    QObject* filterModel() const;
+    bool evaluated() const { return m_evaluated; }
+
+signals:
+    void evaluatedChanged();
+
+private:
+    void startWhenReady();
+
+    struct Run;
+    std::unique_ptr<Run> m_run;
+    bool m_evaluated = false;
+};
+
+void registerAutoLearnTestTypes();
