@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "device_file_support.h"
 #include "job_handler.h"
 #include "simulated_monitor.h"
 
@@ -214,4 +215,5 @@ void registerQuickTestTypes()
     qmlRegisterSingletonInstance("Kivo.Test", 1, 0, "TestSupport", TestSupport::instance());
     qmlRegisterType<JobHandler>("Kivo.Test", 1, 0, "JobHandler");
     qmlRegisterType<SimulatedMonitor>("Kivo.Test", 1, 0, "SimulatedMonitor");
+    registerDeviceFileSupport();
 }
