@@ -37,6 +37,8 @@ ToolBar {
         if (maxButtonsVisible < 0 || !buttonModel)
             return
         const count = buttonModel.count
+        // A new model can start a regroup before maxButtonsVisible has followed its count.
+        const shown = Math.min(maxButtonsVisible, count)
         for (let i = 0; i < count; ++i) {
             const entry = buttonModel.get(i)
             entry.parent = null
@@ -47,14 +49,14 @@ ToolBar {
         hideButton.parent = null
         // The row lays out right to left with "More" as its first child: the last shown entry
         // goes in first so that the bar reads entry 0, entry 1, ... "More" from the left.
-        for (let i = maxButtonsVisible - 1; i >= 0; --i)
+        for (let i = shown - 1; i >= 0; --i)
             buttonModel.get(i).moveToRow(buttonRow)
         if (hiddenPopup.isBelow) {
             hideButton.moveToColumn(buttonColumn)
-            for (let i = maxButtonsVisible; i < count; ++i)
+            for (let i = shown; i < count; ++i)
                 moveIntoPopup(buttonModel.get(i))
         } else {
-            for (let i = count - 1; i >= maxButtonsVisible; --i)
+            for (let i = count - 1; i >= shown; --i)
                 moveIntoPopup(buttonModel.get(i))
             hideButton.moveToColumn(buttonColumn)
         }

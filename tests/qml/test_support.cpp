@@ -2,6 +2,7 @@
 
 #include "autolearn_support.h"
 #include "intensity_support.h"
+#include "device_file_support.h"
 #include "job_handler.h"
 #include "simulated_monitor.h"
 #include "simulated_interfaces.h"
@@ -220,4 +221,5 @@ void registerQuickTestTypes()
     qmlRegisterType<SimulatedInterfaces>("Kivo.Test", 1, 0, "SimulatedInterfaces");
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
+    registerDeviceFileSupport();
 }

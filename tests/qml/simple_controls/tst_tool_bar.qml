@@ -125,6 +125,21 @@ Item {
             compare(shown(column(toolBar), false), ["Hide", "entry1", "entry2"])
         }
 
+        // A row swaps whole models (an editor's accept and cancel for its own buttons); a model
+        // with fewer entries regroups without reaching past its end.
+        function test_replacingTheModelByASmallerOne() {
+            const toolBar = makeBar(2, 10000, -1)
+            compare(shown(row(toolBar), true), ["entry0", "entry1"])
+            const smaller = createTemporaryObject(model, root)
+            smaller.append(createTemporaryObject(entry, root, { objectName: "only", text: "O" }))
+            findChild(root, "entry0").parent = null
+            findChild(root, "entry1").parent = null
+            toolBar.buttonModel = smaller
+            waitForItemPolished(toolBar)
+            compare(shown(row(toolBar), true), ["only"])
+            compare(toolBar.width, 65)
+        }
+
         function test_invisibleEntryKeepsItsPlace() {
             const toolBar = makeBar(4, 10000, 200)
             findChild(root, "entry1").visible = false
