@@ -3,10 +3,6 @@
 <TS version="2.1" language="de_DE">
 <context>
     <name></name>
-    <message id="short_serial_number">
-        <source>S/N:</source>
-        <translation>S/N:</translation>
-    </message>
     <message id="prefix_modbus_slave">
         <source>Slave address</source>
         <translation>Slave-Adresse</translation>

@@ -7,22 +7,6 @@
         <source>Tolvane - Parameter list</source>
         <translation>Tolvane - Parameterliste</translation>
     </message>
-    <message id="label_device_name">
-        <source>Device name:</source>
-        <translation>Gerätename:</translation>
-    </message>
-    <message id="lable_device_type">
-        <source>Device Type:</source>
-        <translation>Gerätetyp:</translation>
-    </message>
-    <message id="label_serial_number">
-        <source>Serial number:</source>
-        <translation>Seriennummer:</translation>
-    </message>
-    <message id="label_system_time">
-        <source>System time:</source>
-        <translation>Systemzeit:</translation>
-    </message>
     <message id="label_output_none">
         <source>No output</source>
         <translation>Kein Ausgang</translation>

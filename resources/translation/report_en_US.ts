@@ -7,22 +7,6 @@
         <source>Tolvane - Parameter list</source>
         <translation>Tolvane - Parameter list</translation>
     </message>
-    <message id="label_device_name">
-        <source>Device name:</source>
-        <translation>Device name:</translation>
-    </message>
-    <message id="lable_device_type">
-        <source>Device Type:</source>
-        <translation>Device Type:</translation>
-    </message>
-    <message id="label_serial_number">
-        <source>Serial number:</source>
-        <translation>Serial number:</translation>
-    </message>
-    <message id="label_system_time">
-        <source>System time:</source>
-        <translation>System time:</translation>
-    </message>
     <message id="label_output_none">
         <source>No output</source>
         <translation>No output</translation>

@@ -15,10 +15,7 @@ constexpr uint16_t kIntensity = 2375;
 
 } // namespace
 
-MonitorStateObjects::MonitorStateObjects()
-    : m_objects(std::make_shared<Sim::DeviceStateObjects>())
-{
-}
+MonitorStateObjects::MonitorStateObjects() = default;
 
 MonitorStateObjects::~MonitorStateObjects() = default;
 
@@ -27,7 +24,7 @@ bool MonitorStateObjects::attach(QObject* simulatedMonitor)
     auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);
     if (!monitor)
         return false;
-    m_objects->attachTo(monitor->objectServer());
+    // The monitor serves the state objects already; this only sets their values.
     m_monitor = monitor;
     return true;
 }

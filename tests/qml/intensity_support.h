@@ -3,15 +3,9 @@
 #include <QObject>
 #include <QPointer>
 
-#include <memory>
-
 class SimulatedMonitor;
 
-namespace Sim {
-class DeviceStateObjects;
-}
-
-// The live objects of a SimulatedMonitor that the hub's state poll reads (QML element
+// Sets the live objects of a SimulatedMonitor that the hub's state poll reads (QML element
 // MonitorStateObjects of Kivo.Test): active range, its intensity threshold and the intensity.
 //
 //   MonitorStateObjects { id: objects }
@@ -24,7 +18,7 @@ public:
     MonitorStateObjects();
     ~MonitorStateObjects() override;
 
-    // Gives the monitor the state objects; false for anything but a SimulatedMonitor.
+    // Chooses the monitor whose objects are set; false for anything but a SimulatedMonitor.
     Q_INVOKABLE bool attach(QObject* simulatedMonitor);
     // Each false before attach.
     Q_INVOKABLE bool setActiveRange(int range);
@@ -35,7 +29,6 @@ private:
     bool setValue(uint16_t id, std::vector<uint8_t> bytes);
 
     QPointer<SimulatedMonitor> m_monitor;
-    std::shared_ptr<Sim::DeviceStateObjects> m_objects;
 };
 
 // Registers the type above in Kivo.Test.

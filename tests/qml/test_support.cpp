@@ -1,11 +1,11 @@
 #include "test_support.h"
 
 #include "autolearn_support.h"
-#include "intensity_support.h"
 #include "device_file_support.h"
+#include "intensity_support.h"
 #include "job_handler.h"
-#include "simulated_monitor.h"
 #include "simulated_interfaces.h"
+#include "simulated_monitor.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
