@@ -2,6 +2,7 @@
 
 #include "job_handler.h"
 #include "simulated_monitor.h"
+#include "live_plot_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -214,4 +215,5 @@ void registerQuickTestTypes()
     qmlRegisterSingletonInstance("Kivo.Test", 1, 0, "TestSupport", TestSupport::instance());
     qmlRegisterType<JobHandler>("Kivo.Test", 1, 0, "JobHandler");
     qmlRegisterType<SimulatedMonitor>("Kivo.Test", 1, 0, "SimulatedMonitor");
+    qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
 }
