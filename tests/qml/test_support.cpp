@@ -4,6 +4,7 @@
 #include "device_file_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
+#include "live_plot_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 
@@ -222,4 +223,5 @@ void registerQuickTestTypes()
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
     registerDeviceFileSupport();
+    qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
 }

@@ -1,0 +1,179 @@
+#include "live_plot_support.h"
+
+#include "session/connection/connection_handler.h"
+#include "session/connection/connection_worker.h"
+#include "session/hub/device_interaction_handler.h"
+#include "session/connection/connection_task.h"
+#include "session/device_interaction_task.h"
+
+#include "app/session/connection/connection_rig.h"
+#include "app/session/connection/connection_stage_rig.h"
+#include "sim/in_process_transport.h"
+#include "sim/live_segments.h"
+#include "sim/sim_clock.h"
+
+#include <QAbstractItemModel>
+#include <QDebug>
+#include <QVariantMap>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr const char* kLinkName = "qml-live-plot";
+constexpr quint64 kSamplesPerSegment = 10;
+constexpr qint64 kSamplePeriodMs = 10;
+
+// A role of the list by the name the interface knows it by.
+int roleOf(const QAbstractItemModel& model, const QByteArray& name)
+{
+    return model.roleNames().key(name, -1);
+}
+
+} // namespace
+
+struct LivePlotMonitor::Rig {
+    Rig()
+    {
+        monitor.rig->transport->setLatency(std::chrono::milliseconds(0));
+        segments->setGenerator([](uint64_t n) {
+            const auto value = static_cast<uint32_t>(LivePlotMonitor::intensityOf(n));
+            return Sim::LiveSegments::Values{value, value};
+        });
+        segments->attachTo(*monitor.rig->objectServer);
+        ConnectionStageTest::prepareConnectionWorker(*probe.handler->connectionWorker(),
+                                                     {{kLinkName, monitor.rig->transport}}, clock());
+    }
+
+    std::function<std::chrono::system_clock::time_point()> clock() const
+    {
+        return [clock = monitor.rig->clock] { return clock->now(); };
+    }
+
+    ConnectionTest::SimulatedMonitor monitor;
+    std::shared_ptr<Sim::LiveSegments> segments = std::make_shared<Sim::LiveSegments>(std::make_shared<Sim::SystemClock>());
+    ConnectionStageTest::ScannerFactoryScope scanners{[this](Vexa::Connection::Type) -> std::unique_ptr<InterfaceScanner> {
+        return std::make_unique<ConnectionStageTest::SimulatedLinkScanner>(
+            std::vector<ConnectionStageTest::SimulatedLinkScanner::Link>{{kLinkName, monitor.rig->transport}});
+    }};
+    ConnectionStageTest::HandlerProbe probe;
+};
+
+LivePlotMonitor::LivePlotMonitor()
+    : m_rig(std::make_unique<Rig>())
+{
+}
+
+LivePlotMonitor::~LivePlotMonitor() = default;
+
+double LivePlotMonitor::intensityOf(quint64 sampleNumber)
+{
+    return 1000.0 + static_cast<double>((sampleNumber * 7919u) % 10007u);
+}
+
+bool LivePlotMonitor::connectHub(QObject* deviceInteractionHandler)
+{
+    using ConnectionStageTest::eventually;
+    auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
+    if (!hub)
+        return false;
+    hub->setConnectionWorkerSetup(
+        [clock = m_rig->clock()](ConnectionWorker& worker) { ConnectionStageTest::prepareConnectionWorker(worker, {}, clock); });
+    hub->setServiceTiming({{}, [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }});
+
+    ConnectionHandler& handler = *m_rig->probe.handler;
+    handler.usbSelected();
+    if (!eventually([&] { return handler.connectionListModel()->rowCount() == 1; })) {
+        qDebug() << "LivePlotMonitor::connectHub(): the monitor was not found";
+        return false;
+    }
+    handler.scanStop();
+    ConnectionStageTest::settle();
+    handler.connectionSelected(0, false);
+    const auto connectTasks = m_rig->probe.tasksOf<ConnectionTask>();
+    if (connectTasks.empty())
+        return false;
+    handler.startConnecting(connectTasks.back());
+    if (!eventually([&] { return !handler.isConnecting(); }) || !handler.isConnected()) {
+        qDebug() << "LivePlotMonitor::connectHub(): not connected:" << handler.loginMessage();
+        return false;
+    }
+    handler.confirmConnected();
+    const auto handedOn = m_rig->probe.tasksOf<DeviceInteractionTask>();
+    return !handedOn.empty() && hub->init(handedOn.back());
+}
+
+QVariantList LivePlotMonitor::samples(QObject* deviceInteractionHandler) const
+{
+    QVariantList out;
+    auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
+    if (!hub || hub->plotBuffer().isEmpty() || hub->plotBuffer().series().empty())
+        return out;
+    const PlotBuffer& buffer = hub->plotBuffer();
+    const double firstValue = buffer.series().front().values.front();
+    const qint64 firstTime = buffer.time().values.front().time_since_epoch().count();
+    const quint64 end = (m_rig->segments->currentSegment() + 1) * kSamplesPerSegment;
+    // The monitor's sample that the hub plotted first: the latest one with that value.
+    quint64 first = end;
+    for (quint64 n = end; n-- > 0 && end - n <= 10007u;) {
+        if (intensityOf(n) == firstValue) {
+            first = n;
+            break;
+        }
+    }
+    if (first == end)
+        return out;
+    // Only what the monitor served: a segment that no read saw never reached the hub.
+    const auto served = m_rig->segments->servedSegments();
+    for (quint64 n = first; n < end; ++n)
+        if (served.count(n / kSamplesPerSegment) != 0)
+            out.append(QVariantMap{{QStringLiteral("time"), firstTime + static_cast<qint64>(n - first) * kSamplePeriodMs},
+                               {QStringLiteral("value"), intensityOf(n)}});
+    return out;
+}
+
+bool LivePlotMonitor::selectPlotVariables(QObject* deviceInteractionHandler, const QVariantList& ids)
+{
+    auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
+    if (!hub)
+        return false;
+    QAbstractItemModel& model = *hub->plotVariableListModel();
+    const int idRole = roleOf(model, "internalId");
+    const int selectedRole = roleOf(model, "isSelected");
+    int found = 0;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        const bool wanted = ids.contains(model.data(index, idRole));
+        found += wanted ? 1 : 0;
+        if (!model.setData(index, wanted, selectedRole) && model.data(index, selectedRole).toBool() != wanted)
+            return false;
+    }
+    return found == ids.size();
+}
+
+QVariantList LivePlotMonitor::selectedPlotVariables(QObject* deviceInteractionHandler) const
+{
+    QVariantList out;
+    auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
+    if (!hub)
+        return out;
+    const QAbstractItemModel& model = *hub->plotVariableListModel();
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QModelIndex index = model.index(row, 0);
+        if (!model.data(index, roleOf(model, "isSelected")).toBool())
+            continue;
+        out.append(QVariantMap{{QStringLiteral("displayName"), model.data(index, roleOf(model, "displayName"))},
+                               {QStringLiteral("internalId"), model.data(index, roleOf(model, "internalId"))},
+                               {QStringLiteral("axis"), model.data(index, roleOf(model, "axis"))}});
+    }
+    return out;
+}
+
+bool LivePlotMonitor::disconnectHub(QObject* deviceInteractionHandler)
+{
+    auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
+    if (!hub || !hub->disconnect())
+        return false;
+    return ConnectionStageTest::eventually([&] { return !hub->isConnected(); });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+
+#include <memory>
+
+// A simulated flame monitor that publishes live segments in real time, for the live plot
+// journey through the real hub (QML element LivePlotMonitor of Kivo.Test):
+//
+//   LivePlotMonitor { id: monitor }
+//   verify(monitor.connectHub(hub))            // the hub's init took a session to the monitor
+//   monitor.samples(hub)                       // [{ time, value }]: the intensities it served
+//
+// Sample n carries the intensity 1000 + (7919 n mod 10007): distinct over any 10007 samples
+// and far from monotonic, so a wrong bucket changes mean, minimum and maximum.
+class LivePlotMonitor : public QObject {
+    Q_OBJECT
+
+public:
+    LivePlotMonitor();
+    ~LivePlotMonitor() override;
+
+    static double intensityOf(quint64 sampleNumber);
+
+    // Connects a connection handler of its own to the monitor (scan, select, connect as
+    // anonymous USB user, confirm) and initialises the hub with the task it hands on.
+    Q_INVOKABLE bool connectHub(QObject* deviceInteractionHandler);
+    // The intensities the monitor served from the hub's first plotted sample on: each with the
+    // time the hub's reader gives it (sample numbers 10 ms apart from the first plotted
+    // sample's time, which is the only thing taken from the hub, with its value to find that
+    // sample's number). Empty when the hub has no sample or its first value is not one of the
+    // monitor's.
+    Q_INVOKABLE QVariantList samples(QObject* deviceInteractionHandler) const;
+    // Selects exactly the plot variables with these ids in the hub's list, as the selection
+    // screen's check boxes do; false when one of them is not in the list.
+    Q_INVOKABLE bool selectPlotVariables(QObject* deviceInteractionHandler, const QVariantList& ids);
+    // The hub's selected plot variables as the plot screen reads them from the list's roles:
+    // [{ displayName, internalId, axis }] in list order.
+    Q_INVOKABLE QVariantList selectedPlotVariables(QObject* deviceInteractionHandler) const;
+    // Ends the hub's session.
+    Q_INVOKABLE bool disconnectHub(QObject* deviceInteractionHandler);
+
+private:
+    struct Rig;
+    std::unique_ptr<Rig> m_rig;
+};
