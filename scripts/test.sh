@@ -124,12 +124,12 @@ sanitizer_stage() {
   run_tests "$dir"
 }
 
-# thread_stage DIR: GCC with ThreadSanitizer; only the threaded tests are built and run, their
-# own code without optimisation.
+# thread_stage DIR: GCC with ThreadSanitizer; only the threaded tests, and what they link, are
+# built and run, their own code without optimisation.
 thread_stage() {
   local dir=$1
   configure "$dir" "-O1 -g1 -DNDEBUG" -DKIVO_SANITIZE=thread -DKIVO_BUILD_BENCH=OFF -DKIVO_TEST_LABEL=threads \
-    -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
+    -DKIVO_BUILD_PROGRAM=OFF -DKIVO_TEST_PROGRAM_FLAGS=-O0 || return 1
   cmake --build "$dir" -j "$jobs" || return 1
   run_tests "$dir" -L "^threads$"
 }
