@@ -30,12 +30,14 @@ Row {
         height: indicator.infoSize
         color: indicator.backgroundColor
 
+        // Unsized, so the picture keeps its own place: a left margin inside the square.
         Loader {
             id: picture
-            anchors.fill: parent
-            anchors.leftMargin: AppStyle.standardMargin
             active: square.shown
             sourceComponent: ColoredImage {
+                x: AppStyle.standardMargin
+                width: square.width - AppStyle.standardMargin
+                height: square.height
                 fillMode: Image.PreserveAspectFit
                 source: square.source
                 color: square.tint
