@@ -16,30 +16,39 @@ Row {
     property int infoSize: 20
     property color backgroundColor: "transparent"
 
+    // The picture is made only while its square shows: a grid of rows would otherwise carry
+    // hundreds of hidden pictures.
     component Square: Rectangle {
         id: square
-        readonly property alias image: picture
+        readonly property Item image: picture.item
+        property bool shown
         property url source
         property color tint
         property bool tinted: true
+        visible: shown
         width: indicator.infoSize
         height: indicator.infoSize
         color: indicator.backgroundColor
 
-        ColoredImage {
+        // Unsized, so the picture keeps its own place: a left margin inside the square.
+        Loader {
             id: picture
-            anchors.fill: parent
-            anchors.leftMargin: AppStyle.standardMargin
-            fillMode: Image.PreserveAspectFit
-            source: square.source
-            color: square.tint
-            overlayEnabled: square.tinted
+            active: square.shown
+            sourceComponent: ColoredImage {
+                x: AppStyle.standardMargin
+                width: square.width - AppStyle.standardMargin
+                height: square.height
+                fillMode: Image.PreserveAspectFit
+                source: square.source
+                color: square.tint
+                overlayEnabled: square.tinted
+            }
         }
     }
 
     Square {
         objectName: "deviceStateFlame"
-        visible: indicator.showFlameStatus
+        shown: indicator.showFlameStatus
         // Flame artwork keeps its own colours.
         tinted: false
         source: indicator.isFlameOn ? "qrc:/img/flame_on.svg" : "qrc:/img/flame_off.svg"
@@ -47,21 +56,21 @@ Row {
 
     Square {
         objectName: "deviceStateError"
-        visible: indicator.hasError
+        shown: indicator.hasError
         source: "qrc:/img/message_error.svg"
         tint: AppStyle.colorError
     }
 
     Square {
         objectName: "deviceStateWarning"
-        visible: indicator.hasWarning
+        shown: indicator.hasWarning
         source: "qrc:/img/message_warning.svg"
         tint: AppStyle.colorWarning
     }
 
     Square {
         objectName: "deviceStateInformation"
-        visible: indicator.hasInformation
+        shown: indicator.hasInformation
         source: "qrc:/img/message_information.svg"
         tint: AppStyle.colorInformation
     }

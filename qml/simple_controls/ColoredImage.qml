@@ -23,11 +23,14 @@ Item {
         visible: !root.overlayEnabled
     }
 
-    ColorOverlay {
-        objectName: "coloredImageOverlay"
+    // The overlay is made only while it draws: grids of rows carry hundreds of icons.
+    Loader {
         anchors.fill: image
-        source: image
-        color: root.color
-        visible: root.overlayEnabled
+        active: root.overlayEnabled
+        sourceComponent: ColorOverlay {
+            objectName: "coloredImageOverlay"
+            source: image
+            color: root.color
+        }
     }
 }
