@@ -41,32 +41,6 @@ constexpr int64_t kWindowMs = 60000;
 constexpr int64_t kStartMs = 1767225600000; // 2026-01-01 00:00:00 UTC
 constexpr double kFrameBudgetMs = 16.0;
 
-QApplication& benchApplication()
-{
-    static int argc = 1;
-    static char name[] = "bench_live_chart";
-    static char* argv[] = {name, nullptr};
-    static const bool platform = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        // The scene graph renders in this thread, so its work counts in the frame time.
-        qputenv("QT_QUICK_BACKEND", "software");
-        return true;
-    }();
-    (void)platform;
-    static QApplication application(argc, argv);
-    static QTemporaryDir settings;
-    static const bool ready = [] {
-        QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
-        QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio Bench"));
-        qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
-        registerStudioTypes();
-        return true;
-    }();
-    (void)ready;
-    return application;
-}
-
 // The chart in a window, with the main window's font loaders that its texts find by id.
 constexpr const char* kDocument = R"(
 import QtQuick
@@ -196,7 +170,6 @@ RunResult runChart(int64_t samplesPerSecond, int64_t runMs)
 // Arguments: samples per second, simulated seconds.
 void BM_LiveChart(benchmark::State& state)
 {
-    benchApplication();
     const int64_t samplesPerSecond = state.range(0);
     const int64_t runMs = state.range(1) * 1000;
     RunResult last;
@@ -230,3 +203,25 @@ void BM_LiveChart(benchmark::State& state)
 // envelope), and each frame renders the chart's scene into an image, so a step's cost grows
 // with the points held: ten simulated minutes at 100 per second would take hours.
 BENCHMARK(BM_LiveChart)->Args({4, 90})->Args({100, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The application lives on main's stack: a static one would be destroyed after Qt's own
+// globals at exit and crash there.
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The scene graph renders in this thread, so its work counts in the frame time.
+    qputenv("QT_QUICK_BACKEND", "software");
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio Bench"));
+    registerStudioTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
