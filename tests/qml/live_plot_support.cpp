@@ -16,7 +16,9 @@
 #include <QDebug>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <thread>
 
 namespace {
@@ -124,12 +126,24 @@ QVariantList LivePlotMonitor::samples(QObject* deviceInteractionHandler) const
     }
     if (first == end)
         return out;
-    // Only what the monitor served: a segment that no read saw never reached the hub.
-    const auto served = m_rig->segments->servedSegments();
-    for (quint64 n = first; n < end; ++n)
-        if (served.count(n / kSamplesPerSegment) != 0)
-            out.append(QVariantMap{{QStringLiteral("time"), firstTime + static_cast<qint64>(n - first) * kSamplePeriodMs},
-                               {QStringLiteral("value"), intensityOf(n)}});
+    // Only the segments that reached the hub. The monitor cannot tell: under load a poll's read
+    // is served but its reply comes too late for the reader, which then counts the segment as
+    // lost. A segment counts as received when the hub holds its first sample at its time with
+    // its value; the times and values listed are still the monitor's own.
+    std::map<qint64, double> received;
+    const auto& times = buffer.time().values;
+    const auto& values = buffer.series().front().values;
+    for (size_t i = 0; i < times.size(); ++i)
+        received.emplace(times[i].time_since_epoch().count(), values[i]);
+    const auto timeOf = [&](quint64 n) { return firstTime + static_cast<qint64>(n - first) * kSamplePeriodMs; };
+    for (quint64 segment = first / kSamplesPerSegment; segment * kSamplesPerSegment < end; ++segment) {
+        const quint64 segmentStart = std::max(first, segment * kSamplesPerSegment);
+        const auto found = received.find(timeOf(segmentStart));
+        if (found == received.end() || found->second != intensityOf(segmentStart))
+            continue;
+        for (quint64 n = segmentStart; n < (segment + 1) * kSamplesPerSegment; ++n)
+            out.append(QVariantMap{{QStringLiteral("time"), timeOf(n)}, {QStringLiteral("value"), intensityOf(n)}});
+    }
     return out;
 }
 

@@ -26,11 +26,12 @@ public:
     // Connects a connection handler of its own to the monitor (scan, select, connect as
     // anonymous USB user, confirm) and initialises the hub with the task it hands on.
     Q_INVOKABLE bool connectHub(QObject* deviceInteractionHandler);
-    // The intensities the monitor served from the hub's first plotted sample on: each with the
-    // time the hub's reader gives it (sample numbers 10 ms apart from the first plotted
-    // sample's time, which is the only thing taken from the hub, with its value to find that
-    // sample's number). Empty when the hub has no sample or its first value is not one of the
-    // monitor's.
+    // The intensities the monitor published from the hub's first plotted sample on, in the
+    // segments that reached the hub: each with the time the hub's reader gives it (sample
+    // numbers 10 ms apart from the first plotted sample's time, with its value to find that
+    // sample's number). A segment reached the hub when the hub holds the segment's first
+    // sample at that time with that value (a read served too late for the reader is lost).
+    // Empty when the hub has no sample or its first value is not one of the monitor's.
     Q_INVOKABLE QVariantList samples(QObject* deviceInteractionHandler) const;
     // Selects exactly the plot variables with these ids in the hub's list, as the selection
     // screen's check boxes do; false when one of them is not in the list.

@@ -41,7 +41,6 @@ Item {
     }
     Component { id: liveMonitor; LivePlotMonitor {} }
     Component { id: hubComponent; DeviceInteractionHandler {} }
-    Component { id: pollTimer; Timer { interval: 500; repeat: true } }
 
     KivoTestCase {
         name: "LiveDataChart"
@@ -379,31 +378,45 @@ Item {
             verify(chart.series(intensityName + "_env") !== null, "the intensity has an envelope")
             verify(chart.series(variables[1].displayName + "_env") === null, "the state has none")
 
+            // The test itself paces the requests: each one is issued only after the replies
+            // of the one before have been delivered (they are posted, and the wait between two
+            // requests delivers them), so every reply belongs to the newest request. A timer
+            // could fire again before a loaded event loop delivered them, and the test would
+            // file two requests' points under one.
             const requests = []
+            let replyOutsideRequest = false
             const keepReply = function(time, values, minimums, maximums) {
-                requests[requests.length - 1].points.push({ time: time.getTime(), value: values[0], min: minimums[0], max: maximums[0] })
+                if (requests.length === 0 || requests[requests.length - 1].closed)
+                    replyOutsideRequest = true
+                else
+                    requests[requests.length - 1].points.push({ time: time.getTime(), value: values[0], min: minimums[0], max: maximums[0] })
                 chart.addValues(time, values, minimums, maximums)
             }
             hub.replyPlotData.connect(keepReply)
-            const poll = createTemporaryObject(pollTimer, root)
-            poll.triggered.connect(function() {
-                const from = chart.lastTimePoint()
-                chart.resetTimeRange()
-                requests.push({ from: from.getTime(), points: [] })
-                hub.requestPlotData(from, chart.timeMax, chart.pointsPerSecond / 3)
-            })
             chart.clearAllSeries()
             chart.resetTimeRange()
             verify(hub.startRecording())
-            poll.start()
             const pointCount = function() {
                 let n = 0
                 for (const request of requests)
                     n += request.points.length
                 return n
             }
-            tryVerify(function() { return requests.length >= 6 && pointCount() >= 20 }, 20000, "too few plot points arrived")
-            poll.stop()
+            const deadline = Date.now() + 20000
+            while (requests.length < 6 || pointCount() < 20) {
+                verify(Date.now() < deadline, "too few plot points arrived")
+                wait(500)
+                if (requests.length > 0)
+                    requests[requests.length - 1].closed = true
+                const from = chart.lastTimePoint()
+                chart.resetTimeRange()
+                requests.push({ from: from.getTime(), points: [], closed: false })
+                hub.requestPlotData(from, chart.timeMax, chart.pointsPerSecond / 3)
+                wait(0)
+            }
+            requests[requests.length - 1].closed = true
+            wait(0)
+            verify(!replyOutsideRequest, "a reply came after its request was closed")
             hub.replyPlotData.disconnect(keepReply)
             hub.stopRecording()
 
