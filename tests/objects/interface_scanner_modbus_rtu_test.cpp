@@ -9,6 +9,7 @@
 #include "sim/modbus_line.h"
 #include "sim/modbus_rtu_slave.h"
 #include "support/log_capture.h"
+#include "support/present_slaves_wait_longer.h"
 
 #include <gtest/gtest.h>
 
@@ -284,52 +285,6 @@ TEST_F(ScriptedScanTest, StopClosesThePortsAndAStartBeginsAgain)
 
 namespace {
 
-// Waits long for the one slave that is there and briefly for every absent one, so that a whole
-// scan stays short and a slow answer of the present slave on a loaded machine is not mistaken
-// for silence. Time-outs the scanner sets itself are recorded and otherwise ignored.
-class PresentSlaveWaitsLonger : public Vexa::ModbusKit {
-public:
-    PresentSlaveWaitsLonger(std::shared_ptr<Vexa::ModbusKit> inner, uint8_t presentSlave)
-        : m_inner(std::move(inner)), m_presentSlave(presentSlave) {}
-
-    const Vexa::SerialPortList& serialPorts() const override { return m_inner->serialPorts(); }
-    std::unique_ptr<Vexa::ModbusMaster> open(uint8_t portNumber) override
-    {
-        auto master = m_inner->open(portNumber);
-        return master ? std::make_unique<Master>(std::move(master), m_presentSlave) : nullptr;
-    }
-
-private:
-    class Master : public Vexa::ModbusMaster {
-    public:
-        Master(std::unique_ptr<Vexa::ModbusMaster> inner, uint8_t presentSlave)
-            : m_inner(std::move(inner)), m_presentSlave(presentSlave) {}
-        void setResponseTimeout(std::chrono::milliseconds timeout) override { m_asked = timeout; }
-        std::chrono::milliseconds responseTimeout() const override { return m_asked; }
-        Vexa::ModbusReply rawRequest(uint8_t slave, uint8_t function, std::span<const uint8_t> data,
-                                     std::span<uint8_t> response) override
-        {
-            waitFor(slave);
-            return m_inner->rawRequest(slave, function, data, response);
-        }
-        Vexa::ModbusReply readHoldingRegisters(uint8_t slave, uint16_t start, std::span<uint16_t> registers) override
-        {
-            waitFor(slave);
-            return m_inner->readHoldingRegisters(slave, start, registers);
-        }
-
-    private:
-        void waitFor(uint8_t slave) { m_inner->setResponseTimeout(slave == m_presentSlave ? 5000ms : 40ms); }
-
-        std::unique_ptr<Vexa::ModbusMaster> m_inner;
-        uint8_t m_presentSlave;
-        std::chrono::milliseconds m_asked{1000};
-    };
-
-    std::shared_ptr<Vexa::ModbusKit> m_inner;
-    uint8_t m_presentSlave;
-};
-
 class ModbusLineScanTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -348,7 +303,7 @@ protected:
 // response time-out, shortened here from the kit's 1000 ms (the present slave gets longer).
 TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
 {
-    InterfaceScannerModbusRTU scanner(std::make_shared<PresentSlaveWaitsLonger>(line.kit(), 28));
+    InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
     ASSERT_TRUE(scanner.scanStart());
     const auto found = scanAll(scanner);
 
@@ -407,7 +362,7 @@ TEST_F(ModbusLineScanTest, DestroyingAScanningScannerClosesItsPorts)
     };
     ASSERT_EQ(descriptorsOnTheLine(), 0);
     {
-        InterfaceScannerModbusRTU scanner(std::make_shared<PresentSlaveWaitsLonger>(line.kit(), 28));
+        InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
         ASSERT_TRUE(scanner.scanStart());
         ASSERT_TRUE(scanner.scanNext());
         ASSERT_TRUE(scanner.isScanning());
@@ -419,7 +374,7 @@ TEST_F(ModbusLineScanTest, DestroyingAScanningScannerClosesItsPorts)
 TEST_F(ModbusLineScanTest, SlaveWithIdentityRegistersOnlyIsStillFound)
 {
     monitor.slave->setFaults(Sim::ModbusSlaveFaults{.identityRegistersOnly = true});
-    InterfaceScannerModbusRTU scanner(std::make_shared<PresentSlaveWaitsLonger>(line.kit(), 28));
+    InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
     ASSERT_TRUE(scanner.scanStart());
     const auto found = scanner.scanNext();
     ASSERT_TRUE(found);

@@ -19,7 +19,6 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
-#include <thread>
 
 namespace {
 
@@ -80,9 +79,7 @@ bool LivePlotMonitor::connectHub(QObject* deviceInteractionHandler)
     auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
     if (!hub)
         return false;
-    hub->setConnectionWorkerSetup(
-        [clock = m_rig->clock()](ConnectionWorker& worker) { ConnectionStageTest::prepareConnectionWorker(worker, {}, clock); });
-    hub->setServiceTiming({{}, [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }});
+    ConnectionStageTest::prepareHub(*hub, m_rig->clock());
 
     ConnectionHandler& handler = *m_rig->probe.handler;
     handler.usbSelected();

@@ -17,6 +17,7 @@
 #include "sim/object_server.h"
 #include "sim/usb_bus_double.h"
 #include "sim/usb_frame_adapter.h"
+#include "support/present_slaves_wait_longer.h"
 #include "support/pty_pair.h"
 
 #include <QAbstractItemModel>
@@ -172,55 +173,6 @@ private:
     std::thread m_relay;
 };
 
-// Masters that wait long for the slaves that are there and briefly for every absent address,
-// so that a scan of the whole address range stays short. Time-outs the scanner sets are
-// recorded and otherwise ignored.
-class PresentSlavesWaitLonger : public Vexa::ModbusKit {
-public:
-    PresentSlavesWaitLonger(std::shared_ptr<Vexa::ModbusKit> inner, std::set<uint8_t> present)
-        : m_inner(std::move(inner)), m_present(std::move(present)) {}
-
-    const Vexa::SerialPortList& serialPorts() const override { return m_inner->serialPorts(); }
-    std::unique_ptr<Vexa::ModbusMaster> open(uint8_t portNumber) override
-    {
-        auto master = m_inner->open(portNumber);
-        return master ? std::make_unique<Master>(std::move(master), m_present) : nullptr;
-    }
-
-private:
-    class Master : public Vexa::ModbusMaster {
-    public:
-        Master(std::unique_ptr<Vexa::ModbusMaster> inner, std::set<uint8_t> present)
-            : m_inner(std::move(inner)), m_present(std::move(present)) {}
-        void setResponseTimeout(std::chrono::milliseconds timeout) override { m_asked = timeout; }
-        std::chrono::milliseconds responseTimeout() const override { return m_asked; }
-        Vexa::ModbusReply rawRequest(uint8_t slave, uint8_t function, std::span<const uint8_t> data,
-                                     std::span<uint8_t> response) override
-        {
-            waitFor(slave);
-            return m_inner->rawRequest(slave, function, data, response);
-        }
-        Vexa::ModbusReply readHoldingRegisters(uint8_t slave, uint16_t start, std::span<uint16_t> registers) override
-        {
-            waitFor(slave);
-            return m_inner->readHoldingRegisters(slave, start, registers);
-        }
-
-    private:
-        void waitFor(uint8_t slave)
-        {
-            m_inner->setResponseTimeout(m_present.count(slave) ? std::chrono::milliseconds(5000) : std::chrono::milliseconds(10));
-        }
-
-        std::unique_ptr<Vexa::ModbusMaster> m_inner;
-        std::set<uint8_t> m_present;
-        std::chrono::milliseconds m_asked{1000};
-    };
-
-    std::shared_ptr<Vexa::ModbusKit> m_inner;
-    std::set<uint8_t> m_present;
-};
-
 // The model checker's findings ("FAIL! ..." lines of its category), collected from every
 // thread while a watch lives; every message still reaches the handler installed before.
 class ModelCheckerLog {
@@ -342,8 +294,8 @@ struct SimulatedInterfaces::Devices {
             case Vexa::Connection::Type::ModbusRTU: {
                 auto ports = std::make_shared<Vexa::FixedSerialPorts>(
                     std::vector<Vexa::SerialPort>{{3, "ttyKIVO3", toolEnd, "pseudo-terminal"}});
-                return std::make_unique<InterfaceScannerModbusRTU>(std::make_shared<PresentSlavesWaitLonger>(
-                    std::make_shared<Vexa::ModbusRtuKit>(ports), std::set<uint8_t>{28, 247}));
+                return std::make_unique<InterfaceScannerModbusRTU>(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(
+                    std::make_shared<Vexa::ModbusRtuKit>(ports), std::set<uint8_t>{28, 247}, std::chrono::milliseconds(10)));
             }
             default:
                 return nullptr;

@@ -14,7 +14,6 @@
 #include "sim/in_process_transport.h"
 
 #include <chrono>
-#include <thread>
 
 namespace {
 
@@ -61,9 +60,7 @@ bool SimulatedMonitor::prepareHub(QObject* deviceInteractionHandler)
     auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
     if (!hub)
         return false;
-    hub->setConnectionWorkerSetup(
-        [clock = m_rig->clock()](ConnectionWorker& worker) { ConnectionStageTest::prepareConnectionWorker(worker, {}, clock); });
-    hub->setServiceTiming({{}, [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }});
+    ConnectionStageTest::prepareHub(*hub, m_rig->clock());
     return true;
 }
 

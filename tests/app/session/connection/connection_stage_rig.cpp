@@ -1,5 +1,6 @@
 #include "connection_stage_rig.h"
 
+#include "session/hub/device_interaction_handler.h"
 #include "shell/framework/worker_thread.h"
 
 #include "sim/in_process_transport.h"
@@ -8,6 +9,8 @@
 #include "app/shell/queued_wait.h"
 
 #include <QCoreApplication>
+
+#include <thread>
 
 namespace ConnectionStageTest {
 
@@ -126,6 +129,13 @@ void prepareConnectionWorker(ConnectionWorker& worker, std::map<std::string, std
     worker.setDeviceIdLookup([](std::string_view, uint64_t) { return std::nullopt; });
     if (clock)
         worker.setClock(std::move(clock));
+}
+
+void prepareHub(DeviceInteractionHandler& hub, std::function<std::chrono::system_clock::time_point()> clock)
+{
+    hub.setConnectionWorkerSetup(
+        [clock = std::move(clock)](ConnectionWorker& worker) { prepareConnectionWorker(worker, {}, clock); });
+    hub.setServiceTiming({{}, [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }});
 }
 
 bool eventually(const std::function<bool()>& condition) { return QueuedWait::waitUntil(condition); }

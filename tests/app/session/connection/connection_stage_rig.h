@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class DeviceInteractionHandler;
+
 namespace Sim {
 class InProcessTransport;
 }
@@ -122,6 +124,10 @@ struct HandlerProbe {
 // devices' clock.
 void prepareConnectionWorker(ConnectionWorker& worker, std::map<std::string, std::shared_ptr<Sim::InProcessTransport>> transports,
                              std::function<std::chrono::system_clock::time_point()> clock);
+
+// Sets a hub up before its init for the simulated devices: its connection worker as above (the
+// library's own transports), and a service loop that naps 20 ms between rounds.
+void prepareHub(DeviceInteractionHandler& hub, std::function<std::chrono::system_clock::time_point()> clock);
 
 // Waits in the test thread for the condition (false after 10 s).
 bool eventually(const std::function<bool()>& condition);

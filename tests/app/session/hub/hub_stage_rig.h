@@ -25,7 +25,6 @@
 #include <chrono>
 #include <functional>
 #include <mutex>
-#include <thread>
 
 namespace HubSessionTest {
 
@@ -88,9 +87,7 @@ struct HubStage {
     // The hub's connection worker gets the test PKI, memory pairing codes and the device clock.
     void prepare(DeviceInteractionHandler& hub) const
     {
-        hub.setConnectionWorkerSetup(
-            [clock = clock()](ConnectionWorker& worker) { ConnectionStageTest::prepareConnectionWorker(worker, {}, clock); });
-        hub.setServiceTiming({{}, [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }});
+        ConnectionStageTest::prepareHub(hub, clock());
     }
 
     ConnectionTest::SimulatedMonitor monitor;
