@@ -15,6 +15,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickRenderControl>
+#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
@@ -25,66 +26,74 @@ namespace {
 
 constexpr int kRows = 200;
 
-// The root declares the font loaders that every text of the interface reaches by id.
-const char* const kGridDocument = R"(
-import QtQuick
-import Kivo.Style
-import "qrc:/complex_controls"
+// The root declares the font loaders that every text of the interface reaches by id. A row is
+// a Connection inside a ListItem, as the connection overview places it.
+#define KIVO_BENCH_ROOT_OPEN \
+    "import QtQuick\n" \
+    "import Kivo.Style\n" \
+    "import \"qrc:/complex_controls\"\n" \
+    "Item {\n" \
+    "    width: 1600\n" \
+    "    height: 1200\n" \
+    "    FontLoader { id: standardFont; source: \"qrc:/font/NotoSansDisplay-Regular.ttf\" }\n" \
+    "    FontLoader { id: standardFontLight; source: \"qrc:/font/NotoSansDisplay-Light.ttf\" }\n" \
+    "    FontLoader { id: standardFontMedium; source: \"qrc:/font/NotoSansDisplay-Medium.ttf\" }\n" \
+    "    FontLoader { id: monoFont; source: \"qrc:/font/NotoMono-Regular.ttf\" }\n" \
+    "    component Row: ListItem {\n" \
+    "        required property int index\n" \
+    "        width: AppStyle.defaultListItemWidth\n" \
+    "        Connection {\n" \
+    "            objectName: \"connectionRow\"\n" \
+    "            connectionType: index % 4\n" \
+    "            signalQuality: index % 4\n" \
+    "            deviceType: index % 3 === 0 ? 0 : 1\n" \
+    "            displayName: \"Burner \" + index\n" \
+    "            deviceName: \"KIVO Flame Monitor\"\n" \
+    "            deviceSN: \"SIM\" + (1000000 + index)\n" \
+    "            modbusRTUComport: \"ttyUSB\" + (index % 8)\n" \
+    "            slaveAddress: 28 + index\n" \
+    "            rtuOverTCP: index % 8 === 3\n" \
+    "            flameOn: index % 2 === 0\n" \
+    "            hasWarning: index % 5 === 0\n" \
+    "            hasError: index % 7 === 0\n" \
+    "            hasCriticalError: index % 11 === 0\n" \
+    "            hasInformation: index % 3 === 0\n" \
+    "        }\n" \
+    "    }\n"
 
-Item {
-    width: 1600
-    height: 1200
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
-
+// Every row made at once: what a grid costs when all of its rows are on screen.
+const char* const kEveryRowDocument = KIVO_BENCH_ROOT_OPEN R"(
     Grid {
         objectName: "grid"
         columns: 3
         spacing: AppStyle.standardMargin
         Repeater {
             model: 200
-            Rectangle {
-                required property int index
-                width: AppStyle.defaultListItemWidth
-                height: row.implicitHeight + 2 * AppStyle.standardMargin
-                radius: AppStyle.standardRadius
-                color: AppStyle.colorPrimary
-                Connection {
-                    id: row
-                    x: AppStyle.standardMargin
-                    y: AppStyle.standardMargin
-                    width: parent.width - 2 * AppStyle.standardMargin
-                    connectionType: index % 4
-                    signalQuality: index % 4
-                    deviceType: index % 3 === 0 ? 0 : 1
-                    displayName: "Burner " + index
-                    deviceName: "KIVO Flame Monitor"
-                    deviceSN: "SIM" + (1000000 + index)
-                    modbusRTUComport: "ttyUSB" + (index % 8)
-                    slaveAddress: 28 + index
-                    rtuOverTCP: index % 8 === 3
-                    flameOn: index % 2 === 0
-                    hasWarning: index % 5 === 0
-                    hasError: index % 7 === 0
-                    hasCriticalError: index % 11 === 0
-                    hasInformation: index % 3 === 0
-                }
-            }
+            Row {}
         }
     }
 }
 )";
 
+// The connection overview's own grid: a view that makes the rows it shows (and its cache).
+const char* const kOverviewDocument = KIVO_BENCH_ROOT_OPEN R"(
+    AdjustingGridView {
+        objectName: "grid"
+        anchors.fill: parent
+        model: 200
+        delegate: Row {}
+    }
+}
+)";
+
 struct Interface {
-    Interface()
+    explicit Interface(const char* document)
     {
         registerStudioTypes();
         translator = std::make_unique<Translator>(&engine);
         publishStudioContext(engine, translator.get(), studioMainArguments(QStringLiteral("ProductionPKI"), false));
         component = std::make_unique<QQmlComponent>(&engine);
-        component->setData(kGridDocument, QUrl(QStringLiteral("qrc:/connection_rows_bench.qml")));
+        component->setData(document, QUrl(QStringLiteral("qrc:/connection_rows_bench.qml")));
         window.resize(1600, 1200);
     }
 
@@ -95,12 +104,24 @@ struct Interface {
     QQuickWindow window{&renderControl};
 };
 
-void BM_BuildConnectionGrid(benchmark::State& state)
+// The rows below an item, found through the visual tree: a view's delegates have no object
+// parent.
+int countRows(const QQuickItem* item)
 {
-    Interface ui;
+    int rows = item->objectName() == QLatin1String("connectionRow") ? 1 : 0;
+    for (const QQuickItem* child : item->childItems())
+        rows += countRows(child);
+    return rows;
+}
+
+// Builds the document's grid once per iteration, up to the first frame's layout; returns the
+// rows the grid made.
+int buildGrid(benchmark::State& state, const char* document)
+{
+    Interface ui(document);
     if (!ui.component->isReady()) {
         state.SkipWithError(ui.component->errorString().toStdString().c_str());
-        return;
+        return -1;
     }
     int rows = 0;
     for (auto _ : state) {
@@ -108,23 +129,34 @@ void BM_BuildConnectionGrid(benchmark::State& state)
         auto* item = qobject_cast<QQuickItem*>(root.get());
         if (!item) {
             state.SkipWithError(ui.component->errorString().toStdString().c_str());
-            return;
+            return -1;
         }
         item->setParentItem(ui.window.contentItem());
-        // Every layout and positioner settles, as before the first frame that shows the grid.
+        // Every layout, positioner and view settles, as before the first frame that shows the grid.
         ui.renderControl.polishItems();
-        auto* grid = item->findChild<QQuickItem*>(QStringLiteral("grid"));
-        rows = grid ? static_cast<int>(grid->childItems().size()) - 1 : 0; // less the repeater
+        rows = countRows(item);
         state.PauseTiming();
         root.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
     state.counters["rows"] = rows;
-    if (rows != kRows)
+    return rows;
+}
+
+void BM_BuildConnectionGrid(benchmark::State& state)
+{
+    if (buildGrid(state, kEveryRowDocument) != kRows)
         state.SkipWithError("not every row was made");
 }
 BENCHMARK(BM_BuildConnectionGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_BuildConnectionOverviewGrid(benchmark::State& state)
+{
+    if (buildGrid(state, kOverviewDocument) <= 0)
+        state.SkipWithError("the view made no row");
+}
+BENCHMARK(BM_BuildConnectionOverviewGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -140,6 +172,8 @@ int main(int argc, char** argv)
     QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
     QCoreApplication::setOrganizationDomain(QStringLiteral("orvan.example"));
     QCoreApplication::setApplicationName(QStringLiteral("connection_rows_bench"));
+    // The controls draw in the style the program sets, so the rows cost what they cost there.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
