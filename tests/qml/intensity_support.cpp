@@ -2,6 +2,8 @@
 
 #include "simulated_monitor.h"
 
+#include "session/hub/watch_dog_worker.h"
+
 #include "sim/device_state_objects.h"
 #include "sim/object_server.h"
 
@@ -9,7 +11,6 @@
 
 namespace {
 
-constexpr uint16_t kActiveRange = 2056;
 constexpr uint16_t kRangeThreshold = 2063;
 constexpr uint16_t kIntensity = 2375;
 
@@ -31,7 +32,7 @@ bool MonitorStateObjects::attach(QObject* simulatedMonitor)
 
 bool MonitorStateObjects::setActiveRange(int range)
 {
-    return range >= 0 && range <= 3 && setValue(kActiveRange, Sim::DeviceStateObjects::u16(static_cast<uint16_t>(range)));
+    return range >= 0 && range <= 3 && setValue(WatchDogWorker::kActiveRangeObject, Sim::DeviceStateObjects::u16(static_cast<uint16_t>(range)));
 }
 
 bool MonitorStateObjects::setThreshold(quint32 threshold)
