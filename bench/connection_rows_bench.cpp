@@ -10,14 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickRenderControl>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -89,7 +86,6 @@ const char* const kOverviewDocument = KIVO_BENCH_ROOT_OPEN R"(
 struct Interface {
     explicit Interface(const char* document)
     {
-        registerStudioTypes();
         translator = std::make_unique<Translator>(&engine);
         publishStudioContext(engine, translator.get(), studioMainArguments(QStringLiteral("ProductionPKI"), false));
         component = std::make_unique<QQmlComponent>(&engine);
@@ -159,25 +155,3 @@ void BM_BuildConnectionOverviewGrid(benchmark::State& state)
 BENCHMARK(BM_BuildConnectionOverviewGrid)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The style keeps its settings in a store of this run only.
-    QTemporaryDir settingsStore;
-    qputenv("XDG_CONFIG_HOME", settingsStore.path().toLocal8Bit());
-    QGuiApplication app(argc, argv);
-    // The style's settings store needs the program's names.
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
-    QCoreApplication::setOrganizationDomain(QStringLiteral("orvan.example"));
-    QCoreApplication::setApplicationName(QStringLiteral("connection_rows_bench"));
-    // The controls draw in the style the program sets, so the rows cost what they cost there.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

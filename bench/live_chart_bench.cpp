@@ -18,12 +18,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QVariantList>
 
 #include <algorithm>
@@ -203,25 +202,3 @@ void BM_LiveChart(benchmark::State& state)
 // envelope), and each frame renders the chart's scene into an image, so a step's cost grows
 // with the points held: ten simulated minutes at 100 per second would take hours.
 BENCHMARK(BM_LiveChart)->Args({4, 90})->Args({100, 10})->Unit(benchmark::kMillisecond)->Iterations(1);
-
-// The application lives on main's stack: a static one would be destroyed after Qt's own
-// globals at exit and crash there.
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The scene graph renders in this thread, so its work counts in the frame time.
-    qputenv("QT_QUICK_BACKEND", "software");
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
-    QApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
-    QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio Bench"));
-    registerStudioTypes();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

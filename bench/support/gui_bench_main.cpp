@@ -1,0 +1,37 @@
+// main of the benchmarks that build parts of the interface: an offscreen application in the
+// program's style, with the program's types registered, before Google Benchmark runs.
+// The application lives on main's stack: a static one would be destroyed after Qt's own
+// globals at exit and crash there.
+
+#include "studio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QQuickStyle>
+#include <QTemporaryDir>
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The scene graph renders in this thread, so its work counts in a frame's time.
+    qputenv("QT_QUICK_BACKEND", "software");
+    // The style keeps its settings in a store of this run only.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    // Qt Charts draws through the widgets' graphics scene, which needs a QApplication.
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("orvan.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kivo Studio Bench"));
+    // The controls draw in the style the program sets, so they cost what they cost there.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    registerStudioTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
