@@ -7,6 +7,7 @@
 #include "live_plot_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
+#include "sort_filter_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -223,5 +224,6 @@ void registerQuickTestTypes()
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
     registerDeviceFileSupport();
+    registerSortFilterSupport();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
 }
