@@ -56,7 +56,7 @@ DialogApplyDiscard {
                 id: selector
                 objectName: "ffdtSelector"
                 width: parent.width
-                height: 4 * AppStyle.standardButtonHeight
+                height: 3 * AppStyle.standardButtonHeight
                 selectedFFDT: 1.0
             }
         }

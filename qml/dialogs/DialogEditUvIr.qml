@@ -105,6 +105,8 @@ DialogApplyDiscard {
                 FilterDetailsGraph {
                     objectName: "channelGraphUv"
                     width: graphs.graphWidth
+                    // Long labels end at the graph's edge, not under the neighbour.
+                    clip: true
                     filterModel: dialog.filterModel
                     showUV: true
                     enabled: dialog.uvIsSelected
@@ -131,6 +133,7 @@ DialogApplyDiscard {
                 FilterDetailsGraph {
                     objectName: "channelGraphIr"
                     width: graphs.graphWidth
+                    clip: true
                     filterModel: dialog.filterModel
                     showUV: false
                     enabled: !dialog.uvIsSelected

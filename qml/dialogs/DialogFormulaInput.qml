@@ -173,8 +173,8 @@ CustomDialog {
             Layout.fillHeight: true
             legend.visible: false
 
-            CustomValueAxis { id: xAxis; objectName: "formulaXAxis"; min: 0; max: 20; titleText: "Measurement Value" }
-            CustomValueAxis { id: yAxis; objectName: "formulaYAxis"; min: -0.5; max: 0.5; titleText: "Correction Value" }
+            CustomValueAxis { id: xAxis; objectName: "formulaXAxis"; min: 0; max: 20; titleText: "Measurement Value"; titleBrush: AppStyle.colorForegroundAlt }
+            CustomValueAxis { id: yAxis; objectName: "formulaYAxis"; min: -0.5; max: 0.5; titleText: "Correction Value"; titleBrush: AppStyle.colorForegroundAlt }
 
             LineSeries {
                 id: curve
