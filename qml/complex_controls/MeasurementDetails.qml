@@ -72,7 +72,9 @@ Column {
 
         TextSecondary {
             id: uvLabel
-            anchors.verticalCenter: parent.verticalCenter
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            lineHeight: AppStyle.noLineHeight
             text: qsTrId("UV:")
         }
         CustomComboBox {
@@ -85,7 +87,9 @@ Column {
         }
         TextSecondary {
             id: irLabel
-            anchors.verticalCenter: parent.verticalCenter
+            height: parent.height
+            verticalAlignment: Text.AlignVCenter
+            lineHeight: AppStyle.noLineHeight
             text: qsTrId("IR:")
         }
         CustomComboBox {
