@@ -270,7 +270,17 @@ Item {
                 isDummyEntry: row.isDummy })
         }
 
-        function test_autoLearnMetaDataOverStoredSets() {
+        function test_autoLearnMetaDataOverStoredSets_data() {
+            return [
+                { tag: "en", language: "en_US", placeholder: "No measurement" },
+                { tag: "de", language: "de_DE", placeholder: "Keine Messung" },
+            ]
+        }
+
+        // The names a user gave stay as written, "no name" too; the placeholder is the
+        // handler's text in the language of the moment.
+        function test_autoLearnMetaDataOverStoredSets(data) {
+            Translator.loadTranslation(data.language)
             const stored = createTemporaryObject(storedList, root)
             // 2023-11-14 22:13:20 UTC; the last range is one no device range has.
             verify(stored.store({ block: "external", position: 0, comment: "Burner 1", range: 2, date: 1700000000 }))
@@ -283,7 +293,7 @@ Item {
             // The placeholder, then slot by slot the flame and the background set.
             compare(list.rowCount(), 4)
             const expected = [
-                { line: "autoLearnPlaceholderLine", text: "No measurement" },
+                { line: "autoLearnPlaceholderLine", text: data.placeholder },
                 { line: "autoLearnFlameLine", comment: "Burner 1", icon: "qrc:/img/range_c.svg", time: "🕑2023-11-14 22:13" },
                 { line: "autoLearnBacklightLine", comment: "no name", icon: "qrc:/img/range_b.svg", time: "🕑2023-11-14 23:13" },
                 { line: "autoLearnFlameLine", comment: "Odd range", icon: "", time: "🕑2023-11-14 22:13" },
