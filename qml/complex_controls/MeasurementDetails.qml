@@ -84,6 +84,9 @@ Column {
             width: parent.boxWidth
             model: details.filterModel
             textRole: "displayName"
+            // A refill of the model (reset, then new rows) leaves no row chosen: the first
+            // one is chosen again, as when the model first got rows.
+            onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
         }
         TextSecondary {
             id: irLabel
@@ -99,6 +102,9 @@ Column {
             width: parent.boxWidth
             model: details.filterModel
             textRole: "displayName"
+            // A refill of the model (reset, then new rows) leaves no row chosen: the first
+            // one is chosen again, as when the model first got rows.
+            onCountChanged: if (count > 0 && currentIndex < 0) currentIndex = 0
         }
     }
 

@@ -405,6 +405,23 @@ Item {
             verify(details.modelDataUV.displayName === "Filter 1")
         }
 
+        // A new evaluation refills the model (reset, then rows): the box chooses the first row
+        // again and shows its figures instead of none.
+        function test_measurementDetailsAfterRefill() {
+            const run = createTemporaryObject(autoLearnRun, root)
+            const details = createTemporaryObject(measurementDetails, root, { filterModel: run.filterModel })
+            details.selectedFilterUV = 3
+            details.selectedFilterIR = 2
+            compare(details.modelDataUV.displayName, "Filter 4")
+            verify(run.start())
+            tryVerify(function() { return run.evaluated }, 60000, "the automatic setup never reached its result")
+            compare(details.selectedFilterUV, 0)
+            compare(details.selectedFilterIR, 0)
+            compare(part(details, "measurementDetailsUVBox").currentText, "Filter 1")
+            compare(figures(details), expectedFigures(run.filterModel, 0, 0))
+            verify(Number(figures(details).MinFlameUV) >= 3000, figures(details).MinFlameUV)
+        }
+
         function test_measurementDetailsTexts_data() {
             return [
                 { tag: "en", language: "en_US", hint: "Select the filter you wish to see the the actual values for", distance: "UV intensity distance" },
