@@ -1,5 +1,6 @@
 #include "test_support.h"
 
+#include "autolearn_list_support.h"
 #include "autolearn_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
@@ -223,6 +224,7 @@ void registerQuickTestTypes()
     qmlRegisterType<SimulatedInterfaces>("Kivo.Test", 1, 0, "SimulatedInterfaces");
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
+    registerAutoLearnListTestTypes();
     registerDeviceFileSupport();
     registerSortFilterSupport();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
