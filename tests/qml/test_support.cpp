@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "autolearn_support.h"
+#include "credentials_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
@@ -223,5 +224,6 @@ void registerQuickTestTypes()
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
     registerDeviceFileSupport();
+    registerCredentialsTestTypes();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
 }
