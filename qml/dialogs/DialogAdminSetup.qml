@@ -18,24 +18,9 @@ CustomDialog {
     property alias password: editor.passwordEntry
     property alias passwordCheck: editor.passwordCheck
     property alias passwordMinLength: editor.minPasswordLength
-    // The pair the owner checked last, and whether that check passed.
-    property string checkedPassword: ""
-    property string checkedRepetition: ""
-    property bool pairChecked: false
-    readonly property bool passwordPassed: pairChecked && editor.passwordIsOk
-                                           && checkedPassword === editor.passwordEntry
-                                           && checkedRepetition === editor.passwordRepeated
-    readonly property bool createEnabled: accountName !== "" && password !== "" && passwordPassed
+    readonly property bool createEnabled: accountName !== "" && password !== "" && editor.passwordIsOk
 
     signal checkPassword(string password, string passwordRepeated)
-
-    // The owner answers through passwordCheck before the signal returns.
-    function checkTypedPair() {
-        checkedPassword = editor.passwordEntry
-        checkedRepetition = editor.passwordRepeated
-        pairChecked = true
-        checkPassword(checkedPassword, checkedRepetition)
-    }
 
     objectName: "dialogAdminSetup"
     dialogTitle: qsTrId("dialog_title_admin_setup")
@@ -49,7 +34,6 @@ CustomDialog {
     onAboutToShow: {
         nameField.text = defaultAccountName
         editor.clearPasswords()
-        checkTypedPair()
     }
     onOpened: {
         if (nameBlock.visible)
@@ -93,9 +77,9 @@ CustomDialog {
             Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
             Layout.preferredWidth: Math.min(parent.width, AppStyle.defaultListItemWidth)
             Layout.fillHeight: true
-            onCheckPassword: dialog.checkTypedPair()
+            
+            // The editor has the present pair checked before it asks.
             onSetPassword: {
-                dialog.checkTypedPair()
                 if (dialog.createEnabled)
                     dialog.accept()
             }

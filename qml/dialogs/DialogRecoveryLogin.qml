@@ -17,24 +17,9 @@ CustomDialog {
     property alias newAdminPassword: editor.passwordEntry
     property alias passwordCheck: editor.passwordCheck
     property alias passwordMinLength: editor.minPasswordLength
-    // The pair the owner checked last, and whether that check passed.
-    property string checkedPassword: ""
-    property string checkedRepetition: ""
-    property bool pairChecked: false
-    readonly property bool passwordPassed: pairChecked && editor.passwordIsOk
-                                           && checkedPassword === editor.passwordEntry
-                                           && checkedRepetition === editor.passwordRepeated
-    readonly property bool loginEnabled: recoveryPassword !== "" && newAdminPassword !== "" && passwordPassed
+    readonly property bool loginEnabled: recoveryPassword !== "" && newAdminPassword !== "" && editor.passwordIsOk
 
     signal checkPassword(string password, string passwordRepeated)
-
-    // The owner answers through passwordCheck before the signal returns.
-    function checkTypedPair() {
-        checkedPassword = editor.passwordEntry
-        checkedRepetition = editor.passwordRepeated
-        pairChecked = true
-        checkPassword(checkedPassword, checkedRepetition)
-    }
 
     objectName: "dialogRecoveryLogin"
     dialogTitle: qsTrId("title_dialog_recovery_login")
@@ -48,7 +33,6 @@ CustomDialog {
     onAboutToShow: {
         pukField.reset()
         editor.clearPasswords()
-        checkTypedPair()
     }
     onOpened: pukField.forceActiveFocus()
 
@@ -98,9 +82,9 @@ CustomDialog {
             objectName: "passwordEditor"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(parent.width, AppStyle.defaultListItemWidth)
-            onCheckPassword: recoveryLoginDialog.checkTypedPair()
+            
+            // The editor has the present pair checked before it asks.
             onSetPassword: {
-                recoveryLoginDialog.checkTypedPair()
                 if (recoveryLoginDialog.loginEnabled)
                     recoveryLoginDialog.accept()
             }

@@ -1,4 +1,4 @@
-#include "credential_support.h"
+#include "login_dialogs_support.h"
 
 #include "session/connection/connection_handler.h"
 #include "session/hub/device_interaction_handler.h"
@@ -185,4 +185,4 @@ QStringList CredentialMonitor::pinsTried() const
 
 int CredentialMonitor::tokenTries() const { return m_rig->token->tries; }
 
-void registerCredentialTestTypes() { qmlRegisterType<CredentialMonitor>("Kivo.Test", 1, 0, "CredentialMonitor"); }
+void registerLoginDialogsTestTypes() { qmlRegisterType<CredentialMonitor>("Kivo.Test", 1, 0, "CredentialMonitor"); }

@@ -68,4 +68,4 @@ private:
 };
 
 // Registers the type above in Kivo.Test.
-void registerCredentialTestTypes();
+void registerLoginDialogsTestTypes();
