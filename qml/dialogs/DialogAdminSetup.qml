@@ -77,7 +77,7 @@ CustomDialog {
             Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
             Layout.preferredWidth: Math.min(parent.width, AppStyle.defaultListItemWidth)
             Layout.fillHeight: true
-            
+            onCheckPassword: dialog.checkPassword(editor.passwordEntry, editor.passwordRepeated)
             // The editor has the present pair checked before it asks.
             onSetPassword: {
                 if (dialog.createEnabled)

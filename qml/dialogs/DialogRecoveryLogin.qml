@@ -82,7 +82,7 @@ CustomDialog {
             objectName: "passwordEditor"
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: Math.min(parent.width, AppStyle.defaultListItemWidth)
-            
+            onCheckPassword: recoveryLoginDialog.checkPassword(editor.passwordEntry, editor.passwordRepeated)
             // The editor has the present pair checked before it asks.
             onSetPassword: {
                 if (recoveryLoginDialog.loginEnabled)

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtTest
 import Kivo.Style
+import Kivo.Test
 import "qrc:/dialogs"
 import "../support"
 
@@ -32,6 +33,7 @@ Item {
             property int rejectedCount: 0
             property var events: []
             property var tokenChecks: []
+            property int tokenCheckCount: 0
             property int passwordChecks: 0
             property list<QtObject> connections: [
                 Connections {
@@ -42,6 +44,7 @@ Item {
                     function onRequestRecoveryLogin() { o.events.push("recovery") }
                     function onCheckTokenPresence(checkCertificate) {
                         o.tokenChecks.push(checkCertificate)
+                        ++o.tokenCheckCount
                         o.dialog.tokenIsPresent = o.token.present
                         if (checkCertificate && o.token.present) {
                             o.dialog.certificatedAccountIsService = o.token.service
@@ -56,6 +59,8 @@ Item {
             ]
         }
     }
+
+    KeyTyping { id: typing }
 
     KivoTestCase {
         id: testCase
@@ -82,6 +87,11 @@ Item {
         }
         function showTab(d, index) {
             part(d, "loginTabBar").setCurrentIndex(index)
+        }
+        // The timer's first shot comes with the next animation tick: "at once" is well before
+        // the 2000 ms of the next one.
+        function checkedAtOnce(o, count) {
+            tryCompare(o.owner, "tokenCheckCount", count, 500)
         }
         function focusedName() {
             const item = root.Window.window.activeFocusItem
@@ -128,6 +138,8 @@ Item {
             if (data.token)
                 mouseClick(part(o.dialog, "tokenRadio"))
             showTab(o.dialog, data.tab)
+            if (data.tab === 2)
+                checkedAtOnce(o, 1)
             if (data.tab === 1) {
                 o.dialog.userName = data.name
                 if (!data.token)
@@ -147,6 +159,7 @@ Item {
             const o = openDialog(userLogin)
             o.owner.token = { present: true, service: false, name: "Jörg" }
             showTab(o.dialog, 2)
+            checkedAtOnce(o, 1)
             compare(o.dialog.systemAccount, 2)
             compare(part(o.dialog, "certificateAccountLabel").text, "Manufacturer")
             compare(part(o.dialog, "certificateAccountName").text, "Jörg")
@@ -154,7 +167,8 @@ Item {
 
             o.owner.token = { present: false }
             showTab(o.dialog, 0)
-            showTab(o.dialog, 2) // an immediate check
+            showTab(o.dialog, 2)
+            checkedAtOnce(o, 2)
             verify(!o.dialog.tokenIsPresent)
             compare(o.dialog.systemAccount, 3)
             compare(o.dialog.certificateAccountName, "")
@@ -165,12 +179,14 @@ Item {
             o.owner.token = { present: true, service: false, name: "Jörg" }
             showTab(o.dialog, 0)
             showTab(o.dialog, 2)
+            checkedAtOnce(o, 3)
             compare(o.dialog.systemAccount, 2)
             o.dialog.close()
             tryCompare(o.dialog, "visible", false, 2000)
             o.owner.token = { present: false }
             o.dialog.open()
             tryCompare(o.dialog, "opened", true, 2000)
+            checkedAtOnce(o, 4)
             compare(o.dialog.systemAccount, 3)
             verify(!o.accept.enabled)
         }
@@ -192,7 +208,7 @@ Item {
             const note = function() { times.push(Date.now()) }
             o.dialog.checkTokenPresence.connect(note)
             mouseClick(part(o.dialog, "tokenRadio"))
-            compare(o.owner.tokenChecks.length, 1, "no check at once")
+            checkedAtOnce(o, 1)
             tryVerify(function() { return times.length === 3 }, 6000)
             verify(times[1] - times[0] >= 1900 && times[2] - times[1] >= 1900, "checks at " + times)
             verify(times[2] - times[0] <= 4100 + 1000, "3 checks took " + (times[2] - times[0]) + " ms")
@@ -202,7 +218,7 @@ Item {
             mouseClick(part(o.dialog, "passwordRadio"))
             verify(!poll.running)
             showTab(o.dialog, 2)
-            compare(o.owner.tokenChecks.length, 4)
+            checkedAtOnce(o, 4)
             compare(o.owner.tokenChecks[3], true)
             o.dialog.close()
             tryCompare(o.dialog, "visible", false, 2000)
@@ -263,6 +279,75 @@ Item {
             mouseClick(lost)
             compare(o.owner.events, ["recovery", "rejected"])
             tryCompare(o.dialog, "visible", false, 2000)
+        }
+
+        // ---- new passwords: recovery and the first administrator ----------------------------
+
+        // Types into the field as a keyboard does (the editor checks 200 ms after the last key).
+        function typeInto(d, name, text) {
+            const field = part(d, name)
+            field.forceActiveFocus()
+            if (text !== "")
+                verify(typing.type(field, text))
+        }
+
+        // Create and Login need a pair the owner checked without a rule flag, typed or entered
+        // with Enter, and a name (admin set-up) or a PUK (recovery); the owner is asked for a
+        // check as the dialog opens, so a stale 0 of its binding never counts.
+        function test_newPasswordNeedsAPassingCheck_data() {
+            const good = "Chief-pw-2024"
+            return [
+                { tag: "admin: nothing typed", component: adminSetup, name: "", password: "", repeated: "", ok: false },
+                { tag: "admin: no name", component: adminSetup, name: "", password: good, repeated: good, ok: false },
+                { tag: "admin: too short", component: adminSetup, name: "chief", password: "short1", repeated: "short1", ok: false },
+                { tag: "admin: confirmation differs", component: adminSetup, name: "chief", password: good,
+                  repeated: good + "x", ok: false },
+                { tag: "admin: name and good pair", component: adminSetup, name: "chief", password: good, repeated: good, ok: true },
+                { tag: "admin: fixed name", component: adminSetup, properties: { defaultAccountName: "Admin" },
+                  password: good, repeated: good, ok: true, account: "Admin" },
+                { tag: "recovery: no PUK", component: recoveryLogin, puk: "", password: good, repeated: good, ok: false },
+                { tag: "recovery: too short", component: recoveryLogin, puk: "recover", password: "short1",
+                  repeated: "short1", ok: false },
+                { tag: "recovery: PUK and good pair", component: recoveryLogin, puk: "recover", password: good,
+                  repeated: good, ok: true },
+            ]
+        }
+        function test_newPasswordNeedsAPassingCheck(data) {
+            const o = openDialog(data.component, data.properties)
+            verify(o.owner.passwordChecks >= 1, "no check as the dialog opened")
+            verify(!o.accept.enabled)
+            if (data.component === adminSetup) {
+                compare(o.title.text, "Setup admin account")
+                compare(o.accept.text, "Create")
+                compare(part(o.dialog, "accountNameBlock").visible, !data.account)
+                if (!data.account)
+                    typeInto(o.dialog, "accountNameField", data.name)
+            } else {
+                compare(o.title.text, "Admin password recovery")
+                compare(focusedName(), "pukField")
+                typeInto(o.dialog, "pukField", data.puk)
+                keyClick(Qt.Key_Return)
+                if (data.puk !== "")
+                    compare(focusedName(), "passwordEntryField")
+            }
+            typeInto(o.dialog, "passwordEntryField", data.password)
+            typeInto(o.dialog, "passwordRepeatedField", data.repeated)
+            // Enter at once, before the editor's own check ran.
+            keyClick(Qt.Key_Return)
+            compare(o.owner.acceptedCount, data.ok ? 1 : 0)
+            if (data.ok) {
+                if (data.component === adminSetup) {
+                    compare(o.dialog.accountName, data.account || data.name)
+                    compare(o.dialog.password, data.password)
+                } else {
+                    compare(o.dialog.recoveryPassword, data.puk)
+                    compare(o.dialog.newAdminPassword, data.password)
+                }
+                return
+            }
+            if (data.password !== "")
+                tryVerify(function() { return o.owner.passwordChecks >= 2 }, 2000)
+            verify(!o.accept.enabled, "Create or Login offered for a pair that breaks a rule")
         }
 
         // ---- PIN ---------------------------------------------------------------------------
@@ -373,6 +458,10 @@ Item {
                           "dialogAcceptButton"], prepare: function(d) { d.userName = "anna"; d.password = "pw" } },
                 { tag: "password", component: nonSecureLogin, properties: { canDoRecovery: true },
                   order: ["passwordField", "passwordLostButton", "dialogRejectButton"] },
+                { tag: "recovery", component: recoveryLogin,
+                  order: ["pukField", "passwordEntryField", "passwordRepeatedField", "dialogRejectButton"] },
+                { tag: "admin setup", component: adminSetup,
+                  order: ["accountNameField", "passwordEntryField", "passwordRepeatedField", "dialogRejectButton"] },
             ]
         }
         function test_tabWalksInReadingOrder(data) {
