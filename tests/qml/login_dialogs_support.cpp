@@ -55,10 +55,19 @@ CredentialCertificate issueCredentialCertificate(const std::string& organization
     return user;
 }
 
+// A monitor whose USB link gives only the operator without a login: the technician and the
+// administrator log in with their passwords.
+Sim::DeviceProfile operatorOnlyOverUsb()
+{
+    Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+    profile.anonymousRoles[Sim::Interface::Usb] = Sim::RoleBits::Operator | Sim::RoleBits::Usb;
+    return profile;
+}
+
 } // namespace
 
 struct CredentialMonitor::Rig {
-    ConnectionTest::SimulatedMonitor monitor;
+    ConnectionTest::SimulatedMonitor monitor{operatorOnlyOverUsb()};
     ConnectionTest::InstalledToken token;
     std::shared_ptr<Sim::UserDatabase> users = std::make_shared<Sim::UserDatabase>();
     std::vector<uint8_t> certificateDer;
@@ -101,6 +110,19 @@ bool CredentialMonitor::prepareHub(QObject* deviceInteractionHandler)
         return false;
     ConnectionStageTest::prepareHub(*hub, m_rig->clock());
     return true;
+}
+
+bool CredentialMonitor::setSecurityCertified(bool certified)
+{
+    // The type code's sub id is 6 1 1 1 when certified; its third digit 0 takes that away.
+    constexpr uint16_t kDeviceTypeObject = 20;
+    constexpr uint64_t kThirdSubIdDigit = uint64_t(0xF) << 20;
+    uint64_t code = Sim::DeviceProfile::flameMonitor().deviceTypeCode;
+    code = certified ? code : (code & ~kThirdSubIdDigit);
+    std::vector<uint8_t> bytes(8);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(code >> (8 * i));
+    return m_rig->monitor.rig->objectServer->setValue(kDeviceTypeObject, bytes);
 }
 
 void CredentialMonitor::addUser(const QString& name, const QString& password, quint32 roles)

@@ -16,7 +16,7 @@
 //   monitor.serve(connectionHandler)
 //   compare(monitor.sessionRoles(), 4)              // who the device logged in
 //
-// The token is a software double registered as the only token backend while the monitor
+// The monitor's USB link gives only the operator without a login. The token is a software double registered as the only token backend while the monitor
 // lives: its TOTP slot holds the secret of the token users, its certificate (issued by the
 // test PKI's root, brainpoolP256r1) carries the organizational unit and given name given.
 // Roles are plain bit masks; each account of a journey gets its own so that the session's
@@ -32,6 +32,10 @@ public:
     Q_INVOKABLE bool serve(QObject* connectionHandler);
     // Sets up a hub before its init: the test certificates and the monitor's clock.
     Q_INVOKABLE bool prepareHub(QObject* deviceInteractionHandler);
+
+    // Whether the device's type code says it is security-certified (it is at first); a
+    // device that is not asks a role's password only. Set before the first scan.
+    Q_INVOKABLE bool setSecurityCertified(bool certified);
 
     // Accounts of the device's login: a user with a password; a user whose second factor is
     // the token's TOTP slot and who needs nothing else; a system account that needs nothing

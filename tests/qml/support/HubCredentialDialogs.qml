@@ -25,17 +25,17 @@ ConnectionCredentialDialogs {
 
     DialogRecoveryLogin {
         id: recoveryDialog
-        passwordCheck: owner.handler.userPasswordError
-        passwordMinLength: owner.handler.userMinPasswordLength
+        passwordCheck: owner.handler ? owner.handler.userPasswordError : 0
+        passwordMinLength: owner.handler ? owner.handler.userMinPasswordLength : 10
         onCheckPassword: function(password, passwordRepeated) { owner.handler.checkUserPassword(password, passwordRepeated) }
         onAccepted: owner.handler.recoverAdminLogin(recoveryPassword, newAdminPassword)
     }
 
     DialogAdminSetup {
         id: adminSetupDialog
-        defaultAccountName: owner.handler.isSecurityCertified ? "" : "Admin"
-        passwordCheck: owner.handler.userPasswordError
-        passwordMinLength: owner.handler.userMinPasswordLength
+        defaultAccountName: owner.handler && !owner.handler.isSecurityCertified ? "Admin" : ""
+        passwordCheck: owner.handler ? owner.handler.userPasswordError : 0
+        passwordMinLength: owner.handler ? owner.handler.userMinPasswordLength : 10
         onCheckPassword: function(password, passwordRepeated) { owner.handler.checkUserPassword(password, passwordRepeated) }
         onAccepted: owner.handler.setupAdminAccount(accountName, password)
     }
