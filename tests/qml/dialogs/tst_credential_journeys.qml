@@ -107,6 +107,9 @@ Item {
                   roles: root.serviceRoles },
                 { tag: "manufacturer certificate (OU 1)", tab: 2, unit: "1", account: 2, label: "Manufacturer",
                   roles: root.manufacturerRoles },
+                // Cancel declines the question at once: the attempt ends well before the
+                // worker's 60 s time-out.
+                { tag: "cancel", tab: 1, cancel: true, roles: 0 },
             ]
         }
         function test_loginAnswers(data) {
@@ -134,6 +137,12 @@ Item {
                 compare(part(login.contentItem, "certificateAccountLabel").text, data.label)
                 compare(part(login.contentItem, "certificateAccountName").text, "Jörg")
                 compare(login.systemAccount, data.account)
+            }
+            if (data.cancel) {
+                mouseClick(findChild(login.footer, "dialogRejectButton"))
+                verify(!connected(stage), "connected without an account")
+                compare(monitor.sessionRoles(), 0)
+                return
             }
             verify(acceptButton(login).enabled)
             mouseClick(acceptButton(login))
@@ -227,9 +236,17 @@ Item {
         }
 
         // A device without administrator: the set-up opens on the hub's request, and Create
-        // makes the account on the device.
-        function test_adminSetup() {
+        // makes the account on the device; a security-certified device lets the user name it,
+        // any other gets "Admin".
+        function test_adminSetup_data() {
+            return [
+                { tag: "security-certified", certified: true, name: "chief" },
+                { tag: "not security-certified", certified: false, name: "Admin" },
+            ]
+        }
+        function test_adminSetup(data) {
             const monitor = createTemporaryObject(credentialMonitor, root)
+            verify(monitor.setSecurityCertified(data.certified))
             monitor.dropAdministrator()
             const session = startHub(monitor)
             const setup = session.dialogs.adminSetup
@@ -238,16 +255,16 @@ Item {
             session.hub.accquireRoleSecurityAdmin()
             compare(requests.length, 1)
             waitOpened(setup)
-            // A security-certified device: the user names the account.
-            verify(session.hub.isSecurityCertified)
-            verify(part(setup.contentItem, "accountNameBlock").visible)
+            compare(session.hub.isSecurityCertified, data.certified)
+            compare(part(setup.contentItem, "accountNameBlock").visible, data.certified)
             verify(!acceptButton(setup).enabled)
-            typeInto(setup, "accountNameField", "chief")
+            if (data.certified)
+                typeInto(setup, "accountNameField", data.name)
             typeInto(setup, "passwordEntryField", "Chief-pw-2024")
             typeInto(setup, "passwordRepeatedField", "Chief-pw-2024")
             keyClick(Qt.Key_Return)
             tryVerify(function() { return monitor.hasAdministrator() }, 10000, "no administrator on the device")
-            compare(monitor.lastAdminSetupName(), "chief")
+            compare(monitor.lastAdminSetupName(), data.name)
             tryVerify(function() { return session.hub.userIsSecurityAdmin }, 10000)
         }
     }
