@@ -24,7 +24,7 @@ CustomDialog {
     readonly property int systemAccount: tabBar.currentIndex === 2 ? (certificatedAccountIsService ? 3 : 2) : 1
     property bool tokenIsPresent: false
     // A present token's certificate was read since the dialog opened.
-    readonly property bool certificateIsKnown: certificateRead
+    readonly property bool certificateIsKnown: certificateState.read
     readonly property bool loginEnabled: {
         switch (tabBar.currentIndex) {
         case 1:
@@ -38,20 +38,19 @@ CustomDialog {
     readonly property int tokenPollInterval: 2000
     readonly property bool tokenPageShown: tabBar.currentIndex === 2 || (tabBar.currentIndex === 1 && !hasPassword)
 
-    property bool certificateRead: false
-
     signal checkTokenPresence(bool checkCertificate)
 
     function forgetCertificate() {
-        certificateRead = false
+        certificateState.read = false
         certificatedAccountIsService = true
         certificateAccountName = ""
     }
+    // The owner answers before the signal returns (the handlers look at the token at once).
     function pollToken() {
         const withCertificate = tabBar.currentIndex === 2
         checkTokenPresence(withCertificate)
         if (withCertificate && tokenIsPresent)
-            certificateRead = true
+            certificateState.read = true
     }
     function acceptIfEnabled() {
         if (loginEnabled)
@@ -80,6 +79,11 @@ CustomDialog {
     onTokenIsPresentChanged: {
         if (!tokenIsPresent)
             forgetCertificate()
+    }
+
+    QtObject {
+        id: certificateState
+        property bool read: false
     }
 
     Timer {

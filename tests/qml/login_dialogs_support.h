@@ -16,9 +16,10 @@
 //   monitor.serve(connectionHandler)
 //   compare(monitor.sessionRoles(), 4)              // who the device logged in
 //
-// The monitor's USB link gives only the operator without a login. The token is a software double registered as the only token backend while the monitor
-// lives: its TOTP slot holds the secret of the token users, its certificate (issued by the
-// test PKI's root, brainpoolP256r1) carries the organizational unit and given name given.
+// The monitor's USB link gives only the operator without a login. The token is a software
+// double registered as the only token backend while the monitor lives: its TOTP slot holds
+// the secret of the token users, its certificate (issued by the test PKI's root,
+// brainpoolP256r1) carries the organizational unit and given name given.
 // Roles are plain bit masks; each account of a journey gets its own so that the session's
 // roles name the account that logged in.
 class CredentialMonitor : public QObject {
