@@ -2,6 +2,8 @@
 
 #include "autolearn_list_support.h"
 #include "autolearn_support.h"
+#include "credentials_support.h"
+#include "login_dialogs_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
@@ -227,5 +229,7 @@ void registerQuickTestTypes()
     registerAutoLearnListTestTypes();
     registerDeviceFileSupport();
     registerSortFilterSupport();
+    registerCredentialsTestTypes();
+    registerLoginDialogsTestTypes();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
 }
