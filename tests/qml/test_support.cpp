@@ -5,6 +5,7 @@
 #include "intensity_support.h"
 #include "job_handler.h"
 #include "live_plot_support.h"
+#include "parameter_list_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 
@@ -224,4 +225,5 @@ void registerQuickTestTypes()
     registerAutoLearnTestTypes();
     registerDeviceFileSupport();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
+    registerParameterListTestTypes();
 }
