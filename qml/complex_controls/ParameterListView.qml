@@ -158,7 +158,7 @@ Rectangle {
                 // The model's index role (it hides the view's own row number): the row's place
                 // in the parameter list model, whatever the sorting and filtering.
                 required property int index
-                required property string displayName
+                required displayName
                 required property string oldValue
                 required property string newValue
                 required property int accessRights

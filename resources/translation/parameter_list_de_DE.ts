@@ -17,7 +17,7 @@
     </message>
     <message id="tool_button_enter">
         <source>Enter</source>
-        <translation>Übernehmen</translation>
+        <translation>Eingabe</translation>
     </message>
     <message id="button_cancel">
         <source>Cancel</source>

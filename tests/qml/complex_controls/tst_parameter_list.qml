@@ -264,6 +264,7 @@ Item {
             const field = findChild(v.view, "parameterEditorField")
             verify(!editor.visible)
             const row = rowNamed(v, "FFDT")
+            compare(findChild(row, "parameterName").text, "FFDT")
             compare(findChild(row, "parameterValue").text, "109")
             mouseClick(row.editButton)
             verify(editor.visible)
