@@ -1,5 +1,7 @@
 #include "simulated_interfaces.h"
 
+#include "model_watch.h"
+
 #include "session/connection/connection_handler.h"
 
 #include "link/modbus_master.h"
@@ -20,8 +22,6 @@
 #include "support/present_slaves_wait_longer.h"
 #include "support/pty_pair.h"
 
-#include <QAbstractItemModel>
-#include <QAbstractItemModelTester>
 #include <QBluetoothAddress>
 #include <QMetaObject>
 #include <QStringList>
@@ -173,65 +173,6 @@ private:
     std::thread m_relay;
 };
 
-// The model checker's findings ("FAIL! ..." lines of its category), collected from every
-// thread while a watch lives; every message still reaches the handler installed before.
-class ModelCheckerLog {
-public:
-    ModelCheckerLog()
-    {
-        std::lock_guard lock(mutex());
-        active() = this;
-        m_previous = qInstallMessageHandler(&ModelCheckerLog::handle);
-        previous() = m_previous;
-    }
-    ~ModelCheckerLog()
-    {
-        std::lock_guard lock(mutex());
-        qInstallMessageHandler(m_previous);
-        active() = nullptr;
-    }
-    ModelCheckerLog(const ModelCheckerLog&) = delete;
-    ModelCheckerLog& operator=(const ModelCheckerLog&) = delete;
-
-    QString findings() const
-    {
-        std::lock_guard lock(mutex());
-        return m_findings.join(QLatin1Char('\n'));
-    }
-
-private:
-    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
-    {
-        QtMessageHandler forward = nullptr;
-        {
-            std::lock_guard lock(mutex());
-            if (active() && context.category && QLatin1String(context.category) == QLatin1String("qt.modeltest"))
-                active()->m_findings.append(message);
-            forward = previous();
-        }
-        if (forward)
-            forward(type, context, message);
-    }
-    static std::mutex& mutex()
-    {
-        static std::mutex m;
-        return m;
-    }
-    static ModelCheckerLog*& active()
-    {
-        static ModelCheckerLog* log = nullptr;
-        return log;
-    }
-    static QtMessageHandler& previous()
-    {
-        static QtMessageHandler handler = nullptr;
-        return handler;
-    }
-
-    QtMessageHandler m_previous = nullptr;
-    QStringList m_findings;
-};
-
 const char* const kBluetoothAddresses[] = {"00:1B:44:11:4A:25", "00:1B:44:11:4A:50", "00:1B:44:11:4A:68",
                                            "00:1B:44:11:4A:80"};
 const int16_t kBluetoothRssi[] = {-25, -50, -68, -80};
@@ -312,8 +253,7 @@ struct SimulatedInterfaces::Devices {
     MultidropLine line{2};
     bool lineConnected = false;
     ConnectionStageTest::ScannerFactoryScope scanners{scannerFactory()};
-    std::unique_ptr<ModelCheckerLog> checkerLog;
-    std::vector<std::unique_ptr<QAbstractItemModelTester>> testers;
+    ModelWatch modelWatch;
 };
 
 SimulatedInterfaces::SimulatedInterfaces()
@@ -335,19 +275,12 @@ bool SimulatedInterfaces::serve(QObject* connectionHandler)
 
 bool SimulatedInterfaces::watchModel(QObject* model)
 {
-    auto* itemModel = qobject_cast<QAbstractItemModel*>(model);
-    if (!itemModel)
-        return false;
-    if (!m_devices->checkerLog)
-        m_devices->checkerLog = std::make_unique<ModelCheckerLog>();
-    m_devices->testers.push_back(
-        std::make_unique<QAbstractItemModelTester>(itemModel, QAbstractItemModelTester::FailureReportingMode::Warning));
-    return true;
+    return m_devices->modelWatch.watch(model);
 }
 
 QString SimulatedInterfaces::modelFindings() const
 {
-    return m_devices->checkerLog ? m_devices->checkerLog->findings() : QString();
+    return m_devices->modelWatch.findings();
 }
 
 bool SimulatedInterfaces::clearBluetoothWarning(int index)

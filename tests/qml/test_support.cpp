@@ -8,6 +8,7 @@
 #include "parameter_list_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
+#include "sort_filter_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -224,6 +225,7 @@ void registerQuickTestTypes()
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
     registerDeviceFileSupport();
+    registerSortFilterSupport();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
     registerParameterListTestTypes();
 }
