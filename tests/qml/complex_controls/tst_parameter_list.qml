@@ -376,6 +376,49 @@ Item {
             check()
         }
 
+        // The parameter bar above the list: its first sort arrives half a second after it is
+        // shown, its filter and its sort reach the view's model.
+        function test_theSortAndFilterBarDrivesTheList() {
+            const v = makeView({ isEditable: true })
+            const proxy = v.view.sortFilterModel
+            const nameAt = function(r) { return proxy.data(proxy.index(r, 0), ParameterListModel.DisplayName) }
+            compare(nameAt(0), "Safety Tag", "the model's order without a bar")
+            v.view.showSortFilterBar = true
+            const bar = findChild(v.view, "parameterSortFilterBar").item
+            verify(bar)
+            tryCompare(proxy, "sortRole", ParameterListModel.DisplayName, 3000)
+            // Sections first (A to Z), then names.
+            tryVerify(function() { return nameAt(0) === "GainBlockingTime" }, 3000, "sorted A - Z: " + nameAt(0))
+            compare(proxy.sortOrder, SortFilterModel.Ascending)
+
+            mouseClick(rowNamed(v, "FFDT").editButton)
+            findChild(v.view, "parameterEditorField").text = "1"
+            keyClick(Qt.Key_Return)
+            bar.addFilter(ParameterListModel.HasChange, "Changed Parameters")
+            compare(proxy.rowCount(), 1)
+            compare(nameAt(0), "FFDT")
+            bar.removeFilter(ParameterListModel.HasChange)
+            compare(proxy.rowCount(), v.model.rowCount())
+
+            bar.sortBy(SortFilterModel.Descending, ParameterListModel.DisplayName)
+            tryVerify(function() { return nameAt(0) === "Update Enable" }, 3000, "sorted Z - A: " + nameAt(0))
+            v.view.showSortFilterBar = false
+            verify(!findChild(v.view, "parameterSortFilterBar").item)
+        }
+
+        // The rows replaced while the editor is open: nothing is written into the new rows.
+        function test_newRowsCloseTheEditor() {
+            const v = makeView({ isEditable: true })
+            mouseClick(rowNamed(v, "FFDT").editButton)
+            findChild(v.view, "parameterEditorField").text = "4711"
+            v.model.initErrorCountParams()
+            verify(!v.view.isEditing)
+            verify(v.list.enabled)
+            verify(!findChild(v.view, "parameterEditorRow").visible)
+            for (let r = 0; r < v.model.rowCount(); ++r)
+                compare(v.model.data(v.model.index(r, 0), ParameterListModel.HasChange), false, "row " + r)
+        }
+
         // ---- Through the hub against the simulated monitor ----
 
         function test_reloadUnderZtoAAndTheChangedFilterReadsExactlyThatRow() {
