@@ -34,6 +34,8 @@ Rectangle {
 
     color: AppStyle.colorBackground
 
+    onParameterListModelChanged: closeEditor()
+
     // What the sort and filter bar reports, applied to the view's model.
     function addFilter(filterId) {
         sortFilterModel.addBoolFilterRole(filterId)
@@ -84,7 +86,7 @@ Rectangle {
         sectionRole: ParameterListModel.Category
     }
 
-    // A new row set (another model, or the rows replaced) leaves nothing to edit.
+    // A new row set (another model above, or the rows replaced) leaves nothing to edit.
     Connections {
         target: paramList.parameterListModel
         function onModelReset() { paramList.closeEditor() }

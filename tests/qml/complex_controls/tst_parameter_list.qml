@@ -417,6 +417,16 @@ Item {
             verify(!findChild(v.view, "parameterEditorRow").visible)
             for (let r = 0; r < v.model.rowCount(); ++r)
                 compare(v.model.data(v.model.index(r, 0), ParameterListModel.HasChange), false, "row " + r)
+
+            // Another model under the view (the error counters are read-only: the editor opens
+            // as a run or unlock would open it).
+            v.view.startEdit(0)
+            verify(v.view.isEditing)
+            const other = createTemporaryObject(parameterListModel, root)
+            other.initErrorCountParams()
+            v.view.parameterListModel = other
+            verify(!v.view.isEditing)
+            verify(v.list.enabled)
         }
 
         // ---- Through the hub against the simulated monitor ----
