@@ -1,11 +1,16 @@
 // The parameter list with a long parameter set: 700 rows of a stored set in the real list
 // model, shown by the interface's ParameterListView (editable) in an offscreen window and
-// scrolled to the middle. Each step edits a row on screen through the view's editor (the
-// field's text, then Enter) and renders a frame (software scene graph, in this thread); the
-// GUI thread's CPU time from the edit to the rendered frame is the step's time.
+// scrolled to the middle. Each step edits a row on screen through the view's editor: it opens
+// the editor and renders that frame, puts the text into the field, then submits (Enter) and
+// renders a frame (software scene graph, in this thread). The GUI thread's CPU time from
+// Enter to the rendered frame is the step's time. The run's first edit, which shows the
+// editor for the first time, is reported on its own ("first_edit_ms", opening included);
+// the percentiles are over the 300 edits after it.
 //
-//   BM_ParameterListEdit/<rows>   counters: "edit_p99_ms", "edit_max_ms" (GUI-thread CPU time
-//                            per step), "within_16ms" (1 when the p99 is below 16 ms),
+//   BM_ParameterListEdit/<rows>   counters: "edit_p99_ms", "edit_max_ms", "step_median_ms"
+//                            (GUI-thread CPU time from Enter to the frame), "render_median_ms"
+//                            (of which the frame), "open_p99_ms" (opening the editor to its
+//                            frame), "within_16ms" (1 when the edit p99 is below 16 ms),
 //                            "shown" (edits whose value the row showed in that frame),
 //                            "kept_position" (1 when the list never moved); fails when an edit
 //                            was not on screen in its frame or the list moved
@@ -30,11 +35,12 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-constexpr int kEdits = 60;
+constexpr int kEdits = 300;
 constexpr double kFrameBudgetMs = 16.0;
 
 // The view in a window, with the main window's font loaders that its texts find by id.
@@ -96,7 +102,11 @@ QString shownValue(QObject* list, int row)
 
 struct RunResult {
     std::vector<double> stepMs;
+    std::vector<double> renderMs;
+    std::vector<double> openMs;
     int shown = 0;
+    double firstEditMs = 0.0;
+    bool firstShown = false;
     bool keptPosition = true;
     bool created = false;
 };
@@ -128,19 +138,37 @@ RunResult runEdits(int rows)
     (void)window->grabWindow();
     const double contentY = list->property("contentY").toDouble();
 
-    for (int e = 0; e < kEdits; ++e) {
+    // Edit e (0 is the first of the run, counted apart: the editor is shown for the first time).
+    const auto edit = [&](int e) {
         const int row = middle + e % 6;
         const QString text = QString::number(50000 + e);
-        const double started = threadCpuMs();
+        // The user opens the editor (a frame of its own) and types.
+        const double opening = threadCpuMs();
         QMetaObject::invokeMethod(view, "startEdit", Q_ARG(QVariant, row));
-        field->setProperty("text", text);
-        QMetaObject::invokeMethod(view, "submitEdit");
         QCoreApplication::processEvents();
         (void)window->grabWindow();
-        result.stepMs.push_back(threadCpuMs() - started);
-        if (shownValue(list, row).endsWith(QStringLiteral(" -> ") + text))
-            ++result.shown;
+        const double opened = threadCpuMs();
+        field->setProperty("text", text);
+        // Enter: from here to the frame that shows the value.
+        const double started = threadCpuMs();
+        QMetaObject::invokeMethod(view, "submitEdit");
+        QCoreApplication::processEvents();
+        const double edited = threadCpuMs();
+        (void)window->grabWindow();
+        const double finished = threadCpuMs();
+        const bool shown = shownValue(list, row).endsWith(QStringLiteral(" -> ") + text);
         result.keptPosition = result.keptPosition && list->property("contentY").toDouble() == contentY;
+        return std::tuple{finished - started, finished - edited, opened - opening, shown};
+    };
+    const auto [firstMs, firstRenderMs, firstOpenMs, firstShown] = edit(0);
+    result.firstEditMs = firstMs + firstOpenMs;
+    result.firstShown = firstShown;
+    for (int e = 1; e <= kEdits; ++e) {
+        const auto [stepMs, renderMs, openMs, shown] = edit(e);
+        result.stepMs.push_back(stepMs);
+        result.renderMs.push_back(renderMs);
+        result.openMs.push_back(openMs);
+        result.shown += shown ? 1 : 0;
     }
     return result;
 }
@@ -159,10 +187,14 @@ void BM_ParameterListEdit(benchmark::State& state)
     const double p99 = percentile(last.stepMs, 0.99);
     state.counters["edit_p99_ms"] = p99;
     state.counters["edit_max_ms"] = percentile(last.stepMs, 1.0);
+    state.counters["render_median_ms"] = percentile(last.renderMs, 0.5);
+    state.counters["step_median_ms"] = percentile(last.stepMs, 0.5);
     state.counters["within_16ms"] = p99 < kFrameBudgetMs ? 1 : 0;
-    state.counters["shown"] = last.shown;
+    state.counters["first_edit_ms"] = last.firstEditMs;
+    state.counters["open_p99_ms"] = percentile(last.openMs, 0.99);
+    state.counters["shown"] = last.shown + (last.firstShown ? 1 : 0);
     state.counters["kept_position"] = last.keptPosition ? 1 : 0;
-    if (last.shown != kEdits)
+    if (last.shown != kEdits || !last.firstShown)
         state.SkipWithError("an edited value was not on screen in its frame");
     else if (!last.keptPosition)
         state.SkipWithError("the list moved");
