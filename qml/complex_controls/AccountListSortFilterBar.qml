@@ -11,16 +11,16 @@ SortFilterBar {
     filterItem: FilterChoiceColumn {
         bar: variant
         choices: [
-            { textId: "label_user_account", role: AccountListModel.IsUserAccount },
-            { textId: "label_system_account", role: AccountListModel.IsSystemAccount },
-            { textId: "label_enabled_accounts", role: AccountListModel.IsEnabled },
+            { textId: QT_TRID_NOOP("label_user_account"), role: AccountListModel.IsUserAccount },
+            { textId: QT_TRID_NOOP("label_system_account"), role: AccountListModel.IsSystemAccount },
+            { textId: QT_TRID_NOOP("label_enabled_accounts"), role: AccountListModel.IsEnabled },
         ]
     }
     sortItem: SortChoiceColumn {
         bar: variant
         choices: [
-            { icon: "qrc:/img/sort_a-z.svg", textId: "label_sort_alphabetical", order: SortFilterModel.Ascending, role: AccountListModel.DisplayName },
-            { icon: "qrc:/img/sort_z-a.svg", textId: "label_sort_alphabetical_inverse", order: SortFilterModel.Descending, role: AccountListModel.DisplayName },
+            { icon: "qrc:/img/sort_a-z.svg", textId: QT_TRID_NOOP("label_sort_alphabetical"), order: SortFilterModel.Ascending, role: AccountListModel.DisplayName },
+            { icon: "qrc:/img/sort_z-a.svg", textId: QT_TRID_NOOP("label_sort_alphabetical_inverse"), order: SortFilterModel.Descending, role: AccountListModel.DisplayName },
         ]
     }
 

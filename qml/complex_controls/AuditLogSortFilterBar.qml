@@ -11,18 +11,18 @@ SortFilterBar {
     filterItem: FilterChoiceColumn {
         bar: variant
         choices: [
-            { textId: "label_critical_events", role: AuditLogListModel.IsCritical },
-            { textId: "label_relevant_events", role: AuditLogListModel.IsRelevant },
-            { textId: "label_non_critical_events", role: AuditLogListModel.IsNonCritical },
+            { textId: QT_TRID_NOOP("label_critical_events"), role: AuditLogListModel.IsCritical },
+            { textId: QT_TRID_NOOP("label_relevant_events"), role: AuditLogListModel.IsRelevant },
+            { textId: QT_TRID_NOOP("label_non_critical_events"), role: AuditLogListModel.IsNonCritical },
         ]
     }
     sortItem: SortChoiceColumn {
         bar: variant
         choices: [
-            { icon: "qrc:/img/sort_time-asc.svg", textId: "label_sort_new_to_old", order: SortFilterModel.Descending, role: AuditLogListModel.TimeStamp },
-            { icon: "qrc:/img/sort_time-desc.svg", textId: "label_sort_old_to_new", order: SortFilterModel.Ascending, role: AuditLogListModel.TimeStamp },
-            { icon: "qrc:/img/sort_a-z.svg", textId: "label_sort_alphabetical", order: SortFilterModel.Ascending, role: AuditLogListModel.EventName },
-            { icon: "qrc:/img/sort_z-a.svg", textId: "label_sort_alphabetical_inverse", order: SortFilterModel.Descending, role: AuditLogListModel.EventName },
+            { icon: "qrc:/img/sort_time-asc.svg", textId: QT_TRID_NOOP("label_sort_new_to_old"), order: SortFilterModel.Descending, role: AuditLogListModel.TimeStamp },
+            { icon: "qrc:/img/sort_time-desc.svg", textId: QT_TRID_NOOP("label_sort_old_to_new"), order: SortFilterModel.Ascending, role: AuditLogListModel.TimeStamp },
+            { icon: "qrc:/img/sort_a-z.svg", textId: QT_TRID_NOOP("label_sort_alphabetical"), order: SortFilterModel.Ascending, role: AuditLogListModel.EventName },
+            { icon: "qrc:/img/sort_z-a.svg", textId: QT_TRID_NOOP("label_sort_alphabetical_inverse"), order: SortFilterModel.Descending, role: AuditLogListModel.EventName },
         ]
     }
 

@@ -11,14 +11,14 @@ SortFilterBar {
     filterItem: FilterChoiceColumn {
         bar: variant
         choices: [
-            { textId: "label_changed_params", role: ParameterListModel.HasChange },
+            { textId: QT_TRID_NOOP("label_changed_params"), role: ParameterListModel.HasChange },
         ]
     }
     sortItem: SortChoiceColumn {
         bar: variant
         choices: [
-            { icon: "qrc:/img/sort_a-z.svg", textId: "label_sort_alphabetical", order: SortFilterModel.Ascending, role: ParameterListModel.DisplayName },
-            { icon: "qrc:/img/sort_z-a.svg", textId: "label_sort_alphabetical_inverse", order: SortFilterModel.Descending, role: ParameterListModel.DisplayName },
+            { icon: "qrc:/img/sort_a-z.svg", textId: QT_TRID_NOOP("label_sort_alphabetical"), order: SortFilterModel.Ascending, role: ParameterListModel.DisplayName },
+            { icon: "qrc:/img/sort_z-a.svg", textId: QT_TRID_NOOP("label_sort_alphabetical_inverse"), order: SortFilterModel.Descending, role: ParameterListModel.DisplayName },
         ]
     }
 

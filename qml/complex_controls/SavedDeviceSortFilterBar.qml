@@ -22,10 +22,10 @@ SortFilterBar {
     sortItem: SortChoiceColumn {
         bar: variant
         choices: [
-            { icon: "qrc:/img/sort_time-asc.svg", textId: "label_sort_new_to_old", order: SortFilterModel.Descending, role: DeviceHistoyListModel.DateOfUsage },
-            { icon: "qrc:/img/sort_time-desc.svg", textId: "label_sort_old_to_new", order: SortFilterModel.Ascending, role: DeviceHistoyListModel.DateOfUsage },
-            { icon: "qrc:/img/sort_a-z.svg", textId: "label_sort_alphabetical", order: SortFilterModel.Ascending, role: DeviceHistoyListModel.DisplayName },
-            { icon: "qrc:/img/sort_z-a.svg", textId: "label_sort_alphabetical_inverse", order: SortFilterModel.Descending, role: DeviceHistoyListModel.DisplayName },
+            { icon: "qrc:/img/sort_time-asc.svg", textId: QT_TRID_NOOP("label_sort_new_to_old"), order: SortFilterModel.Descending, role: DeviceHistoyListModel.DateOfUsage },
+            { icon: "qrc:/img/sort_time-desc.svg", textId: QT_TRID_NOOP("label_sort_old_to_new"), order: SortFilterModel.Ascending, role: DeviceHistoyListModel.DateOfUsage },
+            { icon: "qrc:/img/sort_a-z.svg", textId: QT_TRID_NOOP("label_sort_alphabetical"), order: SortFilterModel.Ascending, role: DeviceHistoyListModel.DisplayName },
+            { icon: "qrc:/img/sort_z-a.svg", textId: QT_TRID_NOOP("label_sort_alphabetical_inverse"), order: SortFilterModel.Descending, role: DeviceHistoyListModel.DisplayName },
         ]
     }
 
@@ -41,9 +41,9 @@ SortFilterBar {
         FilterChoiceColumn {
             bar: variant
             choices: [
-                { textId: "label_with_parameter_list", role: DeviceHistoyListModel.HasParameter },
-                { textId: "label_with_measurement", role: DeviceHistoyListModel.HasRecording },
-                { textId: "label_with_training_data", role: DeviceHistoyListModel.HasAutoLearn },
+                { textId: QT_TRID_NOOP("label_with_parameter_list"), role: DeviceHistoyListModel.HasParameter },
+                { textId: QT_TRID_NOOP("label_with_measurement"), role: DeviceHistoyListModel.HasRecording },
+                { textId: QT_TRID_NOOP("label_with_training_data"), role: DeviceHistoyListModel.HasAutoLearn },
             ]
         }
     }

@@ -132,7 +132,8 @@ Item {
             objectName: "filterField"
             Layout.fillWidth: true
             enabled: !filterBar.hasActiveFilters
-            placeholderText: qsTrId("placeholder_filter_list_by_name")
+            // While paused, the hint beside it says why; the invitation to type would contradict it.
+            placeholderText: enabled ? qsTrId("placeholder_filter_list_by_name") : ""
             rightPadding: enabled ? 0 : pausedHint.width + 2 * AppStyle.standardMargin
             onTextChanged: debounce.restart()
         }

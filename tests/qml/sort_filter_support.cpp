@@ -21,7 +21,7 @@
 
 namespace {
 
-struct AuditEntry {
+struct LoggedEvent {
     uint16_t event;
     uint16_t category;
     uint16_t type;
@@ -29,7 +29,7 @@ struct AuditEntry {
 };
 
 // Two of each class, in several categories; events with distinct names.
-constexpr std::array<AuditEntry, 6> kAuditEntries{{
+constexpr std::array<LoggedEvent, 6> kAuditEntries{{
     {21, 0, 2, 100}, // Restart
     {28, 1, 0, 150}, // Service login
     {27, 1, 1, 200}, // User login
@@ -64,7 +64,8 @@ struct SimulatedRecords::Device {
     {
         for (const auto& entry : kAuditEntries) {
             auditLog->add({.event = entry.event, .category = entry.category, .type = entry.type, .state = 1,
-                           .operatingTime = entry.operatingTime, .utcTime = 1'700'000'000 + entry.operatingTime});
+                           .operatingTime = entry.operatingTime, .utcTime = 1'700'000'000 + entry.operatingTime,
+                           .data = {}});
         }
         users->attachTo(session.rig.objectServer);
         for (const auto& user : kUsers)

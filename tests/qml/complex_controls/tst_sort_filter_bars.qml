@@ -196,12 +196,27 @@ Item {
             const field = part(bar, "filterField")
             mouseClick(field)
             verify(field.activeFocus)
+            // A burst the machine stalled in (a gap near the pause) proves nothing: type anew.
             let lastKey = 0
-            for (const key of [Qt.Key_B, Qt.Key_O, Qt.Key_I, Qt.Key_L, Qt.Key_E]) {
-                if (lastKey !== 0)
-                    wait(60)
-                keyClick(key)
-                lastKey = Date.now()
+            for (let attempt = 0; attempt < 3; ++attempt) {
+                if (attempt > 0) {
+                    tryVerify(function() { return !part(bar, "sortFilterDebounce").running }, 3000)
+                    bar.filterPattern = ""
+                    tryVerify(function() { return !part(bar, "sortFilterDebounce").running }, 3000)
+                    bar.reports = []
+                }
+                let longestGap = 0
+                lastKey = 0
+                for (const key of [Qt.Key_B, Qt.Key_O, Qt.Key_I, Qt.Key_L, Qt.Key_E]) {
+                    if (lastKey !== 0)
+                        wait(60)
+                    keyClick(key)
+                    if (lastKey !== 0)
+                        longestGap = Math.max(longestGap, Date.now() - lastKey)
+                    lastKey = Date.now()
+                }
+                if (longestGap < 400)
+                    break
             }
             compare(bar.filterPattern, "boile")
             compare(bar.reports.length, 0, "a report before the pause")
