@@ -431,7 +431,15 @@ Item {
 
         // ---- Through the hub against the simulated monitor ----
 
-        function test_reloadUnderZtoAAndTheChangedFilterReadsExactlyThatRow() {
+        function test_reloadUnderZtoAAndTheChangedFilterReadsExactlyThatRow_data() {
+            return [
+                { tag: "en_US", language: "en_US" },
+                { tag: "de_DE", language: "de_DE" },
+            ]
+        }
+
+        function test_reloadUnderZtoAAndTheChangedFilterReadsExactlyThatRow(data) {
+            Translator.loadTranslation(data.language)
             const monitor = createTemporaryObject(monitorComponent, root)
             const hub = createTemporaryObject(hubHandler, root)
             verify(monitor.connectHub(hub), "the hub's session did not start")
@@ -476,6 +484,8 @@ Item {
             verify(reads[ffdt] > 0)
             verify(monitor.setDeviceValue(model, ffdt, 4321))
             const reloads = createTemporaryObject(signalSpy, root, { target: view, signalName: "loadParameter" })
+            compare(ffdtItem.editButton.text, qsTrId("tool_button_edit"))
+            compare(ffdtItem.reloadButton.text, "Reload")
             mouseClick(ffdtItem.reloadButton)
             compare(reloads.count, 1)
             compare(reloads.signalArguments[0][0], ffdt)
