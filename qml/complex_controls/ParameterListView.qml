@@ -97,6 +97,8 @@ Rectangle {
         anchors.margins: AppStyle.standardMargin
         spacing: AppStyle.standardMargin
 
+        // The bar exists only while shown: its first sort choice reaches the list half a
+        // second after it is made, and a list without a bar keeps the model's order.
         Loader {
             id: barLoader
             objectName: "parameterSortFilterBar"
@@ -107,7 +109,6 @@ Rectangle {
         }
         Connections {
             target: barLoader.item
-            ignoreUnknownSignals: true
             function onFilterAdded(filterId) { paramList.addFilter(filterId) }
             function onFilterRemoved(filterId) { paramList.removeFilter(filterId) }
             function onSortFilterChanged() {
