@@ -8,6 +8,7 @@
 #include "intensity_support.h"
 #include "job_handler.h"
 #include "live_plot_support.h"
+#include "parameter_list_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
@@ -232,4 +233,5 @@ void registerQuickTestTypes()
     registerCredentialsTestTypes();
     registerLoginDialogsTestTypes();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
+    registerParameterListTestTypes();
 }

@@ -321,6 +321,16 @@ size_t SafetyGatewayDevice::requestCount(uint8_t type) const
         std::count_if(m_requests.begin(), m_requests.end(), [type](const Block& b) { return b[4] == type; }));
 }
 
+size_t SafetyGatewayDevice::readsCovering(uint16_t address) const
+{
+    std::lock_guard lock(m_mutex);
+    return static_cast<size_t>(std::count_if(m_requests.begin(), m_requests.end(), [address](const Block& b) {
+        const auto request = SafetyWire::parseRequest(b);
+        return request && request->type == SafetyWire::ReadRequest && request->address <= address
+            && address < request->address + request->length;
+    }));
+}
+
 size_t SafetyGatewayDevice::inputFrames() const
 {
     std::lock_guard lock(m_mutex);

@@ -137,6 +137,9 @@ public:
     // output reference, and whether a session is open.
     std::vector<SafetyWire::Block> requests() const;
     size_t requestCount(uint8_t type) const;
+    // Read requests whose address range takes in this address: how often that parameter was
+    // read (one block reaches both controllers).
+    size_t readsCovering(uint16_t address) const;
     size_t inputFrames() const;
     std::optional<uint16_t> lastReference() const;
     bool communicationActive() const;

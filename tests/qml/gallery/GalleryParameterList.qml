@@ -1,0 +1,44 @@
+import QtQuick
+import Kivo.Style
+import Kivo.Models
+import "qrc:/simple_controls"
+import "qrc:/complex_controls"
+
+// Gallery: the parameter list over the real list model with its service parameters: section
+// headers, an edited value ("old -> new"), a read-only row's disabled Edit, a long name over
+// its value on two lines, and the editor open below the list.
+CustomPage {
+    id: page
+
+    width: 500
+    height: 800
+
+    function prepareScreenshot() {
+        parameters.isEditable = true
+        parameters.startEdit(9)
+    }
+    function screenshotReady() {
+        return parameters.isEditing
+    }
+
+    ParameterListModel {
+        id: model
+        Component.onCompleted: {
+            initDevParams()
+            const values = ["0x0012B4FC", "0x0103", "0x0002", "0x0000000012345678", "0x00010203",
+                            "2000", "3", "5", "50", "100", "31", "28"]
+            for (let r = 0; r < rowCount(); ++r) {
+                const value = r < values.length ? values[r] : String(10 * r)
+                setData(index(r, 0), value, ParameterListModel.OldValue)
+                setData(index(r, 0), value, ParameterListModel.NewValue)
+            }
+            setData(index(9, 0), "120", ParameterListModel.NewValue)
+        }
+    }
+
+    ParameterListView {
+        id: parameters
+        anchors.fill: parent
+        parameterListModel: model
+    }
+}
