@@ -36,6 +36,8 @@ SimulatedAutoLearn::~SimulatedAutoLearn() { WorkerThread::finishPostedWork(60000
 
 QObject* SimulatedAutoLearn::filterModel() const { return m_run->handler.filterListModel(); }
 
+QObject* SimulatedAutoLearn::handler() const { return &m_run->handler; }
+
 bool SimulatedAutoLearn::start()
 {
     WorkerThread::create();

@@ -18,6 +18,9 @@ class FilterListModel;
 class SimulatedAutoLearn : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* filterModel READ filterModel CONSTANT)
+    // The automatic setup handler itself: its evaluation's minimum flame, maximum background,
+    // suggestion and rating.
+    Q_PROPERTY(QObject* handler READ handler CONSTANT)
     Q_PROPERTY(bool evaluated READ evaluated NOTIFY evaluatedChanged)
 
 public:
@@ -27,6 +30,7 @@ public:
     // Prepares the handler on the monitor and starts a flame, then background measurement.
     Q_INVOKABLE bool start();
     QObject* filterModel() const;
+    QObject* handler() const;
     bool evaluated() const { return m_evaluated; }
 
 signals:
