@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "autolearn_support.h"
+#include "output_settings_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
@@ -222,6 +223,7 @@ void registerQuickTestTypes()
     qmlRegisterType<SimulatedInterfaces>("Kivo.Test", 1, 0, "SimulatedInterfaces");
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
+    registerOutputSettingsTestTypes();
     registerDeviceFileSupport();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
 }

@@ -15,6 +15,32 @@ Item {
     height: 700
 
     Component { id: outputConfig; OutputConfig { width: 580 } }
+    Component { id: settingsHub; SimulatedSettingsHub {} }
+
+    // An output editor wired as the device-settings screen wires it: every change goes to the
+    // hub's edited record with the output's index.
+    Component {
+        id: forwardedOutput
+        OutputConfig {
+            id: editor
+            property var hub
+            property int index: 0
+            // What the screen forwards once when it is filled, and at every change.
+            function forwardAll() {
+                hub.setOutputVariable(index, variableTypeCode)
+                hub.setSignalRange(index, signalRangeMin, signalRangeMax)
+                hub.setErrorCurrent(index, errorCurrentValue)
+                hub.setErrorCurrentEnabled(index, errorCurrentEnabled)
+            }
+            width: 580
+            // Values set while the editor is built arrive before the hub: forwardAll sends them.
+            onVariableTypeCodeChanged: if (hub) hub.setOutputVariable(index, variableTypeCode)
+            onSignalRangeMinChanged: if (hub) hub.setSignalRange(index, signalRangeMin, signalRangeMax)
+            onSignalRangeMaxChanged: if (hub) hub.setSignalRange(index, signalRangeMin, signalRangeMax)
+            onErrorCurrentValueChanged: if (hub) hub.setErrorCurrent(index, errorCurrentValue)
+            onErrorCurrentEnabledChanged: if (hub) hub.setErrorCurrentEnabled(index, errorCurrentEnabled)
+        }
+    }
 
     KivoTestCase {
         name: "OutputConfig"
@@ -196,6 +222,99 @@ Item {
             seen[config.errorCurrentValue] = true
             mouseRelease(slider, slider.width + 50, y)
             compare(Object.keys(seen).map(Number).sort(), [0, 1, 2, 3, 4])
+        }
+        // Opens the settings as the screen does: the hub reads the device and hands on the task;
+        // one editor per output is filled from it and forwards its values once.
+        function openSettings(hub, tasks) {
+            const before = tasks.length
+            hub.openDeviceSettings()
+            tryVerify(function() { return tasks.length > before }, 20000, "the settings were not read")
+            const task = tasks[tasks.length - 1]
+            hub.setCurrentRange(task.currentRange())
+            const editors = []
+            for (let i = 0; i < 2; ++i) {
+                const editor = createTemporaryObject(forwardedOutput, root, {
+                    hub: hub, index: i, y: 350 * i, currentRange: task.currentRange(),
+                    variableTypeCode: task.outputVariable(i),
+                    signalRangeMin: task.outputRangeMin(i), signalRangeMax: task.outputRangeMax(i),
+                    errorCurrentValue: task.outputErrorCurrent(i), errorCurrentEnabled: task.outputErrorCurrentEnabled(i) })
+                editor.forwardAll()
+                editors.push(editor)
+            }
+            return { task: task, editors: editors }
+        }
+
+        // Values set in the editors and saved by the real hub reach the simulated device's
+        // objects; reading them back and saving again writes nothing.
+        function test_journeyThroughTheHubToTheDevice() {
+            const device = createTemporaryObject(settingsHub, root)
+            verify(device.start(), "no session with the simulated monitor")
+            const hub = device.handler
+            const tasks = []
+            const keep = function(task) { if (task.outputRangeMax !== undefined) tasks.push(task) }
+            hub.nextTask.connect(keep)
+            try {
+                let screen = openSettings(hub, tasks)
+                compare(screen.editors[0].variableTypeCode, OutputConfig.UnValuedIntensity)
+                compare(screen.editors[1].variableTypeCode, OutputConfig.NoOutput)
+
+                // Output 1: the largest range end, typed; error current 3 mA.
+                const field = part(screen.editors[0], "signalRangeMaximumField")
+                typeInto(field, "4294967293")
+                compare(screen.editors[0].signalRangeMax, 4294967293)
+                mouseClick(part(screen.editors[0], "errorCurrentCheckBox"))
+                part(screen.editors[0], "errorCurrentSlider").value = 3
+                // Output 2: the evaluated flame signal.
+                mouseClick(part(screen.editors[1], "outputTypeRated"))
+                compare(screen.editors[1].signalRangeMax, 100)
+
+                hub.saveDeviceSettings()
+                tryVerify(function() { return device.deviceWord(780) === 3 }, 20000, "the settings did not reach the device")
+                tryVerify(function() { return device.deviceWord(553) === OutputConfig.ValuedIntensity }, 20000)
+                // The device keeps the range end as a single-precision float: 2^32 is the one
+                // nearest to 4294967293 (an int on the way would have made it -3).
+                compare(device.deviceSingle(533), 4294967296)
+                compare(device.deviceSingle(531), 0)
+                compare(device.deviceSingle(778), 3)
+                compare(device.deviceSingle(563), 0)
+                compare(device.deviceSingle(565), 100)
+                compare(device.deviceWord(521), OutputConfig.UnValuedIntensity)
+                const writtenObjects = device.writtenObjects()
+                verify(writtenObjects.length > 0)
+
+                // Reloading reads the device's objects back through the hub.
+                for (const editor of screen.editors)
+                    editor.destroy()
+                screen = openSettings(hub, tasks)
+                compare(screen.task.outputRangeMax(0), 4294967296)
+                compare(screen.task.outputErrorCurrent(0), 3)
+                verify(screen.task.outputErrorCurrentEnabled(0))
+                compare(screen.task.outputVariable(1), OutputConfig.ValuedIntensity)
+                compare(screen.editors[0].signalRangeMax, 4294967293)
+                compare(part(screen.editors[0], "signalRangeMaximumField").text, "4294967293")
+                verify(part(screen.editors[0], "errorCurrentSlider").visible)
+                compare(screen.editors[0].errorCurrentValue, 3)
+                compare(screen.editors[1].variableTypeCode, OutputConfig.ValuedIntensity)
+
+                // Filling the editors from the device left nothing to change.
+                verify(!device.hasUnsavedEdits(), "the reloaded values differ from the device's")
+                hub.saveDeviceSettings()
+                // The next read is served after anything the save could have queued.
+                openSettings(hub, tasks)
+                // The save rewrites both bounds of each output that carries a signal, with the
+                // values the device holds; nothing else, and no value moved.
+                for (const id of device.writtenObjects().slice(writtenObjects.length))
+                    verify([531, 533, 563, 565].indexOf(id) >= 0, "object " + id + " was written again")
+                compare(device.deviceSingle(533), 4294967296)
+                compare(device.deviceSingle(531), 0)
+                compare(device.deviceSingle(565), 100)
+                compare(device.deviceSingle(778), 3)
+                compare(device.deviceWord(780), 3)
+                compare(device.deviceWord(521), OutputConfig.UnValuedIntensity)
+                compare(device.deviceWord(553), OutputConfig.ValuedIntensity)
+            } finally {
+                hub.nextTask.disconnect(keep)
+            }
         }
     }
 }
