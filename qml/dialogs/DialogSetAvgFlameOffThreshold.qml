@@ -118,6 +118,8 @@ DialogApplyDiscard {
             CustomValueAxis {
                 id: yAxis
                 objectName: "thresholdYAxis"
+                // Intensities are whole numbers.
+                labelFormat: "%.0f"
                 min: internal.zoomToBacklight ? Math.max(changeThresholdsDialog.maxBacklightFixed - internal.border, 0) : 0
                 max: internal.zoomToFlame ? changeThresholdsDialog.minFlameFixed + internal.border
                                           : changeThresholdsDialog.maxIntensity
