@@ -3,6 +3,7 @@ import QtTest
 import Kivo.Style
 import Kivo.Test
 import "qrc:/dialogs"
+import "qrc:/complex_controls"
 import "../support"
 
 // The threshold dialogs: the flame-off dialog's axis, handle, entry, Discard and read-only
@@ -20,11 +21,59 @@ Item {
     Component { id: record; DialogRecordIntensity { dialogTitle: qsTrId("dialog_title_record_start_up") } }
     Component { id: autoLearnRun; SimulatedAutoLearn {} }
 
+    // The result page's selectors, wired to the automatic setup's handler as the page wires
+    // them: each change of the user's goes to the handler's edited settings.
+    Component {
+        id: resultSelectors
+        Column {
+            property var handler
+            property alias ffdt: ffdt
+            property alias filter: filter
+            property alias uvWeight: uvWeightSelector
+            width: 600
+            SelectorFFDT {
+                id: ffdt
+                width: 300
+                height: 150
+                onSelectedFFDTChanged: if (handler) handler.ffdt = hundredths()
+            }
+            SelectorFilter {
+                id: filter
+                width: 600
+                filterModel: handler ? handler.filterListModel : null
+                showUV: true
+                onUserSelectedFilterChanged: if (handler) handler.filter = userSelectedFilter
+            }
+            SelectorUvWeight {
+                id: uvWeightSelector
+                width: 600
+                onUvWeightChanged: if (handler) handler.uiWeight = uvWeightSelector.uvWeight
+            }
+        }
+    }
+
     KivoTestCase {
         name: "ThresholdDialogs"
 
+        // One evaluated run for the suite: the measurement takes a while.
+        property var autoLearn: null
+
         function cleanup() {
             resetLookAndLanguage()
+        }
+
+        function cleanupTestCase() {
+            if (autoLearn)
+                autoLearn.destroy()
+        }
+
+        function evaluatedAutoLearn() {
+            if (!autoLearn) {
+                autoLearn = autoLearnRun.createObject(root)
+                verify(autoLearn.start())
+            }
+            tryVerify(function() { return autoLearn.evaluated }, 60000, "the automatic setup never reached its result")
+            return autoLearn
         }
 
         function part(item, name) {
@@ -191,10 +240,7 @@ Item {
         // The real automatic setup measures a simulated burner and evaluates it; the dialog
         // bound as the result page binds it shows the evaluation's lines.
         function test_guidesFromTheAutomaticSetupsEvaluation() {
-            const autoLearn = createTemporaryObject(autoLearnRun, root)
-            verify(autoLearn.start())
-            tryVerify(function() { return autoLearn.evaluated }, 60000, "the automatic setup never reached its result")
-            const h = autoLearn.handler
+            const h = evaluatedAutoLearn().handler
             verify(h.hasFlameMeasurement && h.hasBacklightMeasurement && h.hasSuggestedIntensityThreshold)
             verify(h.minFlame > h.maxBacklight, "the simulated flame does not stand out: " + h.minFlame + "/" + h.maxBacklight)
             const d = openDialog(flameOff, {
@@ -316,6 +362,29 @@ Item {
             tryCompare(d, "opened", true)
             mouseClick(button)
             compare(series.count, 0)
+        }
+        // Values set in the result page's selectors are written by the real automatic setup
+        // and read back from the simulated device through the safety gateway: an FFDT of
+        // 1.4 s (off the tumbler's list, held as written), the fifth UV filter, 70 % UV.
+        function test_selectorsJourneyThroughTheSetupToTheDevice() {
+            const run = evaluatedAutoLearn()
+            const h = run.handler
+            const page = createTemporaryObject(resultSelectors, root, { handler: h })
+            page.ffdt.fromHundredths(140)
+            compare(h.ffdt, 140)
+            mouseClick(part(page.filter, "selectorFilterButton4"))
+            compare(page.filter.userSelectedFilter, 4)
+            compare(h.filter, 4)
+            page.uvWeight.uvWeight = 70
+            compare(h.uiWeight, 70)
+            verify(run.approve())
+            tryVerify(function() { return run.transferred }, 60000, "the settings did not reach the device")
+            const device = run.rangeSettingsOnDevice()
+            compare(device.ffdt, 140)
+            compare(device.filterIndexUV, 4)
+            compare(device.uiWeight, 70)
+            // The tumbler still holds 1.4 s.
+            compare(page.ffdt.selectedFFDT, 1.4)
         }
     }
 }
