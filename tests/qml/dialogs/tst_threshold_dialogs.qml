@@ -385,6 +385,19 @@ Item {
             compare(device.uiWeight, 70)
             // The tumbler still holds 1.4 s.
             compare(page.ffdt.selectedFFDT, 1.4)
+
+            // Reloaded into fresh selectors, the device's values come back to the handler
+            // unchanged: nothing is left to write.
+            page.destroy()
+            const reloaded = createTemporaryObject(resultSelectors, root, { handler: h })
+            reloaded.ffdt.fromHundredths(device.ffdt)
+            reloaded.filter.preSelectedFilter = device.filterIndexUV
+            reloaded.uvWeight.uvWeight = device.uiWeight
+            compare(reloaded.ffdt.selectedFFDT, 1.4)
+            compare(reloaded.filter.userSelectedFilter, 4)
+            compare(h.ffdt, device.ffdt)
+            compare(h.filter, device.filterIndexUV)
+            compare(h.uiWeight, device.uiWeight)
         }
     }
 }
