@@ -9,7 +9,9 @@
 #include <QMetaType>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <optional>
 
 // The thresholds of one measuring range: four stored values and the three values derived
 // from them. The derived values are computed on demand from this object's own stored values,
@@ -115,6 +117,17 @@ struct OutputRange {
     float min = 0.0f;
     float max = 100.0f;
 };
+
+// An end of a signal range as the interface hands it over: a whole number from the lowest
+// 32-bit signed to the highest 32-bit unsigned value (the range maximum 4294967293 is beyond
+// an int), as the device's single-precision value. NaN, fractions and anything beyond those
+// bounds give nothing, so that no value wraps or is cut on its way to the device.
+inline std::optional<float> signalRangeEnd(double value)
+{
+    if (!std::isfinite(value) || std::trunc(value) != value || value < -2147483648.0 || value > 4294967295.0)
+        return std::nullopt;
+    return static_cast<float>(value);
+}
 
 constexpr int RangeCount = 4;
 constexpr int FilterCount = 10;

@@ -6,6 +6,7 @@
 #include "setup/auto/auto_setup_handler.h"
 #include "setup/auto/auto_setup_task.h"
 #include "setup/autolearn_reader.h"
+#include "setup/setup_utils.h"
 #include "setup/models/filter_list_model.h"
 #include "shell/framework/task_enum.h"
 #include "shell/framework/worker_thread.h"
@@ -36,6 +37,39 @@ SimulatedAutoLearn::~SimulatedAutoLearn() { WorkerThread::finishPostedWork(60000
 
 QObject* SimulatedAutoLearn::filterModel() const { return m_run->handler.filterListModel(); }
 
+QObject* SimulatedAutoLearn::handler() const { return &m_run->handler; }
+
+bool SimulatedAutoLearn::approve()
+{
+    if (!m_evaluated)
+        return false;
+    AutoSetupHandler& handler = m_run->handler;
+    connect(&handler, &AutoSetupHandler::transferCheckSumReadBackChanged, this, [this] {
+        const AutoSetupHandler& h = m_run->handler;
+        if (m_transferred || h.transferCheckSumReadBack() == SetupUtils::checksumText(std::nullopt)
+            || h.transferCheckSumReadBack() != h.transferCheckSumWritten())
+            return;
+        m_transferred = true;
+        emit transferredChanged();
+    });
+    handler.nextStep(TaskEnum::APPROVE_AUTO_RESULT);
+    return true;
+}
+
+QVariantMap SimulatedAutoLearn::rangeSettingsOnDevice()
+{
+    // The transfer's last requests (the control word) run in the worker's job.
+    if (!WorkerThread::finishPostedWork(60000))
+        return {};
+    SafetyParameters::RangeSettings settings;
+    if (!SetupUtils::readRangeSettings(m_run->rig.master().get(), static_cast<FlameMonitor::Range>(kRange), settings).ok())
+        return {};
+    return {{QStringLiteral("ffdt"), int{settings.ffdt}},
+            {QStringLiteral("filterIndexUV"), int{settings.filterIndexUV}},
+            {QStringLiteral("filterIndexIR"), int{settings.filterIndexIR}},
+            {QStringLiteral("uiWeight"), int{settings.uiWeight}}};
+}
+
 bool SimulatedAutoLearn::start()
 {
     WorkerThread::create();
@@ -54,6 +88,9 @@ bool SimulatedAutoLearn::start()
         case TaskEnum::APPROVE_AUTO_RESULT:
             m_evaluated = true;
             emit evaluatedChanged();
+            break;
+        case TaskEnum::FINISH_SETUP:
+            // The transfer runs; its checksums tell when it is through.
             break;
         default:
             m_run->handler.nextStep(step.type());

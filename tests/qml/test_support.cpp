@@ -4,6 +4,7 @@
 #include "autolearn_support.h"
 #include "credentials_support.h"
 #include "login_dialogs_support.h"
+#include "output_settings_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
@@ -228,6 +229,7 @@ void registerQuickTestTypes()
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
     registerAutoLearnListTestTypes();
+    registerOutputSettingsTestTypes();
     registerDeviceFileSupport();
     registerSortFilterSupport();
     registerCredentialsTestTypes();

@@ -367,7 +367,7 @@ public:
     Q_INVOKABLE bool setErrorCurrent(int outputIndex, int errorCurrent);
     Q_INVOKABLE bool setErrorCurrentEnabled(int outputIndex, bool enabled);
     Q_INVOKABLE bool setOutputVariable(int outputIndex, int typeCode);
-    Q_INVOKABLE bool setSignalRange(int outputIndex, int rangeMin, int rangeMax);
+    Q_INVOKABLE bool setSignalRange(int outputIndex, double rangeMin, double rangeMax);
     Q_INVOKABLE void saveDeviceSettings();
     const DeviceSettingsEditor& deviceSettingsEditor() const { return m_settingsEditor; }
 

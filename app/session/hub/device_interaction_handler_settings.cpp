@@ -135,7 +135,7 @@ bool DeviceInteractionHandler::setOutputVariable(int outputIndex, int typeCode)
 {
     return m_settingsEditor.setOutputVariable(outputIndex, typeCode);
 }
-bool DeviceInteractionHandler::setSignalRange(int outputIndex, int rangeMin, int rangeMax)
+bool DeviceInteractionHandler::setSignalRange(int outputIndex, double rangeMin, double rangeMax)
 {
     return m_settingsEditor.setSignalRange(outputIndex, rangeMin, rangeMax);
 }

@@ -94,13 +94,15 @@ bool DeviceSettingsEditor::setOutputVariable(int outputIndex, int typeCode)
     return true;
 }
 
-bool DeviceSettingsEditor::setSignalRange(int outputIndex, int rangeMin, int rangeMax)
+bool DeviceSettingsEditor::setSignalRange(int outputIndex, double rangeMin, double rangeMax)
 {
-    if (!isCurrentOutput(outputIndex))
+    const std::optional<float> start = SafetyParameters::signalRangeEnd(rangeMin);
+    const std::optional<float> end = SafetyParameters::signalRangeEnd(rangeMax);
+    if (!isCurrentOutput(outputIndex) || !start || !end)
         return false;
     const uint16_t configuration = configurationFor(outputIndex);
     if (configuration < 1 || configuration > SafetyParameters::VariableOutputCount)
         return false;
-    m_edited.outputRange[configuration - 1u] = {static_cast<float>(rangeMin), static_cast<float>(rangeMax)};
+    m_edited.outputRange[configuration - 1u] = {*start, *end};
     return true;
 }

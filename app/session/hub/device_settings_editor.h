@@ -33,8 +33,9 @@ public:
     // The variable that current output `outputIndex` shows; gives the output a configuration
     // of its own first when it has none.
     bool setOutputVariable(int outputIndex, int typeCode);
-    // The scale of the variable that current output `outputIndex` shows.
-    bool setSignalRange(int outputIndex, int rangeMin, int rangeMax);
+    // The scale of the variable that current output `outputIndex` shows; both ends as
+    // SafetyParameters::signalRangeEnd takes them.
+    bool setSignalRange(int outputIndex, double rangeMin, double rangeMax);
 
 private:
     static bool isCurrentOutput(int index) { return index >= 0 && index < SafetyParameters::CurrentOutputCount; }

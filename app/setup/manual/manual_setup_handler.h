@@ -143,7 +143,7 @@ public:
     Q_INVOKABLE void setSwitchOnStability(int range, int switchOnStability);
     Q_INVOKABLE void setSystemSettings(uint32_t maxSingleChannelTime, uint8_t harmonicTestMode);
     Q_INVOKABLE void setOutputVariable(int outputIndex, int typeCode);
-    Q_INVOKABLE void setSignalRange(int outputIndex, int rangeMin, int rangeMax);
+    Q_INVOKABLE void setSignalRange(int outputIndex, double rangeMin, double rangeMax);
     Q_INVOKABLE void setIntegrationTime(int outputIndex, int integrationTime);
     Q_INVOKABLE void setErrorCurrent(int outputIndex, int errorCurrent);
     Q_INVOKABLE void setErrorCurrentEnabled(int outputIndex, bool enabled);

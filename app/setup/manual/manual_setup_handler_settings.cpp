@@ -101,10 +101,12 @@ void ManualSetupHandler::setOutputVariable(int outputIndex, int typeCode)
         m_proposedSettings.outputRange[outputIndex] = {0.0f, 100.0f};
 }
 
-void ManualSetupHandler::setSignalRange(int outputIndex, int rangeMin, int rangeMax)
+void ManualSetupHandler::setSignalRange(int outputIndex, double rangeMin, double rangeMax)
 {
-    if (isOutput(outputIndex))
-        m_proposedSettings.outputRange[outputIndex] = {static_cast<float>(rangeMin), static_cast<float>(rangeMax)};
+    const std::optional<float> start = SafetyParameters::signalRangeEnd(rangeMin);
+    const std::optional<float> end = SafetyParameters::signalRangeEnd(rangeMax);
+    if (isOutput(outputIndex) && start && end)
+        m_proposedSettings.outputRange[outputIndex] = {*start, *end};
 }
 
 void ManualSetupHandler::setIntegrationTime(int outputIndex, int integrationTime)

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <array>
 #include <functional>
 #include <cstdint>
@@ -82,6 +84,9 @@ TEST(DeviceSettingsEditorTest, SignalRangeGoesToTheOutputsConfiguration)
     EXPECT_EQ(editor.editedSettings().outputRange[1].min, -3.0f);
     EXPECT_EQ(editor.editedSettings().outputRange[1].max, 250.0f);
     EXPECT_EQ(editor.editedSettings().outputRange[0].max, 55.0f);
+    // The largest range end lies beyond an int; it arrives whole, as the device's float.
+    ASSERT_TRUE(editor.setSignalRange(0, 0, 4294967293.0));
+    EXPECT_EQ(editor.editedSettings().outputRange[1].max, static_cast<float>(4294967293u));
 }
 
 TEST(DeviceSettingsEditorTest, RefusedValuesChangeNothing)
@@ -97,6 +102,10 @@ TEST(DeviceSettingsEditorTest, RefusedValuesChangeNothing)
     refuse("error current of output 2", [](DeviceSettingsEditor& e) { return e.setErrorCurrent(2, 7); });
     refuse("error current of output -1", [](DeviceSettingsEditor& e) { return e.setErrorCurrent(-1, 7); });
     refuse("error current enabled of output 2", [](DeviceSettingsEditor& e) { return e.setErrorCurrentEnabled(2, true); });
+    refuse("signal range end NaN", [](DeviceSettingsEditor& e) { return e.setSignalRange(0, 0, std::nan("")); });
+    refuse("signal range end beyond 32 bits", [](DeviceSettingsEditor& e) { return e.setSignalRange(0, 0, 4294967296.0); });
+    refuse("signal range start below 32 bits", [](DeviceSettingsEditor& e) { return e.setSignalRange(0, -2147483649.0, 10); });
+    refuse("signal range start with a fraction", [](DeviceSettingsEditor& e) { return e.setSignalRange(0, 0.5, 10); });
     refuse("variable of output 2", [](DeviceSettingsEditor& e) { return e.setOutputVariable(2, kEvaluated); });
     refuse("signal range of output 2", [](DeviceSettingsEditor& e) { return e.setSignalRange(2, 0, 10); });
     refuse("type code past 16 bits", [](DeviceSettingsEditor& e) { return e.setOutputVariable(0, 0x10000 + kEvaluated); });
