@@ -11,10 +11,6 @@
         <source>Login</source>
         <translation>Anmelden</translation>
     </message>
-    <message id="button_cancel">
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
     <message id="tab_button_login_anonymous">
         <source>Anonymous</source>
         <translation>Anonym</translation>

@@ -11,10 +11,6 @@
         <source>Login</source>
         <translation>Login</translation>
     </message>
-    <message id="button_cancel">
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
     <message id="tab_button_login_anonymous">
         <source>Anonymous</source>
         <translation>Anonymous</translation>

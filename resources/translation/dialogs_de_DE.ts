@@ -63,5 +63,9 @@
         <source>What to do now:</source>
         <translation>Was jetzt zu tun ist:</translation>
     </message>
+    <message id="button_cancel">
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 </TS>

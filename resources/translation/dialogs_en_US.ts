@@ -63,5 +63,9 @@
         <source>What to do now:</source>
         <translation>What to do now:</translation>
     </message>
+    <message id="button_cancel">
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
 </context>
 </TS>

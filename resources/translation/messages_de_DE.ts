@@ -389,54 +389,6 @@
         <source>Start the auto-learn measurement again.</source>
         <translation>Starten Sie die Auto-Learn-Messung erneut.</translation>
     </message>
-    <message id="warning_autolearn_too_short">
-        <source>Auto-learn: measurement too short</source>
-        <translation>Auto-Learn: Messung zu kurz</translation>
-    </message>
-    <message id="warning_explanation_autolearn_too_short">
-        <source>The auto-learn measurement was shorter than required.</source>
-        <translation>Die Auto-Learn-Messung war kürzer als erforderlich.</translation>
-    </message>
-    <message id="warning_coa_autolearn_too_short">
-        <source>Repeat the measurement for a longer time.</source>
-        <translation>Wiederholen Sie die Messung über eine längere Zeit.</translation>
-    </message>
-    <message id="warning_autolearn_too_long">
-        <source>Auto-learn: measurement too long</source>
-        <translation>Auto-Learn: Messung zu lang</translation>
-    </message>
-    <message id="warning_explanation_autolearn_too_long">
-        <source>The auto-learn measurement was longer than allowed.</source>
-        <translation>Die Auto-Learn-Messung war länger als zulässig.</translation>
-    </message>
-    <message id="warning_coa_autolearn_too_long">
-        <source>Repeat the measurement for a shorter time.</source>
-        <translation>Wiederholen Sie die Messung über eine kürzere Zeit.</translation>
-    </message>
-    <message id="warning_autolearn_ffdt_changed">
-        <source>Auto-learn: FFDT changed</source>
-        <translation>Auto-Learn: FFDT geändert</translation>
-    </message>
-    <message id="warning_explanation_autolearn_ffdt_changed">
-        <source>The flame failure detection time changed during the auto-learn measurement.</source>
-        <translation>Die Flammenausfall-Erkennungszeit hat sich während der Auto-Learn-Messung geändert.</translation>
-    </message>
-    <message id="warning_coa_autolearn_ffdt_changed">
-        <source>Repeat the measurement without changing the settings.</source>
-        <translation>Wiederholen Sie die Messung, ohne die Einstellungen zu ändern.</translation>
-    </message>
-    <message id="warning_autolearn_range_changed">
-        <source>Auto-learn: range changed</source>
-        <translation>Auto-Learn: Bereich geändert</translation>
-    </message>
-    <message id="warning_explanation_autolearn_range_changed">
-        <source>The measuring range changed during the auto-learn measurement.</source>
-        <translation>Der Messbereich hat sich während der Auto-Learn-Messung geändert.</translation>
-    </message>
-    <message id="warning_coa_autolearn_range_changed">
-        <source>Repeat the measurement in one measuring range.</source>
-        <translation>Wiederholen Sie die Messung in einem Messbereich.</translation>
-    </message>
     <message id="warning_autolearn_icom_error">
         <source>Auto-learn: internal communication error</source>
         <translation>Auto-Learn: interner Kommunikationsfehler</translation>
@@ -448,30 +400,6 @@
     <message id="warning_coa_autolearn_icom_error">
         <source>Repeat the measurement.</source>
         <translation>Wiederholen Sie die Messung.</translation>
-    </message>
-    <message id="warning_autolearn_low_intensity">
-        <source>Auto-learn: intensity too low</source>
-        <translation>Auto-Learn: Intensität zu gering</translation>
-    </message>
-    <message id="warning_explanation_autolearn_low_intensity">
-        <source>The flame intensity measured is too low for a setup.</source>
-        <translation>Die gemessene Flammenintensität ist für eine Einrichtung zu gering.</translation>
-    </message>
-    <message id="warning_coa_autolearn_low_intensity">
-        <source>Check the device's view of the flame and the sensor window, then repeat the measurement.</source>
-        <translation>Prüfen Sie die Sicht des Geräts auf die Flamme und das Sensorfenster und wiederholen Sie die Messung.</translation>
-    </message>
-    <message id="warning_autolearn_low_intensity_difference">
-        <source>Auto-learn: intensity difference too low</source>
-        <translation>Auto-Learn: Intensitätsunterschied zu gering</translation>
-    </message>
-    <message id="warning_explanation_autolearn_low_intensity_difference">
-        <source>Flame and background differ too little for a safe threshold.</source>
-        <translation>Flamme und Hintergrund unterscheiden sich zu wenig für eine sichere Schwelle.</translation>
-    </message>
-    <message id="warning_coa_autolearn_low_intensity_difference">
-        <source>Improve the alignment of the device to the flame, then repeat the measurement.</source>
-        <translation>Richten Sie das Gerät besser auf die Flamme aus und wiederholen Sie die Messung.</translation>
     </message>
     <message id="warning_autolearn_during_device_failure">
         <source>Auto-learn during device failure</source>

@@ -389,54 +389,6 @@
         <source>Start the auto-learn measurement again.</source>
         <translation>Start the auto-learn measurement again.</translation>
     </message>
-    <message id="warning_autolearn_too_short">
-        <source>Auto-learn: measurement too short</source>
-        <translation>Auto-learn: measurement too short</translation>
-    </message>
-    <message id="warning_explanation_autolearn_too_short">
-        <source>The auto-learn measurement was shorter than required.</source>
-        <translation>The auto-learn measurement was shorter than required.</translation>
-    </message>
-    <message id="warning_coa_autolearn_too_short">
-        <source>Repeat the measurement for a longer time.</source>
-        <translation>Repeat the measurement for a longer time.</translation>
-    </message>
-    <message id="warning_autolearn_too_long">
-        <source>Auto-learn: measurement too long</source>
-        <translation>Auto-learn: measurement too long</translation>
-    </message>
-    <message id="warning_explanation_autolearn_too_long">
-        <source>The auto-learn measurement was longer than allowed.</source>
-        <translation>The auto-learn measurement was longer than allowed.</translation>
-    </message>
-    <message id="warning_coa_autolearn_too_long">
-        <source>Repeat the measurement for a shorter time.</source>
-        <translation>Repeat the measurement for a shorter time.</translation>
-    </message>
-    <message id="warning_autolearn_ffdt_changed">
-        <source>Auto-learn: FFDT changed</source>
-        <translation>Auto-learn: FFDT changed</translation>
-    </message>
-    <message id="warning_explanation_autolearn_ffdt_changed">
-        <source>The flame failure detection time changed during the auto-learn measurement.</source>
-        <translation>The flame failure detection time changed during the auto-learn measurement.</translation>
-    </message>
-    <message id="warning_coa_autolearn_ffdt_changed">
-        <source>Repeat the measurement without changing the settings.</source>
-        <translation>Repeat the measurement without changing the settings.</translation>
-    </message>
-    <message id="warning_autolearn_range_changed">
-        <source>Auto-learn: range changed</source>
-        <translation>Auto-learn: range changed</translation>
-    </message>
-    <message id="warning_explanation_autolearn_range_changed">
-        <source>The measuring range changed during the auto-learn measurement.</source>
-        <translation>The measuring range changed during the auto-learn measurement.</translation>
-    </message>
-    <message id="warning_coa_autolearn_range_changed">
-        <source>Repeat the measurement in one measuring range.</source>
-        <translation>Repeat the measurement in one measuring range.</translation>
-    </message>
     <message id="warning_autolearn_icom_error">
         <source>Auto-learn: internal communication error</source>
         <translation>Auto-learn: internal communication error</translation>
@@ -448,30 +400,6 @@
     <message id="warning_coa_autolearn_icom_error">
         <source>Repeat the measurement.</source>
         <translation>Repeat the measurement.</translation>
-    </message>
-    <message id="warning_autolearn_low_intensity">
-        <source>Auto-learn: intensity too low</source>
-        <translation>Auto-learn: intensity too low</translation>
-    </message>
-    <message id="warning_explanation_autolearn_low_intensity">
-        <source>The flame intensity measured is too low for a setup.</source>
-        <translation>The flame intensity measured is too low for a setup.</translation>
-    </message>
-    <message id="warning_coa_autolearn_low_intensity">
-        <source>Check the device's view of the flame and the sensor window, then repeat the measurement.</source>
-        <translation>Check the device's view of the flame and the sensor window, then repeat the measurement.</translation>
-    </message>
-    <message id="warning_autolearn_low_intensity_difference">
-        <source>Auto-learn: intensity difference too low</source>
-        <translation>Auto-learn: intensity difference too low</translation>
-    </message>
-    <message id="warning_explanation_autolearn_low_intensity_difference">
-        <source>Flame and background differ too little for a safe threshold.</source>
-        <translation>Flame and background differ too little for a safe threshold.</translation>
-    </message>
-    <message id="warning_coa_autolearn_low_intensity_difference">
-        <source>Improve the alignment of the device to the flame, then repeat the measurement.</source>
-        <translation>Improve the alignment of the device to the flame, then repeat the measurement.</translation>
     </message>
     <message id="warning_autolearn_during_device_failure">
         <source>Auto-learn during device failure</source>

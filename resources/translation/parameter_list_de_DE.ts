@@ -19,9 +19,5 @@
         <source>Enter</source>
         <translation>Eingabe</translation>
     </message>
-    <message id="button_cancel">
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
 </context>
 </TS>

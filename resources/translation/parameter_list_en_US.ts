@@ -19,9 +19,5 @@
         <source>Enter</source>
         <translation>Enter</translation>
     </message>
-    <message id="button_cancel">
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
 </context>
 </TS>

@@ -34,18 +34,6 @@
         <source>Record flame-on intensity</source>
         <translation>Record flame-on intensity</translation>
     </message>
-    <message id="tool_button_edit">
-        <source>Edit</source>
-        <translation>Edit</translation>
-    </message>
-    <message id="label_min_flame_intensity">
-        <source>Minimum flame intensity</source>
-        <translation>Minimum flame intensity</translation>
-    </message>
-    <message id="label_max_backlight_intensity">
-        <source>Maximum backlight intensity</source>
-        <translation>Maximum backlight intensity</translation>
-    </message>
     <message id="label_suggested_threshold">
         <source>Suggested Threshold</source>
         <translation>Suggested Threshold</translation>
@@ -57,10 +45,6 @@
     <message id="label_threshold_value">
         <source>Threshold:</source>
         <translation>Threshold:</translation>
-    </message>
-    <message id="tool_button_enter">
-        <source>Enter</source>
-        <translation>Enter</translation>
     </message>
     <message id="info_text_settings_quality_good">
         <source>The quality of the settings is good!</source>

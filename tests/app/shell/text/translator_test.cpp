@@ -255,6 +255,24 @@ TEST(TranslationTablesTest, BothLanguagesHoldTheSameCompleteIdsPerArea)
     }
 }
 
+// The tables are compiled into one catalogue per language, which keeps only one text of an id:
+// an id in two tables would show one area's text in the other.
+TEST(TranslationTablesTest, EveryIdStandsInOneTableOnly)
+{
+    const QDir dir(QStringLiteral(KIVO_SOURCE_DIR "/resources/translation"));
+    for (const char* language : {"_en_US.ts", "_de_DE.ts"}) {
+        std::map<QString, QString> tableOfId;
+        for (const QString& file : dir.entryList({QStringLiteral("*") + language}, QDir::Files)) {
+            for (const auto& entry : readTs(dir.filePath(file))) {
+                const auto [known, added] = tableOfId.emplace(entry.first, file);
+                EXPECT_TRUE(added) << entry.first.toStdString() << " in " << known->second.toStdString() << " and "
+                                   << file.toStdString();
+            }
+        }
+        EXPECT_FALSE(tableOfId.empty()) << language;
+    }
+}
+
 TEST(TranslationTablesTest, EveryIdTheSourcesUseIsInBothCompiledTables)
 {
     const std::set<QString> used = idsUsedBySources();
