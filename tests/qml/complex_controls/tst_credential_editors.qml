@@ -449,6 +449,13 @@ Item {
                           "accountAccessRolesRow", "accountInterfacesRow", "accountStateRow", "accountUnlockRow", "accountDeleteRow"]
             for (let i = 0; i < rows.length; ++i)
                 compare(rowShown(editor, rows[i]), data.shown[i], rows[i])
+            // Keys shown whole beside their values, the long German ones too.
+            Translator.loadTranslation("de_DE")
+            for (const name of ["accountNameRow", "accountTokenRow", "accountInterfacesRow"]) {
+                const key = findChild(findChild(editor, name), "keyValueKey")
+                tryVerify(function() { return !key.truncated }, 2000, name + " key whole: " + key.text)
+            }
+            Translator.loadTranslation("en_US")
             const nameRow = findChild(editor, "accountNameRow")
             compare(findChild(nameRow, "keyValueValue").text, owner.task.name)
             compare(rowTool(nameRow, "keyValueToolButton").enabled, data.nameEditable)
