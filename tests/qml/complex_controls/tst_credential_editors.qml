@@ -413,13 +413,24 @@ Item {
             tryVerify(function() { return row.height === row.implicitHeight }, 3000, "row grown")
         }
 
-        // A box of an open row's editor, once the growing row shows it whole.
+        // A box of an open row's editor, once the growing row shows it: its centre lies
+        // inside every clipping item up to the window, so a click reaches it.
         function clickInRow(row, item) {
             tryVerify(function() {
-                const at = item.mapToItem(row, 0, 0)
-                return item.visible && at.y + item.height <= row.height
+                if (!item.visible)
+                    return false
+                for (let up = item.parent; up; up = up.parent) {
+                    if (!up.clip)
+                        continue
+                    const centre = item.mapToItem(up, item.width / 2, item.height / 2)
+                    if (centre.y < 0 || centre.y > up.height || centre.x < 0 || centre.x > up.width)
+                        return false
+                }
+                return true
             }, 3000, item.objectName + " shown in the row")
+            const before = item.checked
             mouseClick(item)
+            verify(item.checked !== before, item.objectName + " toggled")
         }
 
         function closeRow(row, button) {
