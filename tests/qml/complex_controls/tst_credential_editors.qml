@@ -414,11 +414,21 @@ Item {
         }
 
         // A box of an open row's editor, once the growing row shows it: its centre lies
-        // inside every clipping item up to the window, so a click reaches it.
+        // inside every clipping item up to the window, and the rows below have moved out of
+        // the way (the column places them a frame later), so a click reaches it.
         function clickInRow(row, item) {
             tryVerify(function() {
                 if (!item.visible)
                     return false
+                const column = row.parent
+                let below = false
+                for (let i = 0; i < column.children.length; ++i) {
+                    const sibling = column.children[i]
+                    if (sibling === row)
+                        below = true
+                    else if (below && sibling.visible && sibling.y < row.y + row.height - 0.5)
+                        return false
+                }
                 for (let up = item.parent; up; up = up.parent) {
                     if (!up.clip)
                         continue
