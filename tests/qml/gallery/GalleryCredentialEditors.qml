@@ -15,6 +15,16 @@ CustomPage {
 
     UserManagementHandler { id: handler }
 
+    // The form rows grow to their values with an animation.
+    function screenshotReady() {
+        for (let i = 0; i < account.children.length; ++i) {
+            const row = account.children[i]
+            if (row.visible && row.height !== row.implicitHeight)
+                return false
+        }
+        return true
+    }
+
     Column {
         anchors.fill: parent
         anchors.margins: 6
@@ -36,6 +46,7 @@ CustomPage {
         }
 
         AccountEditor {
+            id: account
             width: parent.width
             isUserAccount: false
             accountName: "Service"
