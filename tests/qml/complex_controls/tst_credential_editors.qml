@@ -697,5 +697,26 @@ Item {
             selection.selectNone()
             verify(selection.noneSelected)
         }
+
+        function test_selectionSwitches() {
+            const list = createTemporaryObject(selectionList, root)
+            const selection = list.selection
+            const item = function(i) { return list.view.itemAtIndex(i) }
+            tryVerify(function() { return item(3) !== null }, 3000, "items laid out")
+            selection.enableMultiselection = false
+            mousePress(item(0))
+            // Longer than a long press takes; nothing may start meanwhile.
+            wait(Qt.styleHints.mousePressAndHoldInterval + 200)
+            mouseRelease(item(0))
+            verify(!selection.multiselection, "no multi selection by a long press")
+            selection.enableMultiselection = true
+            selection.enableSingleSelection = false
+            mousePress(item(1))
+            tryVerify(function() { return selection.multiselection }, 3000, "long press")
+            mouseRelease(item(1))
+            mouseClick(item(1))
+            verify(selection.noneSelected)
+            verify(selection.multiselection, "stays in multi selection")
+        }
     }
 }
