@@ -140,11 +140,15 @@ ListItem {
                 verticalAlignment: Text.AlignVCenter
                 Layout.fillWidth: true
                 Layout.maximumWidth: implicitWidth
+                // The layout shares free width between the key and the spacer; the key takes
+                // all it needs first and is elided only when key and value do not fit.
+                Layout.minimumWidth: Math.max(0, Math.min(implicitWidth, keyValueLine.width - valueText.implicitWidth - 2 * keyValueLine.spacing))
             }
             Item {
                 Layout.fillWidth: true
             }
             TextValue {
+                id: valueText
                 objectName: "keyValueValue"
                 text: row.value
                 textFormat: Text.RichText
