@@ -1,6 +1,7 @@
 #include "test_support.h"
 
 #include "autolearn_support.h"
+#include "credential_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
@@ -224,4 +225,5 @@ void registerQuickTestTypes()
     registerAutoLearnTestTypes();
     registerDeviceFileSupport();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
+    registerCredentialTestTypes();
 }
