@@ -27,8 +27,11 @@ CustomPopup {
     property int numberOfButtons: 5
     readonly property int buttonHeight: 2 * AppStyle.standardButtonHeight
     readonly property int iconSize: 2 * AppStyle.customIconHeight
-    readonly property int maxWidth: Math.max(userButton.implicitWidth, technicianButton.implicitWidth,
-                                             safetyExpertButton.implicitWidth, adminButton.implicitWidth)
+    // Rounded up, so the widest text is not cut; the certificate button counts while shown,
+    // since its text (a role name too) is as long as the others.
+    readonly property int maxWidth: Math.ceil(Math.max(userButton.implicitWidth, technicianButton.implicitWidth,
+                                                       safetyExpertButton.implicitWidth, adminButton.implicitWidth,
+                                                       showCertificateButton ? certificateButton.implicitWidth : 0))
     readonly property int columns: orientation === Qt.Vertical ? 1
                                    : showCertificateButton ? numberOfButtons : numberOfButtons - 1
     readonly property int gridSpacing: 3 * AppStyle.standardMargin

@@ -385,11 +385,22 @@ Item {
         // Each opening shows its buttons; every close brings back the full set with the
         // owner's admin rule.
         function test_roleButtonsShown(data) {
-            const menu = createTemporaryObject(switchUser, root, { showSecurityAdminButton: data.admin })
+            const menu = createTemporaryObject(switchUser, root, { showSecurityAdminButton: data.admin,
+                                                                    orientation: Qt.Horizontal,
+                                                                    certificateButtonText: "ORVAN Service" })
             menu.showCertificateButton = data.certificate
             menu[data.opening]()
             tryCompare(menu, "opened", true, 2000)
             compare(shownButtons(menu), data.shown)
+            // Every shown button as wide as its text needs, all of one width.
+            for (const name of ["switchUserOperatorButton", "switchUserTechnicianButton", "switchUserSafetyExpertButton",
+                                "switchUserAdminButton", "switchUserCertificateButton"]) {
+                const button = findChild(menu.contentItem, name)
+                if (button.visible) {
+                    verify(button.width >= button.implicitWidth, name + " " + button.width + " < " + button.implicitWidth)
+                    compare(button.width, menu.maxWidth, name)
+                }
+            }
             compare(menu.numberOfButtons, data.count)
             menu.close()
             tryCompare(menu, "visible", false, 2000)
@@ -411,7 +422,8 @@ Item {
         // The firmware opening in a row: Admin and certificate side by side, or the Admin
         // button alone; every button takes the widest role button's width.
         function test_roleGridColumns(data) {
-            const menu = createTemporaryObject(switchUser, root, { orientation: data.orientation })
+            const menu = createTemporaryObject(switchUser, root, { orientation: data.orientation,
+                                                                    certificateButtonText: "Manufacturer" })
             menu.showCertificateButton = data.certificate
             menu.openForFirmwareUpdate()
             tryCompare(menu, "opened", true, 2000)
@@ -421,6 +433,12 @@ Item {
             compare(admin.width, menu.maxWidth)
             compare(admin.height, 2 * AppStyle.standardButtonHeight)
             compare(menu.contentWidth, data.columns * menu.maxWidth + (data.columns - 1) * 3 * AppStyle.standardMargin)
+            // No role text is cut: every button is as wide as its text needs.
+            for (const name of ["switchUserAdminButton", "switchUserCertificateButton"]) {
+                const button = part(menu.contentItem, name)
+                if (button.visible)
+                    verify(button.width >= button.implicitWidth, name + " " + button.width + " < " + button.implicitWidth)
+            }
             if (data.certificate && data.orientation === Qt.Horizontal) {
                 const certificate = part(menu.contentItem, "switchUserCertificateButton")
                 compare(certificate.y, admin.y, "side by side")

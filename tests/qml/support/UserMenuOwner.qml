@@ -51,8 +51,7 @@ Item {
         id: userMenu
 
         parent: Overlay.overlay
-        x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? (parent.height - height) / 2 : 0
+        anchors.centerIn: parent
         modal: true
         dim: true
         orientation: owner.width < owner.height ? Qt.Vertical : Qt.Horizontal
