@@ -2,6 +2,8 @@
 
 #include "autolearn_support.h"
 #include "credential_support.h"
+#include "credentials_support.h"
+#include "login_dialogs_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
@@ -224,6 +226,8 @@ void registerQuickTestTypes()
     registerIntensityTestTypes();
     registerAutoLearnTestTypes();
     registerDeviceFileSupport();
+    registerCredentialsTestTypes();
+    registerLoginDialogsTestTypes();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
     registerCredentialTestTypes();
 }
