@@ -15,9 +15,6 @@
 #include <QImage>
 #include <QMutex>
 #include <QProcess>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QtQml>
 
@@ -179,17 +176,6 @@ QString CredentialRig::capturedLog() const
 {
     QMutexLocker lock(&sLogMutex);
     return sLog;
-}
-
-void CredentialRig::typeText(QObject* item, const QString& text)
-{
-    auto* quickItem = qobject_cast<QQuickItem*>(item);
-    if (!quickItem || !quickItem->window())
-        return;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(quickItem->window(), &press);
-    QCoreApplication::sendEvent(quickItem->window(), &release);
 }
 
 QString CredentialRig::clipboardText() const { return QGuiApplication::clipboard()->text(); }

@@ -29,7 +29,6 @@ class InstalledToken;
 //   rig.plugToken(true)                                    // a hardware token in software
 //   rig.catchUrls("otpauth"); rig.caughtUrls()             // links handed to the desktop
 //   rig.startLogCapture(); rig.capturedLog()               // debug output since then
-//   rig.typeText(field, "ä")                                // a keystroke with that text
 class CredentialRig : public QObject {
     Q_OBJECT
 
@@ -63,10 +62,6 @@ public:
     // Debug output of the process, recorded from now on (and still passed on).
     Q_INVOKABLE void startLogCapture();
     Q_INVOKABLE QString capturedLog() const;
-
-    // A keystroke that types the text (any characters, which Quick Test's keyClick cannot),
-    // sent to the window of the item, that is to its focus item.
-    Q_INVOKABLE void typeText(QObject* item, const QString& text);
 
     Q_INVOKABLE QString clipboardText() const;
     Q_INVOKABLE void setClipboardText(const QString& text);

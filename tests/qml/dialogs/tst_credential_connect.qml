@@ -39,6 +39,9 @@ Item {
     Component { id: firstConnectOwner; FirstConnectOwner { anchors.fill: parent } }
     Component { id: userMenuOwner; UserMenuOwner { anchors.fill: parent } }
     Component { id: addTokenOwner; AddTokenOwner { anchors.fill: parent } }
+    Component { id: credentialMonitor; CredentialMonitor {} }
+    Component { id: hubDialogs; HubCredentialDialogs {} }
+    KeyTyping { id: typing }
 
     // A stand-in hub for the user menu's owner where only the menu's own rules are tested.
     Component {
@@ -308,11 +311,10 @@ Item {
             compare(field.text, "Boiler 7 Line 4 ABCD", "a 21st character")
             field.text = "Kessel"
             field.cursorPosition = field.text.length
-            const rig = createTemporaryObject(credentialRig, root)
             for (const c of ["ä", "-", "_", "!", "é", "\u00a0"])
-                rig.typeText(field, c)
+                verify(typing.type(field, c))
             compare(field.text, "Kessel", "characters other than ASCII letters, digits and blanks")
-            rig.typeText(field, "2")
+            verify(typing.type(field, "2"))
             compare(field.text, "Kessel2", "the keystrokes reach the field")
 
             part(d, "firstConnectIntroduction").forceActiveFocus()
@@ -593,6 +595,22 @@ Item {
             return task
         }
 
+        // Finds the monitor and makes the connection task for a plain link (the device's
+        // anonymous access; the hub then switches roles).
+        function plainConnectionTask(handler) {
+            let task = null
+            const keep = function(t) { if (t.type === Task.CONNECT_TO_DEVICE) task = t }
+            handler.nextTask.connect(keep)
+            handler.usbSelected()
+            tryVerify(function() { return handler.connectionListModel.rowCount() === 1 }, 10000, "the monitor was not found")
+            handler.scanStop()
+            tryVerify(function() { return !handler.isScanning }, 5000)
+            handler.connectionSelected(0, false)
+            tryVerify(function() { return task !== null }, 5000, "no connection task")
+            handler.nextTask.disconnect(keep)
+            return task
+        }
+
         // Connects through the connection dialog's owner, logs in as the account and hands the
         // session to a new hub, which is returned initialised.
         function connectToHub(monitor, account, password) {
@@ -646,21 +664,34 @@ Item {
             const task = connectionTask(handler, monitor)
             handler.userNameAndPasswordRequested.connect(function() { handler.setUserNameAndPassword("tech", "pw") })
             const d = owner.dialog
+            const timer = part(d, "connectAcceptTimer")
             let connectedAt = 0
             let acceptedAt = 0
             let handedOn = 0
-            handler.connectingChanged.connect(function() {
-                if (handler.isConnected && connectedAt === 0) {
+            let connectedTitle = ""
+            let cancelEnabledWhenConnected = true
+            // The timer starts in the same binding update that sees isConnected turn true.
+            timer.runningChanged.connect(function() {
+                if (timer.running && connectedAt === 0) {
                     connectedAt = Date.now()
-                    compare(titleOf(d), "Connected")
-                    verify(!rejectButton(d).enabled)
+                    verify(handler.isConnected)
+                }
+            })
+            handler.connectingChanged.connect(function() {
+                if (handler.isConnected && connectedTitle === "") {
+                    connectedTitle = titleOf(d)
+                    cancelEnabledWhenConnected = rejectButton(d).enabled
                 }
             })
             d.accepted.connect(function() { acceptedAt = Date.now() })
             handler.nextTask.connect(function(t) { if (t.type === Task.DEVICE_INTERACTION) ++handedOn })
             owner.connectTo(task)
             tryVerify(function() { return acceptedAt > 0 }, 20000, "never accepted: " + handler.loginMessage)
-            verify(acceptedAt - connectedAt >= 500 - 5, "accepted " + (acceptedAt - connectedAt) + " ms after connecting")
+            verify(connectedAt > 0, "the accept timer never ran")
+            // Whole milliseconds on both ends.
+            verify(acceptedAt - connectedAt >= 500 - 1, "accepted " + (acceptedAt - connectedAt) + " ms after connecting")
+            compare(connectedTitle, "Connected")
+            verify(!cancelEnabledWhenConnected, "Cancel stayed enabled once connected")
             compare(handedOn, 1, "the connection was not confirmed once")
             tryCompare(d, "visible", false, 3000)
             compare(part(d, "connectDeviceNameText").text, "Device name: " + handler.deviceName)
@@ -797,26 +828,51 @@ Item {
             compare(d.name, "", "the owner clears the name on Cancel")
         }
 
-        // The role switch through the real hub: opened for a setup, the user takes the
-        // technician role; the stored operation runs once, when the hub reports the new roles.
-        function test_postLoginOpRunsOnceAfterTheRoleChange() {
-            const monitor = createTemporaryObject(simulatedMonitor, root)
-            const session = connectToHub(monitor, "tech", "pw")
-            session.hub.init(session.hubTask)
-            verify(session.hub.isInitialized)
-            const owner = createTemporaryObject(userMenuOwner, root, { handler: session.hub })
-            const menu = owner.menu
+        // The role switch on a device without full security, through the real hub and its
+        // dialogs: opened for a setup, the user picks Technician, the hub asks the role's
+        // password ("Technician Login"), and once the device granted the role the stored
+        // operation runs, once.
+        function test_roleSwitchToTechnicianRunsThePostLoginOpOnce() {
+            const monitor = createTemporaryObject(credentialMonitor, root)
+            verify(monitor.setSecurityCertified(false))
+            monitor.addUser("Technician", "Tech-pw-2024", root.roleTechnician | root.roleUsb)
+            const handler = createTemporaryObject(connectionHandler, root)
+            const owner = createTemporaryObject(connectOwner, root, { handler: handler })
+            verify(monitor.serve(handler))
+            const task = plainConnectionTask(handler)
+            let hubTask = null
+            handler.nextTask.connect(function(t) { if (t.type === Task.DEVICE_INTERACTION) hubTask = t })
+            owner.connectTo(task)
+            tryVerify(function() { return hubTask !== null }, 20000, "the session was not handed on: " + handler.loginMessage)
+            const hub = createTemporaryObject(hubHandler, root)
+            verify(monitor.prepareHub(hub))
+            const dialogs = createTemporaryObject(hubDialogs, root, { handler: hub })
+            const menuOwner = createTemporaryObject(userMenuOwner, root, { handler: hub })
+            hub.init(hubTask)
+            verify(hub.isInitialized)
+            verify(!hub.userIsTechnician)
+
+            const menu = menuOwner.menu
             let runs = 0
             let technicianWhenRun = false
-            owner.openUserMenuForSetup(function() { ++runs; technicianWhenRun = session.hub.userIsTechnician })
+            menuOwner.openUserMenuForSetup(function() { ++runs; technicianWhenRun = hub.userIsTechnician })
             tryCompare(menu, "opened", true, 2000)
             compare(shownButtons(menu), "-TS--")
             mouseClick(part(menu.contentItem, "switchUserTechnicianButton"))
             tryCompare(menu, "visible", false, 2000)
-            tryCompare(session.hub, "userIsTechnician", true, 10000)
-            tryVerify(function() { return runs === 1 }, 10000, "the operation did not run")
+            const password = dialogs.passwordLogin
+            tryCompare(password, "opened", true, 10000)
+            compare(titleOf(password), "Technician Login")
+            const field = part(password.contentItem, "passwordField")
+            field.forceActiveFocus()
+            verify(typing.type(field, "Tech-pw-2024"))
+            compare(runs, 0, "ran before the role was granted")
+            keyClick(Qt.Key_Return)
+            tryVerify(function() { return hub.userIsTechnician }, 10000, "not the technician")
+            tryVerify(function() { return runs === 1 }, 5000, "the operation did not run")
             verify(technicianWhenRun)
-            session.hub.userRolesChanged()
+            compare(monitor.sessionRoles(), root.roleTechnician | root.roleUsb)
+            hub.userRolesChanged()
             compare(runs, 1, "the operation ran twice")
         }
     }

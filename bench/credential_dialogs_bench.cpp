@@ -1,0 +1,164 @@
+// Opening the credential dialogs: each dialog, declared as its owner declares it, is created
+// in an offscreen window, opened and laid out as before its first frame (polished through a
+// render control, so no drawing is timed). The user waits this long between the question and
+// the dialog; it must stay under 100 ms. The opening slide (250 ms) is an animation after that.
+//
+//   BM_OpenDialog/<name>   time to create, open and lay out the dialog; "fastest_ms" the best
+//                          iteration, which must stay under "limit_ms"
+//
+// The dialogs are a table: a new dialog is one more row.
+
+#include "shell/text/translator.h"
+#include "studio.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickRenderControl>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr double kLimitMs = 100.0;
+
+struct DialogRow {
+    const char* name;
+    // The dialog as its owner declares it, with id "dialog"; what the owner sets before open().
+    const char* declaration;
+    const char* beforeOpening;
+};
+
+const DialogRow kDialogs[] = {
+    {"DialogAddToken",
+     "DialogAddToken { id: dialog; name: \"Phone\" }",
+     "dialog.tokenSecret = \"JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP\""},
+    {"DialogConnectDevice",
+     "DialogConnectDevice { id: dialog; customDeviceName: \"Boiler 7\"; loginMessage: \"\" }",
+     ""},
+    {"DialogFirstConnect",
+     "DialogFirstConnect { id: dialog }",
+     "dialog.customDeviceName = \"Boiler 7\""},
+    {"PopupSwitchUserNonSecure",
+     "PopupSwitchUserNonSecure { id: dialog; parent: Overlay.overlay; certificateButtonText: \"Manufacturer\" }",
+     ""},
+};
+
+// The root declares the font loaders that every text of the interface reaches by id.
+std::string documentFor(const DialogRow& row)
+{
+    return std::string("import QtQuick\n"
+                       "import QtQuick.Controls\n"
+                       "import Kivo.Style\n"
+                       "import \"qrc:/dialogs\"\n"
+                       "Item {\n"
+                       "    width: 800\n"
+                       "    height: 1000\n"
+                       "    FontLoader { id: standardFont; source: \"qrc:/font/NotoSansDisplay-Regular.ttf\" }\n"
+                       "    FontLoader { id: standardFontLight; source: \"qrc:/font/NotoSansDisplay-Light.ttf\" }\n"
+                       "    FontLoader { id: standardFontMedium; source: \"qrc:/font/NotoSansDisplay-Medium.ttf\" }\n"
+                       "    FontLoader { id: monoFont; source: \"qrc:/font/NotoMono-Regular.ttf\" }\n"
+                       "    function openDialog() {\n"
+                       "        ")
+        + row.beforeOpening
+        + "\n"
+          "        dialog.open()\n"
+          "        return dialog.visible\n"
+          "    }\n"
+          "    "
+        + row.declaration + "\n}\n";
+}
+
+struct Interface {
+    explicit Interface(const std::string& document)
+    {
+        registerStudioTypes();
+        translator = std::make_unique<Translator>(&engine);
+        publishStudioContext(engine, translator.get(), studioMainArguments(QStringLiteral("ProductionPKI"), false));
+        component = std::make_unique<QQmlComponent>(&engine);
+        component->setData(QByteArray::fromStdString(document), QUrl(QStringLiteral("qrc:/credential_dialogs_bench.qml")));
+        window.resize(800, 1000);
+    }
+
+    QQmlEngine engine;
+    std::unique_ptr<Translator> translator;
+    std::unique_ptr<QQmlComponent> component;
+    QQuickRenderControl renderControl;
+    QQuickWindow window{&renderControl};
+};
+
+void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
+{
+    Interface ui(documentFor(row));
+    if (!ui.component->isReady()) {
+        state.SkipWithError(ui.component->errorString().toStdString().c_str());
+        return;
+    }
+    double fastestMs = 1e9;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // In the window before its bindings settle, so the dialog finds the window's overlay.
+        std::unique_ptr<QObject> root(ui.component->beginCreate(ui.engine.rootContext()));
+        auto* item = qobject_cast<QQuickItem*>(root.get());
+        if (!item) {
+            state.SkipWithError(ui.component->errorString().toStdString().c_str());
+            return;
+        }
+        item->setParentItem(ui.window.contentItem());
+        ui.component->completeCreate();
+        QVariant shown;
+        QMetaObject::invokeMethod(item, "openDialog", Q_RETURN_ARG(QVariant, shown));
+        ui.renderControl.polishItems();
+        fastestMs = std::min(fastestMs, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        if (!shown.toBool()) {
+            state.SkipWithError("the dialog did not open");
+            return;
+        }
+        state.PauseTiming();
+        root.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["fastest_ms"] = fastestMs;
+    state.counters["limit_ms"] = kLimitMs;
+    if (fastestMs >= kLimitMs)
+        state.SkipWithError("the dialog opens in 100 ms or more");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The style keeps its settings in a store of this run only.
+    QTemporaryDir settingsStore;
+    qputenv("XDG_CONFIG_HOME", settingsStore.path().toLocal8Bit());
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Orvan"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("orvan.example"));
+    QCoreApplication::setApplicationName(QStringLiteral("credential_dialogs_bench"));
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    for (const DialogRow& row : kDialogs) {
+        benchmark::RegisterBenchmark((std::string("BM_OpenDialog/") + row.name).c_str(), BM_OpenDialog, row)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
