@@ -4,7 +4,11 @@
 // the dialog; it must stay under 100 ms. The opening slide (250 ms) is an animation after that.
 //
 //   BM_OpenDialog/<name>   time to create, open and lay out the dialog; "fastest_ms" the best
-//                          iteration, which must stay under "limit_ms"
+//                          iteration, which must stay under "limit_ms", and "slowest_ms" the
+//                          worst (the first, with the dialog's own pictures not yet cached)
+//
+// Before the first row the program's common state is made as its window would have made it
+// (fonts, common pictures), untimed.
 //
 // The dialogs are a table: a new dialog is one more row.
 
@@ -97,6 +101,30 @@ struct Interface {
     QQuickWindow window{&renderControl};
 };
 
+// What the program has done before any dialog opens: drawn its window with texts and
+// pictures, so fonts and the common pictures are loaded. Done once, untimed.
+void warmUp()
+{
+    const DialogRow plainDialog{"CustomDialog",
+                                "CustomDialog { id: dialog; dialogTitle: \"Warm\"; rejectButtonVisible: true;"
+                                " rejectButtonText: \"Cancel\"; rejectButtonIcon: \"qrc:/img/close.svg\";"
+                                " TextPrimary { text: \"Warm\" } }",
+                                ""};
+    std::string document = documentFor(plainDialog);
+    document.insert(document.find("import \"qrc:/dialogs\""), "import \"qrc:/simple_controls\"\n");
+    Interface ui(document);
+    std::unique_ptr<QObject> root(ui.component->beginCreate(ui.engine.rootContext()));
+    if (auto* item = qobject_cast<QQuickItem*>(root.get()))
+        item->setParentItem(ui.window.contentItem());
+    ui.component->completeCreate();
+    if (root) {
+        QMetaObject::invokeMethod(root.get(), "openDialog");
+        ui.renderControl.polishItems();
+    }
+    root.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
 {
     Interface ui(documentFor(row));
@@ -105,6 +133,7 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
         return;
     }
     double fastestMs = 1e9;
+    double slowestMs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
@@ -120,7 +149,9 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
         QVariant shown;
         QMetaObject::invokeMethod(item, "openDialog", Q_RETURN_ARG(QVariant, shown));
         ui.renderControl.polishItems();
-        fastestMs = std::min(fastestMs, static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        fastestMs = std::min(fastestMs, ms);
+        slowestMs = std::max(slowestMs, ms);
         if (!shown.toBool()) {
             state.SkipWithError("the dialog did not open");
             return;
@@ -131,6 +162,7 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
         state.ResumeTiming();
     }
     state.counters["fastest_ms"] = fastestMs;
+    state.counters["slowest_ms"] = slowestMs;
     state.counters["limit_ms"] = kLimitMs;
     if (fastestMs >= kLimitMs)
         state.SkipWithError("the dialog opens in 100 ms or more");
@@ -158,6 +190,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
+    warmUp();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;

@@ -228,7 +228,11 @@ CustomDialog {
             }
 
             Item {
+                id: qrPage
                 objectName: "qrPage"
+
+                // The code is made only while its page is shown, off the GUI thread.
+                readonly property bool shown: SwipeView.isCurrentItem
 
                 Image {
                     objectName: "qrCodeImage"
@@ -238,7 +242,8 @@ CustomDialog {
                     fillMode: Image.PreserveAspectFit
                     smooth: false
                     cache: false
-                    source: dialog.qrCodeSource
+                    asynchronous: true
+                    source: qrPage.shown ? dialog.qrCodeSource : ""
                 }
             }
         }

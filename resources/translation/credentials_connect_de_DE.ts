@@ -11,10 +11,6 @@
         <source>Add token</source>
         <translation>Token hinzufügen</translation>
     </message>
-    <message id="button_cancel">
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
     <message id="label_token_name">
         <source>Token name:</source>
         <translation>Name des Tokens:</translation>
@@ -74,10 +70,6 @@
     <message id="label_admin">
         <source>Admin</source>
         <translation>Admin</translation>
-    </message>
-    <message id="label_manufacturer">
-        <source>Manufacturer</source>
-        <translation>Hersteller</translation>
     </message>
     <message id="label_orvan_service">
         <source>ORVAN Service</source>

@@ -11,10 +11,6 @@
         <source>Add token</source>
         <translation>Add token</translation>
     </message>
-    <message id="button_cancel">
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
     <message id="label_token_name">
         <source>Token name:</source>
         <translation>Token name:</translation>
@@ -74,10 +70,6 @@
     <message id="label_admin">
         <source>Admin</source>
         <translation>Admin</translation>
-    </message>
-    <message id="label_manufacturer">
-        <source>Manufacturer</source>
-        <translation>Manufacturer</translation>
     </message>
     <message id="label_orvan_service">
         <source>ORVAN Service</source>
