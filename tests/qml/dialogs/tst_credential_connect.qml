@@ -29,7 +29,8 @@ Item {
     Component { id: addToken; DialogAddToken {} }
     Component { id: connectDevice; DialogConnectDevice {} }
     Component { id: firstConnect; DialogFirstConnect {} }
-    Component { id: switchUser; PopupSwitchUserNonSecure { parent: Overlay.overlay } }
+    // Without its fades: the tables open and close it many times.
+    Component { id: switchUser; PopupSwitchUserNonSecure { parent: Overlay.overlay; enter: null; exit: null } }
     Component { id: simulatedMonitor; SimulatedMonitor {} }
     Component { id: credentialRig; CredentialRig {} }
     Component { id: connectionHandler; ConnectionHandler {} }
@@ -399,8 +400,9 @@ Item {
                                 "switchUserAdminButton", "switchUserCertificateButton"]) {
                 const button = findChild(menu.contentItem, name)
                 if (button.visible) {
+                    // Once the grid has laid the opening out.
+                    tryCompare(button, "width", menu.maxWidth, 2000, name)
                     verify(button.width >= button.implicitWidth, name + " " + button.width + " < " + button.implicitWidth)
-                    compare(button.width, menu.maxWidth, name)
                 }
             }
             compare(menu.numberOfButtons, data.count)
@@ -432,7 +434,7 @@ Item {
             const grid = part(menu.contentItem, "switchUserGrid")
             compare(grid.columns, data.columns)
             const admin = part(menu.contentItem, "switchUserAdminButton")
-            compare(admin.width, menu.maxWidth)
+            tryCompare(admin, "width", menu.maxWidth, 2000)
             compare(admin.height, 2 * AppStyle.standardButtonHeight)
             compare(menu.contentWidth, data.columns * menu.maxWidth + (data.columns - 1) * 3 * AppStyle.standardMargin)
             // No role text is cut: every button is as wide as its text needs.
@@ -665,15 +667,15 @@ Item {
             handler.userNameAndPasswordRequested.connect(function() { handler.setUserNameAndPassword("tech", "pw") })
             const d = owner.dialog
             const timer = part(d, "connectAcceptTimer")
-            let connectedAt = 0
+            let watch = null
             let acceptedAt = 0
             let handedOn = 0
             let connectedTitle = ""
             let cancelEnabledWhenConnected = true
             // The timer starts in the same binding update that sees isConnected turn true.
             timer.runningChanged.connect(function() {
-                if (timer.running && connectedAt === 0) {
-                    connectedAt = Date.now()
+                if (timer.running && watch === null) {
+                    watch = animationStopwatch()
                     verify(handler.isConnected)
                 }
             })
@@ -686,10 +688,16 @@ Item {
             d.accepted.connect(function() { acceptedAt = Date.now() })
             handler.nextTask.connect(function(t) { if (t.type === Task.DEVICE_INTERACTION) ++handedOn })
             owner.connectTo(task)
-            tryVerify(function() { return acceptedAt > 0 }, 20000, "never accepted: " + handler.loginMessage)
-            verify(connectedAt > 0, "the accept timer never ran")
-            // Whole milliseconds on both ends.
-            verify(acceptedAt - connectedAt >= 500 - 1, "accepted " + (acceptedAt - connectedAt) + " ms after connecting")
+            tryVerify(function() {
+                if (watch !== null && acceptedAt === 0)
+                    watch.look()
+                return acceptedAt > 0
+            }, 20000, "never accepted: " + handler.loginMessage)
+            verify(watch !== null, "the accept timer never ran")
+            // The timer runs on the animation clock, which may run ahead of the wall clock by
+            // a tick the machine was late with.
+            const waited = acceptedAt - watch.start
+            verify(waited >= 500 - watch.slack(), "accepted " + waited + " ms after connecting")
             compare(connectedTitle, "Connected")
             verify(!cancelEnabledWhenConnected, "Cancel stayed enabled once connected")
             compare(handedOn, 1, "the connection was not confirmed once")
@@ -820,8 +828,10 @@ Item {
             verify(!d.tokenIsPresent)
             verify(!acceptButton(d).enabled)
             rig.plugToken(true)
-            // The next poll (at most 2000 ms later) sees it.
-            tryCompare(d, "tokenIsPresent", true, 5000)
+            // A return to the tab asks at once (the poll's interval is tested above).
+            showTab(d, 1)
+            showTab(d, 0)
+            tryCompare(d, "tokenIsPresent", true, 1500)
             verify(acceptButton(d).enabled)
             mouseClick(rejectButton(d))
             tryCompare(d, "visible", false, 2000)
