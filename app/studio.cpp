@@ -46,6 +46,7 @@
 #include "shell/text/translator.h"
 #include "shell/models/user_role_list_model.h"
 #include "shell/text/utf8_length_validator.h"
+#include "shell/text/secret_clipboard.h"
 #include "shell/startup/wake_lock.h"
 #include "shell/framework/worker_thread.h"
 
@@ -126,6 +127,8 @@ void registerStudioTypes()
     qRegisterMetaType<RecordingFilePtr>("RecordingFilePtr");
     qRegisterMetaType<UserManagementHandler::PasswordCheck>("UserManagementHandler::PasswordCheck");
     qRegisterMetaType<UserManagementTask>("UserManagementTask");
+    // The hub hands its user manager to the user-management handler through the interface.
+    qRegisterMetaType<UserManager*>("UserManager*");
     qRegisterMetaType<NonSecureUserManagementTask>("NonSecureUserManagementTask");
     qmlRegisterType<FirmwareUpdateHandler>("Handler.FirmwareUpdate", 1, 0, "FirmwareUpdateHandler");
     qRegisterMetaType<FirmwareUpdateTask>("FirmwareUpdateTask");
@@ -175,6 +178,7 @@ void registerStudioTypes()
 
     qmlRegisterType<TextFileReader>("Kivo.Utils", 1, 0, "TextFileReader");
     qmlRegisterType<Utf8LengthValidator>("Kivo.Utils", 1, 0, "Utf8LengthValidator");
+    qmlRegisterType<SecretClipboard>("Kivo.Utils", 1, 0, "SecretClipboard");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/style.qml")), "Kivo.Style", 1, 0, "AppStyle");
 }
 

@@ -100,3 +100,4 @@ QString SimulatedMonitor::deviceCustomName() const
 
 quint32 SimulatedMonitor::safetyTag() const { return Sim::DeviceProfile::flameMonitor().safetyTag; }
 Sim::ObjectServer& SimulatedMonitor::objectServer() { return *m_rig->monitor.rig->objectServer; }
+Sim::SecureSessionRig& SimulatedMonitor::sessionRig() { return *m_rig->monitor.rig; }

@@ -7,6 +7,7 @@
 
 namespace Sim {
 class ObjectServer;
+struct SecureSessionRig;
 }
 
 // A simulated flame monitor on a USB link for the interface's journeys through the real
@@ -47,6 +48,8 @@ public:
 
     // The monitor's object store, for test types that script its objects.
     Sim::ObjectServer& objectServer();
+    // The whole simulated device (login server, transport, clock), for test types that seed it.
+    Sim::SecureSessionRig& sessionRig();
 
 private:
     struct Rig;

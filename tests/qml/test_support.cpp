@@ -2,6 +2,7 @@
 
 #include "autolearn_list_support.h"
 #include "autolearn_support.h"
+#include "credential_support.h"
 #include "credentials_support.h"
 #include "login_dialogs_support.h"
 #include "output_settings_support.h"
@@ -236,4 +237,5 @@ void registerQuickTestTypes()
     registerLoginDialogsTestTypes();
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
     registerParameterListTestTypes();
+    registerCredentialTestTypes();
 }

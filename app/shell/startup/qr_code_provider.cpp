@@ -18,7 +18,9 @@ QRCodeProvider::QRCodeProvider()
 QString QRCodeProvider::linkFor(const QString& id)
 {
     const qsizetype slash = id.lastIndexOf(QLatin1Char('/'));
-    const QString label = slash < 0 ? QString() : id.left(slash);
+    // The interface percent-encodes the label so that the address stays one address; what
+    // arrives is decoded once and encoded again, so raw and encoded labels give one link.
+    const QString label = slash < 0 ? QString() : QUrl::fromPercentEncoding(id.left(slash).toUtf8());
     const QString secret = slash < 0 ? id : id.mid(slash + 1);
     return QStringLiteral("otpauth://totp/%1?period=10&secret=%2")
         .arg(QString::fromLatin1(QUrl::toPercentEncoding(label)), secret);

@@ -112,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"twoSlashesKeepTheFirstInTheLabel", "plant/line 4/ABC", "otpauth://totp/plant%2Fline%204?period=10&secret=ABC",
                  "plant/line 4", "ABC"},
         LinkCase{"umlaut", QStringLiteral("Jürgen/ABC"), "otpauth://totp/J%C3%BCrgen?period=10&secret=ABC", QStringLiteral("Jürgen"), "ABC"},
+        LinkCase{"encodedByTheInterface", "R%26D%20%232%2Fx/ABC", "otpauth://totp/R%26D%20%232%2Fx?period=10&secret=ABC",
+                 "R&D #2/x", "ABC"},
         LinkCase{"noSlash", "ABC", "otpauth://totp/?period=10&secret=ABC", "", "ABC"}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
 
