@@ -177,7 +177,7 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
 }
 
 // One benchmark per row of the table.
-const bool kRegistered = [] {
+[[maybe_unused]] const bool kRegistered = [] {
     for (const DialogRow& row : kDialogs) {
         benchmark::RegisterBenchmark((std::string("BM_OpenDialog/") + row.name).c_str(), BM_OpenDialog, row)
             ->Unit(benchmark::kMillisecond)
