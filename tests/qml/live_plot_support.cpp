@@ -75,32 +75,11 @@ double LivePlotMonitor::intensityOf(quint64 sampleNumber)
 
 bool LivePlotMonitor::connectHub(QObject* deviceInteractionHandler)
 {
-    using ConnectionStageTest::eventually;
     auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
     if (!hub)
         return false;
     ConnectionStageTest::prepareHub(*hub, m_rig->clock());
-
-    ConnectionHandler& handler = *m_rig->probe.handler;
-    handler.usbSelected();
-    if (!eventually([&] { return handler.connectionListModel()->rowCount() == 1; })) {
-        qDebug() << "LivePlotMonitor::connectHub(): the monitor was not found";
-        return false;
-    }
-    handler.scanStop();
-    ConnectionStageTest::settle();
-    handler.connectionSelected(0, false);
-    const auto connectTasks = m_rig->probe.tasksOf<ConnectionTask>();
-    if (connectTasks.empty())
-        return false;
-    handler.startConnecting(connectTasks.back());
-    if (!eventually([&] { return !handler.isConnecting(); }) || !handler.isConnected()) {
-        qDebug() << "LivePlotMonitor::connectHub(): not connected:" << handler.loginMessage();
-        return false;
-    }
-    handler.confirmConnected();
-    const auto handedOn = m_rig->probe.tasksOf<DeviceInteractionTask>();
-    return !handedOn.empty() && hub->init(handedOn.back());
+    return ConnectionStageTest::connectHubToTheOnlyDevice(m_rig->probe, *hub);
 }
 
 QVariantList LivePlotMonitor::samples(QObject* deviceInteractionHandler) const
@@ -184,7 +163,5 @@ QVariantList LivePlotMonitor::selectedPlotVariables(QObject* deviceInteractionHa
 bool LivePlotMonitor::disconnectHub(QObject* deviceInteractionHandler)
 {
     auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
-    if (!hub || !hub->disconnect())
-        return false;
-    return ConnectionStageTest::eventually([&] { return !hub->isConnected(); });
+    return hub && ConnectionStageTest::disconnectHub(*hub);
 }

@@ -9,6 +9,7 @@
 #include "app/shell/queued_wait.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 
 #include <thread>
 
@@ -136,6 +137,35 @@ void prepareHub(DeviceInteractionHandler& hub, std::function<std::chrono::system
     hub.setConnectionWorkerSetup(
         [clock = std::move(clock)](ConnectionWorker& worker) { prepareConnectionWorker(worker, {}, clock); });
     hub.setServiceTiming({{}, [](std::chrono::milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(20)); }});
+}
+
+bool connectHubToTheOnlyDevice(HandlerProbe& probe, DeviceInteractionHandler& hub)
+{
+    ConnectionHandler& handler = *probe.handler;
+    handler.usbSelected();
+    if (!eventually([&] { return handler.connectionListModel()->rowCount() == 1; })) {
+        qDebug() << "connectHubToTheOnlyDevice(): the device was not found";
+        return false;
+    }
+    handler.scanStop();
+    settle();
+    handler.connectionSelected(0, false);
+    const auto connectTasks = probe.tasksOf<ConnectionTask>();
+    if (connectTasks.empty())
+        return false;
+    handler.startConnecting(connectTasks.back());
+    if (!eventually([&] { return !handler.isConnecting(); }) || !handler.isConnected()) {
+        qDebug() << "connectHubToTheOnlyDevice(): not connected:" << handler.loginMessage();
+        return false;
+    }
+    handler.confirmConnected();
+    const auto handedOn = probe.tasksOf<DeviceInteractionTask>();
+    return !handedOn.empty() && hub.init(handedOn.back());
+}
+
+bool disconnectHub(DeviceInteractionHandler& hub)
+{
+    return hub.disconnect() && eventually([&] { return !hub.isConnected(); });
 }
 
 bool eventually(const std::function<bool()>& condition) { return QueuedWait::waitUntil(condition); }

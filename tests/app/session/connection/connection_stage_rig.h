@@ -129,6 +129,13 @@ void prepareConnectionWorker(ConnectionWorker& worker, std::map<std::string, std
 // library's own transports), and a service loop that naps 20 ms between rounds.
 void prepareHub(DeviceInteractionHandler& hub, std::function<std::chrono::system_clock::time_point()> clock);
 
+// Lists the one simulated device over USB, connects to it without a login, confirms and starts
+// the hub's session with the task the stage hands on (the hub prepared as above). False when a
+// step fails, with the step in the log.
+bool connectHubToTheOnlyDevice(HandlerProbe& probe, DeviceInteractionHandler& hub);
+// Ends the hub's session and waits until it reports no connection.
+bool disconnectHub(DeviceInteractionHandler& hub);
+
 // Waits in the test thread for the condition (false after 10 s).
 bool eventually(const std::function<bool()>& condition);
 // Lets every job posted to the worker thread so far run, then the queued answers arrive.
