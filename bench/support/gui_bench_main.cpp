@@ -11,6 +11,26 @@
 #include <QQuickStyle>
 #include <QTemporaryDir>
 
+#include <vector>
+
+namespace {
+
+// The console's report, and whether a benchmark stopped with an error: these benchmarks stop
+// with one when what they build does not come up, and their smoke run must then fail.
+class ErrorNotingReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            errorOccurred = errorOccurred || run.error_occurred;
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    bool errorOccurred = false;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -31,7 +51,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    ErrorNotingReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    return 0;
+    return reporter.errorOccurred ? 1 : 0;
 }
