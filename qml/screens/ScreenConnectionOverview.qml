@@ -117,7 +117,20 @@ CustomPage {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: AppStyle.standardMargin
+        // Rows tall enough for every line their interface shows (port and address on Modbus).
+        // The row frames its content with two margins on each side (its own and the content's).
+        itemHeight: Math.max(AppStyle.defaultListItemHeight, rowMeasure.implicitHeight + 4 * AppStyle.standardMargin)
         model: screen.connectionListModel
+
+        // Measures only: hidden by opacity, as an invisible one would lay out no lines.
+        Connection {
+            id: rowMeasure
+            parent: grid
+            opacity: 0
+            enabled: false
+            width: grid.cellWidth
+            connectionType: Math.max(0, screen.connectionType)
+        }
 
         delegate: Item {
             id: cell
