@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtTest
 import Kivo.Style
 import Kivo.Test
+import Handler.Connection 1.0
 import "qrc:/screens"
 import "../support"
 
@@ -22,6 +23,23 @@ Item {
     Component { id: journeyComponent; StageJourney {} }
     // The device list reads the interface from its model, whatever rows it has.
     Component { id: listModel; ListModel { property int connectionType: -1 } }
+    Component { id: connectionHandler; ConnectionHandler {} }
+    Component {
+        id: twoDevices
+        ListModel {
+            property int connectionType: 1
+            ListElement {
+                connectionType: 1; deviceType: 1; signalQuality: 0; modbusRTUComport: ""; slaveAddress: ""
+                ipAdress: ""; rtuOverTCP: false; displayName: "Boiler 1"; deviceName: "KIVO"; deviceSN: "1"
+                flameOn: false; hasCriticalError: false; hasError: false; hasWarning: false; hasInformation: false
+            }
+            ListElement {
+                connectionType: 1; deviceType: 1; signalQuality: 0; modbusRTUComport: ""; slaveAddress: ""
+                ipAdress: ""; rtuOverTCP: false; displayName: "Boiler 2"; deviceName: "KIVO"; deviceSN: "2"
+                flameOn: false; hasCriticalError: false; hasError: false; hasWarning: false; hasInformation: false
+            }
+        }
+    }
     Component {
         id: deviceList
         ScreenConnectionOverview { width: 500; height: 600 }
@@ -353,6 +371,126 @@ Item {
             compare(page.subTitle, data.subTitle)
             compare(part(page, "serialSettingsButton").visible, data.settings)
             compare(part(page, "addConnectionButton").visible, data.add)
+        }
+
+        // Two found devices in the grid: choosing the second deselects the first before its
+        // own connection is asked for.
+        function test_choosingASecondDeviceDeselectsTheFirst() {
+            const model = createTemporaryObject(twoDevices, root)
+            const page = createTemporaryObject(deviceList, root, { connectionListModel: model })
+            const chosen = []
+            page.connectionSelected.connect(function(index) {
+                chosen.push({ index: index, firstSelected: findChild(page, "connectionItem0").selected })
+            })
+            tryVerify(function() { return findChild(page, "connectButton1") !== null }, 3000)
+            mouseClick(findChild(page, "connectButton0"))
+            mouseClick(findChild(page, "connectionItem1"))
+            compare(chosen.length, 2)
+            compare(chosen[0].index, 0)
+            compare(chosen[1].index, 1)
+            verify(!chosen[1].firstSelected, "the first row was still marked when the second was asked for")
+            verify(findChild(page, "connectionItem1").selected)
+            compare(page.selectedConnection, findChild(page, "connectionItem1"))
+        }
+
+        // The slave address goes on as a number and the popup closes; out of range, Enter
+        // sends nothing.
+        function test_slaveAddress() {
+            const model = createTemporaryObject(listModel, root)
+            model.connectionType = 2
+            const page = createTemporaryObject(deviceList, root, { connectionListModel: model })
+            const sent = []
+            page.addConnection.connect(function(slaveId) { sent.push(slaveId) })
+            const add = part(page, "addConnectionButton")
+            const popup = part(page, "slaveAddressPopup")
+            waitForRendering(page)
+            mouseClick(add)
+            tryCompare(popup, "opened", true, 3000)
+            const field = findChild(popup.contentItem, "slaveAddressField")
+            field.forceActiveFocus()
+            verify(typist.type(field, "300"))
+            keyClick(Qt.Key_Return)
+            compare(sent, [])
+            field.text = ""
+            verify(typist.type(field, "28"))
+            keyClick(Qt.Key_Return)
+            compare(sent, [28])
+            verify(!add.checked)
+            tryCompare(popup, "visible", false, 3000)
+        }
+
+        // The serial-port word confirmed by the real handler comes back into the configurator.
+        function test_serialPortSettingsComeBackConfirmed() {
+            const handler = createTemporaryObject(connectionHandler, root)
+            const model = createTemporaryObject(listModel, root)
+            model.connectionType = 2
+            const page = createTemporaryObject(deviceList, root, { connectionListModel: model })
+            page.serialPortConfiguration = Qt.binding(function() { return handler.serialPortConfig })
+            page.configureSerialPort.connect(function(word) { handler.configureSerialPort(word) })
+            mouseClick(part(page, "serialSettingsButton"))
+            const popup = part(page, "serialPortPopup")
+            tryCompare(popup, "opened", true, 3000)
+            const configurator = findChild(popup.contentItem, "serialPortConfigurator")
+            compare(configurator.baudRate, 19200)
+            // 57600 baud, two stop bits.
+            configurator.setFromOrvanConfig(3 | (1 << 8))
+            mouseClick(findChild(popup.contentItem, "updateConfigurationButton"))
+            compare(handler.serialPortConfig, 3 | (1 << 8))
+            configurator.setFromOrvanConfig(1)
+            handler.configureSerialPort(2)
+            compare(configurator.baudRate, 38400)
+            compare(configurator.stopBits, 1)
+        }
+
+        // Each token-slot question gets a fresh list with nothing chosen; the pairing dialog
+        // closes when the button was pressed, and a later press changes nothing.
+        function test_tokenSlotAndPairingDialogs() {
+            const run = startJourney(true)
+            const handler = run.journey.connection.handler
+            const slots = run.journey.find("tokenSlotDialog")
+            handler.tokenSlotRequested(["PIV 9a", "PIV 9c"])
+            tryCompare(slots, "opened", true, 3000)
+            compare(dialogTitle(slots), "Select token slot")
+            verify(!acceptButton(slots).enabled)
+            tryVerify(function() { return findChild(slots.contentItem, "tokenSlotRow1") !== null }, 3000)
+            mouseClick(findChild(slots.contentItem, "tokenSlotRow1"))
+            compare(slots.selectedSlot, 1)
+            verify(acceptButton(slots).enabled)
+            mouseClick(acceptButton(slots))
+            tryCompare(slots, "visible", false, 3000)
+            compare(slots.selectedSlot, -1)
+            handler.tokenSlotRequested(["PIV 9d"])
+            tryCompare(slots, "opened", true, 3000)
+            compare(slots.selectedSlot, -1)
+            compare(slots.slots.count, 1)
+            compare(slots.slots.get(0).name, "PIV 9d")
+            mouseClick(rejectButton(slots))
+            tryCompare(slots, "visible", false, 3000)
+
+            const pairing = run.journey.find("pairingDialog")
+            handler.pairingButtonRequested()
+            tryCompare(pairing, "opened", true, 3000)
+            compare(dialogTitle(pairing), "Press the pairing button")
+            verify(!acceptButton(pairing).visible)
+            verify(rejectButton(pairing).enabled)
+            handler.pairingButtonPressed()
+            tryCompare(pairing, "visible", false, 3000)
+            handler.pairingButtonPressed()
+            verify(!pairing.visible)
+        }
+
+        // The system back key leaves the device list for the interface page.
+        function test_backKeyFromTheDeviceList() {
+            const run = startJourney(true)
+            const usbRow = run.journey.find("interfaceRowUsb")
+            tryVerify(function() { return usbRow.clickEnabled }, 3000)
+            mouseClick(usbRow)
+            const stack = run.journey.connection.stack
+            tryCompare(stack, "depth", 2, 5000)
+            tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+            keyClick(Qt.Key_Back)
+            tryCompare(stack, "depth", 1, 3000)
+            verify(stack.canGoForward, "the device list was not kept for forward")
         }
     }
 }
