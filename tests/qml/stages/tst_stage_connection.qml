@@ -275,6 +275,13 @@ Item {
             const question = run.journey.connection.credentialDialogs[data.dialog] || run.journey.find(data.dialog)
             verify(question, "no " + data.dialog)
             tryCompare(question, "opened", true, 10000)
+            if (data.token === "absent") {
+                // The dialog looks for the token every two seconds: plugged in, OK is offered.
+                verify(!acceptButton(question).enabled)
+                run.monitor.setTokenPresent(true)
+                tryVerify(function() { return acceptButton(question).enabled }, 3000, "the token was not seen")
+                verify(findChild(question.contentItem, "insertTokenPresence").isPresent)
+            }
             const started = Date.now()
             mouseClick(rejectButton(question))
             attemptEnded(run)
