@@ -1,23 +1,57 @@
 import QtQuick
+import QtQuick.Controls
+import QtQml.Models
+import Kivo.Style
 import Handler.Connection 1.0
 import Handler.Task 1.0
 import "qrc:/simple_controls"
 import "qrc:/complex_controls"
+import "qrc:/dialogs"
+import "qrc:/models"
 import "qrc:/navigation"
+import "qrc:/screens"
 
-// The "Connect" tab: from the choice of an interface to the hand-over of a logged-in session,
-// after which the main stage pushes the device-interaction hub onto this stage's stack.
-// This form holds the members the main stage uses; the connection screens fill it in.
+// The "Connect" tab: from the choice of an interface through the device list, the connect
+// dialog and every credential question of the login to the hand-over of the session, after
+// which the main stage pushes the device-interaction hub onto this stage's stack. All device
+// work is the handler's; the stage creates pages, opens dialogs and forwards answers.
 BaseStage {
     id: stageConnection
 
     readonly property alias stack: stackNavigation
     readonly property alias handler: connectionManager
+    readonly property alias interfaceSelection: interfaceSelectionPage
+    readonly property alias connectDialog: connectOwner.dialog
+    readonly property alias credentialDialogs: credentials
     property bool showDevOptions: false
     // 0 Bluetooth LE, 1 USB, 2 Modbus RTU, 3 Modbus TCP.
     property int selectedInterface: 0
 
     signal openDeviceInteraction(var task)
+
+    function chooseInterface(type) {
+        selectedInterface = type
+        switch (type) {
+        case 0: connectionManager.bleSelected(); break
+        case 1: connectionManager.usbSelected(); break
+        case 2: connectionManager.modbusRTUSelected(); break
+        case 3: connectionManager.modbusTCPSelected(); break
+        }
+    }
+
+    // A new interface choice starts from its own list: the page left before is not kept.
+    function pushDeviceList() {
+        stackNavigation.clearHistory()
+        const page = deviceListComponent.createObject(stageConnection, {
+            width: Qt.binding(function() { return stackNavigation.width }),
+            height: Qt.binding(function() { return stackNavigation.height })
+        })
+        if (!page) {
+            console.warn("StageConnection: the device list could not be created")
+            return
+        }
+        stackNavigation.push(page)
+    }
 
     objectName: "stageConnection"
     title: stackNavigation.currentItem ? stackNavigation.currentItem.title : ""
@@ -30,8 +64,45 @@ BaseStage {
         objectName: "connectionManager"
 
         onNextTask: function(task) {
-            if (task.type === Task.DEVICE_INTERACTION)
+            switch (task.type) {
+            case Task.SELECT_CONNECTION:
+                stageConnection.pushDeviceList()
+                break
+            case Task.CONNECT_TO_DEVICE:
+                connectOwner.connectTo(task)
+                break
+            case Task.DEVICE_INTERACTION:
                 stageConnection.openDeviceInteraction(task)
+                break
+            }
+        }
+        onPairingButtonRequested: pairingDialog.open()
+        onPairingButtonPressed: pairingDialog.close()
+        onTokenRequested: insertTokenDialog.open()
+        onTokenSlotRequested: function(slotNames) {
+            tokenSlotDialog.selectedSlot = -1
+            tokenSlotDialog.slots = slotModelComponent.createObject(tokenSlotDialog, { names: slotNames })
+            tokenSlotDialog.open()
+        }
+    }
+
+    Component {
+        id: deviceListComponent
+
+        ScreenConnectionOverview {
+            connectionListModel: connectionManager.connectionListModel
+            showDevOptions: stageConnection.showDevOptions
+            serialPortConfiguration: connectionManager.serialPortConfig
+            isScanning: connectionManager.isScanning
+
+            onScanStart: connectionManager.scanStart()
+            onScanStop: connectionManager.scanStop()
+            onConnectionSelected: function(index) {
+                connectionManager.scanStop()
+                connectionManager.connectionSelected(index, forceSecure)
+            }
+            onAddConnection: function(slaveId) { connectionManager.addConnection(slaveId) }
+            onConfigureSerialPort: function(portConfig) { connectionManager.configureSerialPort(portConfig) }
         }
     }
 
@@ -58,13 +129,178 @@ BaseStage {
         }
     }
 
+    // The system back key goes back (without stopping the scan) while this stage owns the
+    // navigation; a nested stage at depth 3 handles its own.
+    Shortcut {
+        objectName: "connectionBackKey"
+        sequences: ["Back"]
+        enabled: stageConnection.isActive && stackNavigation.depth < 3
+        onActivated: {
+            if (stackNavigation.canGoBackward)
+                stackNavigation.goBackward()
+        }
+    }
+
     StackViewNavigation {
         id: stackNavigation
         objectName: "connectionStack"
         anchors.fill: parent
-        initialItem: CustomPage {
-            objectName: "interfaceSelectionPage"
-            title: qsTrId("screen_title_interface_selection")
+        initialItem: ScreenInterfaceSelection {
+            id: interfaceSelectionPage
+            onBleSelected: stageConnection.chooseInterface(0)
+            onUsbSelected: stageConnection.chooseInterface(1)
+            onModbusRTUSelected: stageConnection.chooseInterface(2)
+            onModbusTCPSelected: stageConnection.chooseInterface(3)
+        }
+    }
+
+    ConnectDeviceOwner {
+        id: connectOwner
+        objectName: "connectDialogOwner"
+        anchors.fill: parent
+        handler: connectionManager
+    }
+
+    ConnectionCredentialDialogs {
+        id: credentials
+        objectName: "connectionCredentialDialogs"
+        handler: connectionManager
+    }
+
+    CustomDialog {
+        id: pairingDialog
+        objectName: "pairingDialog"
+        dialogTitle: qsTrId("dialog_title_press_pairing_button")
+        acceptButtonVisible: false
+        rejectButtonVisible: true
+        rejectButtonEnabled: true
+        rejectButtonText: qsTrId("button_cancel")
+        rejectButtonIcon: "qrc:/img/close.svg"
+        onRejected: connectionManager.cancelPairing()
+
+        Column {
+            anchors.centerIn: parent
+            width: parent.width
+            spacing: AppStyle.standardMargin
+
+            ColoredImage {
+                anchors.horizontalCenter: parent.horizontalCenter
+                width: AppStyle.standardButtonHeight * 1.5
+                height: width
+                source: "qrc:/img/ble_pairing.svg"
+                color: AppStyle.colorForeground
+            }
+            TextPrimary {
+                objectName: "pairingText"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                text: qsTrId("text_press_pairing_button")
+            }
+        }
+    }
+
+    CustomDialog {
+        id: insertTokenDialog
+        objectName: "insertTokenDialog"
+
+        property bool tokenIsPresent: false
+
+        dialogTitle: qsTrId("dialog_title_insert_token")
+        acceptButtonText: qsTrId("button_ok")
+        acceptButtonIcon: "qrc:/img/agree.svg"
+        acceptButtonEnabled: tokenIsPresent
+        rejectButtonVisible: true
+        rejectButtonText: qsTrId("button_cancel")
+        rejectButtonIcon: "qrc:/img/close.svg"
+        onAccepted: connectionManager.tokenIsInserted()
+        onRejected: connectionManager.dontWaitForMyToken()
+
+        Timer {
+            objectName: "tokenPresenceTimer"
+            interval: 2000
+            repeat: true
+            triggeredOnStart: true
+            running: insertTokenDialog.visible
+            onTriggered: insertTokenDialog.tokenIsPresent = connectionManager.tokenIsPresent()
+        }
+
+        Column {
+            anchors.fill: parent
+            spacing: AppStyle.standardMargin
+
+            TextPrimary {
+                width: parent.width
+                wrapMode: Text.WordWrap
+                text: qsTrId("text_insert_token")
+            }
+            TokenPresenceIndicator {
+                objectName: "insertTokenPresence"
+                anchors.horizontalCenter: parent.horizontalCenter
+                isPresent: insertTokenDialog.tokenIsPresent
+            }
+        }
+    }
+
+    Component {
+        id: slotModelComponent
+
+        ListModel {
+            property var names: []
+            Component.onCompleted: {
+                for (let i = 0; i < names.length; ++i)
+                    append({ name: names[i] })
+            }
+        }
+    }
+
+    CustomDialog {
+        id: tokenSlotDialog
+        objectName: "tokenSlotDialog"
+
+        property int selectedSlot: -1
+        property ListModel slots: null
+
+        dialogTitle: qsTrId("dialog_title_select_token_slot")
+        acceptButtonText: qsTrId("button_select")
+        acceptButtonIcon: "qrc:/img/arrow_right.svg"
+        acceptButtonEnabled: selectedSlot >= 0
+        rejectButtonVisible: true
+        rejectButtonText: qsTrId("button_cancel")
+        rejectButtonIcon: "qrc:/img/close.svg"
+        onAccepted: {
+            connectionManager.selectTokenSlot(selectedSlot)
+            selectedSlot = -1
+        }
+        onRejected: {
+            connectionManager.selectNoTokenSlot()
+            selectedSlot = -1
+        }
+
+        AdjustingGridView {
+            objectName: "tokenSlotGrid"
+            anchors.fill: parent
+            itemHeight: AppStyle.standardButtonHeight
+            model: tokenSlotDialog.slots
+            delegate: Item {
+                id: slotCell
+                required property int index
+                required property string name
+                width: GridView.view.cellWidth
+                height: GridView.view.cellHeight
+
+                ListItem {
+                    objectName: "tokenSlotRow" + slotCell.index
+                    anchors.fill: parent
+                    anchors.rightMargin: AppStyle.standardMargin
+                    anchors.bottomMargin: AppStyle.standardMargin
+                    selectable: true
+                    selected: tokenSlotDialog.selectedSlot === slotCell.index
+                    onClicked: tokenSlotDialog.selectedSlot = slotCell.index
+
+                    TextPrimary { text: slotCell.name }
+                }
+            }
         }
     }
 }

@@ -18,6 +18,7 @@ BaseStage {
     property Component hubStageFactory: deviceInteractionStageComponent
     property Component firmwareUpdateStageFactory: firmwareUpdateStageComponent
     readonly property bool developerExtensions: mainArguments.developerExtensions === true
+    readonly property alias connectionStage: stageConnection
 
     // The user declined the licence agreement: the program ends.
     signal exitRequested()

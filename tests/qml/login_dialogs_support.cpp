@@ -177,6 +177,8 @@ QString CredentialMonitor::lastAdminSetupName() const
 }
 
 quint32 CredentialMonitor::sessionRoles() const { return m_rig->monitor.rig->loginServer->sessionRoles().value_or(0); }
+int CredentialMonitor::handshakes() const { return static_cast<int>(m_rig->monitor.rig->handshakes()); }
+int CredentialMonitor::successfulLogins() const { return static_cast<int>(m_rig->monitor.rig->loginServer->successfulLogins()); }
 
 bool CredentialMonitor::plugToken(const QString& organizationalUnit, const QString& givenName)
 {

@@ -152,9 +152,13 @@ void ConnectionHandler::startConnecting(ConnectionTask task)
 
     m_deviceName = QString::fromStdString(connection->info().displayName);
     emit deviceNameChanged();
+    // Nothing of the last attempt's outcome may stand for this one: a connected flag left
+    // over would let the connect dialog accept while the new attempt runs.
     m_loginMessage.clear();
+    m_isLocked = false;
     emit loginMessageChanged();
     m_isConnecting = true;
+    m_isConnected = false;
     emit connectingChanged();
     m_connection = connection;
     m_connectionWorker->setConnection(connection);

@@ -151,7 +151,8 @@ Item {
 
             const connection = part(stage, "stageConnection")
             hub.leave()
-            tryCompare(connection.stack, "depth", 1)
+            // Back on the device list the interface choice opened.
+            tryCompare(connection.stack, "depth", 2)
             root.journeyMonitor = null
         }
     }

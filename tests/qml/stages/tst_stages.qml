@@ -31,6 +31,18 @@ Item {
         }
     }
 
+    // The interfaces as every machine of the screenshots offers them: USB only.
+    Component {
+        id: usbOnlyInterfaces
+        QtObject {
+            readonly property bool isBLEAvailable: false
+            readonly property bool isUSBAvailable: true
+            readonly property bool isModbusRTUAvailable: false
+            readonly property bool isModbusTCPAvailable: false
+            function check() {}
+        }
+    }
+
     // The window's background under a stage of the screenshot's size.
     Component {
         id: stageBackdrop
@@ -334,6 +346,7 @@ Item {
             const stage = createTemporaryObject(mainStage, backdrop)
             verify(stage)
             compare(part(stage, "mainMenu").selectedLanguage, data.language)
+            stage.connectionStage.interfaceSelection.interfaces = createTemporaryObject(usbOnlyInterfaces, root)
             const dialog = part(stage, "licenseDialog")
             waitForTabs(part(stage, "mainTabBar"))
             const excluded = []
@@ -385,6 +398,10 @@ Item {
             compare(String(findChild(row, "navigateBackButton").icon.source), "qrc:/img/door.svg")
             verify(!part(stage, "mainTabBar").visible)
 
+            // Clicked once the hub has slid in over the device list and the stage's connect
+            // dialog, which the connection task opened, has gone.
+            tryCompare(findChild(connection.stack, "navigationStackView"), "busy", false, 5000)
+            tryCompare(connection.connectDialog, "visible", false, 5000)
             mouseClick(findChild(row, "navigateBackButton"))
             tryCompare(connection.stack, "depth", 2)
             verify(!connection.stack.canGoForward, "forward would reach the hub that was left")
@@ -434,8 +451,9 @@ Item {
             tryVerify(function() { return !handler.isConnecting }, 20000, "the connection never ended")
             verify(handler.isConnected, handler.loginMessage)
 
+            // The interface choice put the device list on the stack; the hub goes above it.
             handler.confirmConnected()
-            compare(connection.stack.depth, 2)
+            compare(connection.stack.depth, 3)
             const hub = connection.stack.currentItem
             compare(hub.objectName, "stageDeviceInteraction")
             verify(hub.handler.isInitialized, "the hub's init did not take the session")
@@ -447,8 +465,12 @@ Item {
             const threadsWithHub = TestSupport.threadCount()
             verify(threadsWithHub > 0, "no thread count on this system")
 
+            // Clicked once the hub has slid in over the device list and the stage's connect
+            // dialog, which the connection task opened, has gone.
+            tryCompare(findChild(connection.stack, "navigationStackView"), "busy", false, 5000)
+            tryCompare(connection.connectDialog, "visible", false, 5000)
             mouseClick(findChild(row, "navigateBackButton"))
-            tryCompare(connection.stack, "depth", 1)
+            tryCompare(connection.stack, "depth", 2)
             verify(!connection.stack.canGoForward, "forward would reach the hub that was left")
             tryCompare(root, "hubsDestroyed", 1)
             tryVerify(function() { return TestSupport.threadCount() < threadsWithHub }, 5000,

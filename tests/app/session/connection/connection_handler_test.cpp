@@ -150,6 +150,32 @@ TEST_F(ConnectionStageTest, TheWholeStageOnASecurityCertifiedDevice)
     EXPECT_TRUE(probe.tasksOf<DeviceInteractionTask>().empty());
 }
 
+// A new attempt after a connected one starts from "not connected": the connect dialog must
+// not see the last attempt's outcome while the new one runs.
+TEST_F(ConnectionStageTest, ANewAttemptClearsTheLastOutcome)
+{
+    listDevices();
+    startOnSecond();
+    ASSERT_TRUE(eventually([&] { return asked("userNameAndPassword"); }));
+    handler().setUserNameAndPassword(QStringLiteral("tech"), QStringLiteral("pw"));
+    ASSERT_TRUE(attemptEnded());
+    ASSERT_TRUE(handler().isConnected());
+
+    QSignalSpy changes(&handler(), &ConnectionHandler::connectingChanged);
+    probe.questions.clear();
+    startOnSecond();
+    EXPECT_TRUE(handler().isConnecting());
+    EXPECT_FALSE(handler().isConnected());
+    EXPECT_FALSE(handler().isLocked());
+    EXPECT_TRUE(handler().loginMessage().isEmpty());
+    EXPECT_GE(changes.count(), 1);
+    ASSERT_TRUE(eventually([&] { return asked("userNameAndPassword"); }));
+    EXPECT_FALSE(handler().isConnected());
+    handler().setNoUserNameAndPassword();
+    ASSERT_TRUE(attemptEnded());
+    EXPECT_FALSE(handler().isConnected());
+}
+
 TEST_F(ConnectionStageTest, WrongPasswordsUntilTheInterfaceIsLocked)
 {
     listDevices();

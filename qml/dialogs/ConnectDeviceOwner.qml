@@ -4,7 +4,9 @@ import "qrc:/dialogs"
 // The connection stage's part around DialogConnectDevice: opens it on a connection task and
 // starts the attempt, feeds it from the connection handler, accepts 500 ms after the handler
 // reports the connection, confirms on accept, and on Cancel asks the handler to stop and
-// closes once the attempt has ended.
+// closes once the attempt has ended. The half second starts only when the dialog, open, sees
+// the handler turn to connected: a connected flag that was already set counts for nothing,
+// so no attempt is accepted before it has ended.
 Item {
     id: owner
 
@@ -40,12 +42,22 @@ Item {
             if (isCanceling)
                 close()
         }
+        onIsConnectedChanged: {
+            if (isConnected && visible)
+                acceptTimer.restart()
+            else
+                acceptTimer.stop()
+        }
+        onClosed: acceptTimer.stop()
 
         Timer {
+            id: acceptTimer
             objectName: "connectAcceptTimer"
             interval: 500
-            running: owner.handler !== null && owner.handler.isConnected && connectDialog.visible
-            onTriggered: connectDialog.accept()
+            onTriggered: {
+                if (connectDialog.visible && connectDialog.isConnected)
+                    connectDialog.accept()
+            }
         }
     }
 }
