@@ -114,7 +114,7 @@ Item {
             // the switch-user menu does; the strip then shows the technician's picture.
             hub.handler.accquireRoleTechnician()
             tryVerify(function() { return hub.handler.userIsTechnician }, 5000, "the login's roles never reached the hub")
-            compare(hub.userKind, 1)
+            compare(hub.userType, 1)
             compare(String(part(strip, "deviceInfoUserIcon").source), "qrc:/img/user_technician.svg")
             const roles = hub.handler.userEffectiveRoles
             verify((roles & 4) !== 0, "roles " + roles)
