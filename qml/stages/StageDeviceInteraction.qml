@@ -335,7 +335,7 @@ BaseStage {
             break
         }
         default:
-            console.log("DeviceInteractionHandler: unhandled task", task.type, JSON.stringify(task))
+            console.warn("DeviceInteractionHandler: unhandled task", task.type, JSON.stringify(task))
         }
     }
 
