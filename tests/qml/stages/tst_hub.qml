@@ -58,6 +58,19 @@ Item {
         }
     }
 
+    // Stands for the session's dialogs: records what the hub asks of them.
+    Component {
+        id: sessionDialogsDouble
+        QtObject {
+            property var calls: []
+            property var operation: null
+            function openUserMenu() { calls = calls.concat(["user menu"]) }
+            function openUserMenuForSetup(op) { calls = calls.concat(["user menu for setup"]); operation = op }
+            function openUserMenuForFirmwareUpdate(op) { calls = calls.concat(["user menu for firmware update"]); operation = op }
+            function openRepairConfirmation() { calls = calls.concat(["repair confirmation"]) }
+        }
+    }
+
     Component {
         id: goBackwardSpy
         SignalSpy { signalName: "goBackward" }
@@ -259,6 +272,33 @@ Item {
             h.openMessageLog()
             compare(hub.stack.currentItem.objectName, "screenMessageLog")
             compare(hub.stack.currentItem.messageLogModel, h.messageLogModel)
+        }
+
+        // Without a role for it the update asks for a login first; the Status page's request
+        // shows the Maintenance tab.
+        function test_userSwitchLoginAndUpdateRequestsOpenTheUserMenu() {
+            const opened = hubWithoutSession()
+            const hub = opened.hub
+            const dialogs = createTemporaryObject(sessionDialogsDouble, root)
+            hub.sessionDialogs = dialogs
+            mouseClick(part(headerRow(opened.stage), "navigateForwardButton"))
+            compare(dialogs.calls.join(", "), "user menu")
+
+            const setupOperation = function() {}
+            part(hub, "screenSetupStart").openLogin(setupOperation)
+            compare(dialogs.calls[1], "user menu for setup")
+            compare(dialogs.operation, setupOperation)
+
+            part(hub, "screenDeviceSettingsAll").firmwareUpdate()
+            compare(dialogs.calls[2], "user menu for firmware update")
+            compare(typeof dialogs.operation, "function")
+
+            hub.statusPage.startFirmwareUpdate()
+            compare(hub.currentTab, 3)
+            compare(dialogs.calls[3], "user menu for firmware update")
+
+            hub.statusPage.confirmDeviceRepair()
+            compare(dialogs.calls[4], "repair confirmation")
         }
 
         function test_busyResultStaysUntilConfirmed() {
