@@ -272,6 +272,17 @@ Item {
             h.openMessageLog()
             compare(hub.stack.currentItem.objectName, "screenMessageLog")
             compare(hub.stack.currentItem.messageLogModel, h.messageLogModel)
+
+            // The system back key steps back, and on the tab page leaves without a disconnect.
+            const spy = createTemporaryObject(goBackwardSpy, root, { target: hub })
+            hub.forceActiveFocus()
+            keyClick(Qt.Key_Back)
+            compare(hub.stack.depth, 2)
+            keyClick(Qt.Key_Back)
+            compare(hub.stack.depth, 1)
+            compare(spy.count, 0)
+            keyClick(Qt.Key_Back)
+            compare(spy.count, 1)
         }
 
         // Without a role for it the update asks for a login first; the Status page's request
