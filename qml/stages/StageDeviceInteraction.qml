@@ -279,6 +279,7 @@ BaseStage {
             break
         case Task.MESSAGE_LOG:
             h.messageLogModel.clear()
+            h.readMessageLog()
             page = pushPage(screenMessageLog, { messageLogModel: h.messageLogModel })
             if (page) {
                 page.updateMessageLog.connect(function() {
@@ -287,7 +288,6 @@ BaseStage {
                 })
                 page.exportMessageLog.connect(function(url) { h.exportMessageLog(url) })
             }
-            h.readMessageLog()
             break
         case Task.FIRMWARE_UPDATE_SELECT_FILES:
             page = pushPage(screenFirmwareUpdateSelectFiles, {

@@ -185,6 +185,20 @@ Item {
             const door = part(row, "navigateBackButton")
             compare(String(door.icon.source), "qrc:/img/door.svg")
             compare(door.text, "Disconnect")
+            // The device settings page takes the values the hub read from the device.
+            hub.handler.openDeviceSettings()
+            tryVerify(function() { return hub.stack.currentItem.objectName === "screenDeviceSettings" }, 10000,
+                      "the device settings never opened")
+            const settings = hub.stack.currentItem
+            verify(settings.isInitialized)
+            verify(settings.backButtonCloses)
+            compare(settings.numberOfOutputs, settings.currentTypeCode.length)
+            compare(settings.currentDeviceName, hub.handler.customName)
+            compare(String(door.icon.source), "qrc:/img/close.svg")
+            mouseClick(door)
+            tryCompare(hub.stack, "depth", 1)
+            compare(String(door.icon.source), "qrc:/img/door.svg")
+
             let connectedWhenLeaving = null
             hub.goBackward.connect(function() { connectedWhenLeaving = hub.handler.isConnected })
 
