@@ -32,5 +32,13 @@ function connectAndLogIn(testCase, stage, monitor, secure) {
     const hub = connection.stack.currentItem
     testCase.compare(hub.objectName, "stageDeviceInteraction")
     testCase.verify(hub.handler.isInitialized, "the hub's init did not take the session")
+    // A device met for the first time is named first, in a modal dialog: its name is kept.
+    const dialogs = testCase.findChild(hub, "hubSessionDialogs")
+    if (dialogs && hub.handler.firstConnection) {
+        const naming = dialogs.firstConnect
+        testCase.tryCompare(naming, "opened", true, 5000)
+        testCase.mouseClick(testCase.findChild(naming.footer, "dialogAcceptButton"))
+        testCase.tryCompare(naming, "visible", false, 3000)
+    }
     return hub
 }
