@@ -6,6 +6,7 @@ import Kivo.Models
 import Handler.Task 1.0
 import "qrc:/stages"
 import "../support"
+import "../support/hub_journey.js" as HubJourney
 
 // The hub's title row over a real session: after a login to the simulated monitor the device
 // strip and the drawer summary show what the hub learned of the device and the user, and
@@ -35,6 +36,7 @@ Item {
     }
 
     KivoTestCase {
+        id: testCase
         name: "HubTitleRow"
 
         function init() {
@@ -51,38 +53,6 @@ Item {
             return found
         }
 
-        // Scans, picks the monitor with a secure session, logs in as the technician "tech" and
-        // confirms: the hub opened for the session is returned.
-        function connectAndLogIn(stage, monitor) {
-            const connection = part(stage, "stageConnection")
-            const handler = connection.handler
-            verify(monitor.serve(handler))
-            let connectTask = null
-            const keepConnectTask = function(task) {
-                if (task.type === Task.CONNECT_TO_DEVICE)
-                    connectTask = task
-            }
-            const answerAccount = function() { handler.setUserNameAndPassword("tech", "pw") }
-            handler.nextTask.connect(keepConnectTask)
-            handler.userNameAndPasswordRequested.connect(answerAccount)
-            handler.usbSelected()
-            tryVerify(function() { return handler.connectionListModel.rowCount() === 1 }, 10000, "the monitor was not found")
-            handler.scanStop()
-            tryVerify(function() { return !handler.isScanning }, 5000)
-            handler.connectionSelected(0, true)
-            tryVerify(function() { return connectTask !== null }, 5000, "no connection task")
-            handler.startConnecting(connectTask)
-            tryVerify(function() { return !handler.isConnecting }, 20000, "the connection never ended")
-            handler.nextTask.disconnect(keepConnectTask)
-            handler.userNameAndPasswordRequested.disconnect(answerAccount)
-            verify(handler.isConnected, handler.loginMessage)
-            handler.confirmConnected()
-            const hub = connection.stack.currentItem
-            compare(hub.objectName, "stageDeviceInteraction")
-            verify(hub.handler.isInitialized, "the hub's init did not take the session")
-            return hub
-        }
-
         Component { id: roleModel; UserRoleListModel {} }
         function roleNames(roles) {
             return createTemporaryObject(roleModel, root).roleNames(roles).join("<br>")
@@ -93,7 +63,7 @@ Item {
             root.journeyMonitor = monitor
             const stage = createTemporaryObject(mainStage, root)
             stage.hubStageFactory = hubForTheMonitor
-            const hub = connectAndLogIn(stage, monitor)
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor)
             const row = part(stage, "titleLoader").item
             compare(row.objectName, "deviceInteractionTitleRow")
             verify(row.devInfoAreaVisible)
@@ -114,7 +84,7 @@ Item {
             // the switch-user menu does; the strip then shows the technician's picture.
             hub.handler.accquireRoleTechnician()
             tryVerify(function() { return hub.handler.userIsTechnician }, 5000, "the login's roles never reached the hub")
-            compare(hub.userKind, 1)
+            compare(hub.userType, 1)
             compare(String(part(strip, "deviceInfoUserIcon").source), "qrc:/img/user_technician.svg")
             const roles = hub.handler.userEffectiveRoles
             verify((roles & 4) !== 0, "roles " + roles)

@@ -394,7 +394,7 @@ Item {
             compare(hub.width, connection.stack.width)
             const row = headerRow(stage)
             compare(row.objectName, "deviceInteractionTitleRow")
-            compare(titleOf(row), "Device status")
+            compare(titleOf(row), "Device Setup")
             compare(String(findChild(row, "navigateBackButton").icon.source), "qrc:/img/door.svg")
             verify(!part(stage, "mainTabBar").visible)
 
