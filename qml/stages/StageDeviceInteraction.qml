@@ -101,4 +101,6 @@ BaseStage {
             title: qsTrId("screen_title_device_status")
         }
     }
+
+    HubSessionDialogs { id: sessionDialogs; handler: stageDeviceInteraction.handler }
 }

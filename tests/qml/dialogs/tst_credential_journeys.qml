@@ -5,6 +5,7 @@ import Kivo.Test
 import Handler.Task 1.0
 import Handler.Connection 1.0
 import Handler.DeviceInteraction 1.0
+import "qrc:/dialogs"
 import "../support"
 
 // The credential dialogs answering the real handlers' questions, as their owners wire them,
