@@ -5,6 +5,7 @@ import Kivo.Test
 import Handler.Task 1.0
 import Handler.Connection 1.0
 import "qrc:/stages"
+import "qrc:/dialogs"
 import "../support"
 
 // The hub's session dialogs in the real hub stage, over its real handler against the simulated
@@ -31,6 +32,11 @@ Item {
     Component { id: sessionRig; HubSessionRig {} }
     Component { id: connectionHandler; ConnectionHandler {} }
     KeyTyping { id: typing }
+    Component { id: userLogin; DialogUserLogin {} }
+    Component { id: passwordLogin; DialogUserLoginNonSecure {} }
+    Component { id: pinUnlock; DialogPinUnlock {} }
+    Component { id: recoveryLogin; DialogRecoveryLogin {} }
+    Component { id: adminSetup; DialogAdminSetup {} }
 
     // The hub stage as the program places it, set up for the monitor of the journey.
     property QtObject journeyMonitor: null
@@ -303,6 +309,37 @@ Item {
             tryCompare(setup, "visible", false, 3000)
             compare(setup.password, "")
             compare(part(setup.contentItem, "passwordRepeatedField").text, "")
+        }
+
+        // The hub keeps its credential dialogs for the session: whichever way one closes, its
+        // secrets are gone from it (those of a question are read before the close).
+        function test_closedCredentialDialogsKeepNoSecret_data() {
+            return [
+                { tag: "account, accepted", component: userLogin, secrets: ["password"], accept: true },
+                { tag: "password, rejected", component: passwordLogin, secrets: ["password"] },
+                { tag: "PIN, accepted", component: pinUnlock, secrets: ["pin"], accept: true },
+                { tag: "recovery, rejected", component: recoveryLogin, secrets: ["recoveryPassword", "newAdminPassword"] },
+                { tag: "admin set-up, rejected", component: adminSetup, secrets: ["password"] },
+            ]
+        }
+        function test_closedCredentialDialogsKeepNoSecret(data) {
+            const dialog = createTemporaryObject(data.component, root)
+            dialog.open()
+            waitOpened(dialog)
+            for (const name of data.secrets)
+                dialog[name] = "0815-Secret"
+            const seen = []
+            const read = function() { for (const name of data.secrets) seen.push(dialog[name]) }
+            dialog.accepted.connect(read)
+            dialog.rejected.connect(read)
+            if (data.accept)
+                dialog.accept()
+            else
+                mouseClick(rejectButton(dialog))
+            tryCompare(dialog, "visible", false, 3000)
+            compare(seen, data.secrets.map(function() { return "0815-Secret" }), "read by the owner")
+            for (const name of data.secrets)
+                compare(dialog[name], "", name)
         }
 
         // ---- connection loss ----
