@@ -10,13 +10,15 @@ import "qrc:/dialogs"
 // menu, the overlay while the connection is lost, the naming at the first connection and the
 // repair confirmation. The handler decides when to ask; these only show and answer.
 //
-//   HubSessionDialogs { anchors.fill: parent; handler: stage.handler }
-//   sessionDialogs.openUserMenuForSetup(function() { ... }, roleTechnician | roleSafetyExpert)
+//   HubSessionDialogs { id: hubSessionDialogs; hub: stage }     // or handler: stage.handler
+//   hubSessionDialogs.openUserMenuForSetup(function() { ... }, roleTechnician | roleSafetyExpert)
 Item {
     id: sessionDialogs
 
-    // The hub's DeviceInteractionHandler.
-    required property QtObject handler
+    // The hub stage it belongs to, and the hub's DeviceInteractionHandler (the stage's unless
+    // set).
+    property Item hub: null
+    property QtObject handler: hub ? hub.handler : null
     readonly property alias credentials: credentialDialogs
     readonly property alias userMenu: userMenuOwner.menu
     readonly property alias firstConnect: firstConnectOwner.dialog
@@ -41,7 +43,7 @@ Item {
     function openUserMenuForFirmwareUpdate(operation, neededRoles) {
         userMenuOwner.openUserMenuForFirmwareUpdate(operation, neededRoles || (roleSecurityAdmin | roleManufacturer))
     }
-    function confirmDeviceRepair() {
+    function openRepairConfirmation() {
         repairDialog.open()
     }
 

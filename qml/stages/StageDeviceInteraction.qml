@@ -102,5 +102,5 @@ BaseStage {
         }
     }
 
-    HubSessionDialogs { id: sessionDialogs; handler: stageDeviceInteraction.handler }
+    HubSessionDialogs { id: hubSessionDialogs; hub: stageDeviceInteraction }
 }

@@ -27,8 +27,8 @@ CustomPage {
         session.repairConfirmation.modal = false
         session.repairConfirmation.heightPercent = 98
         session.openUserMenuForSetup(function() {})
-        hub.connectionLost()
-        session.confirmDeviceRepair()
+        hubDouble.connectionLost()
+        session.openRepairConfirmation()
     }
     function screenshotReady() {
         for (const popup of shownPopups) {
@@ -47,7 +47,7 @@ CustomPage {
     // What the session dialogs read of a DeviceInteractionHandler: a technician over USB
     // with a service token.
     QtObject {
-        id: hub
+        id: hubDouble
         property bool userIsTechnician: true
         property bool userIsSafetyExpert: false
         property bool userIsSecurityAdmin: false
@@ -75,6 +75,6 @@ CustomPage {
 
     HubSessionDialogs {
         id: session
-        handler: hub
+        handler: hubDouble
     }
 }

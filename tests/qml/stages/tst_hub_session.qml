@@ -431,7 +431,7 @@ Item {
             rig.setDisposalPending(true)
             Translator.loadTranslation(data.language)
             const dialog = session.dialogs.repairConfirmation
-            session.dialogs.confirmDeviceRepair()
+            session.dialogs.openRepairConfirmation()
             waitOpened(dialog)
             compare(titleOf(dialog), data.title)
             compare(acceptButton(dialog).text, data.confirm)
