@@ -35,6 +35,12 @@ CustomDialog {
         nameField.text = defaultAccountName
         editor.clearPasswords()
     }
+    // No password stays in a closed dialog; closed comes after
+    // accepted or rejected, whose handlers have read it by then.
+    onClosed: {
+        editor.passwordEntry = ""
+        editor.passwordRepeated = ""
+    }
     onOpened: {
         if (nameBlock.visible)
             nameField.forceActiveFocus()

@@ -38,6 +38,9 @@ CustomDialog {
     rejectButtonVisible: true
 
     onAboutToShow: pin = ""
+    // No PIN stays in a closed dialog; closed comes after
+    // accepted or rejected, whose handlers have read it by then.
+    onClosed: pin = ""
     onOpened: content.forceActiveFocus()
 
     ColumnLayout {

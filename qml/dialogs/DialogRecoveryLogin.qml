@@ -34,6 +34,13 @@ CustomDialog {
         pukField.reset()
         editor.clearPasswords()
     }
+    // No password stays in a closed dialog; closed comes after
+    // accepted or rejected, whose handlers have read it by then.
+    onClosed: {
+        pukField.reset()
+        editor.passwordEntry = ""
+        editor.passwordRepeated = ""
+    }
     onOpened: pukField.forceActiveFocus()
 
     ColumnLayout {

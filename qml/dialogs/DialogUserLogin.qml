@@ -72,6 +72,9 @@ CustomDialog {
         tokenIsPresent = false
         forgetCertificate()
     }
+    // Dialogs live as long as their stage: no password stays in a closed one (closed comes
+    // after accepted or rejected, whose handlers have read it by then).
+    onClosed: passwordField.text = ""
     onOpened: {
         if (loginAsUser)
             userNameField.forceActiveFocus()

@@ -27,6 +27,9 @@ CustomDialog {
     rejectButtonVisible: true
 
     onAboutToShow: passwordField.reset()
+    // Dialogs live as long as their stage: no password stays in a closed one (closed comes
+    // after accepted or rejected, whose handlers have read it by then).
+    onClosed: passwordField.reset()
     onOpened: passwordField.forceActiveFocus()
 
     ColumnLayout {

@@ -9,8 +9,10 @@ import "qrc:/simple_controls"
 // openForFirmwareUpdate() offer only the roles those actions need, for that one opening.
 //
 // postLoginOp is what a page wanted to do once the user holds a privileged role: the owner
-// calls triggerPostLoginOp() when the roles change, which runs it once. A close without a
-// button (Escape, a press outside, the owner) forgets it.
+// calls triggerPostLoginOp() when the roles change, which runs it once. postLoginRoles names
+// the roles the operation needs (a mask, any one suffices; checked against userRoles), so
+// that a login to another role does not run it; 0 means any of Technician, Safety Expert and
+// Security Admin. A close without a button (Escape, a press outside, the owner) forgets both.
 CustomPopup {
     id: userMenuNonSecure
 
@@ -20,6 +22,9 @@ CustomPopup {
     property string certificateButtonText: ""
     property bool closedAfterAction: false
     property var postLoginOp: function() {}
+    property int postLoginRoles: 0
+    // The user's effective role mask, for postLoginRoles.
+    property int userRoles: 0
     property bool userIsTechnician: false
     property bool userIsSafetyExpert: false
     property bool userIsSecurityAdmin: false
@@ -57,12 +62,23 @@ CustomPopup {
         open()
     }
 
+    function setPostLoginOp(operation, neededRoles) {
+        postLoginOp = operation || function() {}
+        postLoginRoles = neededRoles || 0
+    }
+
+    function holdsPostLoginRoles() {
+        if (postLoginRoles !== 0)
+            return (userRoles & postLoginRoles) !== 0
+        return userIsTechnician || userIsSafetyExpert || userIsSecurityAdmin
+    }
+
     function triggerPostLoginOp() {
-        if (!(userIsTechnician || userIsSafetyExpert || userIsSecurityAdmin))
+        if (!holdsPostLoginRoles())
             return
         // Forgotten before it runs, so an operation that changes roles again runs only once.
         const operation = postLoginOp
-        postLoginOp = function() {}
+        setPostLoginOp(null, 0)
         operation()
     }
 
@@ -80,7 +96,7 @@ CustomPopup {
 
     onClosed: {
         if (!closedAfterAction)
-            postLoginOp = function() {}
+            setPostLoginOp(null, 0)
         closedAfterAction = false
         opening.userOffered = true
         opening.technicianOffered = true

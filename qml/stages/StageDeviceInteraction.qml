@@ -36,7 +36,7 @@ BaseStage {
     // The session's dialogs (credentials, user menu, connection loss, first connect, repair
     // confirmation). The object offers openUserMenu(), openUserMenuForSetup(operation),
     // openUserMenuForFirmwareUpdate(operation) and openRepairConfirmation().
-    property QtObject sessionDialogs: null
+    property QtObject sessionDialogs: hubSessionDialogs
 
     // Emitted after the device has been disconnected for a firmware update, right after
     // goBackward().
@@ -759,8 +759,8 @@ BaseStage {
         onCloseConfirmed: h.confirmTaskResult()
     }
 
-    // Session dialogs: the one line that places them goes here, e.g.
-    // sessionDialogs: HubSessionDialogs { hub: stageDeviceInteraction }
+    // The dialogs and overlays the hub keeps for the whole session.
+    HubSessionDialogs { id: hubSessionDialogs; hub: stageDeviceInteraction }
 
     Component { id: screenSelectSettingsSource; ScreenSelectSettingsSource {} }
     Component { id: screenHistorySelectDevice; ScreenHistorySelectDevice {} }

@@ -4,6 +4,7 @@
 #include "autolearn_support.h"
 #include "credential_support.h"
 #include "credentials_support.h"
+#include "hub_session_support.h"
 #include "login_dialogs_support.h"
 #include "output_settings_support.h"
 #include "device_file_support.h"
@@ -238,4 +239,5 @@ void registerQuickTestTypes()
     qmlRegisterType<LivePlotMonitor>("Kivo.Test", 1, 0, "LivePlotMonitor");
     registerParameterListTestTypes();
     registerCredentialTestTypes();
+    registerHubSessionTestTypes();
 }

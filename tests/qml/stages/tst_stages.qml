@@ -464,6 +464,11 @@ Item {
             // The hub runs its request service in a thread of its own, which must go with it.
             const threadsWithHub = TestSupport.threadCount()
             verify(threadsWithHub > 0, "no thread count on this system")
+            // A device met for the first time is named first; its dialog keeps the rest modal.
+            const naming = findChild(hub, "hubSessionDialogs").firstConnect
+            tryCompare(naming, "opened", true, 5000)
+            mouseClick(findChild(naming.footer, "dialogAcceptButton"))
+            tryCompare(naming, "visible", false, 3000)
 
             // Clicked once the hub has slid in over the device list and the stage's connect
             // dialog, which the connection task opened, has gone.

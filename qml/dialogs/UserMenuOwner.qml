@@ -5,7 +5,8 @@ import "qrc:/dialogs"
 // The device-interaction stage's user menu around PopupSwitchUserNonSecure: centred over the
 // window and dimming it, vertical while the owner is narrower than high, fed from the hub's
 // roles, its buttons forwarded to the hub's role changes, the token checked before every
-// opening, and the stored operation run when the hub reports changed roles.
+// opening, and the stored operation run when the hub reports changed roles and the user holds
+// one of the roles it was stored with (a role mask; without one, the menu's default).
 Item {
     id: owner
 
@@ -31,13 +32,13 @@ Item {
         checkTokenCert()
         userMenu.open()
     }
-    function openUserMenuForSetup(operation) {
-        userMenu.postLoginOp = operation
+    function openUserMenuForSetup(operation, neededRoles) {
+        userMenu.setPostLoginOp(operation, neededRoles)
         checkTokenCert()
         userMenu.openForSetup()
     }
-    function openUserMenuForFirmwareUpdate(operation) {
-        userMenu.postLoginOp = operation
+    function openUserMenuForFirmwareUpdate(operation, neededRoles) {
+        userMenu.setPostLoginOp(operation, neededRoles)
         checkTokenCert()
         userMenu.openForFirmwareUpdate()
     }
@@ -60,6 +61,7 @@ Item {
         userIsSafetyExpert: owner.handler ? owner.handler.userIsSafetyExpert : false
         userIsSecurityAdmin: owner.handler ? owner.handler.userIsSecurityAdmin : false
         userIsManufacturer: owner.handler ? owner.handler.userIsManufacturer : false
+        userRoles: owner.handler && owner.handler.userEffectiveRoles ? owner.handler.userEffectiveRoles : 0
 
         onAcquireRoleOperator: owner.handler.accquireRoleOperator()
         onAcquireRoleTechnician: owner.handler.accquireRoleTechnician()
