@@ -26,6 +26,8 @@ BaseStage {
     property bool showDevOptions: false
     // 0 Bluetooth LE, 1 USB, 2 Modbus RTU, 3 Modbus TCP.
     property int selectedInterface: 0
+    // The device list of the current interface choice, while it exists.
+    property Item deviceListPage: null
 
     signal openDeviceInteraction(var task)
 
@@ -50,6 +52,7 @@ BaseStage {
             console.warn("StageConnection: the device list could not be created")
             return
         }
+        deviceListPage = page
         stackNavigation.push(page)
     }
 
@@ -129,12 +132,13 @@ BaseStage {
         }
     }
 
-    // The system back key goes back (without stopping the scan) while this stage owns the
-    // navigation; a nested stage at depth 3 handles its own.
+    // The system back key goes back (without stopping the scan) while the device list is in
+    // front; a nested stage (the hub) handles its own, whatever its depth on this stack.
     Shortcut {
         objectName: "connectionBackKey"
         sequences: ["Back"]
-        enabled: stageConnection.isActive && stackNavigation.depth < 3
+        enabled: stageConnection.isActive && stackNavigation.currentItem !== null
+                 && stackNavigation.currentItem === stageConnection.deviceListPage
         onActivated: {
             if (stackNavigation.canGoBackward)
                 stackNavigation.goBackward()

@@ -38,9 +38,11 @@ BaseStage {
         return isNaN(stored) ? 0 : stored
     }
 
+    // The nested stages belong to the connection stage, so they go with it (and their session
+    // dialogs with them) even while on its stack.
     function openDeviceInteraction(task) {
         const stack = stageConnection.stack
-        const hub = hubStageFactory.createObject(null, {})
+        const hub = hubStageFactory.createObject(stageConnection, {})
         if (!hub) {
             console.warn("StageMain: the device-interaction hub could not be created")
             return
@@ -57,7 +59,7 @@ BaseStage {
 
     function openFirmwareUpdate(task) {
         const stack = stageConnection.stack
-        const update = firmwareUpdateStageFactory.createObject(null, {})
+        const update = firmwareUpdateStageFactory.createObject(stageConnection, {})
         if (!update) {
             console.warn("StageMain: the firmware-update stage could not be created")
             return

@@ -116,6 +116,8 @@ Item {
             const hub = part(stage, "stageConnection").stack.currentItem
             compare(hub.objectName, "stageDeviceInteraction")
             verify(!hub.handler.isInitialized)
+            // The stack takes no clicks while the hub slides in.
+            tryCompare(findChild(part(stage, "stageConnection").stack, "navigationStackView"), "busy", false, 5000)
             return { stage: stage, hub: hub }
         }
 

@@ -137,6 +137,27 @@ Item {
             tryCompare(login, "visible", false, 3000)
         }
 
+        // The hub took the session; a device met for the first time is named first, in the
+        // hub's modal dialog, with this name (its own name kept when none is given).
+        function hubWithSession(run, customName) {
+            tryVerify(function() { return run.journey.hub() !== null }, 10000, "no hub")
+            const hub = run.journey.hub()
+            tryVerify(function() { return hub.handler.isInitialized }, 5000, "the hub did not take the session")
+            if (hub.handler.firstConnection) {
+                const naming = part(hub, "hubSessionDialogs").firstConnect
+                tryCompare(naming, "opened", true, 5000)
+                if (customName !== undefined) {
+                    const field = part(naming.contentItem, "customNameField")
+                    field.text = ""
+                    field.forceActiveFocus()
+                    verify(typist.type(field, customName))
+                }
+                mouseClick(acceptButton(naming))
+                tryCompare(naming, "visible", false, 3000)
+            }
+            return hub
+        }
+
         function attemptEnded(run) {
             const handler = run.journey.connection.handler
             tryVerify(function() { return !handler.isConnecting }, 20000, "the attempt never ended")
@@ -178,14 +199,25 @@ Item {
             compare(dialogTitle(dialog), data.connected)
             compare(untranslatedTexts(dialog.contentItem), [], "untranslated in the connect dialog")
             tryCompare(dialog, "visible", false, 3000)
-            tryVerify(function() { return run.journey.hub() !== null }, 5000, "no hub")
-            const hub = run.journey.hub()
-            tryVerify(function() { return hub.handler.isInitialized }, 5000, "the hub did not take the session")
+            const hub = hubWithSession(run, "Kessel Nord")
+            // The hub opens on the tab the device asks for; the journey ends on the Setup tab,
+            // the title row naming the device as the user did, with its safety tag.
+            compare(hub.currentTab, hub.handler.startAtStateTab !== 0 ? 1 : 0)
+            const setupTab = part(hub, "tabButtonSetup")
+            tryVerify(function() {
+                if (hub.currentTab !== 0 && !hub.handler.isBusy)
+                    mouseClick(setupTab)
+                return hub.currentTab === 0
+            }, 5000, "the Setup tab never showed")
+            verify(setupTab.checked)
             const row = run.journey.headerRow()
             compare(row.objectName, "deviceInteractionTitleRow")
             const info = part(row, "hubDeviceInfoRow")
-            tryVerify(function() { return info.devInfoName !== "" }, 5000, "no device name in the title row")
-            compare(info.devInfoName, hub.handler.customName)
+            tryCompare(info, "devInfoName", "Kessel Nord", 5000)
+            compare(hub.handler.customName, "Kessel Nord")
+            verify(hub.handler.safetyTag !== "", "the device has no safety tag")
+            compare(part(info, "deviceInfoSafetyTag").text, "#" + hub.handler.safetyTag)
+            compare(untranslatedTexts(run.journey), [], "untranslated on the hub")
             compare(run.monitor.handshakes(), 1)
             compare(run.monitor.successfulLogins(), 1)
             compare(run.monitor.sessionRoles(), root.technicianRoles)
@@ -322,9 +354,7 @@ Item {
             const run = startJourney(true)
             const dialog = pickTheMonitor(run)
             logIn(run, "Tech-pw-2024")
-            tryVerify(function() { return run.journey.hub() !== null }, 10000, "no first hub")
-            const hub = run.journey.hub()
-            tryVerify(function() { return hub.handler.isInitialized }, 5000)
+            hubWithSession(run)
             tryCompare(findChild(run.journey.connection.stack, "navigationStackView"), "busy", false, 5000)
             mouseClick(findChild(run.journey.headerRow(), "navigateBackButton"))
             tryCompare(run.journey.connection.stack, "depth", 2, 5000)

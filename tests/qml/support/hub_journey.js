@@ -1,34 +1,35 @@
-.import Handler.Task 1.0 as Tasks
-
-// Through the real connection handler: scans, picks the simulated monitor, logs in as the
-// technician "tech" and confirms; returns the hub the main stage opened for the session.
-// testCase is the running TestCase, stage a StageMain whose hub factory prepares the hub for
-// the monitor.
+// Through the real connection handler and the connection stage's own dialogs: scans, picks the
+// simulated monitor (the stage opens its connect dialog and starts the attempt), answers the
+// account question as the technician "tech" in the stage's login dialog, and waits for the
+// connect dialog to accept; returns the hub the main stage opened for the session. testCase
+// is the running TestCase, stage a StageMain whose hub factory prepares the hub for the
+// monitor.
 function connectAndLogIn(testCase, stage, monitor, secure) {
     const connection = testCase.findChild(stage, "stageConnection")
     testCase.verify(connection, "no stageConnection")
     const handler = connection.handler
     testCase.verify(monitor.serve(handler))
-    let connectTask = null
-    const keepConnectTask = function(task) {
-        if (task.type === Tasks.Task.CONNECT_TO_DEVICE)
-            connectTask = task
-    }
-    const answerAccount = function() { handler.setUserNameAndPassword("tech", "pw") }
-    handler.nextTask.connect(keepConnectTask)
-    handler.userNameAndPasswordRequested.connect(answerAccount)
     handler.usbSelected()
     testCase.tryVerify(function() { return handler.connectionListModel.rowCount() === 1 }, 10000, "the monitor was not found")
     handler.scanStop()
     testCase.tryVerify(function() { return !handler.isScanning }, 5000)
     handler.connectionSelected(0, secure !== false)
-    testCase.tryVerify(function() { return connectTask !== null }, 5000, "no connection task")
-    handler.startConnecting(connectTask)
+    const connectDialog = connection.connectDialog
+    testCase.tryCompare(connectDialog, "opened", true, 5000)
+    const login = connection.credentialDialogs.userLogin
+    testCase.tryVerify(function() { return login.opened || !handler.isConnecting }, 20000, "the connection never ended")
+    if (login.opened) {
+        testCase.findChild(login.contentItem, "loginTabBar").setCurrentIndex(1)
+        login.hasPassword = true
+        login.userName = "tech"
+        login.password = "pw"
+        login.accept()
+        testCase.tryCompare(login, "visible", false, 3000)
+    }
     testCase.tryVerify(function() { return !handler.isConnecting }, 20000, "the connection never ended")
-    handler.nextTask.disconnect(keepConnectTask)
-    handler.userNameAndPasswordRequested.disconnect(answerAccount)
     testCase.verify(handler.isConnected, handler.loginMessage)
-    handler.confirmConnected()
+    // The connect dialog accepts by itself once connected, and the main stage opens the hub.
+    testCase.tryCompare(connectDialog, "visible", false, 5000)
     const hub = connection.stack.currentItem
     testCase.compare(hub.objectName, "stageDeviceInteraction")
     testCase.verify(hub.handler.isInitialized, "the hub's init did not take the session")
