@@ -6,9 +6,9 @@ import "qrc:/simple_controls"
 import "qrc:/dialogs"
 
 // The dialogs the device-interaction hub keeps for its whole session: the answers to its
-// handler's credential questions (with the administrator's set-up and recovery), the user
-// menu, the overlay while the connection is lost, the naming at the first connection and the
-// repair confirmation. The handler decides when to ask; these only show and answer.
+// handler's credential questions (with the administrator's set-up and recovery, the token and
+// the pairing), the user menu, the overlay while the connection is lost, the naming at the
+// first connection and the repair confirmation. The handler decides when to ask; these only show and answer.
 //
 //   HubSessionDialogs { id: hubSessionDialogs; hub: stage }     // or handler: stage.handler
 //   hubSessionDialogs.openUserMenuForSetup(function() { ... }, roleTechnician | roleSafetyExpert)
@@ -20,6 +20,7 @@ Item {
     property Item hub: null
     property QtObject handler: hub ? hub.handler : null
     readonly property alias credentials: credentialDialogs
+    readonly property alias tokenAndPairing: tokenAndPairingDialogs
     readonly property alias userMenu: userMenuOwner.menu
     readonly property alias firstConnect: firstConnectOwner.dialog
     readonly property alias connectionLost: connectionLostOverlay
@@ -52,6 +53,12 @@ Item {
 
     HubCredentialDialogs {
         id: credentialDialogs
+        handler: sessionDialogs.handler
+    }
+
+    // A re-login's token and pairing questions, answered as during the connection.
+    TokenAndPairingDialogs {
+        id: tokenAndPairingDialogs
         handler: sessionDialogs.handler
     }
 

@@ -23,6 +23,7 @@ BaseStage {
     readonly property alias interfaceSelection: interfaceSelectionPage
     readonly property alias connectDialog: connectOwner.dialog
     readonly property alias credentialDialogs: credentials
+    readonly property alias tokenAndPairingDialogs: tokenAndPairing
     property bool showDevOptions: false
     // 0 Bluetooth LE, 1 USB, 2 Modbus RTU, 3 Modbus TCP.
     property int selectedInterface: 0
@@ -78,14 +79,6 @@ BaseStage {
                 stageConnection.openDeviceInteraction(task)
                 break
             }
-        }
-        onPairingButtonRequested: pairingDialog.open()
-        onPairingButtonPressed: pairingDialog.close()
-        onTokenRequested: insertTokenDialog.open()
-        onTokenSlotRequested: function(slotNames) {
-            tokenSlotDialog.selectedSlot = -1
-            tokenSlotDialog.slots = slotModelComponent.createObject(tokenSlotDialog, { names: slotNames })
-            tokenSlotDialog.open()
         }
     }
 
@@ -171,140 +164,9 @@ BaseStage {
         handler: connectionManager
     }
 
-    CustomDialog {
-        id: pairingDialog
-        objectName: "pairingDialog"
-        dialogTitle: qsTrId("dialog_title_press_pairing_button")
-        acceptButtonVisible: false
-        rejectButtonVisible: true
-        rejectButtonEnabled: true
-        rejectButtonText: qsTrId("button_cancel")
-        rejectButtonIcon: "qrc:/img/close.svg"
-        onRejected: connectionManager.cancelPairing()
-
-        Column {
-            anchors.centerIn: parent
-            width: parent.width
-            spacing: AppStyle.standardMargin
-
-            ColoredImage {
-                anchors.horizontalCenter: parent.horizontalCenter
-                width: AppStyle.standardButtonHeight * 1.5
-                height: width
-                source: "qrc:/img/ble_pairing.svg"
-                color: AppStyle.colorForeground
-            }
-            TextPrimary {
-                objectName: "pairingText"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                text: qsTrId("text_press_pairing_button")
-            }
-        }
-    }
-
-    CustomDialog {
-        id: insertTokenDialog
-        objectName: "insertTokenDialog"
-
-        property bool tokenIsPresent: false
-
-        dialogTitle: qsTrId("dialog_title_insert_token")
-        acceptButtonText: qsTrId("button_ok")
-        acceptButtonIcon: "qrc:/img/agree.svg"
-        acceptButtonEnabled: tokenIsPresent
-        rejectButtonVisible: true
-        rejectButtonText: qsTrId("button_cancel")
-        rejectButtonIcon: "qrc:/img/close.svg"
-        onAccepted: connectionManager.tokenIsInserted()
-        onRejected: connectionManager.dontWaitForMyToken()
-
-        Timer {
-            objectName: "tokenPresenceTimer"
-            interval: 2000
-            repeat: true
-            triggeredOnStart: true
-            running: insertTokenDialog.visible
-            onTriggered: insertTokenDialog.tokenIsPresent = connectionManager.tokenIsPresent()
-        }
-
-        Column {
-            anchors.fill: parent
-            spacing: AppStyle.standardMargin
-
-            TextPrimary {
-                width: parent.width
-                wrapMode: Text.WordWrap
-                text: qsTrId("text_insert_token")
-            }
-            TokenPresenceIndicator {
-                objectName: "insertTokenPresence"
-                anchors.horizontalCenter: parent.horizontalCenter
-                isPresent: insertTokenDialog.tokenIsPresent
-            }
-        }
-    }
-
-    Component {
-        id: slotModelComponent
-
-        ListModel {
-            property var names: []
-            Component.onCompleted: {
-                for (let i = 0; i < names.length; ++i)
-                    append({ name: names[i] })
-            }
-        }
-    }
-
-    CustomDialog {
-        id: tokenSlotDialog
-        objectName: "tokenSlotDialog"
-
-        property int selectedSlot: -1
-        property ListModel slots: null
-
-        dialogTitle: qsTrId("dialog_title_select_token_slot")
-        acceptButtonText: qsTrId("button_select")
-        acceptButtonIcon: "qrc:/img/arrow_right.svg"
-        acceptButtonEnabled: selectedSlot >= 0
-        rejectButtonVisible: true
-        rejectButtonText: qsTrId("button_cancel")
-        rejectButtonIcon: "qrc:/img/close.svg"
-        onAccepted: {
-            connectionManager.selectTokenSlot(selectedSlot)
-            selectedSlot = -1
-        }
-        onRejected: {
-            connectionManager.selectNoTokenSlot()
-            selectedSlot = -1
-        }
-
-        AdjustingGridView {
-            objectName: "tokenSlotGrid"
-            anchors.fill: parent
-            itemHeight: AppStyle.standardButtonHeight
-            model: tokenSlotDialog.slots
-            delegate: Item {
-                id: slotCell
-                required property int index
-                required property string name
-                width: GridView.view.cellWidth
-                height: GridView.view.cellHeight
-
-                ListItem {
-                    objectName: "tokenSlotRow" + slotCell.index
-                    anchors.fill: parent
-                    anchors.rightMargin: AppStyle.standardMargin
-                    anchors.bottomMargin: AppStyle.standardMargin
-                    selectable: true
-                    selected: tokenSlotDialog.selectedSlot === slotCell.index
-                    onClicked: tokenSlotDialog.selectedSlot = slotCell.index
-
-                    TextPrimary { text: slotCell.name }
-                }
-            }
-        }
+    TokenAndPairingDialogs {
+        id: tokenAndPairing
+        objectName: "connectionTokenAndPairingDialogs"
+        handler: connectionManager
     }
 }

@@ -69,6 +69,10 @@ CustomPage {
         signal userRolesChanged()
         signal connectionLost()
         signal reconnected()
+        signal pairingButtonRequested()
+        signal pairingButtonPressed()
+        signal tokenRequested()
+        signal tokenSlotRequested(var slotNames)
         function checkTokenCertificate() { return { tokenIsPresent: true, isServiceAccount: true, isManufacturerAccount: false } }
         function userCanDoRecovery(userName) { return false }
     }

@@ -342,6 +342,64 @@ Item {
                 compare(dialog[name], "", name)
         }
 
+        // ---- token questions of a re-login ----
+
+        // A Technician re-login with a token account while the token is out: the hub asks for
+        // the token in the dialog the connection stage uses too. Plugged in and confirmed, the
+        // login goes on; declined, the login ends at once and the hub can ask again.
+        function test_reloginTokenQuestion_data() {
+            return [
+                { tag: "answered", plugIn: true },
+                { tag: "declined", plugIn: false },
+            ]
+        }
+        function test_reloginTokenQuestion(data) {
+            const monitor = createTemporaryObject(credentialMonitor, root)
+            monitor.addUser("Operator", "Oper-pw-2024", root.roleOperator | root.roleUsb)
+            monitor.addTokenUser("toni", root.roleTechnician | root.roleUsb)
+            verify(monitor.plugToken("2", "Jörg"))
+            const session = openHub(monitor, hubTaskFor(monitor, true, "Operator", "Oper-pw-2024"))
+            verify(!session.hub.userIsTechnician)
+            monitor.setTokenPresent(false)
+            const naming = session.dialogs.firstConnect
+            if (naming.visible)
+                naming.close()
+
+            const login = session.dialogs.credentials.userLogin
+            const askForTheToken = function() {
+                session.hub.accquireRoleTechnician()
+                waitOpened(login)
+                part(login.contentItem, "loginTabBar").setCurrentIndex(1)
+                mouseClick(part(login.contentItem, "tokenRadio"))
+                typeInto(login, "userNameField", "toni")
+                mouseClick(acceptButton(login))
+                tryCompare(login, "visible", false, 3000)
+            }
+            askForTheToken()
+            const question = session.dialogs.tokenAndPairing.insertToken
+            waitOpened(question)
+            compare(titleOf(question), "Insert token")
+            verify(!acceptButton(question).enabled)
+            if (data.plugIn) {
+                monitor.setTokenPresent(true)
+                tryVerify(function() { return acceptButton(question).enabled }, 3000, "the token was not seen")
+                mouseClick(acceptButton(question))
+                tryVerify(function() { return session.hub.userIsTechnician }, 10000, "the token login did not reach the hub")
+                tryCompare(question, "visible", false, 3000)
+                return
+            }
+            mouseClick(rejectButton(question))
+            tryCompare(question, "visible", false, 3000)
+            // Waiting for the token's answer would keep the next login from asking.
+            const started = Date.now()
+            session.hub.accquireRoleTechnician()
+            tryCompare(login, "opened", true, 1000)
+            verify(Date.now() - started < 1000, "the declined login ended only after " + (Date.now() - started) + " ms")
+            verify(!session.hub.userIsTechnician)
+            mouseClick(rejectButton(login))
+            tryCompare(login, "visible", false, 3000)
+        }
+
         // ---- connection loss ----
 
         // A monitor over USB logged in as the technician, with its hub.

@@ -30,32 +30,27 @@ Rectangle {
     // The object of this name in the interface (pages, dialogs, popups included), or null.
     function find(name) { return findIn(stageMain, name) }
 
+    // Breadth first, each object once: an item's children are also in its data, so a plain
+    // walk would visit deep objects exponentially often.
     function findIn(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        const lists = [item.children || [], item.data || [], item.contentChildren || []]
-        for (const list of lists) {
-            for (let i = 0; i < list.length; ++i) {
-                if (list[i] === item)
+        const seen = new Set()
+        let level = item ? [item] : []
+        while (level.length > 0) {
+            const next = []
+            for (const node of level) {
+                if (!node || seen.has(node))
                     continue
-                const found = list[i].objectName === name ? list[i] : null
-                if (found)
-                    return found
+                seen.add(node)
+                if (node.objectName === name)
+                    return node
+                for (const list of [node.children || [], node.data || [], node.contentChildren || []]) {
+                    for (let i = 0; i < list.length; ++i)
+                        next.push(list[i])
+                }
+                if (node.contentItem)
+                    next.push(node.contentItem)
             }
-        }
-        for (const list of lists) {
-            for (let i = 0; i < list.length; ++i) {
-                const found = findIn(list[i], name)
-                if (found)
-                    return found
-            }
-        }
-        if (item.contentItem && item.contentItem !== item) {
-            const inContent = findIn(item.contentItem, name)
-            if (inContent)
-                return inContent
+            level = next
         }
         return null
     }
