@@ -280,6 +280,14 @@ CustomPage {
         defaultSuffix: "pdf"
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
 
-        onAccepted: page.exportToHistory(pendingComment, pendingGroups, selectedFile.toString())
+        // The dialog of this platform may hand back a bare path; the hub takes file URLs only.
+        function fileUrlOf(url) {
+            const text = url.toString()
+            if (!text.startsWith("/"))
+                return text
+            return "file://" + text.split("/").map(function(part) { return encodeURIComponent(decodeURIComponent(part)) }).join("/")
+        }
+
+        onAccepted: page.exportToHistory(pendingComment, pendingGroups, fileUrlOf(selectedFile))
     }
 }
