@@ -280,14 +280,17 @@ CustomPage {
         defaultSuffix: "pdf"
         currentFolder: StandardPaths.writableLocation(StandardPaths.DocumentsLocation)
 
-        // The dialog of this platform may hand back a bare path; the hub takes file URLs only.
-        function fileUrlOf(url) {
-            const text = url.toString()
+        // The dialog of this platform may hand back a bare path, and not always with the
+        // default suffix; the hub takes file URLs only.
+        function reportUrlOf(url) {
+            let text = url.toString()
+            if (!/\.pdf$/i.test(text))
+                text += ".pdf"
             if (!text.startsWith("/"))
                 return text
             return "file://" + text.split("/").map(function(part) { return encodeURIComponent(decodeURIComponent(part)) }).join("/")
         }
 
-        onAccepted: page.exportToHistory(pendingComment, pendingGroups, fileUrlOf(selectedFile))
+        onAccepted: page.exportToHistory(pendingComment, pendingGroups, reportUrlOf(selectedFile))
     }
 }

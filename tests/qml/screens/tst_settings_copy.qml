@@ -346,5 +346,130 @@ Item {
             closeDialog(dialog, "dialogAcceptButton")
             compare(canceled.count, 1)
         }
+
+        // A hub in session with the monitor, its user a technician.
+        function connectedHub() {
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            const rig = createTemporaryObject(settingsCopyRig, root)
+            verify(rig.attach(monitor))
+            root.journeyMonitor = monitor
+            const stage = createTemporaryObject(mainStage, root)
+            stage.hubStageFactory = hubForTheMonitor
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor)
+            hub.handler.accquireRoleTechnician()
+            tryVerify(function() { return hub.handler.userIsTechnician }, 5000, "the technician role never reached the hub")
+            return { rig: rig, hub: hub }
+        }
+
+        // The page in front once the stack has settled on a page of that name.
+        function pageInFront(hub, name) {
+            tryVerify(function() { return hub.stack.currentItem && hub.stack.currentItem.objectName === name }, 10000,
+                      name + " never showed; in front: " + (hub.stack.currentItem ? hub.stack.currentItem.objectName : "nothing"))
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
+            return hub.stack.currentItem
+        }
+
+        function waitUntilIdle(hub) {
+            const indicator = part(hub, "hubBusyIndicator")
+            tryVerify(function() { return !hub.handler.isBusy && !indicator.visible }, 20000, "the hub stayed busy")
+        }
+
+        function jq(rig, filter, file) {
+            const result = rig.run("jq", ["-r", filter, file])
+            compare(result.exitCode, 0, "jq " + filter)
+            return result.output
+        }
+
+        // From the Setup tab's copy action through the history to the write page.
+        function importIntoWritePage(hub, deviceId, setId) {
+            part(hub, "screenSetupStart").copySettings()
+            const source = pageInFront(hub, "screenSelectSettingsSource")
+            const importRow = settledRow(source, "settingsImportRow")
+            tryVerify(function() {
+                if (hub.stack.currentItem === source)
+                    mouseClick(importRow)
+                return hub.stack.currentItem !== source
+            }, 5000, "the import row never answered")
+            pageInFront(hub, "screenHistorySelectDevice").showEntry(deviceId)
+            pageInFront(hub, "screenHistorySelectEntry").showParameterEntry(setId)
+            const transmission = pageInFront(hub, "screenTransmissionDataSelection")
+            verify(transmission.listModel.rowCount() > 0, "the stored set shows no parameters")
+            compare(transmission.listModel.sourceUUID(), setId)
+            const transmitted = spy(transmission, "transmitData")
+            const button = part(transmission, "transmitButton")
+            compare(button.text, "Transmit")
+            tryVerify(function() {
+                if (transmitted.count === 0)
+                    mouseClick(button)
+                return transmitted.count > 0
+            }, 5000, "the transmit button never answered")
+            compare(transmitted.signalArguments[0][0], setId)
+            return pageInFront(hub, "screenUnlockAndWrite")
+        }
+
+        // Export with a name, the groups and a report, then import the stored set into the
+        // changed device: both bars reach 100 with equal checksums and the device holds the
+        // stored set again. A device that reports another checksum shows the mismatch, keeps
+        // OK disabled and opens the transfer error, which leads back.
+        function test_copyJourney() {
+            const documents = TestSupport.environment("HOME") + "/Documents"
+            compare(createTemporaryObject(settingsCopyRig, root).run("mkdir", ["-p", documents]).exitCode, 0)
+            const session = connectedHub()
+            const rig = session.rig
+            const hub = session.hub
+            verify(rig.setThreshold(0, 1234))
+
+            part(hub, "screenSetupStart").copySettings()
+            const source = pageInFront(hub, "screenSelectSettingsSource")
+            compare(source.numberOfRanges, hub.handler.numberOfRanges)
+            verify(source.canDoSetup)
+            const dialog = openExportDialog(source)
+            part(dialog.contentItem, "exportNameField").text = "Boiler copy"
+            closeDialog(dialog, "dialogAcceptButton")
+            const files = source.reportFileDialog
+            tryCompare(files, "visible", true, 3000)
+            answerFileDialog(files, "boiler")
+            tryVerify(function() { return rig.parameterFiles().length === 1 }, 20000, "no parameter set was stored")
+            waitUntilIdle(hub)
+
+            const setFile = rig.parameterFiles()[0]
+            const setId = jq(rig, ".ID", setFile)
+            verify(setFile.endsWith("/par_" + setId + ".json"), setFile)
+            compare(jq(rig, ".DisplayName", setFile), "Boiler copy")
+            const deviceId = jq(rig, ".DeviceID", setFile)
+            verify(deviceId.length > 0)
+            const report = rig.run("pdftotext", [documents + "/boiler.pdf", "-"])
+            compare(report.exitCode, 0, "pdftotext")
+            verify(report.output.indexOf(qsTrId("title_parameter_report")) >= 0, report.output)
+
+            verify(rig.setThreshold(0, 999))
+            const writing = importIntoWritePage(hub, deviceId, setId)
+            compare(writing.subTitle, "Save configuration")
+            tryVerify(function() { return writing.writeProgress === 100 && writing.readProgress === 100 }, 30000,
+                      "the transfer never finished: " + writing.writeProgress + " / " + writing.readProgress)
+            tryVerify(function() { return writing.checkSumsKnown }, 10000, "the checksums never came")
+            compare(writing.checkSumWritten, writing.checkSumRead)
+            verify(!part(writing, "checkSumMismatchText").visible)
+            compare(rig.threshold(0), 1234)
+            waitUntilIdle(hub)
+            mouseClick(part(writing, "okButton"))
+            tryCompare(writing.functionalValidationDialog, "opened", true, 3000)
+            // The page goes with its dialog.
+            mouseClick(part(writing.functionalValidationDialog.footer, "dialogAcceptButton"))
+            tryCompare(hub.stack, "depth", 1)
+
+            rig.setChecksumMismatch(true)
+            const failing = importIntoWritePage(hub, deviceId, setId)
+            const error = failing.transferErrorDialog
+            tryCompare(error, "opened", true, 30000)
+            verify(failing.checkSumsKnown)
+            verify(failing.checkSumWritten !== failing.checkSumRead)
+            verify(part(failing, "checkSumMismatchText").visible)
+            verify(!part(failing, "okButton").enabled)
+            waitUntilIdle(hub)
+            mouseClick(part(error.footer, "dialogAcceptButton"))
+            compare(pageInFront(hub, "screenTransmissionDataSelection").listModel.sourceUUID(), setId)
+            verify(!hub.stack.canGoForward, "the failed write page stays reachable")
+        }
     }
 }
