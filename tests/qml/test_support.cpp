@@ -15,6 +15,7 @@
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
+#include "history_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -240,4 +241,5 @@ void registerQuickTestTypes()
     registerParameterListTestTypes();
     registerCredentialTestTypes();
     registerHubSessionTestTypes();
+    registerHistoryTestTypes();
 }
