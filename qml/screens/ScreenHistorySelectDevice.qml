@@ -52,8 +52,8 @@ CustomPage {
 
                 SavedDevice {
                     selected: row.hovered
-                    date: Qt.locale().toString(cell.model.dateOfUsage, "yyyy-MM-dd")
-                    time: Qt.locale().toString(cell.model.dateOfUsage, "hh:mm")
+                    date: cell.model.dateOfUsage.toLocaleString(Qt.locale(), "yyyy-MM-dd")
+                    time: cell.model.dateOfUsage.toLocaleString(Qt.locale(), "hh:mm")
                     displayName: cell.model.displayName
                     deviceName: cell.model.deviceName
                     deviceType: cell.model.deviceType

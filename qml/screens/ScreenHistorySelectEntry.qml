@@ -136,7 +136,7 @@ CustomPage {
                         objectName: "historyEntryDate"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        text: Qt.formatDateTime(cell.model.dateOfUsage, "yyyy-MM-dd hh:mm")
+                        text: cell.model.dateOfUsage.toLocaleString(Qt.locale(), "yyyy-MM-dd hh:mm")
                     }
                 }
             }

@@ -17,6 +17,23 @@ Item {
     width: 500
     height: 800
 
+    // Filled as its stage fills it: once the page is complete.
+    function prepareScreenshot() {
+        plot.addPlot("Intensity", 0, AppStyle.chartColors[0], [], [])
+        plot.addPlot("Filters", 0, AppStyle.intensityChartColors[1], ["UV #1", "IR #1"], ["SolidLine", "DashLine"])
+        plot.addPlot("Flame state", 1, AppStyle.chartColors[2], [], [])
+        plot.setTimeRange(new Date(page.start), new Date(page.start + 60000))
+        for (let i = 0; i <= 60; ++i) {
+            const wave = Math.sin(i / 6)
+            plot.addValues(new Date(page.start + 1000 * i),
+                           [120 + 40 * wave, 80 + 20 * wave, 60 - 15 * wave, i >= 10 ? 1 : 0])
+        }
+        plot.updateAxisScale()
+    }
+    function screenshotReady() {
+        return Math.abs(plot.axisList[0].max - 1.02 * 160) < 1
+    }
+
     DeviceHistoyListModel {
         id: entries
         Component.onCompleted: {
@@ -42,17 +59,5 @@ Item {
         anchors.top: entryList.bottom
         anchors.bottom: parent.bottom
 
-        Component.onCompleted: {
-            addPlot("Intensity", 0, AppStyle.chartColors[0], [], [])
-            addPlot("Filters", 0, AppStyle.intensityChartColors[1], ["UV #1", "IR #1"], ["SolidLine", "DashLine"])
-            addPlot("Flame state", 1, AppStyle.chartColors[2], [], [])
-            setTimeRange(new Date(page.start), new Date(page.start + 60000))
-            for (let i = 0; i <= 60; ++i) {
-                const wave = Math.sin(i / 6)
-                addValues(new Date(page.start + 1000 * i),
-                          [120 + 40 * wave, 80 + 20 * wave, 60 - 15 * wave, i >= 10 ? 1 : 0])
-            }
-            updateAxisScale()
-        }
     }
 }

@@ -133,6 +133,7 @@ Item {
             const index = deviceRowIndex(stage, "Kessel Süd")
             const row = grid.itemAtIndex(index)
             compare(part(row, "savedDeviceIdentification").text, "#4711")
+            compare(part(row, "savedDeviceUsage").text, "\uD83D\uDD51 2024-03-04 10:00")
 
             // A device without entries opens an empty entry list.
             const entries = openDevice(stage, "Leerer Brenner")
