@@ -209,10 +209,14 @@ Item {
                 { tag: "recording", entry: "Dauerlauf", page: "screenHistoryViewPlot", title: "Saved data plot" },
                 { tag: "auto-learn data", entry: "Lernlauf 1", page: "screenHistoryViewAutoLearnData", title: "Saved auto learn data" },
                 { tag: "parameter set", entry: "Werkseinstellung", page: "screenHistoryViewParameter", title: "Saved device parameters" },
+                { tag: "recording, German", entry: "Dauerlauf", page: "screenHistoryViewPlot", title: "Gespeicherter Datenplot", language: "de_DE" },
+                { tag: "auto-learn data, German", entry: "Lernlauf 1", page: "screenHistoryViewAutoLearnData", title: "Gespeicherte Lerndaten", language: "de_DE" },
             ]
         }
 
         function test_entryOpensItsViewer(data) {
+            if (data.language)
+                Translator.loadTranslation(data.language)
             const stage = newStage()
             const entries = openDevice(stage, "Kessel Süd")
             const viewer = openEntry(stage, entries, data.entry)
