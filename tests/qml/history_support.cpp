@@ -30,6 +30,7 @@ constexpr const char* kDevice = "5a2b3c4d-0000-4000-8000-00000000000a";
 constexpr const char* kEmptyDevice = "5a2b3c4d-0000-4000-8000-00000000000b";
 constexpr const char* kLowRecording = "6a2b3c4d-0000-4000-8000-000000000001";
 constexpr const char* kHighRecording = "6a2b3c4d-0000-4000-8000-000000000002";
+constexpr const char* kMissingRecording = "6a2b3c4d-0000-4000-8000-000000000003";
 constexpr const char* kAutoLearn = "7a2b3c4d-0000-4000-8000-000000000001";
 constexpr const char* kParameters = "8a2b3c4d-0000-4000-8000-000000000001";
 constexpr int64_t kDay = 24 * 3600 * 1000;
@@ -78,6 +79,7 @@ bool saveAll()
     device.setDateOfUsage(Time::fromMSecsSinceEpoch(kFirstDay + 3 * kDay));
     device.addRecording(kLowRecording);
     device.addRecording(kHighRecording);
+    device.addRecording(kMissingRecording);
     device.addAutoLearnDataSet(kAutoLearn);
     device.addParameterSet(kParameters);
 
@@ -128,6 +130,7 @@ QVariantMap HistoryFixture::fill() const
             {QStringLiteral("emptyDevice"), QString::fromLatin1(kEmptyDevice)},
             {QStringLiteral("lowRecording"), QString::fromLatin1(kLowRecording)},
             {QStringLiteral("highRecording"), QString::fromLatin1(kHighRecording)},
+            {QStringLiteral("missingRecording"), QString::fromLatin1(kMissingRecording)},
             {QStringLiteral("autoLearn"), QString::fromLatin1(kAutoLearn)},
             {QStringLiteral("parameters"), QString::fromLatin1(kParameters)}};
 }

@@ -13,6 +13,7 @@
 //   //   ids.autoLearn      "Lernlauf 1"     auto-learn file with flame data only
 //   //   ids.highRecording  "Dauerlauf"      recording, intensity up to 180 and flame state
 //   //   ids.parameters     "Werkseinstellung" parameter set
+//   //   ids.missingRecording a recording the device file names but whose files do not exist
 //   // ids.emptyDevice: "Leerer Brenner" without entries
 //   verify(HistoryFixture.sameFiles(HistoryFixture.recordingCsv(ids.highRecording), exported))
 class HistoryFixture : public QObject {

@@ -303,6 +303,20 @@ Item {
             compare(stage.handler.taskMessage, "")
         }
 
+        // A recording without files is not listed, and asked for anyway it opens an empty plot.
+        function test_unreadableRecordingOpensAnEmptyPlot() {
+            const stage = newStage()
+            const entries = openDevice(stage, "Kessel Süd")
+            tryCompare(part(entries, "historyEntryGrid"), "count", 4)
+            stage.handler.showRecording(ids.missingRecording)
+            tryCompare(stage.stack, "depth", 3, 5000)
+            const plot = stage.stack.currentItem
+            compare(plot.objectName, "screenHistoryViewPlot")
+            compare(plottedSeries(plot).length, 0)
+            compare(plot.legend.count, 0)
+            tryVerify(function() { return Math.abs(plot.axisList[0].max - 51) < 1e-6 }, 2000)
+        }
+
         // Flame data only: the details graph draws no background bars.
         function test_autoLearnFlameOnlyDetails() {
             const stage = newStage()
