@@ -16,6 +16,7 @@
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
+#include "history_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -242,4 +243,5 @@ void registerQuickTestTypes()
     registerCredentialTestTypes();
     registerHubSessionTestTypes();
     registerSettingsCopyTestTypes();
+    registerHistoryTestTypes();
 }

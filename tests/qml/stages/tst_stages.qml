@@ -341,6 +341,9 @@ Item {
             root.height = data.height
             tryCompare(root.Window.window, "width", data.width)
             tryCompare(root.Window.window, "height", data.height)
+            // The history tab lists the device files of the run: without any, it looks the same in every run.
+            if (data.view === "history")
+                verify(DeviceFiles.removeAll())
             const backdrop = createTemporaryObject(stageBackdrop, root)
             verify(backdrop)
             const stage = createTemporaryObject(mainStage, backdrop)
