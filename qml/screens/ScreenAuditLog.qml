@@ -15,6 +15,7 @@ CustomPage {
 
     required property var auditLogModel
     readonly property alias sortFilterModel: sortFilter
+    property string appliedFilterText: ""
 
     signal updateAuditLog()
     signal goBack()
@@ -79,7 +80,12 @@ CustomPage {
                 Layout.preferredHeight: implicitHeight
                 visible: barToggle.checked
                 onSortFilterChanged: {
-                    sortFilter.filterText = filterPattern
+                    // The bar reports the text with every sort change; the same text would
+                    // only filter ten thousand events again.
+                    if (filterPattern !== page.appliedFilterText) {
+                        page.appliedFilterText = filterPattern
+                        sortFilter.filterText = filterPattern
+                    }
                     sortFilter.sortRole = sortRole
                     sortFilter.sortOrder = sortOrder
                 }
