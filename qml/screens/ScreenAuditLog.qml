@@ -107,6 +107,9 @@ CustomPage {
         anchors.margins: AppStyle.standardMargin
         itemHeight: 1.5 * AppStyle.standardButtonHeight + 2 * AppStyle.standardMargin
         model: sortFilter
+        // Cells only for what shows: a filter change over thousands of events makes every
+        // cell anew, and cells kept ready beyond the view would double that work.
+        cacheBuffer: 0
         ScrollBar.vertical: CustomScrollBar {}
 
         delegate: Item {
