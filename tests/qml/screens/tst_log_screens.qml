@@ -308,8 +308,14 @@ Item {
             ]
         }
 
+        // The bar's delay is tested above; here it only costs time.
+        function shortenTheDelay(bar) {
+            part(bar, "sortFilterDebounce").interval = 20
+        }
+
         function test_sortChoices(data) {
             const s = filledAuditPage()
+            shortenTheDelay(s.bar)
             waitForTheBar(s.bar)
             mouseClick(part(s.page, "auditLogFilterToggle"))
             // Away from the start choice first, so that each choice is a change.
@@ -328,6 +334,7 @@ Item {
         // Ratings add up (any checked rating shows an event); the name text waits meanwhile.
         function test_ratingFiltersAndTheNameFilter() {
             const s = filledAuditPage()
+            shortenTheDelay(s.bar)
             const toggle = part(s.page, "auditLogFilterToggle")
             verify(!s.bar.visible)
             compare(String(toggle.icon.source), "qrc:/img/filter.svg")
