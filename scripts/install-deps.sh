@@ -30,6 +30,7 @@ packages=(
   qml6-module-qtquick-pdf qml6-module-qtcharts qml6-module-qtmultimedia
   qml6-module-qtcore qml6-module-qt-labs-settings qml6-module-qt5compat-graphicaleffects
   qml6-module-qtquick-virtualkeyboard qml6-module-qttest qml6-module-qtquick-nativestyle
+  qml6-module-qt-labs-folderlistmodel
 )
 
 missing=()

@@ -270,7 +270,8 @@ BaseStage {
             page = createAccessManagementPage(task)
             break
         case Task.AUDIT_LOG:
-            page = pushPage(screenAuditLog, { auditLogModel: bound(function() { return h.auditLogModel }) })
+            // The handler keeps its model for its whole life.
+            page = pushPage(screenAuditLog, { auditLogModel: h.auditLogModel })
             if (page) {
                 page.updateAuditLog.connect(function() { h.updateAuditLog() })
                 page.goBack.connect(function() { stackNavigation.clearHistory() })
@@ -287,6 +288,14 @@ BaseStage {
                     h.readMessageLog()
                 })
                 page.exportMessageLog.connect(function(url) { h.exportMessageLog(url) })
+                const logPage = page
+                const onExported = function(success) { logPage.showExportResult(success) }
+                h.messageLogExported.connect(onExported)
+                logPage.Component.destruction.connect(function() {
+                    // The hub may go first, handler and all.
+                    if (h && h.messageLogExported)
+                        h.messageLogExported.disconnect(onExported)
+                })
             }
             break
         case Task.FIRMWARE_UPDATE_SELECT_FILES:

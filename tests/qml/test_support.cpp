@@ -6,6 +6,7 @@
 #include "credentials_support.h"
 #include "hub_session_support.h"
 #include "login_dialogs_support.h"
+#include "log_screens_support.h"
 #include "output_settings_support.h"
 #include "device_file_support.h"
 #include "intensity_support.h"
@@ -244,4 +245,5 @@ void registerQuickTestTypes()
     registerHubSessionTestTypes();
     registerSettingsCopyTestTypes();
     registerHistoryTestTypes();
+    registerLogScreensTestTypes();
 }

@@ -332,9 +332,9 @@ public:
     Q_INVOKABLE void exportPlotData(QUrl filePath);
     Q_INVOKABLE void openMessageLog();
     Q_INVOKABLE void readMessageLog();
-    // By the suffix in any case: "pdf" or "csv"; any other suffix writes nothing and reports
-    // nothing. A target that is not a local file is refused (messageLogExported(false)).
-    // True when a file was written.
+    // By the suffix in any case: "pdf" or "csv"; any other suffix writes nothing. A target
+    // that is not a local file is refused. messageLogExported tells every outcome; true when
+    // a file was written.
     Q_INVOKABLE bool exportMessageLog(QUrl url);
     // The audit log opens once the user holds the security administrator role.
     Q_INVOKABLE void openAuditLog();

@@ -156,7 +156,11 @@ bool DeviceInteractionHandler::exportMessageLog(QUrl url)
         emit messageLogExported(false);
         return false;
     case ExportUtils::MessageLogExport::UnknownSuffix:
-        break;
+        // Nothing is written; the user still learns that the export did not happen.
+        qDebug() << "DeviceInteractionHandler::exportMessageLog(): no export for" << url.toString()
+                 << ", the suffix is neither pdf nor csv";
+        emit messageLogExported(false);
+        return false;
     }
     return false;
 }

@@ -2,7 +2,62 @@
 
 #include "shell/framework/base_list_model.h"
 
+#include <QMetaType>
+
 #include <algorithm>
+
+namespace {
+
+bool isInteger(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isNumber(const QVariant& value)
+{
+    return isInteger(value) || value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float;
+}
+
+bool isUnsigned(const QVariant& value)
+{
+    const int type = value.typeId();
+    return type == QMetaType::UInt || type == QMetaType::ULong || type == QMetaType::ULongLong;
+}
+
+// Numbers by value, whatever their width or signedness; anything else has no number order.
+bool numberLessThan(const QVariant& left, const QVariant& right)
+{
+    if (isInteger(left) && isInteger(right)) {
+        if (isUnsigned(left) && isUnsigned(right))
+            return left.toULongLong() < right.toULongLong();
+        if (isUnsigned(left))
+            return left.toULongLong() <= static_cast<qulonglong>(std::numeric_limits<qlonglong>::max())
+                && left.toLongLong() < right.toLongLong();
+        if (isUnsigned(right))
+            return right.toULongLong() > static_cast<qulonglong>(std::numeric_limits<qlonglong>::max())
+                || left.toLongLong() < right.toLongLong();
+        return left.toLongLong() < right.toLongLong();
+    }
+    return left.toDouble() < right.toDouble();
+}
+
+} // namespace
 
 SortFilterModel::SortFilterModel(QObject* parent)
     : QSortFilterProxyModel(parent)
@@ -91,8 +146,15 @@ bool SortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right
     if (m_sectionRole != 0) {
         const QVariant leftSection = left.data(m_sectionRole);
         const QVariant rightSection = right.data(m_sectionRole);
-        if (leftSection != rightSection)
+        if (leftSection != rightSection) {
+            if (isNumber(leftSection) && isNumber(rightSection))
+                return numberLessThan(leftSection, rightSection);
             return leftSection.toString() < rightSection.toString();
+        }
     }
+    const QVariant leftValue = left.data(sortRole());
+    const QVariant rightValue = right.data(sortRole());
+    if (isNumber(leftValue) && isNumber(rightValue))
+        return numberLessThan(leftValue, rightValue);
     return QSortFilterProxyModel::lessThan(left, right);
 }

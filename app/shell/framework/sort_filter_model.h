@@ -13,7 +13,8 @@ class BaseListModel;
 // sort role orders them, and a row limit.
 //
 // While boolean filter roles are set they alone decide which rows pass; the text filter
-// waits. booleanFilterMode, sectionRole and limit take effect at the next filtering, sorting
+// waits. Sort and section values that are numbers order by value (999 before 1000), any
+// other value as before. booleanFilterMode, sectionRole and limit take effect at the next filtering, sorting
 // or row count; setting them does not re-filter by itself.
 class SortFilterModel : public QSortFilterProxyModel {
     Q_OBJECT

@@ -612,14 +612,15 @@ TEST(DeviceInteractionHubPlots, MessageLogExportByLowerCaseSuffixAndLocalFilesOn
     EXPECT_TRUE(exported.at(0).at(0).toBool());
     EXPECT_TRUE(exported.at(1).at(0).toBool());
 
-    // Another suffix: nothing written, nothing reported.
+    // Another suffix: nothing written, and the failure reported.
     EXPECT_FALSE(hub.exportMessageLog(QUrl::fromLocalFile(folder.filePath(QStringLiteral("x.txt")))));
     EXPECT_FALSE(QFile::exists(folder.filePath(QStringLiteral("x.txt"))));
-    EXPECT_EQ(exported.count(), 2);
+    ASSERT_EQ(exported.count(), 3);
+    EXPECT_FALSE(exported.last().at(0).toBool());
 
     // A target that is not a local file is refused, and the refusal reported.
     EXPECT_FALSE(hub.exportMessageLog(QUrl(QStringLiteral("http://example.com/x.pdf"))));
-    ASSERT_EQ(exported.count(), 3);
+    ASSERT_EQ(exported.count(), 4);
     EXPECT_FALSE(exported.last().at(0).toBool());
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files).size(), 2);
 }

@@ -2,6 +2,7 @@
 // under Qt's model checker.
 
 #include "shell/models/audit_log_list_model.h"
+#include "shell/framework/sort_filter_model.h"
 
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
@@ -104,6 +105,34 @@ TEST(AuditLogListModelTest, RowsAndRoles)
     model.addEvent(0, 0, 0, "Read", 0, 0, "");
     EXPECT_EQ(value(model, 0, M::FormatedTime), "A few minutes ago");
     EXPECT_EQ(check.findings(), QString());
+}
+
+// Numbers order as numbers, not as their texts: 999 s before 1000 s, category 9 before 10.
+TEST(AuditLogListModelTest, SortsTimesAndSectionsAsNumbers)
+{
+    M model;
+    model.addEvent(10, 0, 0, "b", 1000, 0, "");
+    model.addEvent(9, 0, 0, "a", 999, 0, "");
+    model.addEvent(10, 0, 0, "c", 99999, 0, "");
+    model.addEvent(9, 0, 0, "d", 5, 0, "");
+    SortFilterModel proxy;
+    proxy.setBaseSourceModel(&model);
+    proxy.setSortRole(M::TimeStamp);
+    const auto times = [&proxy] {
+        std::vector<uint32_t> out;
+        for (int row = 0; row < proxy.rowCount(); ++row)
+            out.push_back(proxy.index(row, 0).data(M::TimeStamp).toUInt());
+        return out;
+    };
+    proxy.setSortOrder(SortFilterModel::Ascending);
+    EXPECT_EQ(times(), (std::vector<uint32_t>{5, 999, 1000, 99999}));
+    proxy.setSortOrder(SortFilterModel::Descending);
+    EXPECT_EQ(times(), (std::vector<uint32_t>{99999, 1000, 999, 5}));
+
+    // Sections first (category 9 before 10), then the time within each.
+    proxy.setSectionRole(M::EventCategory);
+    proxy.setSortOrder(SortFilterModel::Ascending);
+    EXPECT_EQ(times(), (std::vector<uint32_t>{5, 999, 1000, 99999}));
 }
 
 } // namespace
