@@ -12,6 +12,8 @@
 #include "shell/text/translator.h"
 #include "studio.h"
 
+#include "time_limit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -184,11 +186,8 @@ void BM_AuditLogChange(benchmark::State& state, const ChangeRow& row)
         }
         step = 1 - step;
     }
-    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
-    state.counters["limit_ms"] = kLimitMs;
-    if (fastestMs >= kLimitMs)
-        state.SkipWithError("a change costs 100 ms or more");
+    KivoBench::checkTimeLimit(state, fastestMs, kLimitMs, "a change costs 100 ms or more");
 }
 
 // One benchmark per row of the table.

@@ -14,6 +14,8 @@
 #include "shell/text/translator.h"
 #include "studio.h"
 
+#include "time_limit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -193,11 +195,8 @@ void BM_ConnectDialogAcceptedToHubFrame(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
-    state.counters["limit_ms"] = kLimitMs;
-    if (fastestMs >= kLimitMs)
-        state.SkipWithError("the hub appears 300 ms or more after the dialog's acceptance");
+    KivoBench::checkTimeLimit(state, fastestMs, kLimitMs, "the hub appears 300 ms or more after the dialog's acceptance");
 }
 
 BENCHMARK(BM_ConnectDialogAcceptedToHubFrame)->Unit(benchmark::kMillisecond)->Iterations(5);

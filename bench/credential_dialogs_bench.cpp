@@ -15,6 +15,8 @@
 #include "shell/text/translator.h"
 #include "studio.h"
 
+#include "time_limit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -169,11 +171,8 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
-    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
-    state.counters["limit_ms"] = kLimitMs;
-    if (fastestMs >= kLimitMs)
-        state.SkipWithError("the dialog opens in 100 ms or more");
+    KivoBench::checkTimeLimit(state, fastestMs, kLimitMs, "the dialog opens in 100 ms or more");
 }
 
 // One benchmark per row of the table.

@@ -15,6 +15,8 @@
 #include "shell/text/translator.h"
 #include "studio.h"
 
+#include "time_limit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -179,14 +181,12 @@ void BM_OpenStoredHourRecording(benchmark::State& state)
         }
         state.ResumeTiming();
     }
-    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
-    state.counters["limit_ms"] = kLimitMs;
     state.counters["points"] = points;
     if (points == 0)
         state.SkipWithError("the plot shows no points");
-    else if (fastestMs >= kLimitMs)
-        state.SkipWithError("the recording opens in 1 s or more");
+    else
+        KivoBench::checkTimeLimit(state, fastestMs, kLimitMs, "the recording opens in 1 s or more");
 }
 BENCHMARK(BM_OpenStoredHourRecording)->Unit(benchmark::kMillisecond)->Iterations(3);
 
