@@ -331,6 +331,10 @@ BaseStage {
                 page.resetTemperatureLog.connect(function() { h.resetTemperatureLog() })
                 page.resetMessageCounter.connect(function() { h.resetMessageCounter() })
                 page.resetSwitchCycles.connect(function() { h.resetSwitchCycles() })
+                const servicePage = page
+                const onResetFinished = function(reset, success) { servicePage.showResetOutcome(reset, success) }
+                h.serviceResetFinished.connect(onResetFinished)
+                servicePage.Component.destruction.connect(function() { h.serviceResetFinished.disconnect(onResetFinished) })
             }
             break
         }
