@@ -29,4 +29,34 @@ private:
     std::vector<std::unique_ptr<MessageCountListModel>> m_models;
 };
 
+namespace Sim {
+class SafetyGatewayDevice;
+}
+
+// What the status journeys set on a SimulatedMonitor and read back from it (QML element
+// StatusDevice of Kivo.Test):
+//
+//   StatusDevice { id: device }
+//   device.attachSafety(monitor)               // before connecting: the safety controllers
+//   device.setObject(monitor, 2068, "u16", 150) // the next state poll reads it
+//   device.setMessages(monitor, 1, [48])       // warning bits (class 0 information .. 3 critical),
+//                                              // with the class's flag in the device state
+//   device.rangeReads(1)                       // safety reads of range B's settings so far
+class StatusDevice : public QObject {
+    Q_OBJECT
+
+public:
+    StatusDevice();
+    ~StatusDevice() override;
+
+    Q_INVOKABLE bool attachSafety(QObject* simulatedMonitor);
+    // type: "u16", "u32" or "f32".
+    Q_INVOKABLE bool setObject(QObject* simulatedMonitor, int id, const QString& type, double value);
+    Q_INVOKABLE bool setMessages(QObject* simulatedMonitor, int messageClass, const QVariantList& bits);
+    Q_INVOKABLE int rangeReads(int range) const;
+
+private:
+    std::shared_ptr<Sim::SafetyGatewayDevice> m_gateway;
+};
+
 void registerDeviceStatusTestTypes();

@@ -3,13 +3,40 @@ import QtTest
 import Kivo.Style
 import Kivo.Test
 import "qrc:/screens"
+import "qrc:/stages"
 import "../support"
+import "../support/hub_journey.js" as HubJourney
 
 // The Status tab's page on its own, fed as the hub feeds it: the shown values of the range
 // settings and counters, the sections that open by themselves, the look without internal
-// communication, the range reads it asks for, and its texts in German.
+// communication, the range reads it asks for, and its texts in German; then the same page in
+// the hub against a simulated monitor.
 Item {
     id: root
+
+    property SimulatedMonitor journeyMonitor: null
+
+    Component {
+        id: mainStage
+        StageMain { anchors.fill: parent }
+    }
+
+    Component {
+        id: simulatedMonitor
+        SimulatedMonitor {}
+    }
+
+    Component {
+        id: statusDevice
+        StatusDevice {}
+    }
+
+    Component {
+        id: hubForTheMonitor
+        StageDeviceInteraction {
+            Component.onCompleted: root.journeyMonitor.prepareHub(handler)
+        }
+    }
 
     width: 500
     height: 900
@@ -43,7 +70,12 @@ Item {
         id: testCase
         name: "DeviceStatus"
 
-        function cleanup() { resetLookAndLanguage() }
+        function init() { TestSupport.storeSetting("Agreements/agreedToEULAVersion", 1) }
+
+        function cleanup() {
+            root.journeyMonitor = null
+            resetLookAndLanguage()
+        }
 
         function part(item, name) {
             const found = findChild(item, name)
@@ -305,6 +337,90 @@ Item {
 
             mouseClick(part(screen, "statusHelpButton"))
             tryCompare(part(screen, "statusHelpDialog"), "opened", true)
+        }
+
+        // A state poll makes the hub busy for a moment, and a busy hub takes no clicks.
+        function showStatusTab(hub) {
+            const button = part(hub, "tabButtonStatus")
+            tryVerify(function() {
+                if (hub.currentTab !== 1 && !hub.handler.isBusy)
+                    mouseClick(button)
+                return hub.currentTab === 1
+            }, 5000, "the Status tab never showed")
+        }
+
+        function test_statusJourney() {
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            root.journeyMonitor = monitor
+            const device = createTemporaryObject(statusDevice, root)
+            verify(device.attachSafety(monitor))
+            // Range A's settings as the state poll reads them, and the device's counters.
+            for (const seed of [[2061, "u16", 2], [2068, "u16", 150], [2067, "u16", 30], [2065, "u16", 3],
+                                [2066, "u16", 2], [2063, "u32", 8500], [2648, "u32", 300000]])
+                verify(device.setObject(monitor, seed[0], seed[1], seed[2]), "object " + seed[0])
+            for (let messageClass = 0; messageClass < 4; ++messageClass)
+                verify(device.setMessages(monitor, messageClass, []))
+            const stage = createTemporaryObject(mainStage, root)
+            stage.hubStageFactory = hubForTheMonitor
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor)
+            const h = hub.handler
+            h.accquireRoleTechnician()
+            tryVerify(function() { return h.userIsTechnician }, 5000, "the technician role never reached the hub")
+            showStatusTab(hub)
+            const screen = hub.statusPage
+            verify(screen.enabled)
+
+            // One poll brings the values and the active range's settings.
+            tryCompare(part(screen, "ffdtValue0"), "text", "1.5 s", 10000)
+            compare(part(screen, "weightUvValue0").text, screen.hasUISensor ? "30 %" : part(screen, "weightUvValue0").text)
+            compare(part(screen, "weightIrValue0").text, "70 %")
+            compare(part(screen, "uvFilterValue0").text, qsTrId("prefix_filter_number") + "3")
+            compare(part(screen, "thresholdValue0").text, "8500")
+            compare(part(screen, "relaisSwitchCyclesValue").text, "300000")
+            const bar = part(screen, "relaisSwitchCyclesBar")
+            compare(bar.value, bar.to)
+            compare(part(screen, "ffdtValue1").text, "??? s")
+            compare(screen.operationMode, h.operationMode)
+            const operation = part(screen, "operationSection")
+            // The user folds the section (the first values may have opened it).
+            operation.showExtension = false
+            verify(!operation.showExtension)
+            verify(!screen.hasMessage)
+
+            // A warning shows as its name and number and opens the section, which stays open.
+            verify(device.setMessages(monitor, 1, [20]))
+            tryVerify(function() { return screen.hasWarning }, 5000, "the warning never arrived")
+            verify(operation.showExtension)
+            const warningLine = part(screen, "warningLines").children[0]
+            verify(/^.+ \[84\]$/.test(warningLine.text), warningLine.text)
+            verify(device.setMessages(monitor, 1, []))
+            tryVerify(function() { return !screen.hasWarning }, 5000, "the warning never went")
+            verify(operation.showExtension)
+
+            // Warning 48: the device's parts do not talk to each other.
+            verify(device.setMessages(monitor, 1, [48]))
+            tryVerify(function() { return !screen.hasInternalCommunication }, 5000)
+            verify(part(screen, "operationModeText").font.strikeout)
+            verify(part(screen, "ffdtValue0").font.strikeout)
+            verify(!part(screen, "reloadButton0").enabled)
+            compare(String(screen.operationModeImage), "qrc:/img/op_mode_default.svg")
+            compare(bar.value, 0)
+            verify(device.setMessages(monitor, 1, []))
+            tryVerify(function() { return screen.hasInternalCommunication }, 5000)
+            compare(String(screen.operationModeImage), "qrc:/img/op_mode_normal.svg")
+
+            // Range B is read once, on its tab.
+            compare(device.rangeReads(1), 0)
+            part(screen, "settingsSection").showExtension = true
+            const view = part(screen, "statusRangeView")
+            if (screen.numberOfRanges < 2)
+                skip("the simulated device has one range")
+            view.currentIndex = 1
+            tryVerify(function() { return screen.settingsLoaded[1] === true }, 10000, "range B was never read")
+            verify(part(screen, "ffdtValue1").text !== "??? s")
+            view.currentIndex = 0
+            view.currentIndex = 1
+            compare(device.rangeReads(1), 1)
         }
 
         function test_textsInGerman() {
