@@ -334,7 +334,11 @@ BaseStage {
                 const servicePage = page
                 const onResetFinished = function(reset, success) { servicePage.showResetOutcome(reset, success) }
                 h.serviceResetFinished.connect(onResetFinished)
-                servicePage.Component.destruction.connect(function() { h.serviceResetFinished.disconnect(onResetFinished) })
+                // The handler may be gone first when the whole hub goes.
+                servicePage.Component.destruction.connect(function() {
+                    if (h && h.serviceResetFinished)
+                        h.serviceResetFinished.disconnect(onResetFinished)
+                })
             }
             break
         }

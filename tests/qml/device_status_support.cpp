@@ -99,6 +99,30 @@ int StatusDevice::rangeReads(int range) const
     return static_cast<int>(m_gateway->readsCovering(map.id(SafetyParamId::FFDT).address));
 }
 
+double StatusDevice::objectValue(QObject* simulatedMonitor, int id) const
+{
+    auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);
+    if (!monitor || id < 0 || id > 0xFFFF)
+        return -1;
+    const auto bytes = monitor->objectServer().value(static_cast<uint16_t>(id));
+    if (!bytes || bytes->empty() || bytes->size() > 4)
+        return -1;
+    uint32_t value = 0;
+    for (size_t i = 0; i < bytes->size(); ++i)
+        value |= static_cast<uint32_t>((*bytes)[i]) << (8 * i);
+    return value;
+}
+
+bool StatusDevice::refuseWrites(QObject* simulatedMonitor, int id)
+{
+    auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);
+    if (!monitor || id < 0 || id > 0xFFFF)
+        return false;
+    // Exception code 3: the object may not be written in this state.
+    monitor->objectServer().setWriteCheck(static_cast<uint16_t>(id), [](uint16_t, const std::vector<uint8_t>&) -> uint8_t { return 3; });
+    return true;
+}
+
 void registerDeviceStatusTestTypes()
 {
     qmlRegisterType<MessageCounts>("Kivo.Test", 1, 0, "MessageCounts");

@@ -42,6 +42,7 @@ class SafetyGatewayDevice;
 //   device.setMessages(monitor, 1, [48])       // warning bits (class 0 information .. 3 critical),
 //                                              // with the class's flag in the device state
 //   device.rangeReads(1)                       // safety reads of range B's settings so far
+//   device.objectValue(monitor, 1537)          // a counter as the device holds it
 class StatusDevice : public QObject {
     Q_OBJECT
 
@@ -54,6 +55,10 @@ public:
     Q_INVOKABLE bool setObject(QObject* simulatedMonitor, int id, const QString& type, double value);
     Q_INVOKABLE bool setMessages(QObject* simulatedMonitor, int messageClass, const QVariantList& bits);
     Q_INVOKABLE int rangeReads(int range) const;
+    // An unsigned object of up to four bytes as the device holds it; -1 when there is none.
+    Q_INVOKABLE double objectValue(QObject* simulatedMonitor, int id) const;
+    // The device refuses every later write of the object (a write-protected counter).
+    Q_INVOKABLE bool refuseWrites(QObject* simulatedMonitor, int id);
 
 private:
     std::shared_ptr<Sim::SafetyGatewayDevice> m_gateway;

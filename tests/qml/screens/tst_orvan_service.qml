@@ -3,13 +3,40 @@ import QtTest
 import Kivo.Style
 import Kivo.Test
 import "qrc:/screens"
+import "qrc:/stages"
 import "../support"
+import "../support/hub_journey.js" as HubJourney
 
 // The service area on its own with the program's counter model: the temperature chart and
 // band table, the counters its heading picks, which resets a user may start, that each reset
-// is asked for first and that the outcome the hub hands on is shown.
+// is asked for first and that the outcome the hub hands on is shown; then the area opened
+// by the hub from a simulated monitor, whose counters a confirmed reset clears.
 Item {
     id: root
+
+    property SimulatedMonitor journeyMonitor: null
+
+    Component {
+        id: mainStage
+        StageMain { anchors.fill: parent }
+    }
+
+    Component {
+        id: simulatedMonitor
+        SimulatedMonitor {}
+    }
+
+    Component {
+        id: statusDevice
+        StatusDevice {}
+    }
+
+    Component {
+        id: hubForTheMonitor
+        StageDeviceInteraction {
+            Component.onCompleted: root.journeyMonitor.prepareHub(handler)
+        }
+    }
 
     width: 500
     height: 900
@@ -35,7 +62,12 @@ Item {
         id: testCase
         name: "OrvanService"
 
-        function cleanup() { resetLookAndLanguage() }
+        function init() { TestSupport.storeSetting("Agreements/agreedToEULAVersion", 1) }
+
+        function cleanup() {
+            root.journeyMonitor = null
+            resetLookAndLanguage()
+        }
 
         function part(item, name) {
             const found = findChild(item, name)
@@ -197,6 +229,85 @@ Item {
             screen.isManufacturer = true
             verify(part(screen, "resetRow_temperatureLog").enabled)
             verify(part(screen, "resetRow_switchCycles").enabled)
+        }
+
+        function confirmReset(screen, reset) {
+            const row = part(screen, "resetRow_" + reset)
+            scrollTo(screen, row)
+            const confirmation = part(screen, "serviceResetConfirmation")
+            // A busy hub takes no clicks.
+            tryVerify(function() {
+                if (!confirmation.visible && screen.enabled && (!screen.parent || screen.parent.enabled))
+                    mouseClick(part(row, "keyValueToolButton"))
+                return confirmation.opened
+            }, 5000, "the confirmation never opened")
+            mouseClick(findChild(confirmation.footer, "dialogAcceptButton"))
+            tryCompare(confirmation, "visible", false)
+        }
+
+        function closeOutcome(screen) {
+            const outcome = part(screen, "serviceResetOutcome")
+            mouseClick(findChild(outcome.footer, "dialogAcceptButton"))
+            tryCompare(outcome, "visible", false)
+        }
+
+        // The hub opens the area with what it read; a confirmed reset reaches the device and
+        // its outcome comes back from the handler, a refused one as a failure.
+        function test_serviceAreaInTheHub() {
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            root.journeyMonitor = monitor
+            const device = createTemporaryObject(statusDevice, root)
+            const firstCounter = 1537
+            for (const seed of [[3481, "u32", 7200], [3539, "u32", 60], [3497, "f32", 71.5], [3499, "f32", -20],
+                                [firstCounter, "u16", 5], [firstCounter + 160, "u16", 12], [firstCounter + 1, "u16", 3]])
+                verify(device.setObject(monitor, seed[0], seed[1], seed[2]), "object " + seed[0])
+            const stage = createTemporaryObject(mainStage, root)
+            stage.hubStageFactory = hubForTheMonitor
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor)
+            const h = hub.handler
+            h.accquireRoleTechnician()
+            tryVerify(function() { return h.userIsTechnician }, 5000, "the technician role never reached the hub")
+            // No state polls beside the area (the Status tab polls).
+            h.pollStatesStop()
+            tryVerify(function() { return !h.isBusy }, 5000)
+            h.openOrvanServiceArea()
+            tryVerify(function() { return hub.stack.currentItem && hub.stack.currentItem.objectName === "screenOrvanService" },
+                      10000, "the service area never opened")
+            const screen = hub.stack.currentItem
+            verify(!screen.isManufacturer)
+            compare(screen.maxDuration, 7200)
+            compare(part(screen, "maximumTemperatureRow").valueText, "71.5 °C")
+            compare(part(screen, "minimumTemperatureRow").valueText, "-20 °C")
+            compare(part(screen, "bandDuration0").text, "2 hours")
+            compare(part(screen, "bandDuration25").text, "1 minute")
+            const chart = part(screen, "temperatureChart")
+            tryVerify(function() { return chart.height > 10 })
+            compare(part(screen, "temperatureBar0").height, chart.height)
+            compare(part(screen, "temperatureBar1").height, 1)
+            tryVerify(function() { return JSON.stringify(headingCounts(screen)) === "[12,5]" }, 5000,
+                      "heading shows " + JSON.stringify(headingCounts(screen)))
+
+            // Without the Manufacturer role only the counters can be reset.
+            verify(!part(screen, "resetRow_temperatureLog").enabled)
+            verify(!part(screen, "resetRow_switchCycles").enabled)
+            confirmReset(screen, "messageCounter")
+            const outcome = part(screen, "serviceResetOutcome")
+            tryCompare(outcome, "opened", true, 10000)
+            compare(part(screen, "serviceResetOutcomeText").text, qsTrId("text_service_reset_succeeded"))
+            compare(device.objectValue(monitor, firstCounter), 0)
+            compare(device.objectValue(monitor, firstCounter + 160), 0)
+            // The area keeps the values it was opened with.
+            compare(JSON.stringify(headingCounts(screen)), "[12,5]")
+            closeOutcome(screen)
+
+            // A counter the device refuses to clear: the reset is reported as failed.
+            verify(device.setObject(monitor, firstCounter + 1, "u16", 9))
+            verify(device.refuseWrites(monitor, firstCounter + 1))
+            confirmReset(screen, "messageCounter")
+            tryCompare(outcome, "opened", true, 10000)
+            compare(part(screen, "serviceResetOutcomeText").text, qsTrId("text_service_reset_failed"))
+            compare(device.objectValue(monitor, firstCounter + 1), 9)
+            closeOutcome(screen)
         }
 
         function test_fixedTextsInGerman() {
