@@ -350,12 +350,14 @@ CustomPage {
                     ColumnLayout {
                         id: logButtons
                         Layout.alignment: Qt.AlignTop
+                        Layout.maximumWidth: operationSection.width * 0.4
                         readonly property real buttonWidth: Math.max(messageLogButton.implicitWidth,
                             auditLogButton.implicitWidth, repairButton.implicitWidth)
                         CustomButton {
                             id: messageLogButton
                             objectName: "messageLogButton"
                             Layout.preferredWidth: logButtons.buttonWidth
+                            Layout.maximumWidth: operationSection.width * 0.4
                             icon.source: "qrc:/img/book.svg"
                             text: qsTrId("button_message_log")
                             onClicked: screen.readMessageLog()
@@ -364,6 +366,7 @@ CustomPage {
                             id: auditLogButton
                             objectName: "auditLogButton"
                             Layout.preferredWidth: logButtons.buttonWidth
+                            Layout.maximumWidth: operationSection.width * 0.4
                             visible: screen.showAuditlog
                             icon.source: "qrc:/img/book.svg"
                             text: qsTrId("button_audit_log")
@@ -373,6 +376,7 @@ CustomPage {
                             id: repairButton
                             objectName: "confirmRepairButton"
                             Layout.preferredWidth: logButtons.buttonWidth
+                            Layout.maximumWidth: operationSection.width * 0.4
                             visible: screen.needsDeviceRepairConfirmation
                             enabled: screen.canDoDeviceRepairConfirmation
                             icon.source: "qrc:/img/confirm_repair.svg"

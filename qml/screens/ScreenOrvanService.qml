@@ -266,6 +266,7 @@ CustomPage {
                 Layout.fillWidth: true
 
                 content: Column {
+                    id: topCounterColumn
                     objectName: "topCounters"
                     Repeater {
                         model: topCounters
@@ -273,7 +274,7 @@ CustomPage {
                             // The proxy may announce rows beyond its limit.
                             visible: index < screen.headingCounterRows
                             required property int index
-                            height: visible ? implicitHeight / 2 : 0
+                            height: visible ? topCounterColumn.height / screen.headingCounterRows : 0
                         }
                     }
                 }

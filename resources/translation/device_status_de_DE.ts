@@ -185,7 +185,7 @@
     </message>
     <message id="tool_button_reset">
         <source>Reset</source>
-        <translation>Zurücksetzen</translation>
+        <translation>Reset</translation>
     </message>
     <message id="text_service_reset_question">
         <source>The device clears these values for good. Reset now?</source>
