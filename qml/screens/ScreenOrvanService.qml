@@ -266,7 +266,6 @@ CustomPage {
                 Layout.fillWidth: true
 
                 content: Column {
-                    id: topCounterColumn
                     objectName: "topCounters"
                     Repeater {
                         model: topCounters
@@ -274,7 +273,7 @@ CustomPage {
                             // The proxy may announce rows beyond its limit.
                             visible: index < screen.headingCounterRows
                             required property int index
-                            height: visible ? topCounterColumn.height / screen.headingCounterRows : 0
+                            height: visible && parent ? parent.height / screen.headingCounterRows : 0
                         }
                     }
                 }

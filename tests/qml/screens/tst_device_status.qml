@@ -319,7 +319,7 @@ Item {
             verify(!part(screen, "auditLogButton").visible)
             verify(part(screen, "confirmRepairButton").visible)
             verify(!part(screen, "confirmRepairButton").enabled)
-            compare(part(screen, "auditLogButton").width, part(screen, "messageLogButton").width)
+            compare(part(screen, "confirmRepairButton").width, part(screen, "messageLogButton").width)
 
             const spies = {}
             for (const name of ["readMessageLog", "startFirmwareUpdate"])
