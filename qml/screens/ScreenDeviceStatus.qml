@@ -283,7 +283,7 @@ CustomPage {
         contentWidth: availableWidth
 
         ColumnLayout {
-            width: scrollView.availableWidth
+            width: scrollView ? scrollView.availableWidth : 0
             spacing: AppStyle.standardMargin
 
             ExtendableInfo {
@@ -350,14 +350,14 @@ CustomPage {
                     ColumnLayout {
                         id: logButtons
                         Layout.alignment: Qt.AlignTop
-                        Layout.maximumWidth: operationSection.width * 0.4
+                        Layout.maximumWidth: (operationSection ? operationSection.width : 0) * 0.4
                         readonly property real buttonWidth: Math.max(messageLogButton.implicitWidth,
                             auditLogButton.implicitWidth, repairButton.implicitWidth)
                         CustomButton {
                             id: messageLogButton
                             objectName: "messageLogButton"
-                            Layout.preferredWidth: logButtons.buttonWidth
-                            Layout.maximumWidth: operationSection.width * 0.4
+                            Layout.preferredWidth: logButtons ? logButtons.buttonWidth : 0
+                            Layout.maximumWidth: (operationSection ? operationSection.width : 0) * 0.4
                             icon.source: "qrc:/img/book.svg"
                             text: qsTrId("button_message_log")
                             onClicked: screen.readMessageLog()
@@ -365,8 +365,8 @@ CustomPage {
                         CustomButton {
                             id: auditLogButton
                             objectName: "auditLogButton"
-                            Layout.preferredWidth: logButtons.buttonWidth
-                            Layout.maximumWidth: operationSection.width * 0.4
+                            Layout.preferredWidth: logButtons ? logButtons.buttonWidth : 0
+                            Layout.maximumWidth: (operationSection ? operationSection.width : 0) * 0.4
                             visible: screen.showAuditlog
                             icon.source: "qrc:/img/book.svg"
                             text: qsTrId("button_audit_log")
@@ -375,8 +375,8 @@ CustomPage {
                         CustomButton {
                             id: repairButton
                             objectName: "confirmRepairButton"
-                            Layout.preferredWidth: logButtons.buttonWidth
-                            Layout.maximumWidth: operationSection.width * 0.4
+                            Layout.preferredWidth: logButtons ? logButtons.buttonWidth : 0
+                            Layout.maximumWidth: (operationSection ? operationSection.width : 0) * 0.4
                             visible: screen.needsDeviceRepairConfirmation
                             enabled: screen.canDoDeviceRepairConfirmation
                             icon.source: "qrc:/img/confirm_repair.svg"
@@ -453,8 +453,8 @@ CustomPage {
                 extendedContent: RangeTabView {
                     id: rangeView
                     objectName: "statusRangeView"
-                    implicitHeight: AppStyle.customBarHeight + Math.max(rangeA.implicitHeight, rangeB.implicitHeight,
-                                                                         rangeC.implicitHeight, rangeD.implicitHeight)
+                    implicitHeight: AppStyle.customBarHeight
+                        + Math.max(...[rangeA, rangeB, rangeC, rangeD].map(function(box) { return box ? box.implicitHeight : 0 }))
                     numberOfRanges: screen.numberOfRanges
                     currentRange: screen.activeRange
                     // The user's switch to a range not read yet asks for it; the active range
@@ -585,7 +585,7 @@ CustomPage {
             clip: true
             contentWidth: availableWidth
             Column {
-                width: helpScroll.availableWidth
+                width: helpScroll ? helpScroll.availableWidth : 0
                 spacing: 20
                 HelpEntry { image: "qrc:/img/flame_on.svg"; heading: qsTrId("label_state_flame_on"); body: qsTrId("help_text_state_flame_on") }
                 HelpEntry { image: "qrc:/img/flame_off.svg"; heading: qsTrId("label_state_flame_off"); body: qsTrId("help_text_state_flame_off") }

@@ -156,7 +156,7 @@ CustomPage {
         contentWidth: availableWidth
 
         ColumnLayout {
-            width: scrollView.availableWidth
+            width: scrollView ? scrollView.availableWidth : 0
             spacing: AppStyle.standardMargin
 
             SeparatorText {
@@ -204,8 +204,8 @@ CustomPage {
                                     required property var modelData
                                     required property int index
                                     objectName: "temperatureBar" + index
-                                    width: chart.barWidth
-                                    height: Math.max(1, modelData.duration / screen.maxDuration * chart.height)
+                                    width: chart ? chart.barWidth : 0
+                                    height: Math.max(1, modelData.duration / screen.maxDuration * (chart ? chart.height : 0))
                                     anchors.bottom: parent ? parent.bottom : undefined
                                     color: modelData.low ? "blue" : "red"
                                 }
