@@ -340,6 +340,14 @@ BaseStage {
                 page.resetTemperatureLog.connect(function() { h.resetTemperatureLog() })
                 page.resetMessageCounter.connect(function() { h.resetMessageCounter() })
                 page.resetSwitchCycles.connect(function() { h.resetSwitchCycles() })
+                const servicePage = page
+                const onResetFinished = function(reset, success) { servicePage.showResetOutcome(reset, success) }
+                h.serviceResetFinished.connect(onResetFinished)
+                // The handler may be gone first when the whole hub goes.
+                servicePage.Component.destruction.connect(function() {
+                    if (h && h.serviceResetFinished)
+                        h.serviceResetFinished.disconnect(onResetFinished)
+                })
             }
             break
         }

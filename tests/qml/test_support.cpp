@@ -4,6 +4,7 @@
 #include "autolearn_support.h"
 #include "credential_support.h"
 #include "credentials_support.h"
+#include "device_status_support.h"
 #include "hub_session_support.h"
 #include "login_dialogs_support.h"
 #include "log_screens_support.h"
@@ -246,4 +247,5 @@ void registerQuickTestTypes()
     registerSettingsCopyTestTypes();
     registerHistoryTestTypes();
     registerLogScreensTestTypes();
+    registerDeviceStatusTestTypes();
 }
