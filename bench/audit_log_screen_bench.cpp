@@ -186,6 +186,7 @@ void BM_AuditLogChange(benchmark::State& state, const ChangeRow& row)
         }
         step = 1 - step;
     }
+    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
     KivoBench::checkTimeLimit(state, fastestMs, kLimitMs, "a change costs 100 ms or more");
 }

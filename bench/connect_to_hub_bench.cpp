@@ -195,6 +195,7 @@ void BM_ConnectDialogAcceptedToHubFrame(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
     KivoBench::checkTimeLimit(state, fastestMs, kLimitMs, "the hub appears 300 ms or more after the dialog's acceptance");
 }

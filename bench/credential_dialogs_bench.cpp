@@ -171,6 +171,7 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         state.ResumeTiming();
     }
+    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
     KivoBench::checkTimeLimit(state, fastestMs, kLimitMs, "the dialog opens in 100 ms or more");
 }

@@ -12,6 +12,8 @@
 #include "shell/text/translator.h"
 #include "studio.h"
 
+#include "time_limit.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -172,9 +174,7 @@ void BM_StatusPollUpdate(benchmark::State& state)
     const double meanMs = polls > 0 ? totalMs / static_cast<double>(polls) : 0;
     state.counters["mean_ms"] = meanMs;
     state.counters["slowest_ms"] = slowestMs;
-    state.counters["limit_ms"] = kLimitMs;
-    if (meanMs >= kLimitMs)
-        state.SkipWithError("a status poll costs the GUI thread 5 ms or more");
+    KivoBench::checkTimeLimit(state, meanMs, kLimitMs, "a status poll costs the GUI thread 5 ms or more");
 }
 
 BENCHMARK(BM_StatusPollUpdate)->Unit(benchmark::kMillisecond)->Iterations(200);

@@ -181,6 +181,7 @@ void BM_OpenStoredHourRecording(benchmark::State& state)
         }
         state.ResumeTiming();
     }
+    state.counters["fastest_ms"] = fastestMs;
     state.counters["slowest_ms"] = slowestMs;
     state.counters["points"] = points;
     if (points == 0)

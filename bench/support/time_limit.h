@@ -1,7 +1,7 @@
 #pragma once
 // The time limit an interface benchmark states for its best iteration.
 //
-// Run by hand, a benchmark whose best iteration reaches its limit stops with an error. The
+// Run by hand, a benchmark whose measured time reaches its limit stops with an error. The
 // test run's smoke pass (KIVO_BENCH_SMOKE set) only checks that the benchmark runs through:
 // there the limit is shown in the label, never failed on, since nothing in the tests is timed
 // and a busy test machine would fail it by chance.
@@ -13,11 +13,11 @@
 
 namespace KivoBench {
 
-inline void checkTimeLimit(benchmark::State& state, double fastestMs, double limitMs, const std::string& overLimitMessage)
+// measuredMs: the figure the limit is stated for (best or mean iteration), in its own counter.
+inline void checkTimeLimit(benchmark::State& state, double measuredMs, double limitMs, const std::string& overLimitMessage)
 {
-    state.counters["fastest_ms"] = fastestMs;
     state.counters["limit_ms"] = limitMs;
-    if (fastestMs < limitMs)
+    if (measuredMs < limitMs)
         return;
     if (std::getenv("KIVO_BENCH_SMOKE") != nullptr)
         state.SetLabel("over its limit (not checked in the smoke run): " + overLimitMessage);
