@@ -275,12 +275,16 @@ Item {
         }
 
         // Each question declined in its dialog ends the attempt at once (the worker would
-        // otherwise wait 60 s for an answer): the account, the token's PIN, the missing token.
+        // otherwise wait 60 s for an answer): the account, the password alone (a device that is
+        // not security-certified, the user's name known from the attempt before), the token's
+        // PIN, the missing token and the token's slot.
         function test_declinedQuestionsEndTheAttemptAtOnce_data() {
             return [
                 { tag: "account", dialog: "userLogin" },
+                { tag: "password", nameKnown: true, dialog: "passwordLogin" },
                 { tag: "token PIN", token: "present", dialog: "pinUnlock" },
                 { tag: "insert token", token: "absent", dialog: "insertTokenDialog" },
+                { tag: "token slot", token: "present", slots: ["KIVO:tech", "KIVO:spare"], dialog: "tokenSlotDialog" },
             ]
         }
 
@@ -290,10 +294,32 @@ Item {
                 run.monitor.addTokenUser("toni", 4 | 512)
                 verify(run.monitor.plugToken("2", "Jörg"))
                 run.monitor.setTokenPin("0123", 3)
+                if (data.slots)
+                    run.monitor.setTokenSlots(data.slots)
                 if (data.token === "absent")
                     run.monitor.setTokenPresent(false)
             }
             const dialog = pickTheMonitor(run)
+            if (data.nameKnown) {
+                logIn(run, "wrong-pw")
+                attemptEnded(run)
+                mouseClick(rejectButton(dialog))
+                tryCompare(dialog, "visible", false, 3000)
+                // The interface chosen anew lists the device as it now reports itself.
+                verify(run.monitor.setSecurityCertified(false))
+                // Without a login the device shows nothing, so the plain session logs in.
+                run.monitor.setAnonymousUsbRoles(0)
+                const stack = run.journey.connection.stack
+                keyClick(Qt.Key_Back)
+                tryCompare(stack, "depth", 1, 3000)
+                tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+                mouseClick(run.journey.find("interfaceRowUsb"))
+                tryCompare(stack, "depth", 2, 5000)
+                tryVerify(function() { return findChild(stack.currentItem, "connectButton0") !== null }, 10000, "the monitor was not listed")
+                tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+                mouseClick(findChild(stack.currentItem, "connectButton0"))
+                tryCompare(dialog, "opened", true, 5000)
+            }
             if (data.token) {
                 const login = run.journey.connection.credentialDialogs.userLogin
                 tryCompare(login, "opened", true, 10000)
@@ -307,6 +333,10 @@ Item {
             const question = run.journey.connection.credentialDialogs[data.dialog] || run.journey.find(data.dialog)
             verify(question, "no " + data.dialog)
             tryCompare(question, "opened", true, 10000)
+            if (data.nameKnown)
+                compare(question.userName, "Technician")
+            if (data.slots)
+                compare(question.slots.count, data.slots.length)
             if (data.token === "absent") {
                 // The dialog looks for the token every two seconds: plugged in, OK is offered.
                 verify(!acceptButton(question).enabled)
@@ -314,6 +344,7 @@ Item {
                 tryVerify(function() { return acceptButton(question).enabled }, 3000, "the token was not seen")
                 verify(findChild(question.contentItem, "insertTokenPresence").isPresent)
             }
+            verify(run.journey.connection.handler.isConnecting, "the attempt did not wait for the answer")
             const started = Date.now()
             mouseClick(rejectButton(question))
             attemptEnded(run)
