@@ -125,6 +125,15 @@ bool CredentialMonitor::setSecurityCertified(bool certified)
     return m_rig->monitor.rig->objectServer->setValue(kDeviceTypeObject, bytes);
 }
 
+bool CredentialMonitor::setDeviceStatus(quint32 word)
+{
+    constexpr uint16_t kDeviceStatusObject = 276;
+    std::vector<uint8_t> bytes(4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+    return m_rig->monitor.rig->objectServer->setValue(kDeviceStatusObject, bytes);
+}
+
 void CredentialMonitor::setAnonymousUsbRoles(quint32 roles)
 {
     m_rig->monitor.rig->objectServer->setAnonymousRoles(Sim::Interface::Usb, roles);

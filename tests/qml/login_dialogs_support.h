@@ -37,6 +37,9 @@ public:
     // Whether the device's type code says it is security-certified (it is at first); a
     // device that is not asks a role's password only. Set before the first scan.
     Q_INVOKABLE bool setSecurityCertified(bool certified);
+    // The device's state word (object 276: 1 information, 2 warning, 4 error, 8 critical
+    // error; a warning at first): a device with one opens its hub on the Status tab.
+    Q_INVOKABLE bool setDeviceStatus(quint32 word);
     // The roles a session without login holds over USB (the operator's at first).
     Q_INVOKABLE void setAnonymousUsbRoles(quint32 roles);
 

@@ -98,7 +98,8 @@ Item {
         }
 
         // Interface page -> device list -> the monitor's row picked: the connect dialog opens.
-        function pickTheMonitor(run) {
+        // listShown(list) looks at the list before the pick.
+        function pickTheMonitor(run, listShown) {
             const usbRow = run.journey.find("interfaceRowUsb")
             verify(usbRow)
             tryVerify(function() { return usbRow.clickEnabled }, 3000, "USB never became available")
@@ -111,6 +112,8 @@ Item {
             // Clicked once the page has slid in.
             const view = findChild(stack, "navigationStackView")
             tryCompare(view, "busy", false, 5000)
+            if (listShown)
+                listShown(list)
             const secure = findChild(list, "secureButton")
             verify(secure && secure.visible, "no Secure toggle")
             mouseClick(secure)
@@ -178,10 +181,26 @@ Item {
             return found
         }
 
+        // Each screen of the journey against its reviewed picture; a picture that differs is
+        // taken once more after a moment, in case a page was still settling.
+        function compareJourneyScreen(run, name, settles, excluded) {
+            if (settles)
+                wait(200)
+            let shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
+            if (!shot.ok && shot.different >= 0 && settles) {
+                wait(1000)
+                shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
+            }
+            verify(shot.ok, shot.message)
+        }
+
+        // The device's state word decides the hub's first tab: without a message the hub opens
+        // on Setup, with a warning on Status.
         function test_journeyToTheHub_data() {
             return [
-                { tag: "English", language: "en_US", connected: "Connected" },
-                { tag: "German", language: "de_DE", connected: "Verbunden" },
+                { tag: "English", language: "en_US", connected: "Connected", shots: "en", deviceStatus: 0, startTab: 0 },
+                { tag: "German", language: "de_DE", connected: "Verbunden", shots: "de", deviceStatus: 0, startTab: 0 },
+                { tag: "a warning", language: "en_US", connected: "Connected", deviceStatus: 2, startTab: 1 },
             ]
         }
 
@@ -189,27 +208,35 @@ Item {
             TestSupport.setDefaultLocale(data.language)
             Translator.loadTranslation(data.language)
             const run = startJourney(true)
+            verify(run.monitor.setDeviceStatus(data.deviceStatus))
             const pageTexts = untranslatedTexts(run.journey)
             compare(pageTexts, [], "untranslated on the interface page")
-            const dialog = pickTheMonitor(run)
-            compare(untranslatedTexts(run.journey.connection.stack.currentItem), [], "untranslated in the device list")
+            if (data.shots) {
+                tryVerify(function() { return run.journey.find("interfaceRowUsb").clickEnabled }, 3000)
+                compareJourneyScreen(run, "connection_journey_interfaces_" + data.shots, true)
+            }
+            const dialog = pickTheMonitor(run, function(list) {
+                compare(untranslatedTexts(list), [], "untranslated in the device list")
+                if (data.shots)
+                    compareJourneyScreen(run, "connection_journey_devices_" + data.shots, true)
+            })
             logIn(run, "Tech-pw-2024")
             attemptEnded(run)
             verify(run.journey.connection.handler.isConnected, run.journey.connection.handler.loginMessage)
             compare(dialogTitle(dialog), data.connected)
+            // Taken at once: the dialog gives way to the hub 500 ms after "connected". The
+            // indicator's change to its success mark is still fading then; its state is checked.
+            const indicator = part(dialog.contentItem, "connectBusyIndicator")
+            verify(indicator.showSuccess && indicator.isSuccessFull, "no success mark")
+            if (data.shots)
+                compareJourneyScreen(run, "connection_journey_connected_" + data.shots, false, [indicator])
             compare(untranslatedTexts(dialog.contentItem), [], "untranslated in the connect dialog")
             tryCompare(dialog, "visible", false, 3000)
             const hub = hubWithSession(run, "Kessel Nord")
-            // The hub opens on the tab the device asks for; the journey ends on the Setup tab,
-            // the title row naming the device as the user did, with its safety tag.
-            compare(hub.currentTab, hub.handler.startAtStateTab !== 0 ? 1 : 0)
-            const setupTab = part(hub, "tabButtonSetup")
-            tryVerify(function() {
-                if (hub.currentTab !== 0 && !hub.handler.isBusy)
-                    mouseClick(setupTab)
-                return hub.currentTab === 0
-            }, 5000, "the Setup tab never showed")
-            verify(setupTab.checked)
+            // The hub opens by itself on the tab the device's state asks for.
+            compare(hub.handler.startAtStateTab, data.startTab)
+            compare(hub.currentTab, data.startTab)
+            verify(part(hub, data.startTab === 0 ? "tabButtonSetup" : "tabButtonStatus").checked)
             const row = run.journey.headerRow()
             compare(row.objectName, "deviceInteractionTitleRow")
             const info = part(row, "hubDeviceInfoRow")
@@ -222,6 +249,10 @@ Item {
             compare(run.monitor.successfulLogins(), 1)
             compare(run.monitor.sessionRoles(), root.technicianRoles)
             compare(run.journey.hubsOpened, 1)
+            if (data.shots) {
+                tryCompare(findChild(run.journey.connection.stack, "navigationStackView"), "busy", false, 5000)
+                compareJourneyScreen(run, "connection_journey_hub_" + data.shots, true)
+            }
         }
 
         // A wrong password leaves the dialog open, "not connected" with the login's message,
