@@ -134,6 +134,12 @@ bool CredentialMonitor::setDeviceStatus(quint32 word)
     return m_rig->monitor.rig->objectServer->setValue(kDeviceStatusObject, bytes);
 }
 
+void CredentialMonitor::requirePairing()
+{
+    m_rig->monitor.rig->loginServer->setPairingRequired(true);
+    m_rig->monitor.rig->loginServer->waitForPairingButton();
+}
+
 void CredentialMonitor::setAnonymousUsbRoles(quint32 roles)
 {
     m_rig->monitor.rig->objectServer->setAnonymousRoles(Sim::Interface::Usb, roles);

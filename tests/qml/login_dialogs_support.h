@@ -40,6 +40,9 @@ public:
     // The device's state word (object 276: 1 information, 2 warning, 4 error, 8 critical
     // error; a warning at first): a device with one opens its hub on the Status tab.
     Q_INVOKABLE bool setDeviceStatus(quint32 word);
+    // The device asks every login for its pairing code and waits for its button, which
+    // nobody presses.
+    Q_INVOKABLE void requirePairing();
     // The roles a session without login holds over USB (the operator's at first).
     Q_INVOKABLE void setAnonymousUsbRoles(quint32 roles);
 

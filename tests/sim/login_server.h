@@ -121,6 +121,9 @@ public:
     bool addAccountAndLogIn(Account account);
     void setPairingRequired(bool required);
     void openPairingWindow(bool open = true);
+    // While the window is closed, a code request is answered with a new pairing request (13),
+    // the device still waiting for its button, instead of being refused.
+    void waitForPairingButton(bool wait = true);
     void setPairingCode(std::optional<uint64_t> code);
 
     std::optional<uint64_t> pairingCode() const;
@@ -173,6 +176,7 @@ private:
     RolesHandler m_rolesHandler;
     bool m_pairingRequired = false;
     bool m_pairingWindowOpen = false;
+    bool m_waitsForPairingButton = false;
     std::optional<uint64_t> m_pairingCode;
     unsigned m_failures = 0;
     std::optional<Clock::TimePoint> m_lockedUntil;

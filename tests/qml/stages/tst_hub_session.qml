@@ -410,6 +410,40 @@ Item {
             tryCompare(login, "visible", false, 3000)
         }
 
+        // A Technician re-login on a device that wants its pairing button pressed: the hub shows
+        // the pairing dialog; declined, the login ends at once and the hub can ask again.
+        function test_reloginPairingDeclined() {
+            const monitor = createTemporaryObject(credentialMonitor, root)
+            monitor.addUser("Operator", "Oper-pw-2024", root.roleOperator | root.roleUsb)
+            monitor.addUser("Technician", "Tech-pw-2024", root.roleTechnician | root.roleUsb)
+            const session = openHub(monitor, hubTaskFor(monitor, true, "Operator", "Oper-pw-2024"))
+            const naming = session.dialogs.firstConnect
+            if (naming.visible)
+                naming.close()
+            monitor.requirePairing()
+
+            const login = session.dialogs.credentials.userLogin
+            session.hub.accquireRoleTechnician()
+            waitOpened(login)
+            part(login.contentItem, "loginTabBar").setCurrentIndex(1)
+            typeInto(login, "userNameField", "Technician")
+            typeInto(login, "passwordField", "Tech-pw-2024")
+            mouseClick(acceptButton(login))
+            tryCompare(login, "visible", false, 3000)
+            const pairing = session.dialogs.tokenAndPairing.pairing
+            waitOpened(pairing)
+            compare(titleOf(pairing), "Press the pairing button")
+            mouseClick(rejectButton(pairing))
+            tryCompare(pairing, "visible", false, 3000)
+            const started = Date.now()
+            session.hub.accquireRoleTechnician()
+            tryCompare(login, "opened", true, 1000)
+            verify(Date.now() - started < 1000, "the declined login ended only after " + (Date.now() - started) + " ms")
+            verify(!session.hub.userIsTechnician)
+            mouseClick(rejectButton(login))
+            tryCompare(login, "visible", false, 3000)
+        }
+
         // ---- connection loss ----
 
         // A monitor over USB logged in as the technician, with its hub.

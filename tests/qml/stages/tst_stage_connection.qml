@@ -316,6 +316,7 @@ Item {
                 { tag: "token PIN", token: "present", dialog: "pinUnlock" },
                 { tag: "insert token", token: "absent", dialog: "insertTokenDialog" },
                 { tag: "token slot", token: "present", slots: ["KIVO:tech", "KIVO:spare"], dialog: "tokenSlotDialog" },
+                { tag: "pairing", pairing: true, dialog: "pairingDialog" },
             ]
         }
 
@@ -330,7 +331,11 @@ Item {
                 if (data.token === "absent")
                     run.monitor.setTokenPresent(false)
             }
+            if (data.pairing)
+                run.monitor.requirePairing()
             const dialog = pickTheMonitor(run)
+            if (data.pairing)
+                logIn(run, "Tech-pw-2024")
             if (data.nameKnown) {
                 logIn(run, "wrong-pw")
                 attemptEnded(run)
@@ -383,6 +388,10 @@ Item {
             verify(!run.journey.connection.handler.isConnected)
             compare(dialogTitle(dialog), "Not connected")
             compare(run.monitor.successfulLogins(), 0)
+            // Nothing asked before the decline comes back afterwards.
+            tryCompare(question, "visible", false, 3000)
+            wait(200)
+            verify(!question.visible, "the declined question came back")
         }
 
         // A PIN with a leading zero reaches the token as typed.
