@@ -298,9 +298,11 @@ Item {
             rejectButton(dialog).clicked()
             compare(dialogTitle(dialog), "Canceling...")
             verify(!rejectButton(dialog).enabled)
+            // Measured to the attempt's end; the dialog's closing animation comes after it.
             const started = Date.now()
-            tryCompare(dialog, "visible", false, 5000)
+            attemptEnded(run)
             verify(Date.now() - started < 1000, "the attempt ended only after " + (Date.now() - started) + " ms")
+            tryCompare(dialog, "visible", false, 5000)
             verify(!run.journey.connection.handler.isConnected)
             compare(run.journey.hubsOpened, 0)
         }
