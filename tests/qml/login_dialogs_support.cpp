@@ -125,6 +125,26 @@ bool CredentialMonitor::setSecurityCertified(bool certified)
     return m_rig->monitor.rig->objectServer->setValue(kDeviceTypeObject, bytes);
 }
 
+bool CredentialMonitor::setDeviceStatus(quint32 word)
+{
+    constexpr uint16_t kDeviceStatusObject = 276;
+    std::vector<uint8_t> bytes(4);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(word >> (8 * i));
+    return m_rig->monitor.rig->objectServer->setValue(kDeviceStatusObject, bytes);
+}
+
+void CredentialMonitor::requirePairing()
+{
+    m_rig->monitor.rig->loginServer->setPairingRequired(true);
+    m_rig->monitor.rig->loginServer->waitForPairingButton();
+}
+
+void CredentialMonitor::setAnonymousUsbRoles(quint32 roles)
+{
+    m_rig->monitor.rig->objectServer->setAnonymousRoles(Sim::Interface::Usb, roles);
+}
+
 void CredentialMonitor::addUser(const QString& name, const QString& password, quint32 roles)
 {
     m_rig->monitor.rig->loginServer->addAccount(Sim::Account::user(name.toStdString(), roles).withPassword(password.toStdString()));
@@ -197,6 +217,13 @@ void CredentialMonitor::setTokenPin(const QString& pin, int tries)
     m_rig->token->pinNeeded = true;
     m_rig->token->pin = pin.toStdString();
     m_rig->token->tries = tries;
+}
+
+void CredentialMonitor::setTokenSlots(const QStringList& names)
+{
+    m_rig->token->slotNames.clear();
+    for (const QString& name : names)
+        m_rig->token->slotNames.push_back(name.toStdString());
 }
 
 QStringList CredentialMonitor::pinsTried() const

@@ -37,6 +37,14 @@ public:
     // Whether the device's type code says it is security-certified (it is at first); a
     // device that is not asks a role's password only. Set before the first scan.
     Q_INVOKABLE bool setSecurityCertified(bool certified);
+    // The device's state word (object 276: 1 information, 2 warning, 4 error, 8 critical
+    // error; a warning at first): a device with one opens its hub on the Status tab.
+    Q_INVOKABLE bool setDeviceStatus(quint32 word);
+    // The device asks every login for its pairing code and waits for its button, which
+    // nobody presses.
+    Q_INVOKABLE void requirePairing();
+    // The roles a session without login holds over USB (the operator's at first).
+    Q_INVOKABLE void setAnonymousUsbRoles(quint32 roles);
 
     // Accounts of the device's login: a user with a password; a user whose second factor is
     // the token's TOTP slot and who needs nothing else; a system account that needs nothing
@@ -66,6 +74,8 @@ public:
     Q_INVOKABLE bool plugToken(const QString& organizationalUnit, const QString& givenName);
     Q_INVOKABLE void setTokenPresent(bool present);
     Q_INVOKABLE void setTokenPin(const QString& pin, int tries);
+    // The token's TOTP slots by name (one at first): with more than one, a login asks which.
+    Q_INVOKABLE void setTokenSlots(const QStringList& names);
     // The PINs the program typed into the token, in order.
     Q_INVOKABLE QStringList pinsTried() const;
     Q_INVOKABLE int tokenTries() const;

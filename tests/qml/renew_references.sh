@@ -7,5 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build/release}
 cmake --build "$build" --target kivo_quick_test
-KIVO_RENEW_REFERENCES=1 ctest --test-dir "$build" -R '^qml_(gallery_|screens_|stages$|stages_hub$)' --output-on-failure
+KIVO_RENEW_REFERENCES=1 ctest --test-dir "$build" -R '^qml_(gallery_|screens_|stages$|stages_hub$|stage_connection$)' --output-on-failure
 git status --short tests/qml/references

@@ -163,6 +163,12 @@ void LoginServer::openPairingWindow(bool open)
     m_pairingWindowOpen = open;
 }
 
+void LoginServer::waitForPairingButton(bool wait)
+{
+    std::lock_guard lock(m_mutex);
+    m_waitsForPairingButton = wait;
+}
+
 void LoginServer::setPairingCode(std::optional<uint64_t> code)
 {
     std::lock_guard lock(m_mutex);
@@ -452,6 +458,8 @@ std::vector<uint8_t> LoginServer::checkPairingCode(const std::vector<uint8_t>& p
 
 std::vector<uint8_t> LoginServer::handOutPairingCode()
 {
+    if (m_login && !m_pairingWindowOpen && m_waitsForPairingButton)
+        return {PairingRequest};
     if (!m_login || !m_pairingWindowOpen)
         return refuse(authResult(AuthFailed));
     uint64_t code = 0;

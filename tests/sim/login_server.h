@@ -30,8 +30,10 @@
 //   account's factors.) A pairing code request (15) is answered with a new random code
 //   (16), which replaces the device's code, only while the pairing window is open
 //   (openPairingWindow: the button on the device was pressed); handing out a code closes the
-//   window again. While it is closed the request is refused (17 00). A wrong code is refused
-//   and answered with a new pairing request (13). The code stays valid for later sessions.
+//   window again. While it is closed the request is refused (17 00), or, on a device that
+//   waits for its button (waitForPairingButton), answered with a new pairing request (13).
+//   A wrong code is refused and answered with a new pairing request (13). The code stays
+//   valid for later sessions.
 // - TOTP: the challenge (8) is the device's time in whole seconds since 1970 on its clock;
 //   the code must be the RFC 6238 code (HMAC-SHA1, 10-second period, 6 digits) of the
 //   account's secret at that time, and must arrive within TotpAnswerWindow on that clock.
@@ -121,6 +123,9 @@ public:
     bool addAccountAndLogIn(Account account);
     void setPairingRequired(bool required);
     void openPairingWindow(bool open = true);
+    // While the window is closed, a code request is answered with a new pairing request (13),
+    // the device still waiting for its button, instead of being refused.
+    void waitForPairingButton(bool wait = true);
     void setPairingCode(std::optional<uint64_t> code);
 
     std::optional<uint64_t> pairingCode() const;
@@ -173,6 +178,7 @@ private:
     RolesHandler m_rolesHandler;
     bool m_pairingRequired = false;
     bool m_pairingWindowOpen = false;
+    bool m_waitsForPairingButton = false;
     std::optional<uint64_t> m_pairingCode;
     unsigned m_failures = 0;
     std::optional<Clock::TimePoint> m_lockedUntil;

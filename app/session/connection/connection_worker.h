@@ -210,6 +210,9 @@ private:
     std::shared_ptr<Vexa::DataMap> m_dataMap;
     std::shared_ptr<Vexa::Connection> m_connection;
     std::atomic<bool> m_pairingAllowed{true};
+    // The user was told to press the button and the device has not handed out its code yet:
+    // the library asks again after every "not yet" of the device, the user once.
+    std::atomic<bool> m_pairingButtonAsked{false};
     std::atomic<bool> m_cancelRequested{false};
     ConnectedDeviceInfo m_deviceInfo;
 

@@ -62,6 +62,7 @@ void ConnectionWorker::registerCallbacks(const CallbackSet& set)
 ConnectionWorker::CallbackSet ConnectionWorker::pairingCallbacks()
 {
     m_pairingAllowed = true;
+    m_pairingButtonAsked = false;
     CallbackSet set;
     const auto gate = m_gate;
     set.pairingCode = [gate](std::string deviceId) {
@@ -265,7 +266,8 @@ Vexa::Authenticator::Response<uint64_t> ConnectionWorker::pairingCode(const std:
     if (const std::optional<uint64_t> code = m_pairingCodes->load(deviceId))
         return Response{code, Response::Ok};
     if (m_pairingAllowed) {
-        emit pairingButtonRequested();
+        if (!m_pairingButtonAsked.exchange(true))
+            emit pairingButtonRequested();
         return Response{std::nullopt, Response::Pending};
     }
     return Response{std::nullopt, Response::Canceled};
@@ -275,11 +277,17 @@ Result ConnectionWorker::storePairingCode(const std::string& deviceId, uint64_t 
 {
     if (!m_pairingCodes->store(deviceId, code))
         return Result::failure();
+    m_pairingButtonAsked = false;
     emit pairingButtonPressed();
     return Result::success();
 }
 
-void ConnectionWorker::clearPairingCode(const std::string& deviceId) { m_pairingCodes->remove(deviceId); }
+void ConnectionWorker::clearPairingCode(const std::string& deviceId)
+{
+    m_pairingCodes->remove(deviceId);
+    // The device pairs anew: the user is asked for the button again.
+    m_pairingButtonAsked = false;
+}
 
 // ---- pairing reset ------------------------------------------------------------------------
 

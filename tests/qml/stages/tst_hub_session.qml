@@ -344,13 +344,15 @@ Item {
 
         // ---- token questions of a re-login ----
 
-        // A Technician re-login with a token account while the token is out: the hub asks for
-        // the token in the dialog the connection stage uses too. Plugged in and confirmed, the
-        // login goes on; declined, the login ends at once and the hub can ask again.
+        // A Technician re-login with a token account: the hub asks for the missing token, or for
+        // the slot of a token with several, in the dialogs the connection stage uses too.
+        // Plugged in and confirmed, the login goes on; declined, the login ends at once and the
+        // hub can ask again.
         function test_reloginTokenQuestion_data() {
             return [
-                { tag: "answered", plugIn: true },
-                { tag: "declined", plugIn: false },
+                { tag: "token, answered", plugIn: true, question: "insertToken" },
+                { tag: "token, declined", plugIn: false, question: "insertToken" },
+                { tag: "token slot, declined", slots: ["KIVO:tech", "KIVO:spare"], question: "tokenSlot" },
             ]
         }
         function test_reloginTokenQuestion(data) {
@@ -360,7 +362,10 @@ Item {
             verify(monitor.plugToken("2", "Jörg"))
             const session = openHub(monitor, hubTaskFor(monitor, true, "Operator", "Oper-pw-2024"))
             verify(!session.hub.userIsTechnician)
-            monitor.setTokenPresent(false)
+            if (data.slots)
+                monitor.setTokenSlots(data.slots)
+            else
+                monitor.setTokenPresent(false)
             const naming = session.dialogs.firstConnect
             if (naming.visible)
                 naming.close()
@@ -376,9 +381,14 @@ Item {
                 tryCompare(login, "visible", false, 3000)
             }
             askForTheToken()
-            const question = session.dialogs.tokenAndPairing.insertToken
+            const question = session.dialogs.tokenAndPairing[data.question]
             waitOpened(question)
-            compare(titleOf(question), "Insert token")
+            if (data.slots) {
+                compare(titleOf(question), "Select token slot")
+                compare(question.slots.count, data.slots.length)
+            } else {
+                compare(titleOf(question), "Insert token")
+            }
             verify(!acceptButton(question).enabled)
             if (data.plugIn) {
                 monitor.setTokenPresent(true)
@@ -391,6 +401,40 @@ Item {
             mouseClick(rejectButton(question))
             tryCompare(question, "visible", false, 3000)
             // Waiting for the token's answer would keep the next login from asking.
+            const started = Date.now()
+            session.hub.accquireRoleTechnician()
+            tryCompare(login, "opened", true, 1000)
+            verify(Date.now() - started < 1000, "the declined login ended only after " + (Date.now() - started) + " ms")
+            verify(!session.hub.userIsTechnician)
+            mouseClick(rejectButton(login))
+            tryCompare(login, "visible", false, 3000)
+        }
+
+        // A Technician re-login on a device that wants its pairing button pressed: the hub shows
+        // the pairing dialog; declined, the login ends at once and the hub can ask again.
+        function test_reloginPairingDeclined() {
+            const monitor = createTemporaryObject(credentialMonitor, root)
+            monitor.addUser("Operator", "Oper-pw-2024", root.roleOperator | root.roleUsb)
+            monitor.addUser("Technician", "Tech-pw-2024", root.roleTechnician | root.roleUsb)
+            const session = openHub(monitor, hubTaskFor(monitor, true, "Operator", "Oper-pw-2024"))
+            const naming = session.dialogs.firstConnect
+            if (naming.visible)
+                naming.close()
+            monitor.requirePairing()
+
+            const login = session.dialogs.credentials.userLogin
+            session.hub.accquireRoleTechnician()
+            waitOpened(login)
+            part(login.contentItem, "loginTabBar").setCurrentIndex(1)
+            typeInto(login, "userNameField", "Technician")
+            typeInto(login, "passwordField", "Tech-pw-2024")
+            mouseClick(acceptButton(login))
+            tryCompare(login, "visible", false, 3000)
+            const pairing = session.dialogs.tokenAndPairing.pairing
+            waitOpened(pairing)
+            compare(titleOf(pairing), "Press the pairing button")
+            mouseClick(rejectButton(pairing))
+            tryCompare(pairing, "visible", false, 3000)
             const started = Date.now()
             session.hub.accquireRoleTechnician()
             tryCompare(login, "opened", true, 1000)

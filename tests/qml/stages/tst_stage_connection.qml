@@ -98,7 +98,8 @@ Item {
         }
 
         // Interface page -> device list -> the monitor's row picked: the connect dialog opens.
-        function pickTheMonitor(run) {
+        // listShown(list) looks at the list before the pick.
+        function pickTheMonitor(run, listShown) {
             const usbRow = run.journey.find("interfaceRowUsb")
             verify(usbRow)
             tryVerify(function() { return usbRow.clickEnabled }, 3000, "USB never became available")
@@ -111,6 +112,8 @@ Item {
             // Clicked once the page has slid in.
             const view = findChild(stack, "navigationStackView")
             tryCompare(view, "busy", false, 5000)
+            if (listShown)
+                listShown(list)
             const secure = findChild(list, "secureButton")
             verify(secure && secure.visible, "no Secure toggle")
             mouseClick(secure)
@@ -178,10 +181,26 @@ Item {
             return found
         }
 
+        // Each screen of the journey against its reviewed picture; a picture that differs is
+        // taken once more after a moment, in case a page was still settling.
+        function compareJourneyScreen(run, name, settles, excluded) {
+            if (settles)
+                wait(200)
+            let shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
+            if (!shot.ok && shot.different >= 0 && settles) {
+                wait(1000)
+                shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
+            }
+            verify(shot.ok, shot.message)
+        }
+
+        // The device's state word decides the hub's first tab: without a message the hub opens
+        // on Setup, with a warning on Status.
         function test_journeyToTheHub_data() {
             return [
-                { tag: "English", language: "en_US", connected: "Connected" },
-                { tag: "German", language: "de_DE", connected: "Verbunden" },
+                { tag: "English", language: "en_US", connected: "Connected", shots: "en", deviceStatus: 0, startTab: 0 },
+                { tag: "German", language: "de_DE", connected: "Verbunden", shots: "de", deviceStatus: 0, startTab: 0 },
+                { tag: "a warning", language: "en_US", connected: "Connected", deviceStatus: 2, startTab: 1 },
             ]
         }
 
@@ -189,27 +208,35 @@ Item {
             TestSupport.setDefaultLocale(data.language)
             Translator.loadTranslation(data.language)
             const run = startJourney(true)
+            verify(run.monitor.setDeviceStatus(data.deviceStatus))
             const pageTexts = untranslatedTexts(run.journey)
             compare(pageTexts, [], "untranslated on the interface page")
-            const dialog = pickTheMonitor(run)
-            compare(untranslatedTexts(run.journey.connection.stack.currentItem), [], "untranslated in the device list")
+            if (data.shots) {
+                tryVerify(function() { return run.journey.find("interfaceRowUsb").clickEnabled }, 3000)
+                compareJourneyScreen(run, "connection_journey_interfaces_" + data.shots, true)
+            }
+            const dialog = pickTheMonitor(run, function(list) {
+                compare(untranslatedTexts(list), [], "untranslated in the device list")
+                if (data.shots)
+                    compareJourneyScreen(run, "connection_journey_devices_" + data.shots, true)
+            })
             logIn(run, "Tech-pw-2024")
             attemptEnded(run)
             verify(run.journey.connection.handler.isConnected, run.journey.connection.handler.loginMessage)
             compare(dialogTitle(dialog), data.connected)
+            // Taken at once: the dialog gives way to the hub 500 ms after "connected". The
+            // indicator's change to its success mark is still fading then; its state is checked.
+            const indicator = part(dialog.contentItem, "connectBusyIndicator")
+            verify(indicator.showSuccess && indicator.isSuccessFull, "no success mark")
+            if (data.shots)
+                compareJourneyScreen(run, "connection_journey_connected_" + data.shots, false, [indicator])
             compare(untranslatedTexts(dialog.contentItem), [], "untranslated in the connect dialog")
             tryCompare(dialog, "visible", false, 3000)
             const hub = hubWithSession(run, "Kessel Nord")
-            // The hub opens on the tab the device asks for; the journey ends on the Setup tab,
-            // the title row naming the device as the user did, with its safety tag.
-            compare(hub.currentTab, hub.handler.startAtStateTab !== 0 ? 1 : 0)
-            const setupTab = part(hub, "tabButtonSetup")
-            tryVerify(function() {
-                if (hub.currentTab !== 0 && !hub.handler.isBusy)
-                    mouseClick(setupTab)
-                return hub.currentTab === 0
-            }, 5000, "the Setup tab never showed")
-            verify(setupTab.checked)
+            // The hub opens by itself on the tab the device's state asks for.
+            compare(hub.handler.startAtStateTab, data.startTab)
+            compare(hub.currentTab, data.startTab)
+            verify(part(hub, data.startTab === 0 ? "tabButtonSetup" : "tabButtonStatus").checked)
             const row = run.journey.headerRow()
             compare(row.objectName, "deviceInteractionTitleRow")
             const info = part(row, "hubDeviceInfoRow")
@@ -222,6 +249,10 @@ Item {
             compare(run.monitor.successfulLogins(), 1)
             compare(run.monitor.sessionRoles(), root.technicianRoles)
             compare(run.journey.hubsOpened, 1)
+            if (data.shots) {
+                tryCompare(findChild(run.journey.connection.stack, "navigationStackView"), "busy", false, 5000)
+                compareJourneyScreen(run, "connection_journey_hub_" + data.shots, true)
+            }
         }
 
         // A wrong password leaves the dialog open, "not connected" with the login's message,
@@ -267,20 +298,27 @@ Item {
             rejectButton(dialog).clicked()
             compare(dialogTitle(dialog), "Canceling...")
             verify(!rejectButton(dialog).enabled)
+            // Measured to the attempt's end; the dialog's closing animation comes after it.
             const started = Date.now()
-            tryCompare(dialog, "visible", false, 5000)
+            attemptEnded(run)
             verify(Date.now() - started < 1000, "the attempt ended only after " + (Date.now() - started) + " ms")
+            tryCompare(dialog, "visible", false, 5000)
             verify(!run.journey.connection.handler.isConnected)
             compare(run.journey.hubsOpened, 0)
         }
 
         // Each question declined in its dialog ends the attempt at once (the worker would
-        // otherwise wait 60 s for an answer): the account, the token's PIN, the missing token.
+        // otherwise wait 60 s for an answer): the account, the password alone (a device that is
+        // not security-certified, the user's name known from the attempt before), the token's
+        // PIN, the missing token and the token's slot.
         function test_declinedQuestionsEndTheAttemptAtOnce_data() {
             return [
                 { tag: "account", dialog: "userLogin" },
+                { tag: "password", nameKnown: true, dialog: "passwordLogin" },
                 { tag: "token PIN", token: "present", dialog: "pinUnlock" },
                 { tag: "insert token", token: "absent", dialog: "insertTokenDialog" },
+                { tag: "token slot", token: "present", slots: ["KIVO:tech", "KIVO:spare"], dialog: "tokenSlotDialog" },
+                { tag: "pairing", pairing: true, dialog: "pairingDialog" },
             ]
         }
 
@@ -290,10 +328,36 @@ Item {
                 run.monitor.addTokenUser("toni", 4 | 512)
                 verify(run.monitor.plugToken("2", "Jörg"))
                 run.monitor.setTokenPin("0123", 3)
+                if (data.slots)
+                    run.monitor.setTokenSlots(data.slots)
                 if (data.token === "absent")
                     run.monitor.setTokenPresent(false)
             }
+            if (data.pairing)
+                run.monitor.requirePairing()
             const dialog = pickTheMonitor(run)
+            if (data.pairing)
+                logIn(run, "Tech-pw-2024")
+            if (data.nameKnown) {
+                logIn(run, "wrong-pw")
+                attemptEnded(run)
+                mouseClick(rejectButton(dialog))
+                tryCompare(dialog, "visible", false, 3000)
+                // The interface chosen anew lists the device as it now reports itself.
+                verify(run.monitor.setSecurityCertified(false))
+                // Without a login the device shows nothing, so the plain session logs in.
+                run.monitor.setAnonymousUsbRoles(0)
+                const stack = run.journey.connection.stack
+                keyClick(Qt.Key_Back)
+                tryCompare(stack, "depth", 1, 3000)
+                tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+                mouseClick(run.journey.find("interfaceRowUsb"))
+                tryCompare(stack, "depth", 2, 5000)
+                tryVerify(function() { return findChild(stack.currentItem, "connectButton0") !== null }, 10000, "the monitor was not listed")
+                tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+                mouseClick(findChild(stack.currentItem, "connectButton0"))
+                tryCompare(dialog, "opened", true, 5000)
+            }
             if (data.token) {
                 const login = run.journey.connection.credentialDialogs.userLogin
                 tryCompare(login, "opened", true, 10000)
@@ -307,6 +371,10 @@ Item {
             const question = run.journey.connection.credentialDialogs[data.dialog] || run.journey.find(data.dialog)
             verify(question, "no " + data.dialog)
             tryCompare(question, "opened", true, 10000)
+            if (data.nameKnown)
+                compare(question.userName, "Technician")
+            if (data.slots)
+                compare(question.slots.count, data.slots.length)
             if (data.token === "absent") {
                 // The dialog looks for the token every two seconds: plugged in, OK is offered.
                 verify(!acceptButton(question).enabled)
@@ -314,6 +382,7 @@ Item {
                 tryVerify(function() { return acceptButton(question).enabled }, 3000, "the token was not seen")
                 verify(findChild(question.contentItem, "insertTokenPresence").isPresent)
             }
+            verify(run.journey.connection.handler.isConnecting, "the attempt did not wait for the answer")
             const started = Date.now()
             mouseClick(rejectButton(question))
             attemptEnded(run)
@@ -321,6 +390,10 @@ Item {
             verify(!run.journey.connection.handler.isConnected)
             compare(dialogTitle(dialog), "Not connected")
             compare(run.monitor.successfulLogins(), 0)
+            // Nothing asked before the decline comes back afterwards.
+            tryCompare(question, "visible", false, 3000)
+            wait(200)
+            verify(!question.visible, "the declined question came back")
         }
 
         // A PIN with a leading zero reaches the token as typed.

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 
 namespace ConnectionCallbacks {
 
@@ -288,6 +289,35 @@ TEST(ConnectionPairing, DeclineEndsThePairingUntilTheNextSetup)
                      [&harness] { harness.worker->declinePairing(); }, Qt::DirectConnection);
     harness.worker->start();
     EXPECT_EQ(harness.events(), (Events{"accountIdRequested", "passwordRequested", "loginFinished(0)", "finished(false)"}));
+    EXPECT_FALSE(monitor.rig->loginServer->pairingCode());
+}
+
+// A device that answers each code request with "not yet" until its button is pressed is asked
+// again and again; the user is told once, and a decline ends the login at the next ask.
+TEST(ConnectionPairing, TheButtonIsAskedOnceWhileTheDeviceWaits)
+{
+    // Counts the looks for a stored code (one per ask of the library) and declines at the fifth.
+    struct DecliningStore : MemoryPairingCodeStore {
+        std::function<void()> decline;
+        int looks = 0;
+        std::optional<uint64_t> load(const std::string& deviceId) override
+        {
+            if (++looks == 5)
+                decline();
+            return MemoryPairingCodeStore::load(deviceId);
+        }
+    };
+    SimulatedMonitor monitor;
+    monitor.rig->loginServer->setPairingRequired(true);
+    monitor.rig->loginServer->waitForPairingButton();
+    WorkerHarness harness(monitor, false, true);
+    auto store = std::make_shared<DecliningStore>();
+    store->decline = [&harness] { harness.worker->declinePairing(); };
+    harness.worker->setPairingCodeStore(store);
+    harness.worker->start();
+    EXPECT_EQ(store->looks, 5);
+    EXPECT_EQ(harness.events(), (Events{"accountIdRequested", "passwordRequested", "pairingButtonRequested", "loginFinished(0)",
+                                        "finished(false)"}));
     EXPECT_FALSE(monitor.rig->loginServer->pairingCode());
 }
 
