@@ -8,6 +8,7 @@
 #include "login_dialogs_support.h"
 #include "output_settings_support.h"
 #include "device_file_support.h"
+#include "device_settings_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
 #include "live_plot_support.h"
@@ -240,4 +241,5 @@ void registerQuickTestTypes()
     registerParameterListTestTypes();
     registerCredentialTestTypes();
     registerHubSessionTestTypes();
+    registerDeviceSettingsTestTypes();
 }
