@@ -91,6 +91,20 @@ CustomPage {
     onCurrentErrorCurrentChanged: selectedErrorCurrent = copied(currentErrorCurrent)
     onCurrentErrorCurrentEnabledChanged: selectedErrorCurrentEnabled = copied(currentErrorCurrentEnabled)
 
+    // Inputs given at creation arrive before the handlers above listen.
+    Component.onCompleted: {
+        newDeviceName = currentDeviceName
+        selectedModbusAddress = currentModbusAddress
+        selectedModbusComSettings = currentModbusComSettings
+        selectedModbusTermination = currentModbusTermination
+        selectedCurrentRange = currentCurrentRange
+        selectedTypeCode = copied(currentTypeCode)
+        selectedSignalRangeMin = copied(currentSignalRangeMin)
+        selectedSignalRangeMax = copied(currentSignalRangeMax)
+        selectedErrorCurrent = copied(currentErrorCurrent)
+        selectedErrorCurrentEnabled = copied(currentErrorCurrentEnabled)
+    }
+
     function differs(selected, current, index) {
         const a = selected ? selected[index] : undefined
         const b = current ? current[index] : undefined

@@ -111,14 +111,15 @@ Item {
 
         // Scrolled into the view and still there, so that a click reaches it.
         function reveal(page, item) {
-            part(page, "deviceSettingsScrollView").ensureVisible(item)
+            const view = part(page, "deviceSettingsScrollView")
             tryVerify(function() {
-                const at = item.mapToItem(page, 0, 0)
-                const before = at.y
-                waitForRendering(page)
-                const after = item.mapToItem(page, 0, 0)
-                return after.y === before && after.x === at.x && after.x >= 0 && after.x < page.width
-                    && after.y >= 0 && after.y + item.height <= page.height
+                // Again each time: a part that opened below may have scrolled the view since.
+                view.ensureVisible(item)
+                const before = item.mapToItem(view, 0, 0)
+                wait(50)
+                const after = item.mapToItem(view, 0, 0)
+                return after.y === before.y && after.x === before.x && after.x >= 0 && after.x < view.width
+                    && after.y >= 0 && after.y + item.height <= view.height
             }, 5000, item.objectName + " never came into view")
             return item
         }
@@ -312,18 +313,26 @@ Item {
 
         function test_outputEditsAreHandedOnAndCounted() {
             const page = openPage()
-            const errors = spy(page, "errorCurrentEnabledChanged")
-            mouseClick(reveal(page, part(part(page, "outputConfig0"), "errorCurrentCheckBox")))
-            compare(errors.count, 1)
-            compare(errors.signalArguments[0][0], 0)
-            compare(errors.signalArguments[0][1], true)
-            verify(saveButton(page).enabled)
-            mouseClick(reveal(page, part(part(page, "outputConfig0"), "errorCurrentCheckBox")))
-            verify(!saveButton(page).enabled)
             mouseClick(reveal(page, part(page, "currentRange0to20")))
             compare(page.selectedCurrentRange, 1)
             compare(part(page, "outputConfig0").currentRange, 1)
             verify(saveButton(page).enabled)
+            mouseClick(reveal(page, part(page, "currentRange4to20")))
+            compare(page.selectedCurrentRange, 0)
+            verify(!saveButton(page).enabled)
+
+            // The editor's own box is its suite's; here what the page makes of the change.
+            const errors = spy(page, "errorCurrentEnabledChanged")
+            const editor = part(page, "outputConfig0")
+            editor.errorCurrentEnabled = true
+            compare(errors.count, 1)
+            compare(errors.signalArguments[0][0], 0)
+            compare(errors.signalArguments[0][1], true)
+            compare(page.selectedErrorCurrentEnabled[0], true)
+            compare(page.currentErrorCurrentEnabled[0], false, "the loaded list was changed")
+            verify(saveButton(page).enabled)
+            editor.errorCurrentEnabled = false
+            verify(!saveButton(page).enabled)
         }
 
         function test_bluetoothPairingRow_data() {
@@ -424,22 +433,32 @@ Item {
             tryVerify(function() { return hub.stack.depth === 1 && !part(hub.stack, "navigationStackView").busy }, 5000)
         }
 
+        // Saved, the address is the device's and the next opening shows it; reset then offers
+        // the defaults, the address among them.
         function test_journeyAddressSavedAndReadBack() {
             const rig = hubWithSettingsDevice()
             const hub = rig.hub
             let page = openThroughHub(hub)
             compare(page.currentModbusAddress, 31)
+            compare(page.currentDeviceName, hub.handler.customName)
+            compare(page.newDeviceName, hub.handler.customName)
+            verify(!saveButton(page).enabled)
             setAddress(page, 32)
             verify(saveButton(page).enabled)
             mouseClick(saveButton(page))
             tryVerify(function() { return rig.device.deviceWord(128) === 32 }, 20000, "the address never reached the device")
-            tryVerify(function() { return !hub.handler.isBusy }, 10000)
+            // The outcome follows the end of the busy state.
+            tryVerify(function() { return !hub.handler.taskInProgress }, 10000)
             verify(hub.handler.taskSucceeded)
             closePage(hub)
             page = openThroughHub(hub)
             compare(page.currentModbusAddress, 32)
             compare(part(part(page, "modbusAddressRow"), "keyValueValue").text, "32")
             verify(!saveButton(page).enabled)
+
+            mouseClick(part(page, "resetButton"))
+            compare(page.selectedModbusAddress, 31)
+            verify(saveButton(page).enabled)
         }
 
         function test_journeyNameWrittenBeforeTheSettings() {
@@ -454,6 +473,8 @@ Item {
             const written = rig.device.writtenObjects().slice(before)
             verify(written.indexOf(148) >= 0, "the name was not written: " + written)
             verify(written.indexOf(148) < written.indexOf(128), "the name came after the settings: " + written)
+            tryVerify(function() { return !hub.handler.taskInProgress }, 10000)
+            verify(hub.handler.taskSucceeded)
             compare(rig.device.deviceName(), "Kessel Süd")
             tryCompare(hub.handler, "customName", "Kessel Süd", 10000)
             compare(page.currentDeviceName, "Kessel Süd")
