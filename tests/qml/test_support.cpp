@@ -10,6 +10,7 @@
 #include "log_screens_support.h"
 #include "output_settings_support.h"
 #include "device_file_support.h"
+#include "device_settings_support.h"
 #include "intensity_support.h"
 #include "job_handler.h"
 #include "live_plot_support.h"
@@ -248,4 +249,5 @@ void registerQuickTestTypes()
     registerHistoryTestTypes();
     registerLogScreensTestTypes();
     registerDeviceStatusTestTypes();
+    registerDeviceSettingsTestTypes();
 }

@@ -45,6 +45,7 @@
 #include <cstdint>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -142,7 +143,10 @@ public:
     void saveAccessSettings(UserManagement::NonSecureSettings oldSettings,
                             UserManagement::NonSecureSettings newSettings);
     void saveAccessSettings(UserManagement::NonSecureSettings newSettings);
-    void saveDeviceSettings(const SafetyParameters::All& oldSettings, const SafetyParameters::All& newSettings);
+    // nameWritten, when valid, is the device-name write that comes first: the settings are
+    // written only once it has succeeded, and its failure is the job's reported outcome.
+    void saveDeviceSettings(const SafetyParameters::All& oldSettings, const SafetyParameters::All& newSettings,
+                            std::shared_future<Result> nameWritten = {});
     void changeUserPassword(QString password);
     void updateMessageLogModel(MessageLogListModel* model);
 
@@ -259,6 +263,7 @@ private:
     bool saveAccessSettingsJob(UserManagement::NonSecureSettings& oldSettings,
                                UserManagement::NonSecureSettings& newSettings);
     Result saveDeviceSettingsJob(const std::vector<std::shared_ptr<Vexa::NetworkObject>>& objects);
+    Result awaitNameWrite(const std::shared_future<Result>& nameWritten);
 
     const Timing m_timing;
     std::atomic<bool> m_readerReady{false};
@@ -273,6 +278,8 @@ private:
     std::string m_serialNumber;
     uint64_t m_deviceType = 0;
     QString m_deviceId;
+    // What a failing task's outcome tells the user; set by the task's body, worker thread.
+    QString m_taskFailureNote;
     QString m_recordingId;
     QString m_userComment;
     bool m_autoLearnArmed = false;

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -38,6 +39,9 @@ constexpr uint16_t kJobPasswordLength = 6505;
 constexpr uint16_t kJobUserRoles = 6040;
 constexpr uint16_t kJobResetTemperatureLog = 3480;
 constexpr uint16_t kJobSaveParameters = 1038;
+// How long a save waits for the device-name write queued before it; the request's own retries
+// end well within it.
+constexpr std::chrono::seconds kJobNameWriteLimit{60};
 constexpr int kJobAccessSettingsAttempts = 3;
 constexpr std::chrono::milliseconds kJobPasswordDelay{600};
 constexpr std::chrono::milliseconds kJobCommandSpacing{500};
@@ -117,9 +121,10 @@ void DataPollWorker::runTask(const std::function<bool()>& body)
 {
     emit taskInProgress(true);
     setBusy(true);
+    m_taskFailureNote.clear();
     const bool succeeded = body();
     setBusy(false);
-    emit taskSucceeded(succeeded, QString());
+    emit taskSucceeded(succeeded, succeeded ? QString() : std::exchange(m_taskFailureNote, QString()));
     emit taskInProgress(false);
 }
 
@@ -297,23 +302,43 @@ bool DataPollWorker::loadDeviceSettingsJob()
 }
 
 void DataPollWorker::saveDeviceSettings(const SafetyParameters::All& oldSettings,
-                                        const SafetyParameters::All& newSettings)
+                                        const SafetyParameters::All& newSettings,
+                                        std::shared_future<Result> nameWritten)
 {
     // The object table is the safety master's, which stays with the worker for its life; the
     // worker's own copy is released by shutdown in the worker thread.
     const auto map = m_safetyMaster ? m_safetyMaster->dataMap() : nullptr;
     auto objects = SetupUtils::createDeviceSettingsObjects(map, oldSettings, newSettings);
-    if (objects.empty()) {
+    if (objects.empty() && !nameWritten.valid()) {
         emit deviceSettingsSaved(Result::success());
         return;
     }
-    postJob([this, objects = std::move(objects)] {
-        runTask([this, &objects] {
-            const Result result = saveDeviceSettingsJob(objects);
+    postJob([this, objects = std::move(objects), nameWritten = std::move(nameWritten)] {
+        runTask([this, &objects, &nameWritten] {
+            Result result = awaitNameWrite(nameWritten);
+            if (result.ok() && !objects.empty())
+                result = saveDeviceSettingsJob(objects);
             emit deviceSettingsSaved(result);
             return result.ok();
         });
     });
+}
+
+// The name goes first; a name the device refused stops the save, and the user is told.
+Result DataPollWorker::awaitNameWrite(const std::shared_future<Result>& nameWritten)
+{
+    if (!nameWritten.valid())
+        return Result::success();
+    Result result = Result::failure();
+    try {
+        if (nameWritten.wait_for(kJobNameWriteLimit) == std::future_status::ready)
+            result = nameWritten.get();
+    } catch (const std::future_error&) {
+        // The request was dropped unanswered (the service stopped).
+    }
+    if (!result.ok())
+        m_taskFailureNote = qtTrId("text_device_name_not_written");
+    return result;
 }
 
 Result DataPollWorker::saveDeviceSettingsJob(const std::vector<std::shared_ptr<Vexa::NetworkObject>>& objects)

@@ -58,6 +58,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 
 class AuditLogWorker;
@@ -597,6 +598,8 @@ private:
 
     ConnectedDeviceInfo m_record;
     QString m_customName;
+    // Outcome of the name write that a following save must wait for; empty when none.
+    std::shared_future<Result> m_pendingNameWrite;
     bool m_isConnecting = false;
     bool m_isConnected = false;
     quint64 m_communicationErrorCount = 0;

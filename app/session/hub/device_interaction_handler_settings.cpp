@@ -27,6 +27,9 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <future>
+#include <utility>
+
 namespace {
 
 // The device object that holds the name the user gave the device.
@@ -149,7 +152,8 @@ void DeviceInteractionHandler::saveDeviceSettings()
         if (result.ok())
             m_settingsEditor.commitSaved();
     });
-    m_dataPollWorker->saveDeviceSettings(m_settingsEditor.deviceSettings(), m_settingsEditor.editedSettings());
+    m_dataPollWorker->saveDeviceSettings(m_settingsEditor.deviceSettings(), m_settingsEditor.editedSettings(),
+                                         std::exchange(m_pendingNameWrite, {}));
 }
 
 // ---- Safety parameter lists ----
@@ -293,20 +297,39 @@ DeviceHistoryListModel* DeviceInteractionHandler::historyListModel()
 
 void DeviceInteractionHandler::setCustomName(QString name)
 {
-    if (name == m_customName || !m_service || !m_dataMap)
+    // Only the latest name is the one a following save waits for.
+    m_pendingNameWrite = {};
+    if (name == m_customName)
         return;
-    const std::shared_ptr<Vexa::NetworkObject> object = Vexa::NetworkObject::Create(kCustomNameObject, m_dataMap);
-    if (!object || !object->isValid())
+    std::promise<Result> outcome;
+    m_pendingNameWrite = outcome.get_future().share();
+    const std::shared_ptr<Vexa::NetworkObject> object =
+        m_service && m_dataMap ? Vexa::NetworkObject::Create(kCustomNameObject, m_dataMap) : nullptr;
+    if (!object || !object->isValid()) {
+        qDebug() << "DeviceInteractionHandler::setCustomName(): no device to name";
+        outcome.set_value(Result::failure());
         return;
+    }
     const std::string text = name.toStdString();
     if (!object->from(text)) {
         qDebug() << "DeviceInteractionHandler::setCustomName(): the name does not fit the device";
+        outcome.set_value(Result::failure());
         return;
     }
+    // A request that runs again reports each run; the save waits for the first.
+    struct Outcome {
+        std::promise<Result> promise;
+        bool settled = false;
+    };
+    auto shared = std::make_shared<Outcome>();
+    shared->promise = std::move(outcome);
     Vexa::TavoServiceRequest request = Vexa::TavoServiceRequest::Write({object});
     // Service thread: the name becomes the hub's in the GUI thread.
-    request.whenReady([gate = m_gate, name](Result result, const Vexa::NetworkObjectList&) {
-        if (!result.ok())
+    request.whenReady([gate = m_gate, name, shared](Result result, const Vexa::NetworkObjectList&) {
+        const bool written = result.ok();
+        if (!std::exchange(shared->settled, true))
+            shared->promise.set_value(std::move(result));
+        if (!written)
             return;
         gate->call([&](DeviceInteractionHandler& hub) {
             QMetaObject::invokeMethod(
