@@ -19,14 +19,6 @@
         <source>User management</source>
         <translation>Benutzerverwaltung</translation>
     </message>
-    <message id="button_message_log">
-        <source>Message log</source>
-        <translation>Meldungsprotokoll</translation>
-    </message>
-    <message id="button_audit_log">
-        <source>Audit log</source>
-        <translation>Audit-Protokoll</translation>
-    </message>
     <message id="button_firmware_update">
         <source>Firmware update</source>
         <translation>Firmware-Update</translation>
@@ -34,10 +26,6 @@
     <message id="button_orvan_service">
         <source>Orvan service</source>
         <translation>Orvan-Service</translation>
-    </message>
-    <message id="label_restricted_access_technician_safety_expert">
-        <source>'Technician' and 'Safety Expert' only</source>
-        <translation>Nur 'Techniker' und 'Sicherheitsexperte'</translation>
     </message>
     <message id="label_restricted_access_admin">
         <source>'Admin' only</source>
@@ -63,10 +51,6 @@
         <source>Remove current Bluetooth pairing</source>
         <translation>Aktuelle Bluetooth-Kopplung entfernen</translation>
     </message>
-    <message id="label_bus_settings">
-        <source>Bus settings</source>
-        <translation>Buseinstellungen</translation>
-    </message>
     <message id="label_modbus_address">
         <source>Modbus address:</source>
         <translation>Modbus-Adresse:</translation>
@@ -78,10 +62,6 @@
     <message id="label_modbus_termination">
         <source>Bus termination:</source>
         <translation>Busabschluss:</translation>
-    </message>
-    <message id="label_current_output_settings">
-        <source>Current output settings</source>
-        <translation>Einstellungen der Stromausgänge</translation>
     </message>
     <message id="label_current_output_range">
         <source>Current output range</source>
@@ -105,6 +85,11 @@
             <numerusform>Ausgang #%n</numerusform>
             <numerusform>Ausgang #%n</numerusform>
         </translation>
+    </message>
+
+    <message id="label_restricted_access_technician_safety_expert">
+        <source>'Technician' and 'Safety Expert' only</source>
+        <translation>Nur 'Techniker' und 'Sicherheitsexperte'</translation>
     </message>
 </context>
 </TS>

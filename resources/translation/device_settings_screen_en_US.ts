@@ -19,14 +19,6 @@
         <source>User management</source>
         <translation>User management</translation>
     </message>
-    <message id="button_message_log">
-        <source>Message log</source>
-        <translation>Message log</translation>
-    </message>
-    <message id="button_audit_log">
-        <source>Audit log</source>
-        <translation>Audit log</translation>
-    </message>
     <message id="button_firmware_update">
         <source>Firmware update</source>
         <translation>Firmware update</translation>
@@ -34,10 +26,6 @@
     <message id="button_orvan_service">
         <source>Orvan service</source>
         <translation>Orvan service</translation>
-    </message>
-    <message id="label_restricted_access_technician_safety_expert">
-        <source>'Technician' and 'Safety Expert' only</source>
-        <translation>'Technician' and 'Safety Expert' only</translation>
     </message>
     <message id="label_restricted_access_admin">
         <source>'Admin' only</source>
@@ -63,10 +51,6 @@
         <source>Remove current Bluetooth pairing</source>
         <translation>Remove current Bluetooth pairing</translation>
     </message>
-    <message id="label_bus_settings">
-        <source>Bus settings</source>
-        <translation>Bus settings</translation>
-    </message>
     <message id="label_modbus_address">
         <source>Modbus address:</source>
         <translation>Modbus address:</translation>
@@ -78,10 +62,6 @@
     <message id="label_modbus_termination">
         <source>Bus termination:</source>
         <translation>Bus termination:</translation>
-    </message>
-    <message id="label_current_output_settings">
-        <source>Current output settings</source>
-        <translation>Current output settings</translation>
     </message>
     <message id="label_current_output_range">
         <source>Current output range</source>
@@ -105,6 +85,11 @@
             <numerusform>Output #%n</numerusform>
             <numerusform>Output #%n</numerusform>
         </translation>
+    </message>
+
+    <message id="label_restricted_access_technician_safety_expert">
+        <source>'Technician' and 'Safety Expert' only</source>
+        <translation>'Technician' and 'Safety Expert' only</translation>
     </message>
 </context>
 </TS>

@@ -23,10 +23,6 @@
         <source>Import settings</source>
         <translation>Import settings</translation>
     </message>
-    <message id="label_restricted_access_technician_safety_expert">
-        <source>Technician or Safety Expert only</source>
-        <translation>Technician or Safety Expert only</translation>
-    </message>
     <message id="dialog_title_select_settings_to_save">
         <source>Settings to export</source>
         <translation>Settings to export</translation>

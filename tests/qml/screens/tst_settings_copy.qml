@@ -261,7 +261,7 @@ Item {
             const imports = spy(page, "importFromHistory")
             const logins = spy(page, "openLogin")
             const row = part(page, "settingsImportRow")
-            compare(part(row, "lockableMessage").text, "Technician or Safety Expert only")
+            compare(part(row, "lockableMessage").text, "'Technician' and 'Safety Expert' only")
             verify(!part(row, "lockableArrowButton").enabled)
             mouseClick(row)
             compare(imports.count, 0)
