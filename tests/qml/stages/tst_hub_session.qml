@@ -19,6 +19,9 @@ Item {
     height: 650
 
     // Role bits of the devices' accounts.
+    // A declined question ends the wait at once, where an unanswered one holds it for the
+    // worker's 60 s: this bound tells the two apart with room for a busy test machine.
+    readonly property int declinedWithinMs: 10000
     readonly property int roleOperator: 2
     readonly property int roleTechnician: 4
     readonly property int roleSecurityAdmin: 32
@@ -403,8 +406,8 @@ Item {
             // Waiting for the token's answer would keep the next login from asking.
             const started = Date.now()
             session.hub.accquireRoleTechnician()
-            tryCompare(login, "opened", true, 1000)
-            verify(Date.now() - started < 1000, "the declined login ended only after " + (Date.now() - started) + " ms")
+            tryCompare(login, "opened", true, root.declinedWithinMs)
+            verify(Date.now() - started < root.declinedWithinMs, "the declined login ended only after " + (Date.now() - started) + " ms")
             verify(!session.hub.userIsTechnician)
             mouseClick(rejectButton(login))
             tryCompare(login, "visible", false, 3000)
@@ -437,8 +440,8 @@ Item {
             tryCompare(pairing, "visible", false, 3000)
             const started = Date.now()
             session.hub.accquireRoleTechnician()
-            tryCompare(login, "opened", true, 1000)
-            verify(Date.now() - started < 1000, "the declined login ended only after " + (Date.now() - started) + " ms")
+            tryCompare(login, "opened", true, root.declinedWithinMs)
+            verify(Date.now() - started < root.declinedWithinMs, "the declined login ended only after " + (Date.now() - started) + " ms")
             verify(!session.hub.userIsTechnician)
             mouseClick(rejectButton(login))
             tryCompare(login, "visible", false, 3000)

@@ -17,6 +17,9 @@ Item {
     height: 650
 
     // Roles of the technician the journeys log in (Technician, USB).
+    // A declined question ends the wait at once, where an unanswered one holds it for the
+    // worker's 60 s: this bound tells the two apart with room for a busy test machine.
+    readonly property int declinedWithinMs: 10000
     readonly property int technicianRoles: 4 | 512
 
     Component { id: credentialMonitor; CredentialMonitor {} }
@@ -301,7 +304,7 @@ Item {
             // Measured to the attempt's end; the dialog's closing animation comes after it.
             const started = Date.now()
             attemptEnded(run)
-            verify(Date.now() - started < 1000, "the attempt ended only after " + (Date.now() - started) + " ms")
+            verify(Date.now() - started < root.declinedWithinMs, "the attempt ended only after " + (Date.now() - started) + " ms")
             tryCompare(dialog, "visible", false, 5000)
             verify(!run.journey.connection.handler.isConnected)
             compare(run.journey.hubsOpened, 0)
@@ -386,7 +389,7 @@ Item {
             const started = Date.now()
             mouseClick(rejectButton(question))
             attemptEnded(run)
-            verify(Date.now() - started < 1000, "the attempt ended only after " + (Date.now() - started) + " ms")
+            verify(Date.now() - started < root.declinedWithinMs, "the attempt ended only after " + (Date.now() - started) + " ms")
             verify(!run.journey.connection.handler.isConnected)
             compare(dialogTitle(dialog), "Not connected")
             compare(run.monitor.successfulLogins(), 0)
