@@ -12,6 +12,7 @@
 #include "job_handler.h"
 #include "live_plot_support.h"
 #include "parameter_list_support.h"
+#include "plot_firmware_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
@@ -240,4 +241,5 @@ void registerQuickTestTypes()
     registerParameterListTestTypes();
     registerCredentialTestTypes();
     registerHubSessionTestTypes();
+    registerPlotFirmwareTestTypes();
 }
