@@ -68,18 +68,16 @@ CustomPage {
         }
     }
 
-    footer: Item {
-        implicitHeight: startButton.implicitHeight + 2 * AppStyle.standardMargin
-
-        CustomButton {
-            id: startButton
-            objectName: "startFirmwareUpdateButton"
-            anchors.fill: parent
-            anchors.margins: AppStyle.standardMargin
-            text: qsTrId("button_start_firmware_update")
-            enabled: screen.firmwareHasUpdateDS || screen.firmwareHasUpdateFM
-            onClicked: screen.startUpdate()
-        }
+    CustomButton {
+        id: startButton
+        objectName: "startFirmwareUpdateButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: AppStyle.standardMargin
+        text: qsTrId("button_start_firmware_update")
+        enabled: screen.firmwareHasUpdateDS || screen.firmwareHasUpdateFM
+        onClicked: screen.startUpdate()
     }
 
     FileDialog {
