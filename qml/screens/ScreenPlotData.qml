@@ -24,7 +24,7 @@ CustomPage {
         WaitForRecordingSavedAndLeave
     }
 
-    property var plotVariables: null
+    property QtObject plotVariables: null
     property int recordingState: ScreenPlotData.RecordingState.RecordingSaved
     // The pace of the live update; tests may shorten it.
     property int tickInterval: 500
@@ -65,9 +65,15 @@ CustomPage {
         }
     }
 
+    // The recording starts once the push is done: the stage wires the page's signals to its
+    // handler right after pushing it.
     function onEntered() {
         wakeLock.acquire()
-        if (!startStopButton.checked)
+        Qt.callLater(startOnEntry)
+    }
+
+    function startOnEntry() {
+        if (!startStopButton.checked && !internal.hasUnsavedRecording)
             startStopButton.checked = true
     }
 

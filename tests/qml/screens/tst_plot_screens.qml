@@ -6,6 +6,7 @@ import Kivo.Style
 import Kivo.Test
 import "qrc:/screens"
 import "qrc:/navigation"
+import "qrc:/stages"
 import "../support"
 
 // The plot screens: the choice of the variables with the hub's real list, and the live plot
@@ -43,6 +44,9 @@ Item {
         id: spyComponent
         SignalSpy {}
     }
+
+    Component { id: liveMonitor; LivePlotMonitor {} }
+    Component { id: plainHub; StageDeviceInteraction { anchors.fill: parent } }
 
     // Technician (4) and Safety Expert (64) may choose every variable; an operator (2) not the
     // block intensity nor the temperature.
@@ -234,6 +238,62 @@ Item {
 
         // Each row: what happens, then the state, the counts of startRecording, stopRecording,
         // saveData and goBack, and whether the page is still on the stack.
+        // Through the real hub and a monitor that publishes live values: the Visualize tab,
+        // intensity and flame state, Plot, Stop, save as "run1"; the device's history then
+        // lists the recording under that name, with its samples.
+        function test_journeyPlotStopAndSaveRun1() {
+            const monitor = createTemporaryObject(liveMonitor, root)
+            const hub = createTemporaryObject(plainHub, root)
+            verify(monitor.connectHub(hub.handler), "the hub did not take a session to the monitor")
+            const h = hub.handler
+            // A device met for the first time is named first, in a modal dialog.
+            if (h.firstConnection) {
+                const naming = part(hub, "hubSessionDialogs").firstConnect
+                tryCompare(naming, "opened", true, 5000)
+                mouseClick(part(naming.footer, "dialogAcceptButton"))
+                tryCompare(naming, "visible", false, 3000)
+            }
+            const selection = part(hub, "screenPlotDataSelection")
+            const swipe = part(hub, "hubTabSwipe")
+            swipe.setCurrentIndex(2)
+            tryVerify(function() { return !h.isBusy && selection.enabled }, 10000, "the Visualize tab is not usable")
+            // The tab slides in before it takes clicks.
+            tryVerify(function() { return Math.abs(selection.mapToItem(hub, 0, 0).x) < 1 }, 5000, "the tab never arrived")
+            const rows = rowsOf(selection)
+            // The intensity is chosen already; the flame state is added.
+            verify(rows[0].checked)
+            const state = 4
+            compare(valueOf(h.plotVariables, state, "axis"), 1)
+            mouseClick(rows[state])
+            verify(valueOf(h.plotVariables, state, "isSelected"))
+            mouseClick(part(selection, "dataSelectionConfirmButton"))
+
+            tryVerify(function() { return hub.stack.currentItem.objectName === "screenPlotData" }, 10000, "the plot never opened")
+            const page = hub.stack.currentItem
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
+            verify(page.isRecording)
+            const chart = page.chart
+            const intensity = chart.series(valueOf(h.plotVariables, 0, "displayName"))
+            const flame = chart.series(valueOf(h.plotVariables, state, "displayName"))
+            verify(intensity && flame)
+            tryVerify(function() { return intensity.count >= 3 && flame.count >= 3 }, 15000, "no live values were drawn")
+
+            mouseClick(toggle(page))
+            verify(!page.isRecording)
+            answerSave(page, "run1")
+            tryCompare(page, "recordingState", ScreenPlotData.RecordingState.RecordingSaved, 10000)
+            const recordings = fixtures.recordingsOf(h)
+            compare(recordings.length, 1)
+            compare(recordings[0].comment, "run1")
+            verify(recordings[0].samples >= intensity.count, "samples: " + recordings[0].samples)
+
+            // A saved recording leaves without a question.
+            hub.stack.goBackward()
+            compare(hub.stack.depth, 1)
+            verify(!hub.stack.canGoForward, "the plot page can be reached again")
+            verify(monitor.disconnectHub(h))
+        }
+
         function test_recordingStatesRowByRow() {
             const plot = pushedPlot()
             const page = plot.page
