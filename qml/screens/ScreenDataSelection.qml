@@ -120,25 +120,23 @@ CustomPage {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: description.bottom
-        anchors.bottom: parent.bottom
+        anchors.bottom: confirmButton.top
         anchors.margins: AppStyle.standardMargin
         clip: true
         model: selection.model
         ScrollBar.vertical: CustomScrollBar {}
     }
 
-    footer: Item {
-        implicitHeight: confirmButton.implicitHeight + 2 * AppStyle.standardMargin
-
-        CustomButton {
-            id: confirmButton
-            objectName: "dataSelectionConfirmButton"
-            anchors.fill: parent
-            anchors.margins: AppStyle.standardMargin
-            text: screen.selectButtonText
-            enabled: screen.selectedCount > 0
-            onClicked: screen.confirm()
-        }
+    CustomButton {
+        id: confirmButton
+        objectName: "dataSelectionConfirmButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: AppStyle.standardMargin
+        text: screen.selectButtonText
+        enabled: screen.selectedCount > 0
+        onClicked: screen.confirm()
     }
 
     // The default row: the entry's name and check mark; an entry the user's role may not

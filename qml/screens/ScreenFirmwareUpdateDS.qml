@@ -51,7 +51,10 @@ CustomPage {
     }
 
     CustomScrollView {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: finishButton.top
         anchors.margins: AppStyle.standardMargin
         contentWidth: availableWidth
 
@@ -115,17 +118,15 @@ CustomPage {
         }
     }
 
-    footer: Item {
-        implicitHeight: finishButton.implicitHeight + 2 * AppStyle.standardMargin
-
-        CustomButton {
-            id: finishButton
-            objectName: "firmwareFinishButton"
-            anchors.fill: parent
-            anchors.margins: AppStyle.standardMargin
-            text: qsTrId("button_finish")
-            enabled: screen.updateStep >= ScreenFirmwareUpdateDS.Step.Check
-            onClicked: screen.finished()
-        }
+    CustomButton {
+        id: finishButton
+        objectName: "firmwareFinishButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: AppStyle.standardMargin
+        text: qsTrId("button_finish")
+        enabled: screen.updateStep >= ScreenFirmwareUpdateDS.Step.Check
+        onClicked: screen.finished()
     }
 }

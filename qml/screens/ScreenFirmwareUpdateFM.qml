@@ -56,7 +56,10 @@ CustomPage {
     }
 
     CustomScrollView {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: doneButton.top
         anchors.margins: AppStyle.standardMargin
         contentWidth: availableWidth
 
@@ -145,18 +148,16 @@ CustomPage {
         }
     }
 
-    footer: Item {
-        implicitHeight: doneButton.implicitHeight + 2 * AppStyle.standardMargin
-
-        CustomButton {
-            id: doneButton
-            objectName: "firmwareFinishButton"
-            anchors.fill: parent
-            anchors.margins: AppStyle.standardMargin
-            text: qsTrId("text_fixed_done")
-            enabled: screen.updateStep >= ScreenFirmwareUpdateFM.Step.Check
-            onClicked: screen.finished()
-        }
+    CustomButton {
+        id: doneButton
+        objectName: "firmwareFinishButton"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: AppStyle.standardMargin
+        text: qsTrId("text_fixed_done")
+        enabled: screen.updateStep >= ScreenFirmwareUpdateFM.Step.Check
+        onClicked: screen.finished()
     }
 
     CustomPopup {
