@@ -99,6 +99,7 @@ void registerStudioTypes()
     qRegisterMetaType<Result>("Result");
 
     qmlRegisterType<TaskEnum>("Handler.Task", 1, 0, "Task");
+    qmlRegisterType<WakeLock>("Kivo.Helper", 1, 0, "WakeLock");
     qRegisterMetaType<TaskEnum::Task>("TaskEnum::Task");
     // The task values and the settings record they and the workers' signals carry.
     qRegisterMetaType<BaseTask>("BaseTask");
@@ -217,7 +218,6 @@ int runKivoStudio(int& argc, char** argv, const StudioOptions& options)
     StandardPath::setPkiName(arguments.pkiName.toStdString());
     SafetyMaster::initModules();
 
-    qmlRegisterType<WakeLock>("Kivo.Helper", 1, 0, "WakeLock");
     Vexa::Token::sBackends.push_back(std::make_shared<Vexa::TokenYubiKey>());
     registerStudioTypes();
     QQuickStyle::setStyle(QStringLiteral("Basic"));

@@ -58,9 +58,10 @@ Button {
             objectName: "buttonShadow"
             x: face.x
             y: face.y + ((control.pressed || control.checked) ? 0 : AppStyle.standardMargin)
-            width: face.width
-            height: face.height
-            radius: face.radius
+            // The face may go first while the button is torn down.
+            width: face ? face.width : 0
+            height: face ? face.height : 0
+            radius: face ? face.radius : 0
             color: "black"
             opacity: 0.2
             visible: control.enabled && control.withShadow
@@ -71,8 +72,8 @@ Button {
             objectName: "buttonFace"
             x: control.withShadow ? AppStyle.standardMargin : 0
             y: control.withShadow ? AppStyle.standardMargin : 0
-            width: parent.width - (control.withShadow ? 2 * AppStyle.standardMargin : 0)
-            height: parent.height - (control.withShadow ? 3 * AppStyle.standardMargin : 0)
+            width: parent ? parent.width - (control.withShadow ? 2 * AppStyle.standardMargin : 0) : 0
+            height: parent ? parent.height - (control.withShadow ? 3 * AppStyle.standardMargin : 0) : 0
             radius: AppStyle.standardRadius
             border.width: 1
             color: control.faceColorFor(control.enabled, control.pressed, control.checked)

@@ -203,7 +203,7 @@ BaseStage {
         case Task.PLOT_DATA:
             page = pushPage(screenPlotData, {
                 backButtonCloses: true,
-                plotVariables: bound(function() { return h.plotVariables })
+                plotVariables: h.plotVariables
             })
             if (page) {
                 const plotPage = page

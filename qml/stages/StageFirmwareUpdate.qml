@@ -1,13 +1,18 @@
 import QtQuick
+import Kivo.Style
 import Handler.FirmwareUpdate 1.0
+import Handler.Task 1.0
 import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 import "qrc:/navigation"
+import "qrc:/screens"
 
 // The firmware update of one device, pushed onto the connection stage's stack by the main
 // stage, which then calls handler.init(task) and, once the handler is initialised,
-// handler.startUpdate(). This form holds the members the main stage uses; the update screens
-// fill it in.
+// handler.startUpdate(). The handler's tasks push the step screen of each kind of firmware
+// and end the stage; a preparation that fails leaves its message on the empty stage, which
+// the user leaves with the back button. Leaving destroys the stage and its handler, whose
+// worker then ends any wait.
 BaseStage {
     id: stageFirmwareUpdate
 
@@ -21,9 +26,62 @@ BaseStage {
     isActive: stackNavigation.depth > 0
     titleComponent: ownTitle
 
+    function pushPage(component, properties) {
+        const page = component.createObject(stageFirmwareUpdate, properties)
+        if (!page) {
+            console.warn("StageFirmwareUpdate: a page could not be created:", component.errorString())
+            return null
+        }
+        page.width = Qt.binding(function() { return stackNavigation.width })
+        page.height = Qt.binding(function() { return stackNavigation.height })
+        stackNavigation.push(page)
+        page.finished.connect(function() { stageFirmwareUpdate.handler.nextStep() })
+        return page
+    }
+
+    function handleTask(task) {
+        const h = handler
+        switch (task.type) {
+        case Task.FIRMWARE_UPDATE_DS:
+            pushPage(screenDS, {
+                hasBLE: Qt.binding(function() { return h.hasBLE }),
+                wantedDSVersion: Qt.binding(function() { return h.versionDSwanted }),
+                newDSVersion: Qt.binding(function() { return h.versionDScurrent }),
+                updateStep: Qt.binding(function() { return h.updateStepDS }),
+                successStep: Qt.binding(function() { return h.successStepDS }),
+                activeStep: Qt.binding(function() { return h.activeStepDS }),
+                uploadProgress: Qt.binding(function() { return h.uploadProgress })
+            })
+            break
+        case Task.FIRMWARE_UPDATE_FM:
+            pushPage(screenFM, {
+                wantedFMVersion: Qt.binding(function() { return h.versionFMwanted }),
+                newFMVersion: Qt.binding(function() { return h.versionFMcurrent }),
+                updateStep: Qt.binding(function() { return h.updateStepFM }),
+                successStep: Qt.binding(function() { return h.successStepFM }),
+                activeStep: Qt.binding(function() { return h.activeStepFM }),
+                uploadProgress: Qt.binding(function() { return h.uploadProgress }),
+                wrongFMConnected: Qt.binding(function() { return h.wrongFMConnected })
+            })
+            break
+        case Task.FIRMWARE_UPDATE_FINISH:
+            if (canGoBackward)
+                goBackward()
+            break
+        default:
+            break
+        }
+    }
+
     FirmwareUpdateHandler {
         id: firmwareUpdateHandler
         objectName: "firmwareUpdateHandler"
+    }
+
+    Connections {
+        target: stageFirmwareUpdate.handler
+        ignoreUnknownSignals: true
+        function onNextTask(task) { stageFirmwareUpdate.handleTask(task) }
     }
 
     Component {
@@ -53,9 +111,32 @@ BaseStage {
         id: stackNavigation
         objectName: "firmwareUpdateStack"
         anchors.fill: parent
+        enabled: !stageFirmwareUpdate.handler || !stageFirmwareUpdate.handler.isBusy
         initialItem: CustomPage {
             objectName: "firmwareUpdateStartPage"
             title: stageFirmwareUpdate.title
+
+            // Why the update could not start; the back button leads out.
+            TextPrimary {
+                readonly property QtObject h: stageFirmwareUpdate.handler
+                objectName: "firmwarePreparationMessage"
+                anchors.centerIn: parent
+                width: parent.width - 4 * AppStyle.standardMargin
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                visible: h !== null && h.isBusy === false && h.taskSucceeded === false && (h.taskMessage || "") !== ""
+                text: h ? (h.taskMessage || "") : ""
+            }
         }
     }
+
+    CustomBusyIndicator {
+        objectName: "firmwareBusyIndicator"
+        readonly property QtObject h: stageFirmwareUpdate.handler
+        anchors.centerIn: parent
+        running: h ? h.isBusy === true : false
+    }
+
+    Component { id: screenDS; ScreenFirmwareUpdateDS {} }
+    Component { id: screenFM; ScreenFirmwareUpdateFM {} }
 }

@@ -16,6 +16,7 @@
 #include "live_plot_support.h"
 #include "parameter_list_support.h"
 #include "settings_copy_support.h"
+#include "plot_firmware_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
@@ -250,4 +251,5 @@ void registerQuickTestTypes()
     registerLogScreensTestTypes();
     registerDeviceStatusTestTypes();
     registerDeviceSettingsTestTypes();
+    registerPlotFirmwareTestTypes();
 }

@@ -25,7 +25,7 @@ void FirmwareUpdateHandler::init(const FirmwareUpdateTask& task)
         qDebug() << "FirmwareUpdateHandler::init: already initialised";
         return;
     }
-    m_safetyMaster = task.safetyMaster.lock();
+    m_safetyMaster = task.takeSafetyMaster();
     if (!m_safetyMaster)
         qDebug() << "FirmwareUpdateHandler::init: the device session is gone; the update cannot start";
     m_pathDS = task.fileDS;

@@ -1,6 +1,6 @@
 // The firmware-update stage's handler: its step values fed by the worker's reports, the
 // upload progress and version texts, the order of the two update screens and the finish, and
-// a session that is gone by the time the stage starts.
+// the session carried by the task to the stage's init.
 
 #include "firmware_rig.h"
 
@@ -160,23 +160,53 @@ TEST_F(FirmwareHandlerTest, NoFileStartsNothingAndNextStepFinishes)
     EXPECT_EQ(tasks, std::vector<TaskEnum::Task>{TaskEnum::FIRMWARE_UPDATE_FINISH});
 }
 
-TEST_F(FirmwareHandlerTest, AClosedSessionFailsThePreparationAndShowsNoUpdateScreen)
+// The hub drops its hold on the session before the stage exists: the task carries it to the
+// stage's init, which takes it, and no copy of the task holds it afterwards.
+TEST_F(FirmwareHandlerTest, TheTaskKeepsTheSessionUntilInitTakesIt)
 {
-    auto session = std::make_unique<SessionSafetyRig>(FirmwareRig::pki());
-    std::weak_ptr<SafetyMaster> gone = session->master;
-    FirmwareUpdateTask task(session->master);
-    session.reset();
+    SessionSafetyRig session(FirmwareRig::pki());
+    const std::weak_ptr<SafetyMaster> master = session.master;
+    FirmwareUpdateTask task(session.master);
+    const FirmwareUpdateTask copy = task;
+    session.master.reset();
+    ASSERT_FALSE(master.expired());
+
     task.fileDS = "ds.zip";
     handler->init(task);
-    EXPECT_FALSE(handler->holdsSession());
-    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(handler->holdsSession());
+    EXPECT_EQ(copy.safetyMaster(), nullptr);
+    EXPECT_EQ(task.safetyMaster(), nullptr);
 
+    // A second stage with the same task finds the session taken.
+    FirmwareUpdateHandler second;
+    second.setWorkerEnvironment(outside.environment());
+    second.init(copy);
+    EXPECT_FALSE(second.holdsSession());
+    // The session's handler goes before the session's rig.
+    handler.reset();
+    WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+}
+
+TEST_F(FirmwareHandlerTest, ASessionAlreadyTakenFailsThePreparationAndShowsNoUpdateScreen)
+{
+    SessionSafetyRig session(FirmwareRig::pki());
+    FirmwareUpdateTask task(session.master);
+    task.fileDS = "ds.zip";
+    FirmwareUpdateHandler first;
+    first.setWorkerEnvironment(outside.environment());
+    first.init(task);
+    ASSERT_TRUE(first.holdsSession());
+
+    handler->init(task);
+    EXPECT_FALSE(handler->holdsSession());
     handler->startUpdate();
     settle();
     EXPECT_TRUE(tasks.empty());
     EXPECT_FALSE(handler->taskSucceeded());
     EXPECT_FALSE(handler->taskMessage().isEmpty());
     EXPECT_FALSE(handler->isBusy());
+    handler.reset();
+    WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
 }
 
 } // namespace FirmwareHandlerTest

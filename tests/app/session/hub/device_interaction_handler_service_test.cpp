@@ -128,7 +128,7 @@ TEST(DeviceInteractionHubFirmware, TheBestFileOfEachPartIsCheckedInTheWorkerAndH
     EXPECT_EQ(handedOver[0].fileDS, QString());
     EXPECT_EQ(handedOver[0].serialNumber, QString::number(hub.deviceRecord().safetyTag));
     EXPECT_EQ(handedOver[0].deviceName, hub.customName());
-    EXPECT_NE(handedOver[0].safetyMaster.lock(), nullptr);
+    EXPECT_NE(handedOver[0].safetyMaster(), nullptr);
 }
 
 TEST(DeviceInteractionHubFirmware, TheFileSelectionOpensAtOnceForAnAdministratorElseAfterTheLogin)
@@ -163,7 +163,7 @@ TEST(DeviceInteractionHubFirmware, TheFileSelectionOpensAtOnceForAnAdministrator
     EXPECT_EQ(selectTasks(), 2u);
     EXPECT_EQ(questions(), 1);
     const auto selections = serviceTasksOf<FirmwareUpdateTask>(tasks, TaskEnum::FIRMWARE_UPDATE_SELECT_FILES);
-    EXPECT_NE(selections.back().safetyMaster.lock(), nullptr);
+    EXPECT_NE(selections.back().safetyMaster(), nullptr);
 }
 
 // A hub in session with a monitor that has the counter and log objects; the user holds the

@@ -1,0 +1,135 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name></name>
+    <message id="tool_button_select_all">
+        <source>Select all</source>
+        <translation>Select all</translation>
+    </message>
+    <message id="tool_button_select_none">
+        <source>Select none</source>
+        <translation>Select none</translation>
+    </message>
+    <message id="text_plot_variable_roles_only">
+        <source>'Technician' and 'Safety Expert' only</source>
+        <translation>'Technician' and 'Safety Expert' only</translation>
+    </message>
+    <message id="button_plot">
+        <source>Plot selected values</source>
+        <translation>Plot selected values</translation>
+    </message>
+    <message id="text_select_plot_data">
+        <source>Select the values to plot</source>
+        <translation>Select the values to plot</translation>
+    </message>
+    <message id="screen_title_data_plot">
+        <source>Plot Live Data</source>
+        <translation>Plot Live Data</translation>
+    </message>
+    <message id="toolbutton_export">
+        <source>Export</source>
+        <translation>Export</translation>
+    </message>
+    <message id="dialog_title_save_plot">
+        <source>Save plot data?</source>
+        <translation>Save plot data?</translation>
+    </message>
+    <message id="button_save">
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message id="text_save_recording_first">
+        <source>There already is a recoding. Save it before starting a new one?</source>
+        <translation>There already is a recoding. Save it before starting a new one?</translation>
+    </message>
+    <message id="text_fixed_firmware_update">
+        <source>Firmware Update</source>
+        <translation>Firmware Update</translation>
+    </message>
+    <message id="button_select_update_files">
+        <source>Select update files</source>
+        <translation>Select update files</translation>
+    </message>
+    <message id="button_start_firmware_update">
+        <source>Start firmware update</source>
+        <translation>Start firmware update</translation>
+    </message>
+    <message id="text_fixed_communication_firmware">
+        <source>Communication firmware</source>
+        <translation>Communication firmware</translation>
+    </message>
+    <message id="text_fixed_safety_firmware">
+        <source>Safety firmware</source>
+        <translation>Safety firmware</translation>
+    </message>
+    <message id="text_upload_bt_firmware">
+        <source>Uploading the Bluetooth firmware</source>
+        <translation>Uploading the Bluetooth firmware</translation>
+    </message>
+    <message id="text_wait_ds_update_ready">
+        <source>Waiting for the communication processor to be ready for the update</source>
+        <translation>Waiting for the communication processor to be ready for the update</translation>
+    </message>
+    <message id="text_prepare_ds_firmware_upload">
+        <source>Preparing the firmware upload</source>
+        <translation>Preparing the firmware upload</translation>
+    </message>
+    <message id="text_upload_ds_firmware">
+        <source>Uploading the communication firmware</source>
+        <translation>Uploading the communication firmware</translation>
+    </message>
+    <message id="text_update_wait_ds_reboot">
+        <source>Waiting for the device to restart</source>
+        <translation>Waiting for the device to restart</translation>
+    </message>
+    <message id="text_ds_firmware_version">
+        <source>Communication firmware version</source>
+        <translation>Communication firmware version</translation>
+    </message>
+    <message id="button_finish">
+        <source>Finish</source>
+        <translation>Finish</translation>
+    </message>
+    <message id="text_fm_step_first_reset">
+        <source>Reset the device.</source>
+        <translation>Reset the device.</translation>
+    </message>
+    <message id="text_fm_step_connect_fm1">
+        <source>Reset the device again and connect USB cable to safety processor #1.</source>
+        <translation>Reset the device again and connect USB cable to safety processor #1.</translation>
+    </message>
+    <message id="text_fm_step_preparing_upload">
+        <source>Preparing file upload.</source>
+        <translation>Preparing file upload.</translation>
+    </message>
+    <message id="text_fm_step_uploading">
+        <source>Uploading update file.</source>
+        <translation>Uploading update file.</translation>
+    </message>
+    <message id="text_fm_step_connect_fm2">
+        <source>Connect USB cable to safety processor #2.</source>
+        <translation>Connect USB cable to safety processor #2.</translation>
+    </message>
+    <message id="text_fm_step_connect_ds">
+        <source>Connect USB cable to communication processor.</source>
+        <translation>Connect USB cable to communication processor.</translation>
+    </message>
+    <message id="text_fm_step_third_reset">
+        <source>Reset the device again to finish.</source>
+        <translation>Reset the device again to finish.</translation>
+    </message>
+    <message id="text_fm_step_check">
+        <source>The safety processors are now at version %1.</source>
+        <translation>The safety processors are now at version %1.</translation>
+    </message>
+    <message id="text_fixed_done">
+        <source>Done</source>
+        <translation>Done</translation>
+    </message>
+    <message id="text_fm_wrong_processor">
+        <source>The USB cable is connected to the wrong safety processor. Connect it to the other one.</source>
+        <translation>The USB cable is connected to the wrong safety processor. Connect it to the other one.</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,486 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import QtCharts
+import Kivo.Style
+import Kivo.Test
+import "qrc:/screens"
+import "qrc:/navigation"
+import "qrc:/stages"
+import "../support"
+
+// The plot screens: the choice of the variables with the hub's real list, and the live plot
+// page on a page stack: its recording states with the signals they emit, the save question
+// before a new recording or after a failed save, export only while stopped, and the lines of
+// the chosen variables.
+Item {
+    id: root
+
+    width: 600
+    height: 700
+
+    PlotFirmwareFixtures { id: fixtures }
+
+    Component {
+        id: selectionScreen
+        ScreenPlotDataSelection { anchors.fill: parent }
+    }
+
+    // A bottom page and the plot page pushed on it, as the hub does.
+    Component {
+        id: plotStack
+        StackViewNavigation {
+            anchors.fill: parent
+            initialItem: Item { objectName: "bottomPage" }
+        }
+    }
+
+    Component {
+        id: plotPage
+        ScreenPlotData {}
+    }
+
+    Component {
+        id: spyComponent
+        SignalSpy {}
+    }
+
+    Component { id: liveMonitor; LivePlotMonitor {} }
+    Component { id: plainHub; StageDeviceInteraction { anchors.fill: parent } }
+
+    // Technician (4) and Safety Expert (64) may choose every variable; an operator (2) not the
+    // block intensity nor the temperature.
+    readonly property int technician: 4
+    readonly property int operator: 2
+
+    KivoTestCase {
+        id: testCase
+        name: "PlotScreens"
+        when: windowShown
+
+        function cleanup() {
+            resetLookAndLanguage()
+        }
+
+        function part(item, name) {
+            const found = findChild(item, name)
+            verify(found, "no " + name)
+            return found
+        }
+
+        function rowsOf(screen) {
+            const list = part(screen, "dataSelectionList")
+            tryVerify(function() { return list.count > 0 && list.itemAtIndex(list.count - 1) !== null }, 3000, "rows never made")
+            const rows = []
+            for (let i = 0; i < list.count; ++i) {
+                const button = list.itemAtIndex(i)
+                verify(button, "row " + i + " not made")
+                rows.push(button)
+            }
+            return rows
+        }
+
+        function spiesOn(page) {
+            const spies = {}
+            for (const name of ["startRecording", "stopRecording", "saveData", "exportData", "goBack", "dataRequested"])
+                spies[name] = createTemporaryObject(spyComponent, root, { target: page, signalName: name })
+            return spies
+        }
+
+        function counts(spies) {
+            return [spies.startRecording.count, spies.stopRecording.count, spies.saveData.count, spies.goBack.count]
+        }
+
+        // A plot page pushed on a stack, with the variables of a device with filters for a
+        // technician; `chosen` are the row numbers to select (only the intensity by default).
+        function pushedPlot(chosen, deviceType) {
+            const variables = fixtures.plotVariables(deviceType || fixtures.deviceWithoutFilters, root.technician)
+            if (chosen)
+                select(variables, chosen)
+            const stack = createTemporaryObject(plotStack, root)
+            const page = createTemporaryObject(plotPage, root, { plotVariables: variables, tickInterval: 20 })
+            const spies = spiesOn(page)
+            stack.push(page)
+            // The stack takes no clicks while the page slides in.
+            tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+            return { stack: stack, page: page, spies: spies, variables: variables }
+        }
+
+        function select(variables, chosen) {
+            for (let i = 0; i < variables.rowCount(); ++i) {
+                fixtures.setRoleValue(variables, i, "isSelected", chosen.indexOf(i) >= 0)
+                compare(valueOf(variables, i, "isSelected"), chosen.indexOf(i) >= 0, "row " + i)
+            }
+        }
+
+        function valueOf(model, row, name) {
+            return fixtures.roleValue(model, row, name)
+        }
+
+        function toggle(page) { return part(page, "plotStartStopButton") }
+
+        function answerSave(page, name) {
+            const dialog = page.saveDialog
+            tryCompare(dialog, "opened", true, 3000)
+            const field = part(dialog.contentItem, "plotSaveName")
+            field.text = name
+            mouseClick(part(dialog.footer, "dialogAcceptButton"))
+            tryCompare(dialog, "visible", false, 3000)
+        }
+
+        function answerDiscard(page) {
+            const dialog = page.saveDialog
+            tryCompare(dialog, "opened", true, 3000)
+            mouseClick(part(dialog.footer, "dialogRejectButton"))
+            tryCompare(dialog, "visible", false, 3000)
+        }
+
+        // --- The choice of the variables ----------------------------------------------------
+
+        function test_selectionWritesIntoTheModelAndOnlyEnabledRowsCanBeChosen() {
+            const variables = fixtures.plotVariables(fixtures.deviceWithFilters, root.operator)
+            const screen = createTemporaryObject(selectionScreen, root, { listModel: variables })
+            const confirmed = createTemporaryObject(spyComponent, root, { target: screen, signalName: "variablesSelected" })
+            const rows = rowsOf(screen)
+            compare(rows.length, variables.rowCount())
+            compare(screen.title, "Visualize Data")
+            compare(part(screen, "dataSelectionConfirmButton").text, "Plot selected values")
+
+            // The intensity starts selected; the block intensity (row 1) and the temperature (last
+            // row) are not for an operator: dimmed, not checkable, with the role note.
+            const disabledRows = []
+            for (let i = 0; i < rows.length; ++i) {
+                if (!valueOf(variables, i, "isEnabled"))
+                    disabledRows.push(i)
+            }
+            compare(disabledRows.length, 2)
+            for (const i of disabledRows) {
+                verify(!rows[i].checkable)
+                verify(part(rows[i], "dataSelectionRoleNote").visible)
+                compare(part(rows[i], "dataSelectionRoleNote").text, "'Technician' and 'Safety Expert' only")
+                mouseClick(rows[i])
+                verify(!rows[i].checked)
+                verify(!valueOf(variables, i, "isSelected"))
+            }
+            verify(rows[0].checked)
+            verify(!part(rows[0], "dataSelectionRoleNote").visible)
+
+            // Clicking toggles and writes back.
+            const state = 4
+            compare(valueOf(variables, state, "axis"), 1)
+            mouseClick(rows[state])
+            verify(valueOf(variables, state, "isSelected"))
+            mouseClick(rows[0])
+            verify(!valueOf(variables, 0, "isSelected"))
+
+            // All selects only the enabled rows; after it "all" is done.
+            const selectAll = part(screen, "selectAllButton")
+            verify(selectAll.enabled)
+            mouseClick(selectAll)
+            for (let i = 0; i < rows.length; ++i)
+                compare(valueOf(variables, i, "isSelected"), disabledRows.indexOf(i) < 0, "row " + i)
+            verify(!selectAll.enabled)
+            mouseClick(part(screen, "dataSelectionConfirmButton"))
+            compare(confirmed.count, 1)
+            const expected = []
+            for (let i = 0; i < rows.length; ++i) {
+                if (disabledRows.indexOf(i) < 0)
+                    expected.push(i)
+            }
+            compare(confirmed.signalArguments[0][0], expected)
+
+            // None clears all and leaves nothing to confirm.
+            mouseClick(part(screen, "selectNoneButton"))
+            for (let i = 0; i < rows.length; ++i)
+                verify(!valueOf(variables, i, "isSelected"))
+            verify(!part(screen, "dataSelectionConfirmButton").enabled)
+            verify(!part(screen, "selectNoneButton").enabled)
+            // Several at once stays on.
+            screen.selectModel.multiselection = false
+            verify(screen.selectModel.multiselection)
+        }
+
+        // --- The live plot ------------------------------------------------------------------
+
+        function test_enteringStartsTheRecordingAndTheTimerAsksForData() {
+            const plot = pushedPlot()
+            compare(plot.page.recordingState, ScreenPlotData.RecordingState.RecordingStarted)
+            verify(plot.page.isRecording)
+            compare(plot.spies.startRecording.count, 1)
+            compare(toggle(plot.page).text, "Stop")
+            compare(String(toggle(plot.page).icon.source), "qrc:/img/stop.svg")
+            verify(!part(plot.page, "plotExportButton").enabled, "export while recording")
+
+            // Each tick asks for the window that ends now, from the last point drawn, at a
+            // third of the chart's pixel rate.
+            const chart = plot.page.chart
+            const ticks = []
+            plot.page.dataRequested.connect(function(from, to, pointsPerSecond) {
+                ticks.push({ from: from.getTime(), to: to.getTime(), pointsPerSecond: pointsPerSecond,
+                             min: chart.timeMin.getTime(), max: chart.timeMax.getTime(), pixelRate: chart.pointsPerSecond })
+            })
+            tryVerify(function() { return ticks.length >= 2 }, 3000)
+            for (const tick of ticks) {
+                compare(tick.to, tick.max)
+                compare(tick.max - tick.min, 60000)
+                compareNear(tick.pointsPerSecond, tick.pixelRate / 3, 1e-3, "a third of the pixel rate")
+                verify(tick.pointsPerSecond > 0)
+                verify(tick.from <= tick.to)
+            }
+            // Data for the line goes to the chart.
+            const now = chart.timeMax.getTime()
+            plot.page.addData(new Date(now - 1000), [120], [100], [140])
+            const line = chart.series(valueOf(plot.variables, 0, "displayName"))
+            compare(line.count, 1)
+            compare(line.at(0).y, 120)
+            compare(chart.lastTimePoint().getTime(), now - 1000)
+        }
+
+        // Each row: what happens, then the state, the counts of startRecording, stopRecording,
+        // saveData and goBack, and whether the page is still on the stack.
+        // Through the real hub and a monitor that publishes live values: the Visualize tab,
+        // intensity and flame state, Plot, Stop, save as "run1"; the device's history then
+        // lists the recording under that name, with its samples.
+        function test_journeyPlotStopAndSaveRun1() {
+            const monitor = createTemporaryObject(liveMonitor, root)
+            const hub = createTemporaryObject(plainHub, root)
+            verify(monitor.connectHub(hub.handler), "the hub did not take a session to the monitor")
+            const h = hub.handler
+            // A device met for the first time is named first, in a modal dialog.
+            if (h.firstConnection) {
+                const naming = part(hub, "hubSessionDialogs").firstConnect
+                tryCompare(naming, "opened", true, 5000)
+                mouseClick(part(naming.footer, "dialogAcceptButton"))
+                tryCompare(naming, "visible", false, 3000)
+            }
+            const selection = part(hub, "screenPlotDataSelection")
+            const swipe = part(hub, "hubTabSwipe")
+            swipe.setCurrentIndex(2)
+            tryVerify(function() { return !h.isBusy && selection.enabled }, 10000, "the Visualize tab is not usable")
+            // The tab slides in before it takes clicks.
+            tryVerify(function() { return Math.abs(selection.mapToItem(hub, 0, 0).x) < 1 }, 5000, "the tab never arrived")
+            const rows = rowsOf(selection)
+            // The intensity is chosen already; the flame state is added.
+            verify(rows[0].checked)
+            const state = 4
+            compare(valueOf(h.plotVariables, state, "axis"), 1)
+            mouseClick(rows[state])
+            verify(valueOf(h.plotVariables, state, "isSelected"))
+            mouseClick(part(selection, "dataSelectionConfirmButton"))
+
+            tryVerify(function() { return hub.stack.currentItem.objectName === "screenPlotData" }, 10000, "the plot never opened")
+            const page = hub.stack.currentItem
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
+            verify(page.isRecording)
+            const chart = page.chart
+            const intensity = chart.series(valueOf(h.plotVariables, 0, "displayName"))
+            const flame = chart.series(valueOf(h.plotVariables, state, "displayName"))
+            verify(intensity && flame)
+            tryVerify(function() { return intensity.count >= 3 && flame.count >= 3 }, 15000, "no live values were drawn")
+
+            mouseClick(toggle(page))
+            verify(!page.isRecording)
+            answerSave(page, "run1")
+            tryCompare(page, "recordingState", ScreenPlotData.RecordingState.RecordingSaved, 10000)
+            const recordings = fixtures.recordingsOf(h)
+            compare(recordings.length, 1)
+            compare(recordings[0].comment, "run1")
+            verify(recordings[0].samples >= intensity.count, "samples: " + recordings[0].samples)
+
+            // A saved recording leaves without a question.
+            hub.stack.goBackward()
+            compare(hub.stack.depth, 1)
+            verify(!hub.stack.canGoForward, "the plot page can be reached again")
+            verify(monitor.disconnectHub(h))
+        }
+
+        function test_recordingStatesRowByRow() {
+            const plot = pushedPlot()
+            const page = plot.page
+            const States = ScreenPlotData.RecordingState
+            compare(counts(plot.spies), [1, 0, 0, 0])
+
+            // Stop by hand: the question, the name field emptied; Save waits for the handler.
+            mouseClick(toggle(page))
+            compare(page.recordingState, States.RecordingStopped)
+            compare(counts(plot.spies), [1, 1, 0, 0])
+            verify(part(page, "plotExportButton").enabled, "export after stop")
+            verify(part(page.saveDialog.contentItem, "plotSaveQuestion").visible)
+            compare(part(page.saveDialog.contentItem, "plotSaveName").text, "")
+            const accept = part(page.saveDialog.footer, "dialogAcceptButton")
+            tryCompare(page.saveDialog, "opened", true, 3000)
+            verify(!accept.enabled, "save without a name")
+            answerSave(page, "run0")
+            compare(page.recordingState, States.WaitForRecordingSaved)
+            compare(plot.spies.saveData.signalArguments[0][0], "run0")
+            page.savingFinished(true)
+            compare(page.recordingState, States.RecordingSaved)
+            compare(counts(plot.spies), [1, 1, 1, 0])
+
+            // Start again, then leave while recording: the page stays and asks; Discard leaves.
+            mouseClick(toggle(page))
+            compare(page.recordingState, States.RecordingStarted)
+            compare(counts(plot.spies), [2, 1, 1, 0])
+            plot.stack.goBackward()
+            compare(plot.stack.currentItem, page, "left while recording")
+            compare(page.recordingState, States.RecordingStoppedForLeaving)
+            compare(counts(plot.spies), [2, 2, 1, 0])
+            verify(!part(page.saveDialog.contentItem, "plotSaveQuestion").visible)
+            answerDiscard(page)
+            compare(plot.stack.currentItem.objectName, "bottomPage")
+            compare(counts(plot.spies), [2, 2, 1, 1])
+        }
+
+        function test_leavingWithSaveLeavesOnlyAfterTheHandlerReportsSuccess() {
+            const plot = pushedPlot()
+            const page = plot.page
+            plot.stack.goBackward()
+            answerSave(page, "run1")
+            compare(page.recordingState, ScreenPlotData.RecordingState.WaitForRecordingSavedAndLeave)
+            compare(plot.stack.currentItem, page)
+            page.savingFinished(false)
+            compare(page.recordingState, ScreenPlotData.RecordingState.RecordingStopped)
+            compare(plot.stack.currentItem, page)
+            compare(plot.spies.goBack.count, 0)
+
+            // After the failed save a leave asks again instead of dropping the recording.
+            plot.stack.goBackward()
+            compare(plot.stack.currentItem, page, "left after a failed save without asking")
+            compare(page.recordingState, ScreenPlotData.RecordingState.RecordingStoppedForLeaving)
+            answerSave(page, "run1")
+            compare(plot.spies.saveData.count, 2)
+            page.savingFinished(true)
+            compare(plot.stack.currentItem.objectName, "bottomPage")
+            compare(page.recordingState, ScreenPlotData.RecordingState.RecordingSaved)
+            compare(plot.spies.goBack.count, 1)
+        }
+
+        function test_stopAndDiscardKeepsThePageAndBackThenLeavesWithoutAsking() {
+            const plot = pushedPlot()
+            mouseClick(toggle(plot.page))
+            answerDiscard(plot.page)
+            compare(plot.stack.currentItem, plot.page)
+            verify(!plot.page.hasUnsavedRecording)
+            plot.stack.goBackward()
+            compare(plot.stack.currentItem.objectName, "bottomPage")
+            compare(plot.spies.goBack.count, 1)
+            verify(!plot.page.saveDialog.opened)
+        }
+
+        // Start after a stopped recording that was neither saved nor discarded: the question
+        // first; Save then start, Discard then start.
+        function test_startAfterAnUnsavedRecordingAsksFirst_data() {
+            return [
+                { tag: "save then start", save: true },
+                { tag: "discard then start", save: false }
+            ]
+        }
+
+        function test_startAfterAnUnsavedRecordingAsksFirst(data) {
+            const plot = pushedPlot()
+            const page = plot.page
+            mouseClick(toggle(page))
+            page.savingFinished(false)
+            tryCompare(page.saveDialog, "opened", true, 3000)
+            // A failed save earlier: the recording is still unsaved.
+            answerSave(page, "first")
+            page.savingFinished(false)
+            verify(page.hasUnsavedRecording)
+            compare(counts(plot.spies), [1, 1, 1, 0])
+
+            mouseClick(toggle(page))
+            verify(!page.isRecording, "started without asking")
+            compare(plot.spies.startRecording.count, 1)
+            verify(part(page.saveDialog.contentItem, "plotSaveQuestion").visible)
+            if (data.save) {
+                answerSave(page, "second")
+                compare(plot.spies.saveData.signalArguments[1][0], "second")
+                compare(plot.spies.startRecording.count, 1, "started before the save was confirmed")
+                page.savingFinished(true)
+            } else {
+                answerDiscard(page)
+                compare(plot.spies.saveData.count, 1)
+            }
+            verify(page.isRecording)
+            compare(page.recordingState, ScreenPlotData.RecordingState.RecordingStarted)
+            compare(plot.spies.startRecording.count, 2)
+        }
+
+        function test_exportDialogProposesCsvInDocuments() {
+            const plot = pushedPlot()
+            mouseClick(toggle(plot.page))
+            answerDiscard(plot.page)
+            const dialog = plot.page.exportDialog
+            compare(dialog.nameFilters, ["CSV (*.csv)"])
+            compare(dialog.defaultSuffix, "csv")
+            verify(String(dialog.currentFolder).endsWith("/Documents"), String(dialog.currentFolder))
+            dialog.selectedFile = "file:///tmp/run.csv"
+            dialog.accepted()
+            compare(plot.spies.exportData.count, 1)
+            compare(plot.spies.exportData.signalArguments[0][0], "file:///tmp/run.csv")
+        }
+
+        // The per-filter intensities: one line per filter, UV solid, IR dashed, with short names.
+        function test_groupedVariableDrawsTenSolidUvAndTenDashedIrLines() {
+            const variables = fixtures.plotVariables(fixtures.deviceWithFilters, root.technician)
+            let groupRow = -1
+            for (let i = 0; i < variables.rowCount(); ++i) {
+                if (valueOf(variables, i, "groupEntries").length > 0)
+                    groupRow = i
+            }
+            verify(groupRow >= 0)
+            const plot = pushedPlot([groupRow], fixtures.deviceWithFilters)
+            const chart = plot.page.chart
+            const entries = valueOf(variables, groupRow, "groupEntries")
+            const shortNames = valueOf(variables, groupRow, "shortNames")
+            compare(entries.length, 20)
+            let solid = 0
+            let dashed = 0
+            for (let j = 0; j < entries.length; ++j) {
+                const line = chart.series(entries[j])
+                verify(line, "no line " + entries[j])
+                compareColor(line.color, AppStyle.intensityChartColors[j], entries[j])
+                if (line.style === Qt.SolidLine) {
+                    verify(shortNames[j].startsWith("UV"), shortNames[j])
+                    ++solid
+                } else {
+                    compare(line.style, Qt.DashLine)
+                    verify(shortNames[j].startsWith("IR"), shortNames[j])
+                    ++dashed
+                }
+                verify(findChild(chart, "nameLabel_" + shortNames[j]), "no label " + shortNames[j])
+            }
+            compare(solid, 10)
+            compare(dashed, 10)
+            compare(plot.page.legend.count, 1)
+            compareColor(plot.page.legend.colors[0], AppStyle.intensityChartColors[0], "legend colour")
+            // Values arrive in line order.
+            const values = []
+            for (let j = 0; j < entries.length; ++j)
+                values.push(100 + j)
+            plot.page.addData(new Date(chart.timeMax.getTime() - 500), values, values, values)
+            compare(chart.series(entries[19]).at(0).y, 119)
+        }
+
+        function test_onlySelectedVariablesWithAnAxisBecomeLines() {
+            const plot = pushedPlot([0, 4, 5])
+            const chart = plot.page.chart
+            const intensity = valueOf(plot.variables, 0, "displayName")
+            const state = valueOf(plot.variables, 4, "displayName")
+            const range = valueOf(plot.variables, 5, "displayName")
+            compareColor(chart.series(intensity).color, AppStyle.chartColors[Math.round(Math.log2(valueOf(plot.variables, 0, "internalId")))], "intensity")
+            verify(chart.series(intensity + "_env") !== null, "the intensity has its envelope")
+            verify(chart.series(state + "_env") === null, "no envelope off axis 0")
+            verify(chart.series(range) !== null)
+            verify(chart.series(valueOf(plot.variables, 1, "displayName")) === null, "an unselected variable is drawn")
+            compare(plot.page.legend.count, 3)
+            // Envelopes start hidden and follow the legend's switch.
+            verify(!chart.series(intensity + "_env").visible)
+            plot.page.legend.showEnvelope = true
+            verify(chart.series(intensity + "_env").visible)
+            // The legend hides a line.
+            plot.page.legend.setEntrySelected(0, false)
+            verify(!chart.series(intensity).visible)
+        }
+    }
+}
