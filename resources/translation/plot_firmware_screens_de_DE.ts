@@ -3,14 +3,6 @@
 <TS version="2.1" language="de_DE">
 <context>
     <name></name>
-    <message id="tool_button_select_all">
-        <source>Select all</source>
-        <translation>Alle auswählen</translation>
-    </message>
-    <message id="tool_button_select_none">
-        <source>Select none</source>
-        <translation>Keine auswählen</translation>
-    </message>
     <message id="text_plot_variable_roles_only">
         <source>'Technician' and 'Safety Expert' only</source>
         <translation>'Technician' and 'Safety Expert' only</translation>
@@ -27,17 +19,9 @@
         <source>Plot Live Data</source>
         <translation>Live-Daten darstellen</translation>
     </message>
-    <message id="toolbutton_export">
-        <source>Export</source>
-        <translation>Exportieren</translation>
-    </message>
     <message id="dialog_title_save_plot">
         <source>Save plot data?</source>
         <translation>Plotdaten speichern?</translation>
-    </message>
-    <message id="button_save">
-        <source>Save</source>
-        <translation>Speichern</translation>
     </message>
     <message id="text_save_recording_first">
         <source>There already is a recoding. Save it before starting a new one?</source>

@@ -3,14 +3,6 @@
 <TS version="2.1" language="en_US">
 <context>
     <name></name>
-    <message id="tool_button_select_all">
-        <source>Select all</source>
-        <translation>Select all</translation>
-    </message>
-    <message id="tool_button_select_none">
-        <source>Select none</source>
-        <translation>Select none</translation>
-    </message>
     <message id="text_plot_variable_roles_only">
         <source>'Technician' and 'Safety Expert' only</source>
         <translation>'Technician' and 'Safety Expert' only</translation>
@@ -27,17 +19,9 @@
         <source>Plot Live Data</source>
         <translation>Plot Live Data</translation>
     </message>
-    <message id="toolbutton_export">
-        <source>Export</source>
-        <translation>Export</translation>
-    </message>
     <message id="dialog_title_save_plot">
         <source>Save plot data?</source>
         <translation>Save plot data?</translation>
-    </message>
-    <message id="button_save">
-        <source>Save</source>
-        <translation>Save</translation>
     </message>
     <message id="text_save_recording_first">
         <source>There already is a recoding. Save it before starting a new one?</source>
