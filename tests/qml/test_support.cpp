@@ -13,6 +13,7 @@
 #include "live_plot_support.h"
 #include "parameter_list_support.h"
 #include "settings_copy_support.h"
+#include "expert_setup_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
@@ -242,4 +243,5 @@ void registerQuickTestTypes()
     registerCredentialTestTypes();
     registerHubSessionTestTypes();
     registerSettingsCopyTestTypes();
+    registerExpertSetupTestTypes();
 }

@@ -49,8 +49,10 @@ void ExpertSetupHandler::init(AssistedSetupTask task)
             if (worker != m_worker)
                 return; // the read of a worker a later init replaced
             m_jobRunning = false;
-            if (!result.ok())
+            if (!result.ok()) {
+                emit settingsReadFailed();
                 return;
+            }
             m_currentSettings = *read;
             m_editedSettings = m_currentSettings;
             emit settingsRead();
