@@ -212,10 +212,11 @@ CustomPage {
 
         ScreenUnlockAndWrite {
             title: qsTrId("screen_title_device_settings_expert")
-            writeProgress: screen.handler.transferProgress
-            readProgress: screen.handler.readBackProgress
-            checkSumWritten: screen.handler.transferCheckSumWritten
-            checkSumRead: screen.handler.transferCheckSumReadBack
+            // The page may outlive the form by a moment when the stage goes.
+            writeProgress: screen.handler ? screen.handler.transferProgress : 0
+            readProgress: screen.handler ? screen.handler.readBackProgress : 0
+            checkSumWritten: screen.handler ? screen.handler.transferCheckSumWritten : "??-??-??-??"
+            checkSumRead: screen.handler ? screen.handler.transferCheckSumReadBack : "??-??-??-??"
             showWriteProgress: true
             showReadProgress: true
 

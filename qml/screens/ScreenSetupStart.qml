@@ -78,12 +78,16 @@ CustomPage {
         objectName: "setupStartScrollView"
         anchors.fill: parent
         anchors.margins: AppStyle.standardMargin
+        // The page takes the size of the tab it fills; a size from its content would feed back.
+        implicitWidth: 0
+        implicitHeight: 0
         contentWidth: availableWidth
         contentHeight: tileColumn.height
 
         Column {
             id: tileColumn
-            width: scrollView.availableWidth
+            // The page's ids go first when it is destroyed.
+            width: scrollView ? scrollView.availableWidth : 0
             spacing: AppStyle.standardMargin
 
             Repeater {
@@ -93,7 +97,7 @@ CustomPage {
                     required property var modelData
 
                     objectName: modelData.name
-                    width: tileColumn.width
+                    width: tileColumn ? tileColumn.width : 0
                     isVisible: modelData.isVisible
                     isEnabled: modelData.isEnabled
                     icon: modelData.icon

@@ -79,6 +79,11 @@ Item {
     }
 
     Component {
+        id: credentialRig
+        CredentialRig {}
+    }
+
+    Component {
         id: hubForTheMonitor
         StageDeviceInteraction {
             Component.onCompleted: root.journeyMonitor.prepareHub(handler)
@@ -150,10 +155,18 @@ Item {
             stack.push(screen)
             if (!unfilled)
                 handler.nextTask(settingsTask(values))
+            tryCompare(findChild(stack, "navigationStackView"), "busy", false, 3000)
+            // The rows take their places on the first frames; a click before lands elsewhere.
+            const pageA = part(screen.rangeView, "rangePageA")
+            tryVerify(function() { return pageA.implicitHeight > 0 && screen.rangeView.height > pageA.implicitHeight }, 3000,
+                      "the form was never laid out")
             return { screen: screen, handler: handler, stack: stack }
         }
 
-        function saveButton(screen) { return part(screen.footer, "expertSaveButton") }
+        function saveButton(screen) {
+            compare(screen.footer.objectName, "expertSaveButton")
+            return screen.footer
+        }
 
         function openRow(screen, name) {
             const row = part(screen, name)
@@ -161,11 +174,24 @@ Item {
             part(screen, "expertSetupScrollView").ensureVisible(row)
             mouseClick(row, 20, 10)
             tryCompare(row, "editorIsOpen", true, 3000)
+            // The editor fades in while the row grows; it takes clicks once it stands.
+            tryCompare(part(row, "keyValueEditorArea"), "opacity", 1, 3000)
+            tryVerify(function() { return Math.abs(row.height - row.implicitHeight) < 0.5 }, 3000, "the row never grew")
+            part(screen, "expertSetupScrollView").ensureVisible(row)
             return row
         }
 
+        // The row's tool bar takes the editor's two buttons once it has grown for them.
+        function editorButton(row, name) {
+            const bar = part(row, "listItemToolBar")
+            const button = part(row, name)
+            tryVerify(function() { return !bar.showButtonVisisble && button.parent !== null && button.width > 0 }, 3000,
+                      name + " never reached the row's tool bar")
+            return button
+        }
+
         function acceptRow(row) {
-            mouseClick(part(row, "keyValueAcceptButton"))
+            mouseClick(editorButton(row, "keyValueAcceptButton"))
             tryCompare(row, "editorIsOpen", false, 3000)
         }
 
@@ -358,7 +384,7 @@ Item {
             keyClick(Qt.Key_Return)
             compare(row.editor.slider.value, 1)
             compare(field.text, "1")
-            mouseClick(part(row, "keyValueCancelButton"))
+            mouseClick(editorButton(row, "keyValueCancelButton"))
             tryCompare(row, "editorIsOpen", false, 3000)
             compare(screen.selectedBlockThreshold[0], 50)
         }
@@ -413,7 +439,7 @@ Item {
             verify(!part(dialog.contentItem, "resetRangeBBox").checked)
             mouseClick(part(dialog.footer, "dialogRejectButton"))
             tryCompare(dialog, "visible", false, 3000)
-            compare(part(f.screen, "rangeView").numberOfRanges, 1)
+            compare(f.screen.rangeView.numberOfRanges, 1)
         }
 
         // Without the Safety Expert role the kivo time, harmonic and FFDT rows show but do not
@@ -475,7 +501,10 @@ Item {
             root.journeyMonitor = monitor
             const stage = createTemporaryObject(mainStage, root)
             stage.hubStageFactory = hubForTheMonitor
-            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor)
+            // A Safety Expert account (role bits 64, with Technician 4 and Operator 2 as the role holds them).
+            verify(createTemporaryObject(credentialRig, root).addAccount(monitor, "expert", 64 | 4 | 2, "expert-pw"))
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor, true, { name: "expert", password: "expert-pw" })
+            // The session starts as technician; the account holds the role, so no question follows.
             hub.handler.accquireRoleSafetyExpert()
             tryVerify(function() { return hub.handler.userIsSafetyExpert }, 5000, "the safety expert role never reached the hub")
             return hub
@@ -504,14 +533,15 @@ Item {
         }
 
         // As a Safety Expert: FFDT and threshold of range A changed, saved, written and
-        // accepted; the device holds both and the hub's tab page is back.
+        // accepted; the device holds both and the hub's tab page is back. Then a refused write
+        // and a refused first read, in the same session.
         function test_expertJourney() {
             const rig = createTemporaryObject(expertRig, root)
             const hub = connectedHub(rig)
             verify(rig.setValue("ffdt", 0, 100))
             verify(rig.setValue("threshold", 0, 1000))
-            const setup = openExpertSetup(hub)
-            const screen = expertForm(setup)
+            let setup = openExpertSetup(hub)
+            let screen = expertForm(setup)
             compare(setup.title, "Manual setup")
             verify(screen.enableFFDT)
             compare(screen.selectedFFDT[0], 100)
@@ -543,39 +573,43 @@ Item {
             mouseClick(part(writing.functionalValidationDialog.footer, "dialogAcceptButton"))
             tryCompare(hub.stack, "depth", 1)
             compare(hub.stack.currentItem.objectName, "hubTabPage")
-        }
 
-        // A refused write shows the handler's text in the stage's error dialog.
-        function test_refusedWriteShowsTheFailure() {
-            const rig = createTemporaryObject(expertRig, root)
-            const hub = connectedHub(rig)
-            const setup = openExpertSetup(hub)
-            const screen = expertForm(setup)
-            const before = rig.value("threshold", 0)
-            screen.setSelected("IntensityThreshold", 0, before + 7)
+            // A refused write shows the handler's text in the stage's error dialog; the device
+            // keeps its value.
+            setup = openExpertSetup(hub)
+            screen = expertForm(setup)
+            compare(screen.selectedIntensityThreshold[0], 1234)
+            screen.setSelected("IntensityThreshold", 0, 1300)
             screen.checkChanges()
             rig.refuseWrites(true)
             mouseClick(saveButton(screen))
             tryCompare(setup.errorDialog, "opened", true, 30000)
             compare(part(setup.errorDialog.contentItem, "deviceSetupErrorText").text, "Write failure: Access denied.")
-            compare(rig.value("threshold", 0), before)
+            compare(rig.value("threshold", 0), 1234)
             mouseClick(part(setup.errorDialog.footer, "dialogAcceptButton"))
             tryCompare(setup.errorDialog, "visible", false, 3000)
-        }
+            rig.refuseWrites(false)
+            tryVerify(function() { return !setup.handler.isBusy }, 10000)
+            setup.stack.currentItem.canceled()
+            tryCompare(setup.stack, "depth", 1)
+            setup.navigateBack()
+            tryCompare(hub.stack, "depth", 1)
 
-        // A refused first read: the failure shows and Save stays off for good.
-        function test_refusedFirstRead() {
-            const rig = createTemporaryObject(expertRig, root)
-            const hub = connectedHub(rig)
+            // A refused first read: the failure shows and Save stays off.
             rig.refuseReads(true)
-            const setup = openExpertSetup(hub)
+            setup = openExpertSetup(hub)
             tryCompare(setup.errorDialog, "opened", true, 30000)
-            const screen = setup.stack.currentItem
+            compare(part(setup.errorDialog.contentItem, "deviceSetupErrorText").text,
+                    "The settings could not be read from the device. Close the setup and try again.")
+            screen = setup.stack.currentItem
             compare(screen.objectName, "screenExpertSetup")
             verify(!screen.settingsLoaded)
             verify(!saveButton(screen).enabled)
             verify(part(screen, "expertReadFailedText").visible)
+            mouseClick(part(setup.errorDialog.footer, "dialogAcceptButton"))
+            tryCompare(setup.errorDialog, "visible", false, 3000)
             rig.refuseReads(false)
         }
+
     }
 }

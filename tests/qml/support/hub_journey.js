@@ -3,8 +3,8 @@
 // account question as the technician "tech" in the stage's login dialog, and waits for the
 // connect dialog to accept; returns the hub the main stage opened for the session. testCase
 // is the running TestCase, stage a StageMain whose hub factory prepares the hub for the
-// monitor.
-function connectAndLogIn(testCase, stage, monitor, secure) {
+// monitor. account ({ name, password }) answers as another account of the monitor.
+function connectAndLogIn(testCase, stage, monitor, secure, account) {
     const connection = testCase.findChild(stage, "stageConnection")
     testCase.verify(connection, "no stageConnection")
     const handler = connection.handler
@@ -21,8 +21,8 @@ function connectAndLogIn(testCase, stage, monitor, secure) {
     if (login.opened) {
         testCase.findChild(login.contentItem, "loginTabBar").setCurrentIndex(1)
         login.hasPassword = true
-        login.userName = "tech"
-        login.password = "pw"
+        login.userName = account ? account.name : "tech"
+        login.password = account ? account.password : "pw"
         login.accept()
         testCase.tryCompare(login, "visible", false, 3000)
     }
