@@ -29,7 +29,7 @@
     </message>
     <message id="label_connect_usb_for_admin">
         <source>Connect via USB to enable &apos;Admin&apos; login.</source>
-        <translation>Über USB verbinden, um die &apos;Admin&apos;-Anmeldung zu ermöglichen.</translation>
+        <translation>Für &apos;Admin&apos;-Anmeldung per USB verbinden.</translation>
     </message>
     <message id="label_setup_not_started">
         <source>The setup could not be started. Go back and try again.</source>

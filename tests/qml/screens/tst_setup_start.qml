@@ -198,7 +198,7 @@ Item {
             Translator.loadTranslation("de_DE")
             compare(part(part(page, "setupExpertTile"), "lockableTitle").text, "Manuelle Einrichtung")
             compare(part(part(page, "setupUserManagementTile"), "lockableMessage").text,
-                    "Über USB verbinden, um die 'Admin'-Anmeldung zu ermöglichen.")
+                    "Für 'Admin'-Anmeldung per USB verbinden.")
         }
 
         // ---- the stage ----
