@@ -17,6 +17,7 @@
 #include "parameter_list_support.h"
 #include "settings_copy_support.h"
 #include "plot_firmware_support.h"
+#include "expert_setup_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
@@ -252,4 +253,5 @@ void registerQuickTestTypes()
     registerDeviceStatusTestTypes();
     registerDeviceSettingsTestTypes();
     registerPlotFirmwareTestTypes();
+    registerExpertSetupTestTypes();
 }

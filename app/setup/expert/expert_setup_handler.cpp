@@ -5,6 +5,7 @@
 
 #include "objects/safety_master.h"
 
+#include <QDebug>
 #include <QVariant>
 
 ExpertSetupHandler::ExpertSetupHandler()
@@ -22,6 +23,12 @@ void ExpertSetupHandler::init(AssistedSetupTask task)
     m_safetyMaster = task.safetyMaster();
     m_activeRange = task.activeRange();
     m_deviceType = task.deviceType();
+    // Without a session there is nothing to read or write: the handler stays uninitialised,
+    // so that the setup says it could not start instead of showing an empty form.
+    if (!m_safetyMaster) {
+        qDebug() << "ExpertSetupHandler::init(): task discarded, it holds no session";
+        return;
+    }
 
     // A worker of an earlier init may still run a job: it is shut down and deleted in its own
     // thread after that job, never from here.
@@ -49,8 +56,10 @@ void ExpertSetupHandler::init(AssistedSetupTask task)
             if (worker != m_worker)
                 return; // the read of a worker a later init replaced
             m_jobRunning = false;
-            if (!result.ok())
+            if (!result.ok()) {
+                emit settingsReadFailed();
                 return;
+            }
             m_currentSettings = *read;
             m_editedSettings = m_currentSettings;
             emit settingsRead();

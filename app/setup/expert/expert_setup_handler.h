@@ -62,6 +62,8 @@ signals:
     void transferCheckSumChanged();
     // The settings were read; the form may be filled from currentSettings.
     void settingsRead();
+    // The settings could not be read: no settings task follows, so the form has nothing to show.
+    void settingsReadFailed();
     // The write job ended with this outcome (its text is the worker error).
     void transferFinished(TransferResult result);
 

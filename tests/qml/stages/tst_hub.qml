@@ -272,13 +272,15 @@ Item {
             compare(setup.objectName, "stageDeviceSetup")
             verify(setup.canGoBackward)
             verify(!hub.showSwitchUserButton)
-            verify(!forward.visible)
-
-            // The back button one page deeper navigates and keeps the session.
-            mouseClick(back)
+            // The setup stage brings its own row; its back button leaves the stage and keeps
+            // the session.
+            const setupRow = headerRow(opened.stage)
+            compare(setupRow.objectName, "deviceSetupTitleRow")
+            verify(!part(setupRow, "navigateForwardButton").visible)
+            mouseClick(part(setupRow, "navigateBackButton"))
             tryCompare(hub.stack, "depth", 2)
             verify(hub.stack.canGoForward)
-            verify(forward.visible)
+            verify(part(headerRow(opened.stage), "navigateForwardButton").visible)
             hub.stack.goForward()
             compare(hub.stack.currentItem, setup)
             setup.finished()

@@ -3,7 +3,7 @@
 // account question as the technician "tech" in the stage's login dialog, and waits for the
 // connect dialog to accept; returns the hub the main stage opened for the session. testCase
 // is the running TestCase, stage a StageMain whose hub factory prepares the hub for the
-// monitor.
+// monitor. account ({ name, password }) answers as another account of the monitor.
 function connectAndLogIn(testCase, stage, monitor, secure, account) {
     const connection = testCase.findChild(stage, "stageConnection")
     testCase.verify(connection, "no stageConnection")

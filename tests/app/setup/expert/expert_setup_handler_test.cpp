@@ -298,6 +298,8 @@ TEST(ExpertSetupHandler, DefaultSettingsAreThoseOfTheTasksDeviceType)
         ExpertSetupHandler handler;
         handler.setWorkerTiming({[](std::chrono::milliseconds) {}, std::chrono::milliseconds(1)});
         handler.init(AssistedSetupTask(TaskEnum::SELECT_EXPERT_SETUP, nullptr, 0, type, 0));
+        // A task without a session is not taken: the setup cannot start.
+        EXPECT_FALSE(handler.isInitialized());
         const ManualSetupTask defaults = handler.defaultSettings();
         EXPECT_EQ(defaults.type(), TaskEnum::INVALID_TASK);
         EXPECT_EQ(defaults.settings(), reference);
