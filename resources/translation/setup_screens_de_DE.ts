@@ -11,21 +11,9 @@
         <source>Manual setup</source>
         <translation>Manuelle Einrichtung</translation>
     </message>
-    <message id="button_device_settings">
-        <source>Interface settings</source>
-        <translation>Schnittstelleneinstellungen</translation>
-    </message>
-    <message id="button_user_management">
-        <source>User management</source>
-        <translation>Benutzerverwaltung</translation>
-    </message>
     <message id="button_setup_import_export">
         <source>Import / export</source>
         <translation>Import / Export</translation>
-    </message>
-    <message id="label_restricted_access_admin">
-        <source>&apos;Admin&apos; only</source>
-        <translation>Nur &apos;Admin&apos;</translation>
     </message>
     <message id="label_connect_usb_for_admin">
         <source>Connect via USB to enable &apos;Admin&apos; login.</source>
@@ -59,25 +47,9 @@
         <source>Filters:</source>
         <translation>Filter:</translation>
     </message>
-    <message id="label_weight_uv">
-        <source>UV channel weight</source>
-        <translation>Gewichtung UV-Kanal</translation>
-    </message>
-    <message id="label_weight_ir">
-        <source>IR channel weight</source>
-        <translation>Gewichtung IR-Kanal</translation>
-    </message>
     <message id="label_switch_on_settings">
         <source>Switch-on settings:</source>
         <translation>Einschalteinstellungen:</translation>
-    </message>
-    <message id="toolbutton_reset">
-        <source>Reset</source>
-        <translation>Zurücksetzen</translation>
-    </message>
-    <message id="button_save">
-        <source>Save</source>
-        <translation>Speichern</translation>
     </message>
     <message id="dialog_title_reset_default_settings">
         <source>Reset to defaults settings</source>

@@ -11,21 +11,9 @@
         <source>Manual setup</source>
         <translation>Manual setup</translation>
     </message>
-    <message id="button_device_settings">
-        <source>Interface settings</source>
-        <translation>Interface settings</translation>
-    </message>
-    <message id="button_user_management">
-        <source>User management</source>
-        <translation>User management</translation>
-    </message>
     <message id="button_setup_import_export">
         <source>Import / export</source>
         <translation>Import / export</translation>
-    </message>
-    <message id="label_restricted_access_admin">
-        <source>&apos;Admin&apos; only</source>
-        <translation>&apos;Admin&apos; only</translation>
     </message>
     <message id="label_connect_usb_for_admin">
         <source>Connect via USB to enable &apos;Admin&apos; login.</source>
@@ -59,25 +47,9 @@
         <source>Filters:</source>
         <translation>Filters:</translation>
     </message>
-    <message id="label_weight_uv">
-        <source>UV channel weight</source>
-        <translation>UV channel weight</translation>
-    </message>
-    <message id="label_weight_ir">
-        <source>IR channel weight</source>
-        <translation>IR channel weight</translation>
-    </message>
     <message id="label_switch_on_settings">
         <source>Switch-on settings:</source>
         <translation>Switch-on settings:</translation>
-    </message>
-    <message id="toolbutton_reset">
-        <source>Reset</source>
-        <translation>Reset</translation>
-    </message>
-    <message id="button_save">
-        <source>Save</source>
-        <translation>Save</translation>
     </message>
     <message id="dialog_title_reset_default_settings">
         <source>Reset to defaults settings</source>

@@ -117,7 +117,7 @@ Item {
         }
 
         function test_tiles_data() {
-            const setupOnly = "Technician or Safety Expert only"
+            const setupOnly = "'Technician' and 'Safety Expert' only"
             return [
                 { tag: "operator, certified, admin possible", roles: "", certified: true, admin: true, autoLearn: true,
                   tiles: "a(" + setupOnly + ") e(" + setupOnly + ") d(" + setupOnly + ") u('Admin' only) I" },
