@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Runs one Quick Test suite of the interface on an X server of its own (Xvfb, drawn by Mesa's
 # OpenGL), with a home and runtime folder of its own.
-#   run_quick_test.sh XVFB PROGRAM SUITE.qml
+#   run_quick_test.sh XVFB PROGRAM SUITE.qml [TEST-ARGUMENTS...]
 set -euo pipefail
 
 xvfb=$1
 program=$2
 suite=$3
+shift 3
 
 work=$(mktemp -d)
 server=""
@@ -36,4 +37,4 @@ server=$!
 read -r display <"$work/display"
 export DISPLAY=":$display"
 
-"$program" -input "$suite"
+"$program" -input "$suite" "$@"

@@ -27,6 +27,7 @@
 #include "session/firmware/firmware_update_task.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QGlyphRun>
@@ -41,7 +42,10 @@
 #include <QRawFont>
 #include <QSettings>
 #include <QTextLayout>
+#include <QTest>
 #include <QtQml>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +87,17 @@ QImage grabItem(QQuickItem* item, const QVariantList& excludedItems)
         painter.fillRect(r.translated(-origin), QColor(0x80, 0x80, 0x80));
     }
     return shot.convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether an image of the item or its descendants is still being loaded (asynchronous or remote).
+bool imageLoading(const QQuickItem* item)
+{
+    // QQuickImageBase::Loading
+    constexpr int kLoading = 2;
+    if (item->inherits("QQuickImageBase") && item->property("status").toInt() == kLoading)
+        return true;
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return imageLoading(child); });
 }
 
 } // namespace
@@ -208,6 +223,30 @@ QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, 
                                 .arg(reference)
                                 .arg(qint64(kScreenshotMaxDifferentShare * double(total))),
                             file, different, total);
+}
+
+QVariantMap TestSupport::waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs)
+{
+    if (!item || !item->window())
+        return {{QStringLiteral("still"), false}, {QStringLiteral("waited"), 0}, {QStringLiteral("grabs"), 0}};
+    QElapsedTimer clock;
+    clock.start();
+    QImage last = grabItem(item, excludedItems);
+    qint64 changedAt = clock.elapsed();
+    int grabs = 1;
+    bool still = false;
+    while (!still && clock.elapsed() < timeoutMs) {
+        QTest::qWait(kStillPictureIntervalMs);
+        QImage next = grabItem(item, excludedItems);
+        ++grabs;
+        // Popups live in the window's overlay, outside the item: look at the whole window.
+        if (next != last || imageLoading(item->window()->contentItem()))
+            changedAt = clock.elapsed();
+        else
+            still = clock.elapsed() - changedAt >= kStillPictureQuietMs;
+        last = std::move(next);
+    }
+    return {{QStringLiteral("still"), still}, {QStringLiteral("waited"), clock.elapsed()}, {QStringLiteral("grabs"), grabs}};
 }
 
 QVariantList TestSupport::glyphSources(const QString& text, const QString& family) const

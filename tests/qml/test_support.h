@@ -57,12 +57,23 @@ public:
     Q_INVOKABLE QVariantMap checkScreenshot(QQuickItem* item, const QString& name,
                                             const QVariantList& excludedItems = {});
 
+    // Waits until the item's picture holds still: grabs it every kStillPictureIntervalMs until
+    // it has not changed (excluded items painted over) for kStillPictureQuietMs and no image of
+    // its window is still loading, for at most timeoutMs. A transition, a fade or a late image
+    // shows as a change; the quiet time covers what a view starts a moment after it was laid
+    // out (a list moving to its current item). Result map: still (bool), waited (ms), grabs.
+    Q_INVOKABLE QVariantMap waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems = {},
+                                                int timeoutMs = 3000);
+
     // For each character of text laid out in the family: the family of the font that draws it
     // and whether that font has a glyph for it ({ family, hasGlyph }).
     Q_INVOKABLE QVariantList glyphSources(const QString& text, const QString& family) const;
 
     static constexpr double kScreenshotFuzzPercent = 10.0;
     static constexpr double kScreenshotMaxDifferentShare = 0.005;
+    // Longer than an animation tick (16 ms), so that a running animation moves between grabs.
+    static constexpr int kStillPictureIntervalMs = 50;
+    static constexpr int kStillPictureQuietMs = 300;
 
 private:
     QQmlEngine* m_engine = nullptr;

@@ -17,6 +17,15 @@ Item {
         visible: mainArguments.developerExtensions
     }
 
+    Rectangle {
+        id: mover
+        width: 20
+        height: 20
+        color: "red"
+        NumberAnimation on x { id: slide; running: false; from: 0; to: 150; duration: 400 }
+        ColorAnimation on color { id: blink; running: false; from: "red"; to: "blue"; duration: 400; loops: Animation.Infinite }
+    }
+
     KivoTestCase {
         name: "TestGround"
 
@@ -54,6 +63,25 @@ Item {
             compare(qsTrId("button_close"), "Close")
             Translator.loadTranslation("de_DE")
             compare(qsTrId("button_close"), "Schließen")
+        }
+
+        // The gallery's screenshots wait for this: a slide has ended when the picture holds
+        // still, and one that never ends is told apart, or left out.
+        function test_stillPictureWaitsForTheEndOfAnAnimation() {
+            slide.start()
+            const settled = TestSupport.waitForStillPicture(root, [], 5000)
+            verify(settled.still, "the slide ended within the time")
+            verify(!slide.running, "no grab taken while the rectangle still moved")
+            compare(mover.x, 150)
+        }
+
+        function test_stillPictureTellsEndlessChange() {
+            blink.start()
+            const moving = TestSupport.waitForStillPicture(root, [], 600)
+            verify(!moving.still, "a picture that keeps changing is not still")
+            verify(moving.waited >= 600)
+            compare(TestSupport.waitForStillPicture(root, [mover], 600).still, true, "the changing part left out")
+            blink.stop()
         }
 
         function test_fontLoaderIds() {

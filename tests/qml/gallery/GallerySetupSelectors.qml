@@ -11,6 +11,16 @@ CustomPage {
     width: 500
     height: 800
 
+    // The range pages move to the active range a moment after they are laid out.
+    function screenshotReady() {
+        for (let i = 0; i < rangeTabs.children.length; ++i) {
+            const pages = rangeTabs.children[i]
+            if (pages.objectName === "rangePages")
+                return pages.currentItem !== null && Math.abs(pages.contentItem.contentX - pages.currentItem.x) < 1
+        }
+        return false
+    }
+
     ListModel {
         id: filters
 
@@ -32,6 +42,7 @@ CustomPage {
         spacing: 8
 
         RangeTabView {
+            id: rangeTabs
             Layout.fillWidth: true
             Layout.preferredHeight: 150
             numberOfRanges: 3

@@ -4,10 +4,15 @@ import Kivo.Style
 import Kivo.Test
 import "../support"
 
-// Screenshots of one gallery page (KIVO_GALLERY_PAGE, named KIVO_GALLERY_NAME), light and dark,
-// in English and German, each compared with its committed reference. A page may offer
-// prepareScreenshot() (open a popup or dialog), screenshotReady() (true once what it opened has
-// finished its transition) and excludedFromScreenshot (items that move).
+// Screenshots of the gallery pages, light and dark, in English and German, each compared with
+// its committed reference <name>_<light|dark>_<en|de>.png; the data tag of a screenshot is its
+// name. The pages run one after the other in this one process:
+//   KIVO_GALLERY_PAGES   name=file|name=file|...   (every page, as the build lists them)
+//   KIVO_GALLERY_ONLY    name,name,...             (optional: only these of them)
+// or, for a single page, KIVO_GALLERY_PAGE (the file) and KIVO_GALLERY_NAME.
+// A page may offer prepareScreenshot() (open a popup or dialog), screenshotReady() (true once
+// what it opened or started has come to rest, where the picture alone cannot tell: a timer, a
+// paused animation) and excludedFromScreenshot (items that keep moving).
 Item {
     id: root
 
@@ -18,11 +23,27 @@ Item {
         id: loader
         anchors.fill: parent
         active: false
-        source: "file://" + TestSupport.environment("KIVO_GALLERY_PAGE")
     }
 
     KivoTestCase {
         name: "Gallery"
+
+        function pages() {
+            const single = TestSupport.environment("KIVO_GALLERY_PAGE")
+            if (single !== "")
+                return [{ name: TestSupport.environment("KIVO_GALLERY_NAME"), file: single }]
+            const only = TestSupport.environment("KIVO_GALLERY_ONLY").split(",").filter(function(n) { return n !== "" })
+            const listed = []
+            for (const entry of TestSupport.environment("KIVO_GALLERY_PAGES").split("|")) {
+                const split = entry.indexOf("=")
+                if (split <= 0)
+                    continue
+                const page = { name: entry.substring(0, split), file: entry.substring(split + 1) }
+                if (only.length === 0 || only.indexOf(page.name) >= 0)
+                    listed.push(page)
+            }
+            return listed
+        }
 
         function cleanup() {
             loader.active = false
@@ -30,17 +51,23 @@ Item {
         }
 
         function test_screenshots_data() {
-            return [
-                { tag: "light_en", dark: false, language: "en_US" },
-                { tag: "light_de", dark: false, language: "de_DE" },
-                { tag: "dark_en", dark: true, language: "en_US" },
-                { tag: "dark_de", dark: true, language: "de_DE" },
+            const looks = [
+                { look: "light_en", dark: false, language: "en_US" },
+                { look: "light_de", dark: false, language: "de_DE" },
+                { look: "dark_en", dark: true, language: "en_US" },
+                { look: "dark_de", dark: true, language: "de_DE" },
             ]
+            const rows = []
+            for (const page of pages())
+                for (const look of looks)
+                    rows.push({ tag: page.name + "_" + look.look, file: page.file, dark: look.dark, language: look.language })
+            return rows
         }
 
         function test_screenshots(data) {
             AppStyle.darkModeEnabled = data.dark
             Translator.loadTranslation(data.language)
+            loader.source = "file://" + data.file
             loader.active = true
             tryCompare(loader, "status", Loader.Ready, 5000)
             const page = loader.item
@@ -50,16 +77,16 @@ Item {
             // come late, and a transition with them.
             if (page.screenshotReady)
                 tryVerify(function() { return page.screenshotReady() }, 10000, "the page settles for its screenshot")
-            // Opening fades and slides take 250 ms; turns 200 ms; the rest runs by the clock.
-            wait(700)
-            const name = TestSupport.environment("KIVO_GALLERY_NAME") + "_" + data.tag
             const excluded = page.excludedFromScreenshot || []
-            let shot = TestSupport.checkScreenshot(root, name, excluded)
+            // Fades, slides and turns have ended once the picture holds still a moment; a page
+            // that never does is compared as it stands.
+            TestSupport.waitForStillPicture(root, excluded, 3000)
+            let shot = TestSupport.checkScreenshot(root, data.tag, excluded)
             // A grab that caught an animation still running gets one more look once it has
             // ended; a real difference stays.
             if (!shot.ok && shot.different >= 0) {
                 wait(1500)
-                shot = TestSupport.checkScreenshot(root, name, excluded)
+                shot = TestSupport.checkScreenshot(root, data.tag, excluded)
             }
             verify(shot.ok, shot.message)
         }
