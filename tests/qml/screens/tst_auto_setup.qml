@@ -116,6 +116,8 @@ Item {
                 const b = findChild(parentItem, name)
                 return b && b.visible && b.Window.window !== null
             }, 5000, name + " placed")
+            // Placed, but the row may still be laid out anew: click after the next frame.
+            waitForRendering(parentItem)
             mouseClick(findChild(parentItem, name))
         }
 
@@ -236,10 +238,13 @@ Item {
             compare(screen.handler.ffdt, 120)
         }
 
+        // The minute of ticks; then, while the device read that goes with the recording still
+        // runs, the page waits for it.
         function finishRunning(page) {
-            for (let i = 0; i < 600 && !page.progress.atTarget; ++i)
+            page.progressTimer.stop()
+            for (let i = 0; i < 590 && !page.progress.atTarget; ++i)
                 page.tick()
-            verify(page.progress.atTarget)
+            tryVerify(function() { page.tick(); return page.progress.atTarget }, 30000, "recording complete")
             mouseClick(page.actionButton)
         }
 
