@@ -64,6 +64,12 @@ bool SimulatedAutoSetup::init(QObject* object)
     return true;
 }
 
+QString SimulatedAutoSetup::storedComment(int position) const
+{
+    const auto set = m_run->rig.storage->set(Sim::AutoLearnStorage::Block::External, static_cast<uint16_t>(position));
+    return set ? QString::fromStdString(set->commentText()) : QString();
+}
+
 QVariantList SimulatedAutoSetup::plan() const
 {
     QVariantList steps;

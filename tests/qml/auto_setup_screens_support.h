@@ -34,6 +34,9 @@ public:
     // The active range's settings the device holds once the worker is idle: FFDT (hundredths),
     // filter indices, UV weight, intensity threshold and block threshold.
     Q_INVOKABLE QVariantMap rangeSettingsOnDevice();
+    // The comment of the set at that position of the device's external store; empty for an
+    // empty position.
+    Q_INVOKABLE QString storedComment(int position) const;
     int activeRange() const;
 
 private:

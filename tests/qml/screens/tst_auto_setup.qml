@@ -340,6 +340,64 @@ Item {
             compare(run.stack.depth, 3)
         }
 
+        // Every flame slot is in use: the user replaces one set or stores the new one nowhere.
+        function test_storage_slot_question_data() {
+            return [
+                { tag: "replace", replace: true },
+                { tag: "do not store", replace: false },
+            ]
+        }
+
+        function test_storage_slot_question(data) {
+            const sets = []
+            for (let i = 0; i < 10; ++i)
+                sets.push({ block: "external", position: i, comment: "Old " + i, range: 2, date: 1700000000 + i })
+            const run = setupOnDevice(sets)
+            const screen = run.screen
+            answer(screen.ffdtCheck, true)
+            answer(screen.measurementChoice, false)
+            answer(screen.burnerOnChoice, true)
+            answer(screen.burnerOffChoice, false)
+            mouseClick(part(screen, "startFlameOnlyButton"))
+            const running = waitForTop(run.stack, "screenAutomaticSetupMeasurementRunning")
+            running.customRecordingName = "New burner"
+            finishRunning(running)
+            tryCompare(screen.slotDialog, "opened", true, 30000)
+            compare(screen.slotDialog.acceptButtonEnabled, false, "nothing chosen yet")
+            verify(screen.slotSelection.model.count > 0)
+            const errors = spy(screen, "error")
+            let replaced = -1
+            if (data.replace) {
+                const row = findChild(screen.slotDialog.contentItem, "selectableItem_0")
+                verify(row, "a stored set listed")
+                mouseClick(row)
+                compare(screen.slotSelection.selected.count, 1)
+                verify(screen.slotDialog.acceptButtonEnabled)
+                replaced = screen.slotSelection.selected.get(0).model.commentFlame
+                screen.slotDialog.accept()
+            } else {
+                screen.slotDialog.reject()
+            }
+            if (data.replace) {
+                waitForTop(run.stack, "screenAutomaticSetupResult")
+            } else {
+                // The handler reports the measurement as not stored and announces no further
+                // step; the stage shows the text.
+                tryVerify(function() { return errors.count > 0 && errors.signalArguments[errors.count - 1][0] !== "" }, 30000)
+                compare(run.stack.currentItem, running)
+            }
+            const comments = []
+            for (let i = 0; i < 10; ++i)
+                comments.push(run.device.storedComment(i))
+            if (data.replace) {
+                const position = comments.indexOf("New burner")
+                verify(position >= 0, "stored: " + comments)
+                compare("Old " + position, replaced)
+            } else {
+                compare(comments.indexOf("New burner"), -1, "stored nowhere: " + comments)
+            }
+        }
+
         // Running page: one minute of 100 ms ticks, counted from 10.
         function test_running_reaches_target_after_590_ticks() {
             const page = createTemporaryObject(runningComponent, root)
