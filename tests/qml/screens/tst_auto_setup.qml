@@ -3,6 +3,7 @@ import QtTest
 import QtQuick.Controls
 import Kivo.Style
 import Kivo.Test
+import Kivo.Models
 import Handler.Task 1.0
 import "qrc:/screens"
 import "qrc:/navigation"
@@ -338,6 +339,68 @@ Item {
             mouseClick(flameStart.startButton)
             waitForTop(run.stack, "screenAutomaticSetupMeasurementRunning")
             compare(run.stack.depth, 3)
+        }
+
+        function rowValue(model, row, role) {
+            return model.data(model.index(row, 0), role)
+        }
+
+        function selectRow(page, index) {
+            const row = findChild(page.grid, "selectableItem_" + index)
+            verify(row, "row " + index + " listed")
+            mouseClick(row)
+        }
+
+        // Stored measurements only: a selection page per kind, each opened with its kind's and
+        // the active range's filter, the placeholder row always listed, then the result.
+        function test_stored_measurements_plan() {
+            const run = setupOnDevice([flameSet, backlightSet,
+                                       { block: "external", position: 1, comment: "Other range", range: 0, date: 1700000000 }])
+            const screen = run.screen
+            answer(screen.ffdtCheck, true)
+            answer(screen.measurementChoice, true)
+            mouseClick(part(screen, "startWithStoredButton"))
+            const flamePage = waitForTop(run.stack, "screenAutomaticSetupSelectMeasurement")
+            compare(flamePage.subTitle, qsTrId("screen_subtitle_auto_select_flame_measurement"))
+            tryVerify(function() { return flamePage.sortFilterModel.rowCount() === 2 }, 10000,
+                      "placeholder and the active range's flame set, not " + flamePage.sortFilterModel.rowCount())
+            verify(!flamePage.selectButton.enabled)
+            selectRow(flamePage, 1)
+            compare(flamePage.selectedMeasurementUUID, rowValue(flamePage.sortFilterModel, 1, AutoLearnListModel.UUID))
+            mouseClick(flamePage.selectButton)
+            tryVerify(function() { return run.stack.currentItem !== flamePage }, 30000)
+            const backlightPage = waitForTop(run.stack, "screenAutomaticSetupSelectMeasurement")
+            compare(backlightPage.subTitle, qsTrId("screen_subtitle_auto_select_backlight_measurement"))
+            tryVerify(function() { return backlightPage.sortFilterModel.rowCount() === 2 }, 10000)
+            // The placeholder stands for no stored measurement and is handed on like any row.
+            selectRow(backlightPage, 0)
+            verify(rowValue(backlightPage.sortFilterModel, 0, AutoLearnListModel.IsDummyEntry))
+            compare(backlightPage.selectedMeasurementUUID, rowValue(backlightPage.sortFilterModel, 0, AutoLearnListModel.UUID))
+            mouseClick(backlightPage.selectButton)
+            waitForTop(run.stack, "screenAutomaticSetupResult")
+            compare(run.stack.depth, 4, "main page, both selection pages, result page")
+        }
+
+        // "Not OK" on the write page: back to the result page with the values read again.
+        function test_rejected_transfer_returns_to_result() {
+            const run = setupOnDevice([])
+            const screen = run.screen
+            answer(screen.ffdtCheck, true)
+            answer(screen.burnerOnChoice, false)
+            answer(screen.burnerReadyChoice, false)
+            mouseClick(part(screen, "startBacklightOnlyButton"))
+            finishRunning(waitForTop(run.stack, "screenAutomaticSetupMeasurementRunning"))
+            const result = waitForTop(run.stack, "screenAutomaticSetupResult")
+            compare(run.stack.depth, 2, "main page, result page")
+            result.currentThreshold = 1
+            result.settingsQuality = 0
+            mouseClick(result.applyButton)
+            const write = waitForTop(run.stack, "screenUnlockAndWrite")
+            tryVerify(function() { return write.transferDone && write.checkSumsMatch }, 60000)
+            mouseClick(part(write, "notOkButton"))
+            compare(waitForTop(run.stack, "screenAutomaticSetupResult"), result)
+            verify(!run.stack.canGoForward, "the write page is gone")
+            compare(result.currentThreshold, run.device.rangeSettingsOnDevice().threshold)
         }
 
         // Every flame slot is in use: the user replaces one set or stores the new one nowhere.
