@@ -108,8 +108,14 @@ CustomPage {
     title: qsTrId("screen_title_auto_setup")
     subTitle: qsTrId("screen_subtitle_auto_result")
 
-    // A new suggestion (another channel or filter) replaces the user's threshold.
-    onSuggestedThresholdChanged: selectedThreshold = suggestedThreshold
+    // A new suggestion (another channel or filter) replaces the user's threshold; the values
+    // the page is created with are no change.
+    property bool completed: false
+    Component.onCompleted: completed = true
+    onSuggestedThresholdChanged: {
+        if (completed)
+            selectedThreshold = suggestedThreshold
+    }
 
     CustomScrollView {
         id: scroll

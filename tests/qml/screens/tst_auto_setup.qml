@@ -580,6 +580,7 @@ Item {
 
         function test_result_new_suggestion_resets_selected_threshold() {
             const page = createTemporaryObject(resultComponent, root, { filterModel: null, suggestedThreshold: 800, selectedThreshold: 900 })
+            compare(page.selectedThreshold, 900, "the values given at the start stand")
             page.suggestedThreshold = 1500
             compare(page.selectedThreshold, 1500)
             page.selectedBlockThreshold = 30
