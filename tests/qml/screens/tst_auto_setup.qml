@@ -190,6 +190,9 @@ Item {
             const text = part(run.screen, "autoSetupNewMeasurementText")
             verify(!run.screen.measurementChoice.visible)
             verify(!text.visible)
+            // The list's active range follows the page's.
+            run.screen.activeRange = 0
+            run.screen.activeRange = run.device.activeRange
             answer(run.screen.ffdtCheck, true)
             verify(text.visible)
             verify(!run.screen.measurementChoice.visible, "no choice without stored measurements")
@@ -303,6 +306,12 @@ Item {
             compare(onDevice.threshold, wanted.threshold)
             compare(onDevice.blockThreshold, 25)
             compare(onDevice.uiWeight, wanted.uiWeight)
+            // OK and the accepted functional validation end the setup.
+            const finished = spy(screen, "finished")
+            mouseClick(part(write, "okButton"))
+            tryCompare(write.functionalValidationDialog, "opened", true)
+            write.functionalValidationDialog.accept()
+            compare(finished.count, 1)
         }
 
         function test_cancel_in_flame_first_plan_returns_to_main_page() {
@@ -313,6 +322,10 @@ Item {
             answer(screen.burnerOffChoice, true)
             mouseClick(part(screen, "startWithFlameButton"))
             const running = waitForTop(run.stack, "screenAutomaticSetupMeasurementRunning")
+            // The same step announced again starts no second page or measurement.
+            screen.dispatch({ type: Task.AUTO_FLAME_MEASUREMENT })
+            compare(run.stack.depth, 2)
+            compare(run.stack.currentItem, running)
             mouseClick(running.actionButton)
             verify(!running.actionButton.enabled, "a second cancel is impossible")
             compare(waitForTop(run.stack, "screenAutomaticSetup"), screen)
