@@ -378,6 +378,15 @@ Item {
             tryVerify(function() { return flamePage.sortFilterModel.rowCount() === 2 }, 10000,
                       "placeholder and the active range's flame set, not " + flamePage.sortFilterModel.rowCount())
             verify(!flamePage.selectButton.enabled)
+            // Removing the active-range chip unticks its box and lists the other range's set.
+            const rangeBox = part(flamePage.filterBar.filterItem, "selectMeasurementActiveRangeFilter")
+            verify(rangeBox.checked)
+            flamePage.filterBar.removeFilter(AutoLearnListModel.IsActiveRange)
+            verify(!rangeBox.checked)
+            tryVerify(function() { return flamePage.sortFilterModel.rowCount() === 3 }, 10000)
+            rangeBox.checked = true
+            compare(flamePage.filterBar.activeFilters().sort(), [AutoLearnListModel.HasFlameData, AutoLearnListModel.IsActiveRange].sort())
+            tryVerify(function() { return flamePage.sortFilterModel.rowCount() === 2 }, 10000)
             selectRow(flamePage, 1)
             compare(flamePage.selectedMeasurementUUID, rowValue(flamePage.sortFilterModel, 1, AutoLearnListModel.UUID))
             mouseClick(flamePage.selectButton)
