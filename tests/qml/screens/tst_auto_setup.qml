@@ -430,6 +430,7 @@ Item {
             return [
                 { tag: "replace", replace: true },
                 { tag: "do not store", replace: false },
+                { tag: "setup left", replace: false, leave: true },
             ]
         }
 
@@ -460,12 +461,16 @@ Item {
                 verify(screen.slotDialog.acceptButtonEnabled)
                 replaced = screen.slotSelection.selected.get(0).model.commentFlame
                 screen.slotDialog.accept()
+            } else if (data.leave) {
+                // The setup ends with the question open: answered "store nowhere".
+                run.stage.destroy()
+                tryVerify(function() { return !run.screen || run.screen.objectName === undefined }, 5000, "setup gone")
             } else {
                 screen.slotDialog.reject()
             }
             if (data.replace) {
                 waitForTop(run.stack, "screenAutomaticSetupResult")
-            } else {
+            } else if (!data.leave) {
                 // The handler reports the measurement as not stored and announces no further
                 // step; the stage shows the text.
                 tryVerify(function() { return errors.count > 0 && errors.signalArguments[errors.count - 1][0] !== "" }, 30000)
