@@ -73,7 +73,8 @@ Column {
             id: toolBar
             objectName: "qualityInfoToolBar"
             anchors.verticalCenter: parent.verticalCenter
-            width: AppStyle.standardButtonHeight * Math.max(1, buttonCount)
+            // Room for every button: one slot each, with spacing once there are several.
+            width: buttonCalcuationWidth * Math.max(1, buttonCount)
             backgroundColor: "transparent"
             buttonModel: ObjectModel {
                 HelpButton {

@@ -32,6 +32,11 @@ DialogApplyDiscard {
     readonly property real minFlameFixed: hasMinFlame ? minFlame : maxIntensity
     readonly property real maxBacklightFixed: hasMaxBacklight ? maxBacklight : 0
     readonly property bool hasRating: settingsQuality >= 0 && settingsQuality <= 2
+    // The chart's zoom; on the dialog itself, which its axis can still read while the dialog
+    // is being torn down.
+    readonly property real guideBorder: Math.max(10, Math.abs(maxBacklightFixed - minFlameFixed) * 0.05)
+    readonly property bool zoomToBacklight: showGuides && hasMaxBacklight
+    readonly property bool zoomToFlame: showGuides && hasMinFlame
 
     readonly property alias chart: chart
     readonly property alias yAxis: yAxis
@@ -76,10 +81,6 @@ DialogApplyDiscard {
 
         property real thresholdOnOpen: 10
         property bool dragging: false
-        readonly property real border: Math.max(10, Math.abs(changeThresholdsDialog.maxBacklightFixed
-                                                             - changeThresholdsDialog.minFlameFixed) * 0.05)
-        readonly property bool zoomToBacklight: changeThresholdsDialog.showGuides && changeThresholdsDialog.hasMaxBacklight
-        readonly property bool zoomToFlame: changeThresholdsDialog.showGuides && changeThresholdsDialog.hasMinFlame
     }
 
     ColumnLayout {
@@ -120,8 +121,8 @@ DialogApplyDiscard {
                 objectName: "thresholdYAxis"
                 // Intensities are whole numbers.
                 labelFormat: "%.0f"
-                min: internal.zoomToBacklight ? Math.max(changeThresholdsDialog.maxBacklightFixed - internal.border, 0) : 0
-                max: internal.zoomToFlame ? changeThresholdsDialog.minFlameFixed + internal.border
+                min: changeThresholdsDialog.zoomToBacklight ? Math.max(changeThresholdsDialog.maxBacklightFixed - changeThresholdsDialog.guideBorder, 0) : 0
+                max: changeThresholdsDialog.zoomToFlame ? changeThresholdsDialog.minFlameFixed + changeThresholdsDialog.guideBorder
                                           : changeThresholdsDialog.maxIntensity
                 onMinChanged: changeThresholdsDialog.updateY()
                 onMaxChanged: changeThresholdsDialog.updateY()

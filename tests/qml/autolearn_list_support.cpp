@@ -36,7 +36,7 @@ StoredAutoLearnList::~StoredAutoLearnList() { WorkerThread::finishPostedWork(600
 
 QObject* StoredAutoLearnList::list() const { return m_run->handler.autoLearnDataListModel(); }
 
-bool StoredAutoLearnList::store(const QVariantMap& fields)
+bool storeAutoLearnSet(Sim::AutoLearnStorage& storage, const QVariantMap& fields)
 {
     using Block = Sim::AutoLearnStorage::Block;
     const QString blockName = fields.value(QStringLiteral("block")).toString();
@@ -44,7 +44,7 @@ bool StoredAutoLearnList::store(const QVariantMap& fields)
         return false;
     const Block block = blockName == QLatin1String("internal") ? Block::Internal : Block::External;
     const auto position = static_cast<uint16_t>(fields.value(QStringLiteral("position")).toUInt());
-    if (!m_run->rig.storage->set(block, position))
+    if (!storage.set(block, position))
         return false;
     Sim::StoredLearnSet set;
     set.learningKind = block == Block::External ? kToolLearning : kOwnLearning;
@@ -53,9 +53,11 @@ bool StoredAutoLearnList::store(const QVariantMap& fields)
     set.range = static_cast<uint16_t>(fields.value(QStringLiteral("range")).toUInt());
     set.temperature = 25.0f;
     set.setComment(fields.value(QStringLiteral("comment")).toString().toStdString());
-    m_run->rig.storage->setSet(block, position, set);
+    storage.setSet(block, position, set);
     return true;
 }
+
+bool StoredAutoLearnList::store(const QVariantMap& fields) { return storeAutoLearnSet(*m_run->rig.storage, fields); }
 
 void StoredAutoLearnList::read()
 {

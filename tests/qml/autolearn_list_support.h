@@ -7,6 +7,13 @@
 
 class AutoLearnListModel;
 
+namespace Sim {
+class AutoLearnStorage;
+}
+
+// Seeds one stored set on the simulated device (the fields of StoredAutoLearnList::store).
+bool storeAutoLearnSet(Sim::AutoLearnStorage& storage, const QVariantMap& fields);
+
 // The auto-learn measurements stored on a simulated flame monitor, as the automatic setup
 // lists them on its selection screens (QML element StoredAutoLearnList of Kivo.Test): the
 // test seeds the device's storage, the real AutoSetupHandler reads it through the real

@@ -22,6 +22,7 @@
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
 #include "history_support.h"
+#include "auto_setup_screens_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -293,4 +294,5 @@ void registerQuickTestTypes()
     registerDeviceSettingsTestTypes();
     registerPlotFirmwareTestTypes();
     registerExpertSetupTestTypes();
+    registerAutoSetupScreensTestTypes();
 }
