@@ -32,14 +32,24 @@ BaseStage {
     // Set when the setup's handler did not take the task: the stage then explains that it
     // could not start, and its back button leads back into the hub.
     property string startFailure: ""
-    // The expert setup screen to host (tests hand in one with a handler of their own).
+    // The setup screens to host (tests hand in ones with handlers of their own).
     property Component expertSetupComponent: screenExpertSetup
+    property Component autoSetupComponent: screenAutomaticSetup
 
     signal requestLogin()
     signal finished()
 
-    // The automatic setup screen is not built yet.
-    function startAutoSetup() {}
+    // The automatic setup pushes its further pages (measurements, result, write) onto this
+    // stage's stack; the FFDT editor opens once a login made the user a safety expert.
+    function startAutoSetup() {
+        start(autoSetupComponent, {
+            activeRange: activeRange
+        }, function(screen) {
+            screen.canEditFFDT = Qt.binding(function() { return stageDeviceSetup.userIsSafetyExpert })
+            screen.requestLogin.connect(stageDeviceSetup.requestLogin)
+            screen.finished.connect(stageDeviceSetup.finished)
+        })
+    }
 
     function startExpertSetup() {
         start(expertSetupComponent, {
@@ -161,6 +171,11 @@ BaseStage {
     Component {
         id: screenExpertSetup
         ScreenExpertSetup {}
+    }
+
+    Component {
+        id: screenAutomaticSetup
+        ScreenAutomaticSetup {}
     }
 
     StackViewNavigation {

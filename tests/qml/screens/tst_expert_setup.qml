@@ -532,6 +532,29 @@ Item {
                       "the write never finished: " + writing.writeProgress + " / " + writing.readProgress)
         }
 
+        // The Setup tab's Auto Learn tile hosts the automatic setup in the setup stage, its
+        // handler started on the session and the FFDT editor open to the safety expert.
+        function test_autoLearnOpensTheAutomaticSetup() {
+            const rig = createTemporaryObject(expertRig, root)
+            const hub = connectedHub(rig)
+            part(hub, "screenSetupStart").autoSetup()
+            let setup = null
+            tryVerify(function() {
+                setup = hub.stack.currentItem
+                return setup && setup.objectName === "stageDeviceSetup"
+            }, 10000, "the setup stage never showed")
+            compare(setup.startFailure, "")
+            tryVerify(function() { return setup.stack.currentItem && setup.stack.currentItem.objectName === "screenAutomaticSetup" },
+                      10000, "the automatic setup was not pushed")
+            const screen = setup.stack.currentItem
+            verify(screen.handler.isInitialized)
+            compare(setup.handler, screen.handler)
+            verify(screen.canEditFFDT)
+            compare(screen.stack, setup.stack)
+            setup.navigateBack()
+            tryVerify(function() { return hub.stack.currentItem !== setup }, 5000, "the setup stage was not left")
+        }
+
         // As a Safety Expert: FFDT and threshold of range A changed, saved, written and
         // accepted; the device holds both and the hub's tab page is back. Then a refused write
         // and a refused first read, in the same session.
