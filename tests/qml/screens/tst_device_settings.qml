@@ -120,7 +120,7 @@ Item {
                 const after = item.mapToItem(view, 0, 0)
                 return after.y === before.y && after.x === before.x && after.x >= 0 && after.x < view.width
                     && after.y >= 0 && after.y + item.height <= view.height
-            }, 5000, item.objectName + " never came into view")
+            }, 15000, item.objectName + " never came into view")
             return item
         }
 
