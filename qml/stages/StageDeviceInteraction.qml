@@ -245,7 +245,10 @@ BaseStage {
                 h.userPasswordChangeStatusChanged.connect(onStatus)
                 profilePage.Component.destruction.connect(function() { h.userPasswordChangeStatusChanged.disconnect(onStatus) })
                 profilePage.checkPassword.connect(function(password, repeated) { h.checkUserPassword(password, repeated) })
-                profilePage.newPassword.connect(function(password, repeated) { h.changeUserPassword(password, repeated) })
+                profilePage.newPassword.connect(function(password, repeated) {
+                    if (!h.changeUserPassword(password, repeated))
+                        profilePage.passwordNotSent()
+                })
             }
             break
         case Task.DEVICE_SETTINGS:
@@ -430,10 +433,14 @@ BaseStage {
         const onReset = function(success) {
             if (success)
                 h.disconnect()
+            else
+                page.resetFailed()
         }
         const onSaved = function(success) {
             if (success)
                 backAndClear()
+            else
+                page.saveFailed()
         }
         h.accessSettingsReset.connect(onReset)
         h.nonSecureUserSettingsSaved.connect(onSaved)
