@@ -22,6 +22,8 @@ CustomDialog {
     readonly property bool passwordIsOk: editor.passwordEntry !== "" && editor.passwordIsOk
 
     signal checkPassword(string password, string passwordRepeated)
+    // After accepted, with the entered pair (still in the fields here).
+    signal passwordAccepted(string password, string passwordRepeated)
 
     objectName: "dialogChangePassword"
     dialogTitle: changePassword ? qsTrId("dialog_title_change_password") : qsTrId("dialog_title_set_password")
@@ -37,7 +39,10 @@ CustomDialog {
         editor.clearPasswords()
     }
     onOpened: editor.start()
-    onAccepted: password = editor.passwordEntry
+    onAccepted: {
+        password = editor.passwordEntry
+        passwordAccepted(editor.passwordEntry, editor.passwordRepeated)
+    }
     // No typed password stays in a closed dialog; accepted runs before closed.
     onClosed: {
         editor.passwordEntry = ""

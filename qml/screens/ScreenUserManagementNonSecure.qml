@@ -289,7 +289,7 @@ CustomPage {
         passwordCheck: page.passwordCheck
         passwordMinLength: page.passwordMinLength
         onCheckPassword: function(password, passwordRepeated) { page.checkPassword(password, passwordRepeated) }
-        onAccepted: flows.accepted(passwordDialog.password)
+        onPasswordAccepted: function(password) { flows.accepted(password) }
         onRejected: flows.rejected()
     }
 

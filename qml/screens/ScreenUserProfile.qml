@@ -174,6 +174,6 @@ CustomPage {
         passwordCheck: page.passwordCheck
         passwordMinLength: page.passwordMinLength
         onCheckPassword: function(password, passwordRepeated) { page.checkPassword(password, passwordRepeated) }
-        onAccepted: page.newPassword(passwordDialog.password, passwordDialog.passwordRepeated)
+        onPasswordAccepted: function(password, passwordRepeated) { page.newPassword(password, passwordRepeated) }
     }
 }

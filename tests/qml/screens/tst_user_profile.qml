@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import QtQuick.Controls
 import Kivo.Style
 import Kivo.Test
 import Handler.Connection 1.0
@@ -19,6 +20,7 @@ Item {
     height: 800
 
     // Role bits of the devices' accounts.
+    readonly property int roleOperator: 2
     readonly property int roleSecurityAdmin: 32
     readonly property int roleSecurityUser: 16
     readonly property int allInterfaces: 128 | 256 | 512
@@ -90,7 +92,7 @@ Item {
         function spyOn(target, signalName) {
             return createTemporaryObject(signalSpy, root, { target: target, signalName: signalName })
         }
-        function waitOpened(popup) { tryCompare(popup, "opened", true, 10000) }
+        function waitOpened(popup) { tryCompare(popup, "opened", true, 10000, popup.objectName + " did not open") }
         function waitClosed(popup) { tryCompare(popup, "visible", false, 10000) }
 
         // Types the pair into the open password dialog; Enter in the repetition field.
@@ -101,6 +103,12 @@ Item {
             verify(typing.type(entry, password))
             repetition.forceActiveFocus()
             verify(typing.type(repetition, repeated))
+        }
+        // Types a pair the rules accept and accepts it with the button once the check enabled it.
+        function acceptPair(dialog, password) {
+            typePair(dialog, password, password)
+            tryVerify(function() { return acceptButton(dialog).enabled }, 5000, "the rules refused it")
+            mouseClick(acceptButton(dialog))
         }
 
         // ---- the profile on its own ----
@@ -280,8 +288,7 @@ Item {
             compare(page.passwordFlow, "technician")
             compare(titleOf(dialog), "Set password")
             compare(part(dialog.contentItem, "passwordDialogUserName").text, "Technician")
-            typePair(dialog, "Tech-pw-2024", "Tech-pw-2024")
-            mouseClick(acceptButton(dialog))
+            acceptPair(dialog, "Tech-pw-2024")
             compare(page.newPasswordTechnician, "Tech-pw-2024")
             compare(part(page, "accessTechnicianButton").text, "Change 'Technician' password")
             // The second dialog waits for the first to have gone.
@@ -345,8 +352,7 @@ Item {
                     mouseClick(part(page, "accessAdminPasswordButton"))
                     waitOpened(dialog)
                     if (step === "admin") {
-                        typePair(dialog, "Admin-pw-2024", "Admin-pw-2024")
-                        mouseClick(acceptButton(dialog))
+                        acceptPair(dialog, "Admin-pw-2024")
                     } else {
                         mouseClick(rejectButton(dialog))
                     }
@@ -461,14 +467,21 @@ Item {
             root.journeyMonitor = monitor
             const stage = createTemporaryObject(hubStage, root)
             verify(stage.handler.init(task))
-            return { stage: stage, hub: stage.handler, dialogs: part(stage, "hubSessionDialogs") }
+            // A device met for the first time is named first, in a modal dialog.
+            const dialogs = part(stage, "hubSessionDialogs")
+            if (stage.handler.firstConnection) {
+                waitOpened(dialogs.firstConnect)
+                dialogs.firstConnect.close()
+                waitClosed(dialogs.firstConnect)
+            }
+            return { stage: stage, hub: stage.handler, dialogs: dialogs }
         }
 
         // The profile from the user menu: a new password reaches the device and is reported
         // as changed; the same one again is refused as reused, in the error colour.
         function test_profileFromTheUserMenuChangesTheOwnPassword() {
             const monitor = createTemporaryObject(credentialMonitor, root)
-            const roles = root.roleSecurityAdmin | root.roleSecurityUser | root.allInterfaces
+            const roles = root.roleOperator | root.roleSecurityAdmin | root.roleSecurityUser | root.allInterfaces
             monitor.addUser("Admin", "Old-admin-pw-1", roles)
             monitor.addDatabaseAdmin("Old-admin-pw-1")
             monitor.logInDatabaseAdmin()
@@ -486,11 +499,12 @@ Item {
             verify(shownRoles(page).indexOf("Security Admin") >= 0)
 
             const changeTo = function(password) {
-                mouseClick(part(page, "profileChangePasswordButton"))
+                const button = part(page, "profileChangePasswordButton")
+                const busy = part(session.stage, "hubBusyIndicator")
+                tryVerify(function() { return !busy.visible }, 10000, "the hub stays busy")
+                mouseClick(button)
                 waitOpened(page.passwordDialog)
-                typePair(page.passwordDialog, password, password)
-                tryVerify(function() { return acceptButton(page.passwordDialog).enabled }, 5000, "the rules refused it")
-                mouseClick(acceptButton(page.passwordDialog))
+                acceptPair(page.passwordDialog, password)
                 waitClosed(page.passwordDialog)
                 tryVerify(function() { return part(page, "profileMessageBox").visible }, 10000, "no status shown")
             }
@@ -511,7 +525,7 @@ Item {
         // The menu offers the profile on a plain opening only, not when a page asks for a role.
         function test_userMenuOffersTheProfileOnAPlainOpening() {
             const monitor = createTemporaryObject(credentialMonitor, root)
-            monitor.addUser("Admin", "Old-admin-pw-1", root.roleSecurityAdmin | root.allInterfaces)
+            monitor.addUser("Admin", "Old-admin-pw-1", root.roleOperator | root.roleSecurityAdmin | root.allInterfaces)
             const session = openHub(monitor, hubTaskFor(monitor, true, "Admin", "Old-admin-pw-1"))
             const menu = session.dialogs.userMenu
             session.dialogs.openUserMenuForSetup(function() {})
