@@ -541,5 +541,63 @@ Item {
             menu.close()
             waitClosed(menu)
         }
+
+        // On a device without user management: the access page after the Admin's login, the
+        // protection asking for both passwords in turn, and a confirmed reset that ends the
+        // session.
+        function test_accessPageOfANonCertifiedDevice() {
+            const monitor = createTemporaryObject(credentialMonitor, root)
+            verify(monitor.setSecurityCertified(false))
+            monitor.addUser("Admin", "Old-admin-pw-1", root.roleOperator | root.roleSecurityAdmin | root.allInterfaces)
+            monitor.addDatabaseAdmin("Old-admin-pw-1")
+            const session = openHub(monitor, hubTaskFor(monitor, false))
+            session.hub.openAccessManagement()
+            const login = session.dialogs.credentials.passwordLogin
+            waitOpened(login)
+            const field = part(login.contentItem, "passwordField")
+            field.forceActiveFocus()
+            verify(typing.type(field, "Old-admin-pw-1"))
+            keyClick(Qt.Key_Return)
+            const stack = session.stage.stack
+            tryVerify(function() { return stack.currentItem && stack.currentItem.objectName === "screenUserManagementNonSecure" },
+                      10000, "no access page")
+            const page = stack.currentItem
+            const busy = part(session.stage, "hubBusyIndicator")
+            tryVerify(function() { return !busy.visible }, 10000, "the hub stays busy")
+            verify(!part(page, "accessSaveButton").enabled)
+
+            const dialog = page.passwordDialog
+            mouseClick(part(page, "accessProtectBox"))
+            waitOpened(dialog)
+            compare(part(dialog.contentItem, "passwordDialogUserName").text, "Technician")
+            acceptPair(dialog, "Tech-pw-2024")
+            waitClosed(dialog)
+            waitOpened(dialog)
+            compare(part(dialog.contentItem, "passwordDialogUserName").text, "Safety expert")
+            mouseClick(rejectButton(dialog))
+            waitClosed(dialog)
+            verify(!part(page, "accessProtectBox").checked)
+            verify(!part(page, "accessSaveButton").enabled)
+
+            // A new "Admin" password reaches the device with Save, which leaves the page.
+            mouseClick(part(page, "accessAdminPasswordButton"))
+            waitOpened(dialog)
+            acceptPair(dialog, "New-admin-pw-7")
+            waitClosed(dialog)
+            mouseClick(part(page, "accessSaveButton"))
+            tryVerify(function() { return stack.currentItem !== page }, 15000, "the saved page stayed")
+            verify(monitor.databaseAdminHasPassword("New-admin-pw-7"))
+
+            session.hub.openAccessManagement()
+            tryVerify(function() { return stack.currentItem && stack.currentItem.objectName === "screenUserManagementNonSecure" },
+                      10000, "no access page the second time")
+            const again = stack.currentItem
+            tryVerify(function() { return !busy.visible }, 10000, "the hub stays busy")
+            mouseClick(part(again, "accessResetButton"))
+            waitOpened(again.resetDialog)
+            mouseClick(part(again.resetDialog.contentItem, "accessResetConfirmBox"))
+            mouseClick(acceptButton(again.resetDialog))
+            tryVerify(function() { return !session.hub.isConnected }, 15000, "the reset did not end the session")
+        }
     }
 }
