@@ -8,6 +8,7 @@ import Handler.Task 1.0
 import "qrc:/screens"
 import "qrc:/stages"
 import "../support"
+import "../support/hub_journey.js" as HubJourney
 import "qrc:/scripts/translation.js" as Translation
 
 // The user profile and the access page of devices without user management, each on its own
@@ -73,7 +74,19 @@ Item {
         }
     }
 
+    Component {
+        id: mainStage
+        StageMain { anchors.fill: parent }
+    }
+    Component {
+        id: hubForTheMonitor
+        StageDeviceInteraction {
+            Component.onCompleted: root.journeyMonitor.prepareHub(handler)
+        }
+    }
+
     KivoTestCase {
+        id: testCase
         name: "UserProfile"
 
         function cleanup() {
@@ -542,15 +555,20 @@ Item {
             waitClosed(menu)
         }
 
-        // On a device without user management: the access page after the Admin's login, the
-        // protection asking for both passwords in turn, and a confirmed reset that ends the
-        // session.
+        // On a device without user management, in the program's main stage: the access page
+        // after the Admin's login, the protection asking for both passwords in turn, a new
+        // Admin password saved, and a confirmed reset that ends the session and shows the
+        // device list.
         function test_accessPageOfANonCertifiedDevice() {
             const monitor = createTemporaryObject(credentialMonitor, root)
             verify(monitor.setSecurityCertified(false))
             monitor.addUser("Admin", "Old-admin-pw-1", root.roleOperator | root.roleSecurityAdmin | root.allInterfaces)
             monitor.addDatabaseAdmin("Old-admin-pw-1")
-            const session = openHub(monitor, hubTaskFor(monitor, false))
+            root.journeyMonitor = monitor
+            const main = createTemporaryObject(mainStage, root)
+            main.hubStageFactory = hubForTheMonitor
+            const hubStage = HubJourney.connectAndLogIn(testCase, main, monitor, false)
+            const session = { stage: hubStage, hub: hubStage.handler, dialogs: part(hubStage, "hubSessionDialogs") }
             session.hub.openAccessManagement()
             const login = session.dialogs.credentials.passwordLogin
             waitOpened(login)
@@ -598,6 +616,9 @@ Item {
             mouseClick(part(again.resetDialog.contentItem, "accessResetConfirmBox"))
             mouseClick(acceptButton(again.resetDialog))
             tryVerify(function() { return !session.hub.isConnected }, 15000, "the reset did not end the session")
+            const connection = part(main, "stageConnection")
+            tryVerify(function() { return connection.stack.currentItem && connection.stack.currentItem.objectName === "screenConnectionOverview" },
+                      10000, "the device list did not show")
         }
     }
 }
