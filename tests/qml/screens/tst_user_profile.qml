@@ -280,6 +280,11 @@ Item {
             compare(part(part(page, "profilePasswordExpiry"), "textValueRowValue").text, "Nie")
             compare(part(page, "profileChangePasswordButton").text, "Passwort ändern")
             compare(part(page, "profileYouAre").text, "Sie sind:")
+            const access = createTemporaryObject(accessComponent, root, { safetyExpertHasPassword: true })
+            compare(access.title, "Gerätezugriff")
+            compare(part(access, "accessTechnicianButton").text, "Passwort für „Techniker“ festlegen")
+            compare(part(access, "accessSafetyExpertButton").text, "Passwort von „Sicherheitsexperte“ ändern")
+            compare(part(access, "accessSaveButton").text, "Speichern")
         }
 
         // ---- the access page on its own ----
