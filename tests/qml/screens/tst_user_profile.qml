@@ -117,6 +117,12 @@ Item {
             repetition.forceActiveFocus()
             verify(typing.type(repetition, repeated))
         }
+        // The dialog asks again, now for the Safety expert (it may reopen before it has slid away).
+        function waitForSafetyExpertDialog(dialog) {
+            tryVerify(function() {
+                return dialog.opened && part(dialog.contentItem, "passwordDialogUserName").text === "Safety expert"
+            }, 10000, "no dialog for the Safety expert")
+        }
         // Types a pair the rules accept and accepts it with the button once the check enabled it.
         function acceptPair(dialog, password) {
             typePair(dialog, password, password)
@@ -313,10 +319,8 @@ Item {
             const followUp = part(page, "passwordFollowUpTimer")
             verify(followUp.running)
             compare(followUp.interval, 500)
-            waitClosed(dialog)
-            waitOpened(dialog)
+            waitForSafetyExpertDialog(dialog)
             compare(page.passwordFlow, "safetyExpert")
-            compare(part(dialog.contentItem, "passwordDialogUserName").text, "Safety expert")
             mouseClick(rejectButton(dialog))
             waitClosed(dialog)
             verify(!box.checked)
@@ -594,9 +598,7 @@ Item {
             waitOpened(dialog)
             compare(part(dialog.contentItem, "passwordDialogUserName").text, "Technician")
             acceptPair(dialog, "Tech-pw-2024")
-            waitClosed(dialog)
-            waitOpened(dialog)
-            compare(part(dialog.contentItem, "passwordDialogUserName").text, "Safety expert")
+            waitForSafetyExpertDialog(dialog)
             mouseClick(rejectButton(dialog))
             waitClosed(dialog)
             verify(!part(page, "accessProtectBox").checked)
