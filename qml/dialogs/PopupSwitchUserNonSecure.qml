@@ -30,6 +30,8 @@ CustomPopup {
     property bool userIsSecurityAdmin: false
     property bool userIsManufacturer: false
     property int numberOfButtons: 5
+    // A plain opening also offers the logged-in account's profile below the roles.
+    property bool showProfileButton: false
     readonly property int buttonHeight: 2 * AppStyle.standardButtonHeight
     readonly property int iconSize: 2 * AppStyle.customIconHeight
     // Rounded up, so the widest text is not cut; the certificate button counts while shown,
@@ -46,9 +48,11 @@ CustomPopup {
     signal acquireRoleSafetyExpert()
     signal acquireRoleSecurityAdmin()
     signal acquireRoleByToken()
+    signal userProfile()
 
     function openForSetup() {
         opening.userOffered = false
+        opening.profileOffered = false
         opening.adminOffered = false
         numberOfButtons = 3
         open()
@@ -58,6 +62,7 @@ CustomPopup {
         opening.userOffered = false
         opening.technicianOffered = false
         opening.safetyExpertOffered = false
+        opening.profileOffered = false
         numberOfButtons = 2
         open()
     }
@@ -102,6 +107,7 @@ CustomPopup {
         opening.technicianOffered = true
         opening.safetyExpertOffered = true
         opening.adminOffered = true
+        opening.profileOffered = true
         showCertificateButton = true
         numberOfButtons = 5
     }
@@ -113,6 +119,7 @@ CustomPopup {
         property bool technicianOffered: true
         property bool safetyExpertOffered: true
         property bool adminOffered: true
+        property bool profileOffered: true
     }
 
     ColumnLayout {
@@ -212,6 +219,18 @@ CustomPopup {
                 visible: userMenuNonSecure.showCertificateButton
                 enabled: !userMenuNonSecure.userIsTechnician || !userMenuNonSecure.userIsManufacturer
                 onClicked: userMenuNonSecure.chose(userMenuNonSecure.acquireRoleByToken)
+            }
+        }
+
+        CustomButton {
+            objectName: "switchUserProfileButton"
+            Layout.fillWidth: true
+            text: qsTrId("screen_title_user_profile")
+            icon.source: "qrc:/img/user.svg"
+            visible: opening.profileOffered && userMenuNonSecure.showProfileButton
+            onClicked: {
+                userMenuNonSecure.close()
+                userMenuNonSecure.userProfile()
             }
         }
     }

@@ -68,5 +68,8 @@ Item {
         onAcquireRoleSafetyExpert: owner.handler.accquireRoleSafetyExpert()
         onAcquireRoleSecurityAdmin: owner.handler.accquireRoleSecurityAdmin()
         onAcquireRoleByToken: owner.handler.accquireRoleByToken()
+        // No other way leads to the profile, so the hub's menu offers it.
+        showProfileButton: owner.handler !== null
+        onUserProfile: owner.handler.openUserProfile()
     }
 }

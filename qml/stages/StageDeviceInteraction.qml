@@ -243,9 +243,15 @@ BaseStage {
                 const profilePage = page
                 const onStatus = function() { profilePage.showPasswordChangeMessage() }
                 h.userPasswordChangeStatusChanged.connect(onStatus)
-                profilePage.Component.destruction.connect(function() { h.userPasswordChangeStatusChanged.disconnect(onStatus) })
+                profilePage.Component.destruction.connect(function() {
+                    if (h && h.userPasswordChangeStatusChanged)
+                        h.userPasswordChangeStatusChanged.disconnect(onStatus)
+                })
                 profilePage.checkPassword.connect(function(password, repeated) { h.checkUserPassword(password, repeated) })
-                profilePage.newPassword.connect(function(password, repeated) { h.changeUserPassword(password, repeated) })
+                profilePage.newPassword.connect(function(password, repeated) {
+                    if (!h.changeUserPassword(password, repeated))
+                        profilePage.passwordNotSent()
+                })
             }
             break
         case Task.DEVICE_SETTINGS:
@@ -430,14 +436,21 @@ BaseStage {
         const onReset = function(success) {
             if (success)
                 h.disconnect()
+            else
+                page.resetFailed()
         }
         const onSaved = function(success) {
             if (success)
                 backAndClear()
+            else
+                page.saveFailed()
         }
         h.accessSettingsReset.connect(onReset)
         h.nonSecureUserSettingsSaved.connect(onSaved)
+        // The handler may be gone first when the whole hub is torn down.
         page.Component.destruction.connect(function() {
+            if (!h || !h.accessSettingsReset)
+                return
             h.accessSettingsReset.disconnect(onReset)
             h.nonSecureUserSettingsSaved.disconnect(onSaved)
         })

@@ -183,6 +183,8 @@ bool CredentialMonitor::databaseAdminHasPassword(const QString& password) const
     return admin && admin->hasPassword(password.toStdString());
 }
 
+void CredentialMonitor::logInDatabaseAdmin() { m_rig->users->setLoggedInSlot(0); }
+
 void CredentialMonitor::dropAdministrator() { Sim::withoutAdministrator(*m_rig->monitor.rig); }
 bool CredentialMonitor::hasAdministrator() const { return Sim::hasAdministrator(*m_rig->monitor.rig); }
 

@@ -57,6 +57,8 @@ public:
     // The "Admin" account of the device's user database (slot 0), with its password.
     Q_INVOKABLE void addDatabaseAdmin(const QString& password);
     Q_INVOKABLE bool databaseAdminHasPassword(const QString& password) const;
+    // The database's "Admin" is the session's own account (its roles, expiry, own password).
+    Q_INVOKABLE void logInDatabaseAdmin();
     // The device forgets its administrator: the hub then offers the first set-up.
     Q_INVOKABLE void dropAdministrator();
     Q_INVOKABLE bool hasAdministrator() const;
