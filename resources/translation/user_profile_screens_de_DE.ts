@@ -63,18 +63,6 @@
         <source>Set 'Safety expert' password</source>
         <translation>Passwort für „Sicherheitsexperte“ festlegen</translation>
     </message>
-    <message id="button_save">
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message id="toolbutton_reset">
-        <source>Reset</source>
-        <translation>Zurücksetzen</translation>
-    </message>
-    <message id="dialog_title_reset_default_settings">
-        <source>Reset to defaults settings</source>
-        <translation>Auf Werkseinstellungen zurücksetzen</translation>
-    </message>
     <message id="text_reset_access_settings">
         <source>Reset access settings to factory settings</source>
         <translation>Zugriffseinstellungen auf Werkseinstellungen zurücksetzen</translation>

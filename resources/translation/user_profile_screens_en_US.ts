@@ -63,18 +63,6 @@
         <source>Set 'Safety expert' password</source>
         <translation>Set 'Safety expert' password</translation>
     </message>
-    <message id="button_save">
-        <source>Save</source>
-        <translation>Save</translation>
-    </message>
-    <message id="toolbutton_reset">
-        <source>Reset</source>
-        <translation>Reset</translation>
-    </message>
-    <message id="dialog_title_reset_default_settings">
-        <source>Reset to defaults settings</source>
-        <translation>Reset to defaults settings</translation>
-    </message>
     <message id="text_reset_access_settings">
         <source>Reset access settings to factory settings</source>
         <translation>Reset access settings to factory settings</translation>
