@@ -1,11 +1,16 @@
 import QtQuick
+import QtQuick.Controls
+import Handler.Task 1.0
 import Handler.UserManagement 1.0
+import Kivo.Style
 import "qrc:/simple_controls"
+import "qrc:/complex_controls"
 import "qrc:/navigation"
+import "qrc:/screens"
 
 // The management of the device's users, tokens and security settings on the hub's stack; the
-// hub calls handler.init(userManager) after pushing it.
-// Stand-in with the inputs and signals the hub wires; its content comes later.
+// hub calls handler.init(userManager) after pushing it. Pages only emit signals: the stage turns
+// them into handler calls, and the handler's nextTask names the page to show next.
 BaseStage {
     id: stageUserManagement
 
@@ -16,19 +21,281 @@ BaseStage {
     property int userType: 0
     property real userRoles: 0
     readonly property alias stack: stackNavigation
+    readonly property alias busyIndicator: busyIndicator
 
     signal close()
 
+    // Creates a page with plain values, then applies the bindings: a Qt.binding handed to
+    // createObject does not reach a required property on every Qt version.
+    function pushPage(component, values, bindings) {
+        const page = component.createObject(stageUserManagement, values || {})
+        if (!page) {
+            console.warn("StageUserManagement: a page could not be created:", component.errorString())
+            return null
+        }
+        page.width = Qt.binding(function() { return stackNavigation.width })
+        page.height = Qt.binding(function() { return stackNavigation.height })
+        const b = bindings || {}
+        for (const name in b)
+            page[name] = Qt.binding(b[name])
+        stackNavigation.push(page)
+        return page
+    }
+
+    // Back to the start page; the wizard's or list's pages are discarded.
+    function backToStart() {
+        while (stackNavigation.depth > 1 && stackNavigation.canGoBackward)
+            stackNavigation.goBackward()
+        stackNavigation.clearHistory()
+    }
+
+    function backOnePage() {
+        if (stackNavigation.canGoBackward)
+            stackNavigation.goBackward()
+        stackNavigation.clearHistory()
+    }
+
+    function navigateBack() {
+        if (stackNavigation.canGoBackward) {
+            stackNavigation.goBackward()
+        } else if (canGoBackward) {
+            goBackward()
+            close()
+        }
+    }
+
+    function navigateForward() {
+        if (stackNavigation.canGoForward)
+            stackNavigation.goForward()
+    }
+
+    function showStartPage() {
+        const page = pushPage(screenUserManagement)
+        if (!page)
+            return
+        page.addUser.connect(function() { handler.addUser() })
+        page.manageAccounts.connect(function() { handler.listAccounts() })
+        page.listTokens.connect(function() { handler.listTokens() })
+        page.changeSecuritySettings.connect(function() { handler.openSecuritySettings() })
+        page.resetSecuritySettings.connect(function() { handler.resetSecuritySettings() })
+    }
+
+    function handleTask(task) {
+        const h = handler
+        let page = null
+        switch (task.type) {
+        case Task.USER_CREATE_ACCOUNT:
+            page = pushPage(screenUserAdd)
+            if (page)
+                page.createUser.connect(function() { h.setUserName(page.userName) })
+            break
+        case Task.USER_SET_PASSWORD:
+            page = pushPage(screenUserSetPassword, {}, {
+                passwordCheck: function() { return h.passwordCheck },
+                passwordMinLength: function() { return h.passwordMinLength }
+            })
+            if (page) {
+                page.checkPassword.connect(function() { h.checkPassword(page.password, page.passwordRepeated) })
+                page.setPassword.connect(function() { h.setPassword(page.password, page.passwordRepeated) })
+                page.skipPassword.connect(function() { h.skipPassword() })
+            }
+            break
+        case Task.USER_ASSIGN_TOKEN:
+            page = pushPage(screenUserAssignToken, {}, {
+                tokenListModel: function() { return h.tokenListModel }
+            })
+            if (page) {
+                page.addToken.connect(function(name) { h.addToken(name) })
+                page.assignToken.connect(function() { h.assignToken(page.tokenSlot) })
+                page.skipToken.connect(function() { h.skipToken() })
+                page.checkTokenPresence.connect(function() { page.tokenIsPresent = h.tokenIsPresent() })
+                page.requestTokenSecret.connect(function() { page.tokenSecret = h.createTokenSecret() })
+            }
+            break
+        case Task.USER_ASSIGN_ROLES:
+            page = pushPage(screenUserAssignRoles, { roles: task.roles() })
+            if (page)
+                page.assignRoles.connect(function(roles) { h.assignRoles(roles) })
+            break
+        case Task.FINISH_ACCOUNT_CREATION: {
+            const password = task.password()
+            page = pushPage(screenUserAccountFinish, {
+                userName: task.name(),
+                password: password,
+                usePassword: password !== "",
+                token: task.tokens(),
+                requireTwoFactors: password !== "" && task.tokens() !== 0,
+                roles: task.roles()
+            }, {
+                tokenList: function() { return h.tokenListModel },
+                passwordMinLength: function() { return h.passwordMinLength }
+            })
+            if (page)
+                page.finish.connect(function() { h.finishAccountCreation(page.userInfo()) })
+            break
+        }
+        case Task.ACCOUNT_CREATED:
+            backToStart()
+            break
+        case Task.USER_CHANGE:
+            page = pushPage(screenUserChange, {
+                accountName: task.name(),
+                accountSlot: task.slot(),
+                isUserAccount: task.isUserAccount(),
+                token: task.tokens(),
+                roles: task.roles(),
+                usePassword: task.usePassword(),
+                requirePasswordAndToken: task.requireTwoFactors(),
+                accountIsEnabled: task.isEnabled(),
+                accountIsLocked: task.isLocked()
+            }, {
+                passwordCheck: function() { return h.passwordCheck },
+                tokenList: function() { return h.tokenListModel },
+                passwordMinLength: function() { return h.passwordMinLength }
+            })
+            if (page) {
+                page.storeInitState()
+                page.saveChanges.connect(function(changes) { h.applyAccountChanges(page.accountSlot, changes) })
+                page.cancel.connect(backOnePage)
+                page.checkPasswords.connect(function(password, repeated) { h.checkPassword(password, repeated) })
+                page.unlockAccount.connect(function() { h.unlockAccount(page.accountSlot) })
+                page.deleteAccount.connect(function() {
+                    h.deleteAccount(page.accountSlot)
+                    backOnePage()
+                })
+            }
+            break
+        case Task.ACCOUNT_CHANGED:
+            backOnePage()
+            break
+        case Task.LIST_ACCOUNTS:
+            page = pushPage(screenUserAccountList, { model: h.accountListModel })
+            if (page)
+                page.changeAccount.connect(function(slot, isUserAccount) { h.changeAccount(slot, isUserAccount) })
+            break
+        case Task.LIST_TOKENS:
+            page = pushPage(screenUserTokenList, { tokenListModel: h.tokenListModel })
+            if (page) {
+                page.addToken.connect(function(name) { h.addToken(name) })
+                page.renameToken.connect(function(slot, newName) { h.renameToken(slot, newName) })
+                page.removeToken.connect(function(slot) { h.removeToken(slot) })
+                page.checkTokenPresence.connect(function() { page.tokenIsPresent = h.tokenIsPresent() })
+                page.requestTokenSecret.connect(function() { page.tokenSecret = h.createTokenSecret() })
+            }
+            break
+        case Task.SECURITY_SETTINGS:
+            page = pushPage(screenUserSecuritySettings)
+            if (page) {
+                page.takeSettings(h)
+                page.save.connect(function() {
+                    h.saveSecuritySettings(page.bleEnabled, page.lockControlElements,
+                                           Math.round(page.authRetryTimeFrame), page.authRetryCount,
+                                           page.minimumPasswordLength, Math.round(page.sessionInactivityTimeout),
+                                           page.anonBleEnabled, page.anonBleRoles,
+                                           page.anonBlePairedEnabled, page.anonBlePairedRoles,
+                                           page.anonModbusEnabled, page.anonModbusRoles,
+                                           page.anonUsbEnabled, page.anonUsbRoles)
+                })
+                page.cancel.connect(backOnePage)
+            }
+            break
+        default:
+            break
+        }
+    }
+
     objectName: "stageUserManagement"
+    enabled: handler !== null
+    title: stackNavigation.currentItem ? stackNavigation.currentItem.title : ""
+    subTitle: stackNavigation.currentItem ? stackNavigation.currentItem.subTitle : ""
     isActive: stackNavigation.depth > 0
+    titleComponent: ownTitle
+
+    Component.onCompleted: showStartPage()
+
+    Keys.onBackPressed: function(event) {
+        event.accepted = isActive
+        if (isActive)
+            navigateBack()
+    }
+
+    Connections {
+        target: stageUserManagement.handler
+        function onNextTask(task) { stageUserManagement.handleTask(task) }
+        function onTaskFailed() { stageUserManagement.backToStart() }
+        function onSecuritySettingsChanged() {
+            const page = stackNavigation.currentItem
+            if (page && page.objectName === "screenUserSecuritySettings")
+                page.takeSettings(stageUserManagement.handler)
+        }
+        function onSecuritySettingsWritten() {
+            const page = stackNavigation.currentItem
+            if (page && page.objectName === "screenUserSecuritySettings")
+                stageUserManagement.backOnePage()
+        }
+    }
 
     UserManagementHandler {
         id: userManagementHandler
         objectName: "userManagementHandler"
     }
 
+    Component {
+        id: ownTitle
+
+        TitleRow {
+            objectName: "userManagementTitleRow"
+            titleText: stageUserManagement.title
+            subTitleText: stageUserManagement.subTitle
+            backButtonVisible: stackNavigation.canGoBackward || stageUserManagement.canGoBackward
+            forwardButtonVisible: stackNavigation.canGoForward
+            devInfoAreaVisible: true
+            devInfoAreaContent: DeviceAndAppInfoRow {
+                objectName: "userManagementDeviceInfoRow"
+                devInfoName: stageUserManagement.customName
+                devInfoSerial: stageUserManagement.safetyTag
+                devInfoRange: stageUserManagement.activeRange
+                devInfoConnState: 0
+                devInfoUser: stageUserManagement.userType
+            }
+            drawerVisible: true
+            drawerContent: DeviceAndAppInfo {
+                objectName: "userManagementDeviceInfo"
+                devName: stageUserManagement.customName
+                safetyTag: stageUserManagement.safetyTag
+                activeRange: stageUserManagement.activeRange
+                userRoles: stageUserManagement.userRoles
+            }
+
+            onBackButtonClicked: stageUserManagement.navigateBack()
+            onForwardButtonClicked: stageUserManagement.navigateForward()
+        }
+    }
+
+    Component { id: screenUserManagement; ScreenUserManagement {} }
+    Component { id: screenUserAdd; ScreenUserAdd {} }
+    Component { id: screenUserSetPassword; ScreenUserSetPassword {} }
+    Component { id: screenUserAssignToken; ScreenUserAssignToken {} }
+    Component { id: screenUserAssignRoles; ScreenUserAssignRoles {} }
+    Component { id: screenUserAccountFinish; ScreenUserAccountFinish {} }
+    Component { id: screenUserChange; ScreenUserChange {} }
+    Component { id: screenUserAccountList; ScreenUserAccountList {} }
+    Component { id: screenUserTokenList; ScreenUserTokenList {} }
+    Component { id: screenUserSecuritySettings; ScreenUserSecuritySettings {} }
+
     StackViewNavigation {
         id: stackNavigation
+        objectName: "userManagementStack"
         anchors.fill: parent
+        enabled: !stageUserManagement.handler || !stageUserManagement.handler.isBusy
+    }
+
+    CustomBusyIndicator {
+        id: busyIndicator
+        objectName: "userManagementBusyIndicator"
+        anchors.centerIn: parent
+        running: stageUserManagement.handler ? stageUserManagement.handler.isBusy : false
+        progress: stageUserManagement.handler ? stageUserManagement.handler.progress : 0
+        showProgress: stageUserManagement.handler ? stageUserManagement.handler.hasProgress : false
     }
 }

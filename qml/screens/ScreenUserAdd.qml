@@ -1,0 +1,12 @@
+import QtQuick
+import "qrc:/simple_controls"
+
+// Stand-in with the inputs and signals the user-management stage wires; its content comes later.
+CustomPage {
+    id: page
+    objectName: "screenUserAdd"
+
+    property string userName: ""
+
+    signal createUser()
+}
