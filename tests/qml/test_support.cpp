@@ -18,6 +18,7 @@
 #include "settings_copy_support.h"
 #include "plot_firmware_support.h"
 #include "expert_setup_support.h"
+#include "firmware_journey_support.h"
 #include "simulated_interfaces.h"
 #include "simulated_monitor.h"
 #include "sort_filter_support.h"
@@ -295,4 +296,5 @@ void registerQuickTestTypes()
     registerPlotFirmwareTestTypes();
     registerExpertSetupTestTypes();
     registerAutoSetupScreensTestTypes();
+    registerFirmwareJourneyTestTypes();
 }

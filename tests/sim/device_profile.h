@@ -29,6 +29,8 @@ constexpr uint32_t SafetyExpert = 64;
 constexpr uint32_t Modbus = 128;
 constexpr uint32_t Ble = 256;
 constexpr uint32_t Usb = 512;
+constexpr uint32_t Developer = 1024;
+constexpr uint32_t UpdateSpecialist = 2048;
 } // namespace RoleBits
 
 struct ObjectDefinition {

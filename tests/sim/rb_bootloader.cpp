@@ -18,6 +18,9 @@ constexpr auto RbBootloaderEndWait = std::chrono::seconds(10);
 RbBootloader::RbBootloader(const QString& serialNumber)
     : m_pty(QStringLiteral("kivo_fw_") + serialNumber)
     , m_serialNumber(serialNumber)
+    // rb's folder goes into a shell command: its name must hold no blank, which the default
+    // name (after the application, "Kivo Studio" in the interface's tests) would.
+    , m_folder(QDir::tempPath() + QStringLiteral("/kivo_rb_XXXXXX"))
 {
     m_rb.setWorkingDirectory(m_folder.path());
     m_rb.setProcessChannelMode(QProcess::MergedChannels);
