@@ -169,6 +169,10 @@ bool AutoSetupJourneyRig::follow(QObject* autoSetupHandler)
         if (step.type() == TaskEnum::AUTO_FLAME_MEASUREMENT || step.type() == TaskEnum::AUTO_BACKLIGHT_MEASUREMENT)
             parts->burner.burn(*parts->measurement, step.type() == TaskEnum::AUTO_FLAME_MEASUREMENT);
     });
+    // The pauses a real device needs between the sections of a write and before its checksum
+    // cost no time here; the worker is idle, so the change reaches its next step.
+    if (handler->worker())
+        handler->worker()->setTiming({[](std::chrono::milliseconds) {}, {}});
     handler->reader()->setClock([start = m_parts->start, advanced = m_parts->advanced] {
         return start + std::chrono::milliseconds(advanced->load());
     });

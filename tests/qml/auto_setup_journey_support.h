@@ -11,7 +11,7 @@
 // object, the auto-learn storage and the live measurement fed by a burner that burns during
 // the flame steps and is off during the background steps the setup announces. The
 // measurement's clock is the rig's: a test moves it on as the running page ticks, so that a
-// minute of recording costs no minute of wall time.
+// minute of recording costs no minute of wall time; the setup worker's pauses cost none.
 //
 //   AutoSetupJourneyRig { id: rig }
 //   rig.attach(monitor)                             // before connecting
@@ -42,8 +42,8 @@ public:
     // its last save stored it; empty for an empty position or before any save.
     Q_INVOKABLE QString storedComment(int position) const;
     Q_INVOKABLE QString savedComment(int position) const;
-    // Lets the burner follow the steps of an AutoSetupHandler and puts its measurement on the
-    // rig's clock. Call it while the handler is idle.
+    // Lets the burner follow the steps of an AutoSetupHandler, puts its measurement on the
+    // rig's clock and makes its worker's pauses instant. Call it while the handler is idle.
     Q_INVOKABLE bool follow(QObject* autoSetupHandler);
     Q_INVOKABLE void advanceClock(int milliseconds);
 
