@@ -140,8 +140,9 @@ Item {
 
         // Records while the burner does what the step asked: the page's minute in ticks of
         // 100 ms, each moving the measurement's clock on as much, held while the device read
-        // that goes with the recording runs; the technician stops two seconds after the page
-        // allows it.
+        // that goes with the recording runs. The technician stops two seconds after the page
+        // allows it: the page allows it after 59 s, and the evaluation takes a recording only
+        // when it ran longer than 60 s.
         function record(page, rig, name) {
             page.progressTimer.stop()
             // The page's own timer ran while the page came in: its ticks count as well.
@@ -166,7 +167,10 @@ Item {
         // flame measurement → name → stop → background start → confirm → running → stop →
         // result → Apply → write → OK → validation → Accept, in English and in German.
         function test_flameFirstJourney_data() {
-            return [ { tag: "en", language: "en_US" }, { tag: "de", language: "de_DE" } ]
+            return [
+                { tag: "en", language: "en_US", apply: "Apply settings" },
+                { tag: "de", language: "de_DE", apply: "Einstellungen übernehmen" },
+            ]
         }
 
         function test_flameFirstJourney(data) {
@@ -205,6 +209,7 @@ Item {
                                        "screenAutomaticSetupResult"], "result")
             tryVerify(function() { return !learn.stage.handler.isBusy }, 10000)
             checkResultOfTheExampleBurner(result)
+            compare(result.applyButton.text, data.apply)
 
             mouseClick(result.applyButton)
             const write = waitForTop(learn.stack, "screenUnlockAndWrite")
