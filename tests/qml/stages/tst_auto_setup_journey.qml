@@ -94,14 +94,11 @@ Item {
             }, 5000, "the Setup tab never showed")
             const tile = part(hub, "setupAutomaticTile")
             tryVerify(function() { return tile.visible && tile.isEnabled() }, 5000, "the Auto Learn tile is not open to the user")
-            // A busy hub takes no clicks, and the tab's page may still be settling: the click
-            // is repeated until it took (the stage comes at once when it does).
-            tryVerify(function() {
-                const top = hub.stack.currentItem
-                if (top && top.objectName === "hubTabPage" && !hub.handler.isBusy && hub.stack.enabled)
-                    mouseClick(tile)
-                return hub.stack.currentItem && hub.stack.currentItem.objectName === "stageDeviceSetup"
-            }, 10000, "the setup stage never showed")
+            // The Setup page slides in from the Status tab, and a busy hub takes no clicks.
+            tryVerify(function() { return tile.mapToItem(hub, 0, 0).x >= 0 && !hub.handler.isBusy && hub.stack.enabled }, 5000,
+                      "the Setup page never came to rest")
+            mouseClick(tile)
+            compare(hub.stack.currentItem.objectName, "stageDeviceSetup", "the tile opened no setup")
             const setup = waitForTop(hub.stack, "stageDeviceSetup")
             compare(setup.startFailure, "")
             const screen = waitForTop(setup.stack, "screenAutomaticSetup")
