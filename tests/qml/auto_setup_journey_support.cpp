@@ -27,12 +27,12 @@
 
 namespace {
 
-struct NamedParameter {
+struct JourneyParameter {
     const char* key;
     SafetyParamId id;
 };
 
-constexpr NamedParameter kRangeParameters[] = {
+constexpr JourneyParameter kJourneyParameters[] = {
     {"ffdt", SafetyParamId::FFDT},
     {"filterUV", SafetyParamId::FilterUV},
     {"filterIR", SafetyParamId::FilterIR},
@@ -41,7 +41,7 @@ constexpr NamedParameter kRangeParameters[] = {
     {"blockThreshold", SafetyParamId::BlockIntensityThreshold},
 };
 
-std::optional<SafetyParameter::Id> addressOf(SafetyParamId id, int range, SafetyDataMap::Section section)
+std::optional<SafetyParameter::Id> journeyAddress(SafetyParamId id, int range, SafetyDataMap::Section section)
 {
     if (range < 0 || range > 3)
         return std::nullopt;
@@ -51,7 +51,7 @@ std::optional<SafetyParameter::Id> addressOf(SafetyParamId id, int range, Safety
     return map.id(id);
 }
 
-constexpr SafetyDataMap::Section kSections[] = {SafetyDataMap::Section::Section0, SafetyDataMap::Section::Section1};
+constexpr SafetyDataMap::Section kJourneySections[] = {SafetyDataMap::Section::Section0, SafetyDataMap::Section::Section1};
 
 } // namespace
 
@@ -94,12 +94,12 @@ bool AutoSetupJourneyRig::attach(QObject* simulatedMonitor)
 
 bool AutoSetupJourneyRig::setRangeSettings(int range, const QVariantMap& settings)
 {
-    for (const NamedParameter& parameter : kRangeParameters) {
+    for (const JourneyParameter& parameter : kJourneyParameters) {
         const auto value = settings.find(QLatin1String(parameter.key));
         if (value == settings.end())
             continue;
-        for (const auto section : kSections) {
-            const auto address = addressOf(parameter.id, range, section);
+        for (const auto section : kJourneySections) {
+            const auto address = journeyAddress(parameter.id, range, section);
             if (!address)
                 return false;
             for (int controller : {1, 2})
@@ -115,10 +115,10 @@ QVariantMap AutoSetupJourneyRig::rangeSettings(int range) const
 {
     QVariantMap values;
     bool agree = true;
-    for (const NamedParameter& parameter : kRangeParameters) {
+    for (const JourneyParameter& parameter : kJourneyParameters) {
         std::optional<uint64_t> first;
-        for (const auto section : kSections) {
-            const auto address = addressOf(parameter.id, range, section);
+        for (const auto section : kJourneySections) {
+            const auto address = journeyAddress(parameter.id, range, section);
             if (!address)
                 return {};
             for (int controller : {1, 2}) {
