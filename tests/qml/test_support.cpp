@@ -24,6 +24,7 @@
 #include "sort_filter_support.h"
 #include "history_support.h"
 #include "auto_setup_screens_support.h"
+#include "auto_setup_journey_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -297,4 +298,5 @@ void registerQuickTestTypes()
     registerExpertSetupTestTypes();
     registerAutoSetupScreensTestTypes();
     registerFirmwareJourneyTestTypes();
+    registerAutoSetupJourneyTestTypes();
 }
