@@ -376,6 +376,46 @@ TEST_F(UserManagementHandlerTest, AccountChangesReportWhatTheDeviceRefused)
     EXPECT_EQ(after.back(), (Request{code(UserManager::Function::SystemAccountChangeRoles), 2, Db::Done}));
 }
 
+// After a change the account list is read again, so it shows what the device now holds, also
+// when the device refused a part of the change; a save without changes reads nothing.
+TEST_F(UserManagementHandlerTest, AccountListFollowsAnAppliedChange)
+{
+    users->setUser(1, Db::User::named("bob", 2));
+    handler->listAccounts();
+    settle();
+    const auto* model = handler->accountListModel();
+    const auto nameOfSlot1 = [model]() -> QString {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (model->data(index, AccountListModel::IsUserAccount).toBool()
+                && model->data(index, AccountListModel::AccountIndex).toInt() == 1)
+                return model->data(index, AccountListModel::DisplayName).toString();
+        }
+        return {};
+    };
+    ASSERT_EQ(nameOfSlot1(), "bob");
+
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"accountName", "robert"}});
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_EQ(nameOfSlot1(), "robert");
+
+    announced.tasks.clear();
+    users->setFaults({.refusedFunctions = {{code(UserManager::Function::UserAccountChangeRoles), Db::InvalidArgument}}});
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"accountName", "rob"}, {"roles", 6}});
+    settle();
+    EXPECT_FALSE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(nameOfSlot1(), "rob");
+
+    users->setFaults({});
+    clearRequests();
+    handler->applyAccountChanges(1, {{"isUserAccount", true}});
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_TRUE(requests().empty());
+}
+
 // The listed accounts: system accounts 0 to 3 and every user slot, slot 7 included.
 TEST_F(UserManagementHandlerTest, ListsEveryUserSlotAndTheFirstFourSystemAccounts)
 {
