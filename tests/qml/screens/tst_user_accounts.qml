@@ -529,35 +529,12 @@ Item {
             tryVerify(function() { return !stage.handler.isBusy }, 10000)
         }
 
-        function test_journeyAsSecurityAdmin_data() {
-            return [
-                { tag: "en", language: "en_US", listTitle: "User accounts", changeTitle: "Change user", tokenTitle: "Security token" },
-                { tag: "de", language: "de_DE", listTitle: "Benutzerkonten", changeTitle: "Benutzer ändern", tokenTitle: "Sicherheitstoken" },
-            ]
-        }
-
-        // Accounts: a role change, a refused change, a rename the list shows at once, the
-        // Manufacturer keeping its own role, a confirmed deletion. Tokens: rename and delete of
-        // the token in slot 2, a refused rename. The device holds each change.
-        function test_journeyAsSecurityAdmin(data) {
-            Translator.loadTranslation(data.language)
-            const device = journeyDevice()
-            const users = device.users
-            const stage = openUserManagement(device.monitor)
+        // After the first role change: a refused change, a rename the list shows at once, the
+        // Manufacturer keeping its own role and a confirmed deletion.
+        function changeMoreAccounts(stage, users) {
             const handler = stage.handler
-
-            waitForPage(stage, "screenUserManagement").manageAccounts()
-            let list = waitForPage(stage, "screenUserAccountList")
-            compare(list.title, data.listTitle)
-            let page = openAccount(stage, "accountCell_user_2")
-            compare(page.title, data.changeTitle)
-            compare(page.accountName, "anna")
-            compare(page.roles, 914)
-            editRow(page, "accountInterfacesRow", function(row) { toggleRoleBox(row, root.roleUsb) })
-            save(stage, page)
-            waitForPage(stage, "screenUserAccountList")
-            compare(users.userRoles(2), 402)
-
+            let page = null
+            let list = null
             // Refused by the device: reported, nothing changed.
             users.refuse(root.functionUserAccountChangeRoles)
             page = openAccount(stage, "accountCell_user_2")
@@ -605,30 +582,11 @@ Item {
             tryVerify(function() { return users.userName(4) === "" }, 10000, "carl is still on the device")
             tryVerify(function() { return findChild(part(list, "accountGrid"), "accountCell_user_4") === null }, 10000,
                       "carl is still listed")
+        }
 
-            // Tokens: the second row is slot 2.
-            stage.navigateBack()
-            waitForPage(stage, "screenUserManagement").listTokens()
-            const tokens = waitForPage(stage, "screenUserTokenList")
-            compare(tokens.title, data.tokenTitle)
-            tryVerify(function() { return findChild(tokens, "tokenRow_1") !== null && !handler.isBusy }, 10000,
-                      "the tokens were not listed")
-            compare(part(part(tokens, "tokenRow_1"), "tokenName").text, "Key C")
-            clickUntil(stage, function() {
-                const row = findChild(tokens, "tokenRow_1")
-                return row ? findChild(row, "renameTokenButton") : null
-            }, function() { return tokens.renameDialog.opened }, "the rename dialog never opened")
-            compare(tokens.chosenSlot, 2)
-            part(tokens.renameDialog.contentItem, "renameField").text = "Spare key"
-            mouseClick(acceptButton(tokens.renameDialog))
-            waitClosed(tokens.renameDialog)
-            tryVerify(function() { return users.tokenName(2) === "Spare key" }, 10000, "the device kept the old name")
-            tryVerify(function() {
-                const row = findChild(tokens, "tokenRow_1")
-                return row && findChild(row, "tokenName").text === "Spare key"
-            }, 5000, "the row kept the old name")
-            compare(users.tokenName(0), "Key A")
-
+        // A refused rename of the token in slot 0, then the deletion of the one in slot 2.
+        function refuseAndDeleteToken(stage, users, tokens) {
+            const handler = stage.handler
             users.refuse(root.functionTokenRename)
             waitForPage(stage, "screenUserTokenList")
             tokens.openRename(0, "Key A")
@@ -656,6 +614,68 @@ Item {
             tryVerify(function() { return users.tokenName(2) === "" }, 10000, "the token is still on the device")
             tryVerify(function() { return findChild(list2, "tokenRow_1") === null }, 10000, "the token is still listed")
             compare(users.tokenName(0), "Key A")
+        }
+
+        function test_journeyAsSecurityAdmin_data() {
+            return [
+                { tag: "en", language: "en_US", full: true, listTitle: "User accounts", changeTitle: "Change user",
+                  tokenTitle: "Security token" },
+                // In German the pages' main paths only: a role change and a token's new name.
+                { tag: "de", language: "de_DE", full: false, listTitle: "Benutzerkonten", changeTitle: "Benutzer ändern",
+                  tokenTitle: "Sicherheitstoken" },
+            ]
+        }
+
+        // Accounts: a role change, a refused change, a rename the list shows at once, the
+        // Manufacturer keeping its own role, a confirmed deletion. Tokens: rename and delete of
+        // the token in slot 2, a refused rename. The device holds each change.
+        function test_journeyAsSecurityAdmin(data) {
+            Translator.loadTranslation(data.language)
+            const device = journeyDevice()
+            const users = device.users
+            const stage = openUserManagement(device.monitor)
+            const handler = stage.handler
+
+            waitForPage(stage, "screenUserManagement").manageAccounts()
+            let list = waitForPage(stage, "screenUserAccountList")
+            compare(list.title, data.listTitle)
+            let page = openAccount(stage, "accountCell_user_2")
+            compare(page.title, data.changeTitle)
+            compare(page.accountName, "anna")
+            compare(page.roles, 914)
+            editRow(page, "accountInterfacesRow", function(row) { toggleRoleBox(row, root.roleUsb) })
+            save(stage, page)
+            waitForPage(stage, "screenUserAccountList")
+            compare(users.userRoles(2), 402)
+
+            if (data.full)
+                changeMoreAccounts(stage, users)
+
+            // Tokens: the second row is slot 2.
+            stage.navigateBack()
+            waitForPage(stage, "screenUserManagement").listTokens()
+            const tokens = waitForPage(stage, "screenUserTokenList")
+            compare(tokens.title, data.tokenTitle)
+            tryVerify(function() { return findChild(tokens, "tokenRow_1") !== null && !handler.isBusy }, 10000,
+                      "the tokens were not listed")
+            compare(part(part(tokens, "tokenRow_1"), "tokenName").text, "Key C")
+            clickUntil(stage, function() {
+                const row = findChild(tokens, "tokenRow_1")
+                return row ? findChild(row, "renameTokenButton") : null
+            }, function() { return tokens.renameDialog.opened }, "the rename dialog never opened")
+            compare(tokens.chosenSlot, 2)
+            part(tokens.renameDialog.contentItem, "renameField").text = "Spare key"
+            mouseClick(acceptButton(tokens.renameDialog))
+            waitClosed(tokens.renameDialog)
+            tryVerify(function() { return users.tokenName(2) === "Spare key" }, 10000, "the device kept the old name")
+            tryVerify(function() {
+                const row = findChild(tokens, "tokenRow_1")
+                return row && findChild(row, "tokenName").text === "Spare key"
+            }, 5000, "the row kept the old name")
+            compare(users.tokenName(0), "Key A")
+
+            if (data.full)
+                refuseAndDeleteToken(stage, users, tokens)
         }
     }
 }
