@@ -589,6 +589,32 @@ const std::vector<HandlerEdgeRow> kHandlerEdgeRows{
          EXPECT_EQ(t.failures, 2);
          EXPECT_EQ(t.handler->failedSteps(), QStringList{UserManagementWorker::kStepDelete});
      }},
+    {"failedTokenStepsAreReported",
+     [](UserManagementHandlerTest& t) {
+         for (int slot = 0; slot < Db::TokenSlots; ++slot)
+             t.users->setToken(slot, {"key" + std::to_string(slot), kTokenSecretA});
+         t.handler->listTokens();
+         t.settle();
+         const auto* model = t.handler->tokenListModel();
+         const int rows = model->rowCount();
+         auto reports = std::make_shared<std::vector<QStringList>>();
+         QObject::connect(t.handler.get(), &UserManagementHandler::failureReportChanged, &t.context,
+                          [&t, reports] { reports->push_back(t.handler->failedSteps()); });
+         t.users->setFaults({.refusedFunctions = {{code(UserManager::Function::TokenRemove), Db::InvalidArgument},
+                                                  {code(UserManager::Function::TokenRename), Db::InvalidArgument}}});
+         t.handler->removeToken(0);
+         t.handler->renameToken(0, QStringLiteral("renamed"));
+         ASSERT_FALSE(t.handler->createTokenSecret().isEmpty());
+         t.handler->addToken(QStringLiteral("one too many"));
+         t.settle();
+         EXPECT_EQ(t.failures, 3);
+         EXPECT_EQ(*reports, (std::vector<QStringList>{{UserManagementWorker::kStepTokenRemove},
+                                                       {UserManagementWorker::kStepTokenRename},
+                                                       {UserManagementWorker::kStepNoFreeTokenSlot}}));
+         EXPECT_EQ(model->rowCount(), rows);
+         EXPECT_EQ(model->data(model->index(0, 0), TokenListModel::DisplayName).toString(), "key0");
+         EXPECT_EQ(t.users->token(0)->name, "key0");
+     }},
     {"deleteRemovesTheRow",
      [](UserManagementHandlerTest& t) {
          t.users->setUser(1, Db::User::named("one", 2));
