@@ -29,6 +29,8 @@ Column {
     property bool accountIsNew: false
     readonly property bool passwordChanged: editState.passwordChanged
     property int passwordCheck: 0
+    // The device's minimum password length, shown by the password editor.
+    property int passwordMinLength: 10
 
     signal checkPasswords(var password, var passwordRepeated)
     signal unlockAccount(int slot)
@@ -38,9 +40,11 @@ Column {
     readonly property int offeredAccessRoles: isUserAccount ? roleModel.accessMaskUser : roleModel.accessMask
 
     // Bits an editor does not offer (Manufacturer, Developer, Update specialist and the other
-    // group) stay as they are; every account keeps Security User.
+    // group) stay as they are; every user account keeps Security User, a system account gets
+    // it only by its own box.
     function mergeRoles(offered, edited) {
-        return (roles & ~offered) | (edited & offered) | roleModel.essentialUserMask
+        const merged = (roles & ~offered) | (edited & offered)
+        return isUserAccount ? (merged | roleModel.essentialUserMask) : merged
     }
 
     function roleLines(mask) {
@@ -128,6 +132,7 @@ Column {
             id: passwordEditor
             objectName: "accountPasswordEditor"
             passwordCheck: accountEditor.passwordCheck
+            minPasswordLength: accountEditor.passwordMinLength
             onCheckPassword: accountEditor.checkPasswords(passwordEntry, passwordRepeated)
             onSetPassword: accountEditor.takeOverPassword()
         }

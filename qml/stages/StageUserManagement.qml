@@ -137,17 +137,19 @@ BaseStage {
         case Task.ACCOUNT_CREATED:
             backToStart()
             break
-        case Task.USER_CHANGE:
+        case Task.USER_CHANGE: {
+            // The handler's task carries its values as properties, a stand-in as functions.
+            const value = function(key) { return typeof task[key] === "function" ? task[key]() : task[key] }
             page = pushPage(screenUserChange, {
-                accountName: task.name(),
-                accountSlot: task.slot(),
-                isUserAccount: task.isUserAccount(),
-                token: task.tokens(),
-                roles: task.roles(),
-                usePassword: task.usePassword(),
-                requirePasswordAndToken: task.requireTwoFactors(),
-                accountIsEnabled: task.isEnabled(),
-                accountIsLocked: task.isLocked()
+                accountName: value("name"),
+                accountSlot: value("slot"),
+                isUserAccount: value("isUserAccount"),
+                token: value("tokens"),
+                roles: value("roles"),
+                usePassword: value("usePassword"),
+                requirePasswordAndToken: value("requireTwoFactors"),
+                accountIsEnabled: value("isEnabled"),
+                accountIsLocked: value("isLocked")
             }, {
                 passwordCheck: function() { return h.passwordCheck },
                 tokenList: function() { return h.tokenListModel },
@@ -165,6 +167,7 @@ BaseStage {
                 })
             }
             break
+        }
         case Task.ACCOUNT_CHANGED:
             backOnePage()
             break

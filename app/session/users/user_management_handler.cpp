@@ -287,9 +287,15 @@ void UserManagementHandler::applyAccountChanges(int accountSlot, QVariantMap cha
         c.isEnabled = v->toBool();
     if (c.isUserAccount && c.password && !passwordAcceptable(*c.password))
         return;
+    const bool sendsAnything = c.tokens || c.roles || c.requireTwoFactors || c.isEnabled
+                               || (c.isUserAccount && (c.name || c.password || c.usePassword));
     connect(
         m_worker, &UserManagementWorker::accountChangesApplied, this,
-        [this](bool allApplied) {
+        [this, sendsAnything](bool allApplied) {
+            // The account list shows names and states: it is read again after whatever the
+            // device took, also when it refused a part.
+            if (sendsAnything)
+                m_worker->readAccounts();
             if (allApplied)
                 announce(TaskEnum::ACCOUNT_CHANGED);
         },

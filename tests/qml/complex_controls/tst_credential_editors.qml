@@ -593,6 +593,10 @@ Item {
             const securityUser = findChild(findChild(editor, "accountAccessRoleEditor"), "roleCheckBox_16")
             verify(securityUser.visible, "a system account offers Security User")
             closeRow(access, "keyValueAcceptButton")
+            compare(editor.roles, 1 | 2 | 4, "a system account gets Security User only by its box")
+            openRow(access)
+            clickInRow(access, securityUser)
+            closeRow(access, "keyValueAcceptButton")
             compare(editor.roles, 1 | 2 | 4 | 16)
         }
 

@@ -376,6 +376,46 @@ TEST_F(UserManagementHandlerTest, AccountChangesReportWhatTheDeviceRefused)
     EXPECT_EQ(after.back(), (Request{code(UserManager::Function::SystemAccountChangeRoles), 2, Db::Done}));
 }
 
+// After a change the account list is read again, so it shows what the device now holds, also
+// when the device refused a part of the change; a save without changes reads nothing.
+TEST_F(UserManagementHandlerTest, AccountListFollowsAnAppliedChange)
+{
+    users->setUser(1, Db::User::named("bob", 2));
+    handler->listAccounts();
+    settle();
+    const auto* model = handler->accountListModel();
+    const auto nameOfSlot1 = [model]() -> QString {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            if (model->data(index, AccountListModel::IsUserAccount).toBool()
+                && model->data(index, AccountListModel::AccountIndex).toInt() == 1)
+                return model->data(index, AccountListModel::DisplayName).toString();
+        }
+        return {};
+    };
+    ASSERT_EQ(nameOfSlot1(), "bob");
+
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"accountName", "robert"}});
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_EQ(nameOfSlot1(), "robert");
+
+    announced.tasks.clear();
+    users->setFaults({.refusedFunctions = {{code(UserManager::Function::UserAccountChangeRoles), Db::InvalidArgument}}});
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"accountName", "rob"}, {"roles", 6}});
+    settle();
+    EXPECT_FALSE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(nameOfSlot1(), "rob");
+
+    users->setFaults({});
+    clearRequests();
+    handler->applyAccountChanges(1, {{"isUserAccount", true}});
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::ACCOUNT_CHANGED));
+    EXPECT_TRUE(requests().empty());
+}
+
 // The listed accounts: system accounts 0 to 3 and every user slot, slot 7 included.
 TEST_F(UserManagementHandlerTest, ListsEveryUserSlotAndTheFirstFourSystemAccounts)
 {
@@ -548,6 +588,32 @@ const std::vector<HandlerEdgeRow> kHandlerEdgeRows{
          t.settle();
          EXPECT_EQ(t.failures, 2);
          EXPECT_EQ(t.handler->failedSteps(), QStringList{UserManagementWorker::kStepDelete});
+     }},
+    {"failedTokenStepsAreReported",
+     [](UserManagementHandlerTest& t) {
+         for (int slot = 0; slot < Db::TokenSlots; ++slot)
+             t.users->setToken(slot, {"key" + std::to_string(slot), kTokenSecretA});
+         t.handler->listTokens();
+         t.settle();
+         const auto* model = t.handler->tokenListModel();
+         const int rows = model->rowCount();
+         auto reports = std::make_shared<std::vector<QStringList>>();
+         QObject::connect(t.handler.get(), &UserManagementHandler::failureReportChanged, &t.context,
+                          [&t, reports] { reports->push_back(t.handler->failedSteps()); });
+         t.users->setFaults({.refusedFunctions = {{code(UserManager::Function::TokenRemove), Db::InvalidArgument},
+                                                  {code(UserManager::Function::TokenRename), Db::InvalidArgument}}});
+         t.handler->removeToken(0);
+         t.handler->renameToken(0, QStringLiteral("renamed"));
+         ASSERT_FALSE(t.handler->createTokenSecret().isEmpty());
+         t.handler->addToken(QStringLiteral("one too many"));
+         t.settle();
+         EXPECT_EQ(t.failures, 3);
+         EXPECT_EQ(*reports, (std::vector<QStringList>{{UserManagementWorker::kStepTokenRemove},
+                                                       {UserManagementWorker::kStepTokenRename},
+                                                       {UserManagementWorker::kStepNoFreeTokenSlot}}));
+         EXPECT_EQ(model->rowCount(), rows);
+         EXPECT_EQ(model->data(model->index(0, 0), TokenListModel::DisplayName).toString(), "key0");
+         EXPECT_EQ(t.users->token(0)->name, "key0");
      }},
     {"deleteRemovesTheRow",
      [](UserManagementHandlerTest& t) {
