@@ -29,6 +29,8 @@ Column {
     property bool accountIsNew: false
     readonly property bool passwordChanged: editState.passwordChanged
     property int passwordCheck: 0
+    // Shown by the password editor's length rule.
+    property int passwordMinLength: 10
 
     signal checkPasswords(var password, var passwordRepeated)
     signal unlockAccount(int slot)
@@ -128,6 +130,7 @@ Column {
             id: passwordEditor
             objectName: "accountPasswordEditor"
             passwordCheck: accountEditor.passwordCheck
+            minPasswordLength: accountEditor.passwordMinLength
             onCheckPassword: accountEditor.checkPasswords(passwordEntry, passwordRepeated)
             onSetPassword: accountEditor.takeOverPassword()
         }
