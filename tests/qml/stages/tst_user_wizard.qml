@@ -25,6 +25,7 @@ Item {
     Component { id: rolesPage; ScreenUserAssignRoles { width: 500; height: 650 } }
     Component { id: tokenPage; ScreenUserAssignToken { width: 500; height: 650 } }
     Component { id: namePage; ScreenUserAdd { width: 500; height: 650 } }
+    Component { id: finishPage; ScreenUserAccountFinish { width: 500; height: 650 } }
     Component { id: tokenList; TokenListModel {} }
     Component { id: journeyComponent; StageJourney {} }
     Component { id: simulatedMonitor; SimulatedMonitor {} }
@@ -195,6 +196,45 @@ Item {
             keyClick(Qt.Key_Return)
             compare(created.count, 1)
             compare(page.userName, "anna")
+        }
+
+        function test_finishPageMap_data() {
+            return [
+                { tag: "as the wizard left it", waiting: true, tokens: 1, uncheck: false, check: false,
+                  enabled: true, usePassword: true, with2FA: true },
+                { tag: "password use switched off", waiting: true, tokens: 1, uncheck: true, check: false,
+                  enabled: true, usePassword: false, with2FA: false },
+                { tag: "no token, no two factors", waiting: true, tokens: 0, uncheck: false, check: false,
+                  enabled: true, usePassword: true, with2FA: false },
+                { tag: "password use without a password", waiting: false, tokens: 0, uncheck: false, check: true,
+                  enabled: false, usePassword: true, with2FA: false },
+            ]
+        }
+
+        // The map Finish hands over: the editor's values; the wizard's password is never in
+        // it, only whether to use it.
+        function test_finishPageMap(data) {
+            const model = createTemporaryObject(tokenList, root)
+            const rig = createTemporaryObject(userStageRig, root)
+            verify(rig.fillTokenList(model, [{ name: "Phone", slot: 0 }]))
+            const page = createTemporaryObject(finishPage, root, {
+                userName: "anna", usePassword: data.waiting, token: data.tokens, roles: 914, tokenList: model,
+                requireTwoFactors: data.waiting && data.tokens !== 0 })
+            const box = part(page.editor, "usePasswordCheckBox")
+            compare(box.checked, data.waiting)
+            if (data.uncheck || data.check) {
+                waitForRendering(page)
+                mouseClick(box, 10, box.height / 2)
+                compare(box.checked, !data.waiting)
+            }
+            compare(page.forwardButton.enabled, data.enabled)
+            const info = page.userInfo()
+            compare(info.name, "anna")
+            compare(info.password, "")
+            compare(info.usePassword, data.usePassword)
+            compare(info.roles, 914)
+            compare(info.tokens, data.tokens)
+            compare(info.with2FA, data.with2FA)
         }
 
         // ---- the stage ----
