@@ -101,8 +101,8 @@ BaseStage {
     }
 
     function showFailure() {
-        const failed = handler ? handler.failedSteps : []
-        const completed = handler ? handler.completedSteps : []
+        const failed = handler ? Array.from(handler.failedSteps) : []
+        const completed = handler ? Array.from(handler.completedSteps) : []
         failureDialog.explanation = failureExplanation(failed, completed)
         if (!failureKeepsPage(stackNavigation.currentItem, failed))
             backToStart()

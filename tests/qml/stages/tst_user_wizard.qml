@@ -513,16 +513,19 @@ Item {
             handler.progressChanged.disconnect(watchProgress)
         }
 
-        // In German: every user slot taken, no password, no token. The finish page shows both
-        // off; Finish reports the full device and returns to the start page, no account made.
+        // In German: every user and token slot taken. A new token is refused (shown, the token
+        // page stays); no password, no token: the finish page shows both off; Finish reports the
+        // full device and returns to the start page, no account made.
         // Then the reset: refused (shown), and carried out.
         function test_journeyFullDeviceAndReset() {
             Translator.loadTranslation("de_DE")
             const monitor = createTemporaryObject(simulatedMonitor, root)
             const users = createTemporaryObject(userStageRig, root)
             verify(users.attachUserDatabase(monitor))
-            for (let slot = 0; slot < users.userSlots(); ++slot)
+            for (let slot = 0; slot < users.userSlots(); ++slot) {
                 users.setUser(slot, "user" + slot, 2)
+                users.setToken(slot, "token" + slot)
+            }
             const session = openUserManagement(monitor)
             const stage = session.stage
 
@@ -535,7 +538,24 @@ Item {
             compare(page.forwardButton.text, "Ohne Passwort")
             verify(!part(page, "setPasswordEditor").enabled)
             mouseClick(page.forwardButton)
+            // No free token slot: the failure is shown, the wizard stays on its token page.
             page = currentPage(stage, "screenUserAssignToken")
+            mouseClick(part(page, "addTokenToolButton"))
+            const addToken = page.addTokenDialog
+            tryCompare(addToken, "opened", true, 3000)
+            typeInto(part(addToken.contentItem, "tokenNameField"), "Extra")
+            mouseClick(part(addToken.contentItem, "linkTabButton"))
+            tryVerify(function() { return part(addToken.footer, "dialogAcceptButton").enabled }, 3000)
+            mouseClick(part(addToken.footer, "dialogAcceptButton"))
+            tryCompare(addToken, "visible", false, 3000)
+            const dialog = stage.failureDialog
+            tryCompare(dialog, "opened", true, 10000)
+            verify(part(dialog.contentItem, "errorMessageExplanation").text.indexOf("Kein freier Token-Platz im Gerät") >= 0,
+                   part(dialog.contentItem, "errorMessageExplanation").text)
+            compare(stage.stack.currentItem, page)
+            mouseClick(part(dialog.footer, "dialogAcceptButton"))
+            tryCompare(dialog, "visible", false, 3000)
+            settle(stage)
             compare(page.forwardButton.text, "Ohne Token")
             mouseClick(page.forwardButton)
             page = currentPage(stage, "screenUserAssignRoles")
@@ -547,7 +567,6 @@ Item {
             const requestsBefore = users.requests().length
             mouseClick(page.forwardButton)
 
-            const dialog = stage.failureDialog
             tryCompare(dialog, "opened", true, 10000)
             compare(part(dialog.contentItem, "errorMessageQuality").textBad, "Das Gerät hat die Anfrage nicht ausgeführt.")
             const explanation = part(dialog.contentItem, "errorMessageExplanation").text
