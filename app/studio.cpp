@@ -37,6 +37,7 @@
 #include "shell/models/plot_variable_list_model.h"
 #include "shell/framework/promise_ref.h"
 #include "shell/startup/qr_code_provider.h"
+#include "shell/startup/qr_code_source.h"
 #include "shell/framework/sort_filter_model.h"
 #include "shell/startup/standard_path.h"
 #include "shell/startup/symbol_font.h"
@@ -180,6 +181,7 @@ void registerStudioTypes()
     qmlRegisterType<TextFileReader>("Kivo.Utils", 1, 0, "TextFileReader");
     qmlRegisterType<Utf8LengthValidator>("Kivo.Utils", 1, 0, "Utf8LengthValidator");
     qmlRegisterType<SecretClipboard>("Kivo.Utils", 1, 0, "SecretClipboard");
+    qmlRegisterType<QrCodeSource>("Kivo.Utils", 1, 0, "QrCodeSource");
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/style.qml")), "Kivo.Style", 1, 0, "AppStyle");
 }
 

@@ -11,9 +11,10 @@ import "qrc:/complex_controls"
 // fresh secret in before every opening and adds the token with it on accepted; whichever tab
 // is shown, the token is added with that one secret.
 //
-// The name goes into link and image address percent-encoded, so that "?", "#", "&" or "/" in
-// it cannot change either. The link is never logged (it holds the secret), and a secret the
-// user copied is taken off the clipboard when the dialog closes.
+// The name goes into the link percent-encoded, so that "?", "#", "&" or "/" in it cannot change
+// it. The link is never logged (it holds the secret): the QR image's address names a one-time
+// key of the image provider instead, made only while the QR tab is shown. A secret the user
+// copied is taken off the clipboard when the dialog closes.
 CustomDialog {
     id: dialog
 
@@ -25,7 +26,7 @@ CustomDialog {
     readonly property bool tokenTabSelected: tabBar.currentIndex === 0
     readonly property string encodedName: percentEncoded(name)
     readonly property string enrolmentLink: "otpauth://totp/" + encodedName + "?period=10&secret=" + tokenSecret
-    readonly property string qrCodeSource: "image://qrcode/" + encodedName + "/" + tokenSecret
+    readonly property alias qrCodeSource: qrCode.source
 
     // The owner answers by writing tokenIsPresent.
     signal checkTokenPresence()
@@ -61,6 +62,13 @@ CustomDialog {
 
     SecretClipboard {
         id: clipboard
+    }
+
+    QrCodeSource {
+        id: qrCode
+        accountName: dialog.name
+        secret: dialog.tokenSecret
+        active: dialog.visible && qrPage.shown
     }
 
     // Fires at once when it starts, so a return to the Token tab checks without waiting.
@@ -243,7 +251,7 @@ CustomDialog {
                     smooth: false
                     cache: false
                     asynchronous: true
-                    source: qrPage.shown ? dialog.qrCodeSource : ""
+                    source: dialog.qrCodeSource
                 }
             }
         }

@@ -7,6 +7,7 @@ import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 import "qrc:/navigation"
 import "qrc:/screens"
+import "qrc:/dialogs"
 
 // The management of the device's users, tokens and security settings on the hub's stack; the
 // hub calls handler.init(userManager) after pushing it. Pages only emit signals: the stage turns
@@ -22,6 +23,7 @@ BaseStage {
     property real userRoles: 0
     readonly property alias stack: stackNavigation
     readonly property alias busyIndicator: busyIndicator
+    readonly property alias failureDialog: failureDialog
 
     signal close()
 
@@ -55,6 +57,58 @@ BaseStage {
         stackNavigation.clearHistory()
     }
 
+    // A wizard page's Cancel: back to the start page, nothing of the wizard kept.
+    function wizardPage(page) {
+        if (page)
+            page.cancel.connect(backToStart)
+        return page
+    }
+
+    // Where a failure leaves the stage: a failed save keeps the account editor or the
+    // security settings page (the user may try again), a refused token keeps the wizard's
+    // token page; everything else returns to the start page.
+    function failureKeepsPage(page, failedSteps) {
+        if (!page)
+            return false
+        const all = function(test) { return failedSteps.length > 0 && failedSteps.every(test) }
+        switch (page.objectName) {
+        case "screenUserChange":
+            return all(function(step) { return !step.startsWith("user_step_read_") && step !== "user_step_delete_account" })
+        case "screenUserSecuritySettings":
+            return all(function(step) {
+                return step === "user_step_write_security_settings" || step.startsWith("user_step_invalid_setting_")
+            })
+        case "screenUserAssignToken":
+            return all(function(step) {
+                return ["user_step_add_token", "user_step_no_free_token_slot", "user_step_no_token_secret"].indexOf(step) >= 0
+            })
+        default:
+            return false
+        }
+    }
+
+    // The failed steps, then those done before them, one a line.
+    function failureExplanation(failedSteps, completedSteps) {
+        let lines = [qsTrId("text_user_steps_failed")]
+        for (const step of failedSteps)
+            lines.push("  " + qsTrId(step))
+        if (completedSteps.length > 0) {
+            lines.push(qsTrId("text_user_steps_completed"))
+            for (const step of completedSteps)
+                lines.push("  " + qsTrId(step))
+        }
+        return lines.join("\n")
+    }
+
+    function showFailure() {
+        const failed = handler ? Array.from(handler.failedSteps) : []
+        const completed = handler ? Array.from(handler.completedSteps) : []
+        failureDialog.explanation = failureExplanation(failed, completed)
+        if (!failureKeepsPage(stackNavigation.currentItem, failed))
+            backToStart()
+        failureDialog.open()
+    }
+
     function navigateBack() {
         if (stackNavigation.canGoBackward) {
             stackNavigation.goBackward()
@@ -80,20 +134,27 @@ BaseStage {
         page.resetSecuritySettings.connect(function() { handler.resetSecuritySettings() })
     }
 
+    // A value of a task: the handler's task values carry them as properties, hand-made ones
+    // (tests, other callers) may carry them as functions.
+    function taskValue(task, name) {
+        const value = task[name]
+        return typeof value === "function" ? value.call(task) : value
+    }
+
     function handleTask(task) {
         const h = handler
         let page = null
         switch (task.type) {
         case Task.USER_CREATE_ACCOUNT:
-            page = pushPage(screenUserAdd)
+            page = wizardPage(pushPage(screenUserAdd))
             if (page)
                 page.createUser.connect(function() { h.setUserName(page.userName) })
             break
         case Task.USER_SET_PASSWORD:
-            page = pushPage(screenUserSetPassword, {}, {
+            page = wizardPage(pushPage(screenUserSetPassword, {}, {
                 passwordCheck: function() { return h.passwordCheck },
                 passwordMinLength: function() { return h.passwordMinLength }
-            })
+            }))
             if (page) {
                 page.checkPassword.connect(function() { h.checkPassword(page.password, page.passwordRepeated) })
                 page.setPassword.connect(function() { h.setPassword(page.password, page.passwordRepeated) })
@@ -101,9 +162,9 @@ BaseStage {
             }
             break
         case Task.USER_ASSIGN_TOKEN:
-            page = pushPage(screenUserAssignToken, {}, {
+            page = wizardPage(pushPage(screenUserAssignToken, {}, {
                 tokenListModel: function() { return h.tokenListModel }
-            })
+            }))
             if (page) {
                 page.addToken.connect(function(name) { h.addToken(name) })
                 page.assignToken.connect(function() { h.assignToken(page.tokenSlot) })
@@ -113,43 +174,46 @@ BaseStage {
             }
             break
         case Task.USER_ASSIGN_ROLES:
-            page = pushPage(screenUserAssignRoles, { roles: task.roles() })
+            page = wizardPage(pushPage(screenUserAssignRoles, { roles: taskValue(task, "roles") }))
             if (page)
                 page.assignRoles.connect(function(roles) { h.assignRoles(roles) })
             break
         case Task.FINISH_ACCOUNT_CREATION: {
-            const password = task.password()
-            page = pushPage(screenUserAccountFinish, {
-                userName: task.name(),
+            // The handler keeps the wizard's password: the task only says whether one waits.
+            const password = taskValue(task, "password") || ""
+            const usePassword = password !== "" || taskValue(task, "usePassword") === true
+            page = wizardPage(pushPage(screenUserAccountFinish, {
+                userName: taskValue(task, "name"),
                 password: password,
-                usePassword: password !== "",
-                token: task.tokens(),
-                requireTwoFactors: password !== "" && task.tokens() !== 0,
-                roles: task.roles()
+                usePassword: usePassword,
+                token: taskValue(task, "tokens"),
+                requireTwoFactors: usePassword && taskValue(task, "tokens") !== 0,
+                roles: taskValue(task, "roles")
             }, {
                 tokenList: function() { return h.tokenListModel },
+                passwordCheck: function() { return h.passwordCheck },
                 passwordMinLength: function() { return h.passwordMinLength }
-            })
-            if (page)
+            }))
+            if (page) {
                 page.finish.connect(function() { h.finishAccountCreation(page.userInfo()) })
+                page.checkPasswords.connect(function(password, repeated) { h.checkPassword(password, repeated) })
+            }
             break
         }
         case Task.ACCOUNT_CREATED:
             backToStart()
             break
-        case Task.USER_CHANGE: {
-            // The handler's task carries its values as properties, a stand-in as functions.
-            const value = function(key) { return typeof task[key] === "function" ? task[key]() : task[key] }
+        case Task.USER_CHANGE:
             page = pushPage(screenUserChange, {
-                accountName: value("name"),
-                accountSlot: value("slot"),
-                isUserAccount: value("isUserAccount"),
-                token: value("tokens"),
-                roles: value("roles"),
-                usePassword: value("usePassword"),
-                requirePasswordAndToken: value("requireTwoFactors"),
-                accountIsEnabled: value("isEnabled"),
-                accountIsLocked: value("isLocked")
+                accountName: taskValue(task, "name"),
+                accountSlot: taskValue(task, "slot"),
+                isUserAccount: taskValue(task, "isUserAccount"),
+                token: taskValue(task, "tokens"),
+                roles: taskValue(task, "roles"),
+                usePassword: taskValue(task, "usePassword"),
+                requirePasswordAndToken: taskValue(task, "requireTwoFactors"),
+                accountIsEnabled: taskValue(task, "isEnabled"),
+                accountIsLocked: taskValue(task, "isLocked")
             }, {
                 passwordCheck: function() { return h.passwordCheck },
                 tokenList: function() { return h.tokenListModel },
@@ -167,7 +231,6 @@ BaseStage {
                 })
             }
             break
-        }
         case Task.ACCOUNT_CHANGED:
             backOnePage()
             break
@@ -225,7 +288,7 @@ BaseStage {
     Connections {
         target: stageUserManagement.handler
         function onNextTask(task) { stageUserManagement.handleTask(task) }
-        function onTaskFailed() { stageUserManagement.backToStart() }
+        function onTaskFailed() { stageUserManagement.showFailure() }
         function onSecuritySettingsChanged() {
             const page = stackNavigation.currentItem
             if (page && page.objectName === "screenUserSecuritySettings")
@@ -291,6 +354,14 @@ BaseStage {
         objectName: "userManagementStack"
         anchors.fill: parent
         enabled: !stageUserManagement.handler || !stageUserManagement.handler.isBusy
+    }
+
+    // Every failure the handler reports, with the steps it names.
+    DialogErrorMessage {
+        id: failureDialog
+        objectName: "userManagementFailureDialog"
+        qualityRating: QualityInfo.QualityRating.Bad
+        message: qsTrId("text_user_management_request_failed")
     }
 
     CustomBusyIndicator {

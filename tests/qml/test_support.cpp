@@ -25,6 +25,7 @@
 #include "history_support.h"
 #include "auto_setup_screens_support.h"
 #include "auto_setup_journey_support.h"
+#include "user_stage_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -299,4 +300,5 @@ void registerQuickTestTypes()
     registerAutoSetupScreensTestTypes();
     registerFirmwareJourneyTestTypes();
     registerAutoSetupJourneyTestTypes();
+    registerUserStageTestTypes();
 }

@@ -152,6 +152,8 @@ void UserManagementHandler::assignRoles(int roles)
     fields.slot = kUserWizardNewSlot;
     fields.roles = roles;
     fields.tokens = m_wizardTokens.value_or(0);
+    // The password stays here; the finish page learns only that one is waiting.
+    fields.usePassword = m_wizardPassword.has_value();
     emit nextTask(QVariant::fromValue(UserManagementTask(TaskEnum::FINISH_ACCOUNT_CREATION, std::move(fields))));
 }
 
@@ -171,10 +173,13 @@ void UserManagementHandler::finishAccountCreation(QVariantMap userInfo)
         return;
     UserManagementWorker::NewAccount account;
     account.name = userInfo.value(QStringLiteral("name")).toString();
-    // The wizard's password stays here; the interface may send one it asked for itself.
+    // The wizard's password stays here; the interface may send one it asked for itself. An
+    // unchecked password box ("usePassword" false) means no password, the wizard's neither.
     const auto given = userInfo.constFind(QStringLiteral("password"));
-    account.password = given != userInfo.cend() && !given->toString().isEmpty() ? given->toString()
-                                                                              : m_wizardPassword.value_or(QString());
+    const bool usePassword = userInfo.value(QStringLiteral("usePassword"), true).toBool();
+    if (usePassword)
+        account.password = given != userInfo.cend() && !given->toString().isEmpty() ? given->toString()
+                                                                                  : m_wizardPassword.value_or(QString());
     account.roles = userInfo.value(QStringLiteral("roles")).toInt();
     account.tokens = userInfo.value(QStringLiteral("tokens")).toInt();
     account.with2FA = userInfo.value(QStringLiteral("with2FA")).toBool();

@@ -5,6 +5,7 @@
 #include "data/live/data_poll_worker.h"
 #include "data/parameters/parameter_list_model.h"
 #include "data/recording_list_model.h"
+#include "setup/autolearn_algorithm.h"
 #include "setup/autolearn_worker.h"
 #include "setup/manual/manual_setup_task.h"
 #include "shell/framework/base_task.h"

@@ -1,29 +1,71 @@
 #include "shell/startup/qr_code_provider.h"
 
 #include <QDebug>
+#include <QMutexLocker>
 #include <QPainter>
+#include <QRandomGenerator>
 #include <QUrl>
 
 #include <qrcodegen.hpp>
 
+#include <array>
+
 namespace {
 constexpr int kModulePixels = 5;
+constexpr int kKeyWords = 4; // 128 random bits
 }
 
-QRCodeProvider::QRCodeProvider()
+std::shared_ptr<EnrolmentLinkKeys> EnrolmentLinkKeys::shared()
+{
+    static const auto keys = std::make_shared<EnrolmentLinkKeys>();
+    return keys;
+}
+
+QString EnrolmentLinkKeys::issue(const QString& link)
+{
+    std::array<quint32, kKeyWords> words{};
+    QRandomGenerator::system()->fillRange(words.data(), words.size());
+    QString key;
+    for (const quint32 word : words)
+        key += QStringLiteral("%1").arg(word, 8, 16, QLatin1Char('0'));
+    QMutexLocker lock(&m_mutex);
+    m_links.insert(key, link);
+    return key;
+}
+
+std::optional<QString> EnrolmentLinkKeys::take(const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    const auto found = m_links.constFind(key);
+    if (found == m_links.cend())
+        return std::nullopt;
+    QString link = *found;
+    m_links.erase(found);
+    return link;
+}
+
+void EnrolmentLinkKeys::revoke(const QString& key)
+{
+    QMutexLocker lock(&m_mutex);
+    m_links.remove(key);
+}
+
+int EnrolmentLinkKeys::pendingCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return static_cast<int>(m_links.size());
+}
+
+QRCodeProvider::QRCodeProvider(std::shared_ptr<EnrolmentLinkKeys> keys)
     : QQuickImageProvider(QQuickImageProvider::Image)
+    , m_keys(std::move(keys))
 {
 }
 
-QString QRCodeProvider::linkFor(const QString& id)
+QString QRCodeProvider::enrolmentLink(const QString& accountName, const QString& secret)
 {
-    const qsizetype slash = id.lastIndexOf(QLatin1Char('/'));
-    // The interface percent-encodes the label so that the address stays one address; what
-    // arrives is decoded once and encoded again, so raw and encoded labels give one link.
-    const QString label = slash < 0 ? QString() : QUrl::fromPercentEncoding(id.left(slash).toUtf8());
-    const QString secret = slash < 0 ? id : id.mid(slash + 1);
     return QStringLiteral("otpauth://totp/%1?period=10&secret=%2")
-        .arg(QString::fromLatin1(QUrl::toPercentEncoding(label)), secret);
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(accountName)), secret);
 }
 
 QImage QRCodeProvider::draw(const qrcodegen::QrCode& symbol)
@@ -42,13 +84,17 @@ QImage QRCodeProvider::draw(const qrcodegen::QrCode& symbol)
 
 QImage QRCodeProvider::requestImage(const QString& id, QSize* size, const QSize& requestedSize)
 {
-    const QByteArray text = linkFor(id).toUtf8();
     QImage image;
-    try {
-        image = draw(qrcodegen::QrCode::encodeText(text.constData(), qrcodegen::QrCode::Ecc::MEDIUM));
-    } catch (const qrcodegen::data_too_long&) {
-        // The id is not named: it holds the secret.
-        qDebug() << "QRCodeProvider::requestImage(): the enrolment link is too long for a QR code";
+    if (const auto link = m_keys->take(id)) {
+        const QByteArray text = link->toUtf8();
+        try {
+            image = draw(qrcodegen::QrCode::encodeText(text.constData(), qrcodegen::QrCode::Ecc::MEDIUM));
+        } catch (const qrcodegen::data_too_long&) {
+            // The link is not named: it holds the secret.
+            qDebug() << "QRCodeProvider::requestImage(): the enrolment link is too long for a QR code";
+        }
+    } else {
+        qDebug() << "QRCodeProvider::requestImage(): no enrolment link waits under this key";
     }
     if (size)
         *size = image.size();

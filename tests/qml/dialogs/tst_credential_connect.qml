@@ -184,9 +184,11 @@ Item {
             const d = openDialog(addToken, { tokenSecret: secret })
             d.name = data.name
             compare(d.enrolmentLink, "otpauth://totp/" + data.encoded + "?period=10&secret=" + secret)
-            compare(d.qrCodeSource, "image://qrcode/" + data.encoded + "/" + secret)
-            // The QR code reads back as the very link shown.
+            compare(d.qrCodeSource, "", "no image address before the QR tab shows")
+            // The QR code reads back as the very link shown; its address names a one-time key,
+            // not the secret.
             showTab(d, 2)
+            verify(/^image:\/\/qrcode\/[0-9a-f]{32}$/.test(d.qrCodeSource), d.qrCodeSource)
             const image = part(d, "qrCodeImage")
             tryCompare(image, "status", Image.Ready, 3000)
             const rig = createTemporaryObject(credentialRig, root)

@@ -164,6 +164,43 @@ TEST_F(UserManagementHandlerTest, WizardCreatesTheAccountStepByStep)
     EXPECT_EQ(roles->slot(), -1);
 }
 
+// The finish task tells whether a password waits (never the password); an unchecked password
+// box on the finish page creates the account without the wizard's password.
+TEST_F(UserManagementHandlerTest, UncheckedPasswordUseDropsTheWizardPassword)
+{
+    handler->addUser();
+    handler->setUserName("alice");
+    settle();
+    handler->setPassword(kGoodPassword, kGoodPassword);
+    settle();
+    handler->skipToken();
+    handler->assignRoles(914);
+    const auto finish = announced.last(TaskEnum::FINISH_ACCOUNT_CREATION);
+    ASSERT_TRUE(finish);
+    EXPECT_TRUE(finish->usePassword());
+    EXPECT_TRUE(finish->password().isEmpty());
+    handler->finishAccountCreation({{"name", "alice"}, {"password", ""}, {"usePassword", false}, {"roles", 914},
+                                    {"tokens", 0}, {"with2FA", false}});
+    settle();
+    ASSERT_EQ(failures, 0);
+    const auto alice = users->user(0);
+    ASSERT_TRUE(alice);
+    EXPECT_FALSE(alice->passwordDigest.has_value());
+    EXPECT_EQ(alice->authStatus & Db::PasswordActive, 0);
+    for (const auto& request : users->requests())
+        EXPECT_NE(request.code, code(UserManager::Function::UserAccountPasswordChange));
+
+    // Skipped, no password waits.
+    handler->addUser();
+    handler->setUserName("bob");
+    settle();
+    handler->skipPassword();
+    settle();
+    handler->skipToken();
+    handler->assignRoles(914);
+    EXPECT_FALSE(announced.last(TaskEnum::FINISH_ACCOUNT_CREATION)->usePassword());
+}
+
 // A refused step ends the creation there and names what ran; the account stays disabled.
 TEST_F(UserManagementHandlerTest, FailedRoleStepLeavesADisabledAccountAndNamesTheSteps)
 {
@@ -259,7 +296,8 @@ TEST_F(UserManagementHandlerTest, TokenSecretReachesTheDeviceAsShown)
 
     QTemporaryDir dir;
     QSize size;
-    const QImage image = QRCodeProvider().requestImage(QStringLiteral("alice/") + text, &size, QSize());
+    const auto keys = std::make_shared<EnrolmentLinkKeys>();
+    const QImage image = QRCodeProvider(keys).requestImage(keys->issue(QRCodeProvider::enrolmentLink("alice", text)), &size, QSize());
     const QString file = dir.filePath(QStringLiteral("enrolment.png"));
     ASSERT_TRUE(image.scaled(image.size() * 4).save(file));
     QProcess scan;

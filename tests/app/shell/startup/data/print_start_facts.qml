@@ -9,7 +9,8 @@ import Handler.Interfaces 1.0
 // Prints what start-up published and registered for the interface, one fact a line, then
 // quits.
 QtObject {
-    property Item qrCode: Image { source: "image://qrcode/alice/JBSWY3DPEHPK3PXP" }
+    property QtObject qrCodeSource: QrCodeSource { accountName: "alice"; secret: "JBSWY3DPEHPK3PXP"; active: true }
+    property Item qrCode: Image { source: qrCodeSource.source }
     property list<QtObject> registered: [
         WakeLock {},
         SortFilterModel {},
