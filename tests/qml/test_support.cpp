@@ -23,6 +23,7 @@
 #include "sort_filter_support.h"
 #include "history_support.h"
 #include "auto_setup_screens_support.h"
+#include "security_settings_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -295,4 +296,5 @@ void registerQuickTestTypes()
     registerPlotFirmwareTestTypes();
     registerExpertSetupTestTypes();
     registerAutoSetupScreensTestTypes();
+    registerSecuritySettingsTestTypes();
 }
