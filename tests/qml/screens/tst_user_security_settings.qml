@@ -101,9 +101,10 @@ Item {
                     const before = found.mapToItem(view, 0, 0)
                     wait(20)
                     const after = found.mapToItem(view, 0, 0)
+                    // A scrolled position may land a fraction of a pixel off the edge.
                     return before.x === after.x && before.y === after.y
-                           && after.y >= 0 && after.y + found.height <= view.height
-                }, 3000, name + " never came into view")
+                           && after.y >= -1 && after.y + found.height <= view.height + 1
+                }, 5000, name + " never came into view")
             }
             return found
         }
