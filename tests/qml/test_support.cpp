@@ -26,6 +26,7 @@
 #include "auto_setup_screens_support.h"
 #include "auto_setup_journey_support.h"
 #include "user_stage_support.h"
+#include "security_settings_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -301,4 +302,5 @@ void registerQuickTestTypes()
     registerFirmwareJourneyTestTypes();
     registerAutoSetupJourneyTestTypes();
     registerUserStageTestTypes();
+    registerSecuritySettingsTestTypes();
 }

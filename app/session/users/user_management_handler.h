@@ -93,6 +93,11 @@ public:
     Q_INVOKABLE uint32_t sessionInactivityTimeout() const { return m_settings.sessionInactivityTimeout; }
     Q_INVOKABLE uint32_t anonymousAccountRoles(int slotId) const;
     Q_INVOKABLE bool anonymousAccountIsEnabled(int slotId) const;
+    // Shown, not edited: saving writes back these values as last read from the device.
+    Q_INVOKABLE uint32_t pairingExpiry() const { return m_settings.pairingTimeout; }
+    Q_INVOKABLE uint16_t auditWarningLevelUncritical() const { return m_settings.auditWarningLevelUncritical; }
+    Q_INVOKABLE uint16_t auditWarningLevelRelevant() const { return m_settings.auditWarningLevelRelevant; }
+    Q_INVOKABLE uint16_t auditWarningLevelCritical() const { return m_settings.auditWarningLevelCritical; }
 
     // The handler's copy of the device's settings.
     UserManagement::SecuritySettings securitySettings() const { return m_settings; }

@@ -380,6 +380,38 @@ TEST_F(UserManagementHandlerTest, SecuritySettingsRoundTrip)
     EXPECT_EQ(rig.objectServer->value(UserManagement::ObjectId::kAuthRetryCount), (std::vector<uint8_t>{5, 0}));
 }
 
+// A write the device refuses is named, is not reported as written, and leaves the handler's
+// record as read; the page shows the read pairing expiry and warning levels from that record.
+TEST_F(UserManagementHandlerTest, RefusedSecuritySettingsWriteIsReportedNotWritten)
+{
+    rig.objectServer->setValue(UserManagement::ObjectId::kPairingTimeout, {0x10, 0x0E, 0, 0});
+    rig.objectServer->setValue(UserManagement::ObjectId::kAuditWarningLevelRelevant, {75, 0});
+    handler->openSecuritySettings();
+    settle();
+    ASSERT_EQ(failures, 0);
+    EXPECT_EQ(handler->pairingExpiry(), 3600u);
+    EXPECT_EQ(handler->auditWarningLevelRelevant(), 75);
+    EXPECT_EQ(handler->auditWarningLevelUncritical(), handler->securitySettings().auditWarningLevelUncritical);
+    EXPECT_EQ(handler->auditWarningLevelCritical(), handler->securitySettings().auditWarningLevelCritical);
+
+    rig.objectServer->setWriteCheck(UserManagement::ObjectId::kSessionInactivityTimeout,
+                                    [](uint16_t, const std::vector<uint8_t>&) -> uint8_t {
+                                        return Sim::ObjectWire::AccessDenied;
+                                    });
+    int written = 0;
+    QObject scope;
+    QObject::connect(handler.get(), &UserManagementHandler::securitySettingsWritten, &scope, [&written] { ++written; });
+    handler->saveSecuritySettings(true, false, 1200, 2, 10, 300, true, 0, true, 0, true, 0, true, 0);
+    settle();
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(handler->failedSteps(), QStringList{QString::fromLatin1(Worker::kStepWriteSettings)});
+    EXPECT_EQ(handler->securitySettings().sessionInactivityTimeout, 900u);
+    EXPECT_EQ(handler->securitySettings().authRetryCount, 5);
+    EXPECT_EQ(rig.objectServer->value(UserManagement::ObjectId::kSessionInactivityTimeout),
+              (std::vector<uint8_t>{0x84, 0x03, 0, 0}));
+}
+
 // Changes are sent in full; each refused one is named, and ACCOUNT_CHANGED only follows
 // when the device took all of them.
 TEST_F(UserManagementHandlerTest, AccountChangesReportWhatTheDeviceRefused)
