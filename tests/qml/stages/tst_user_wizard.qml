@@ -63,6 +63,10 @@ Item {
             function authRetryTimeFrame() { return 600 }
             function minPasswordLength() { return 10 }
             function sessionInactivityTimeout() { return 300 }
+            function pairingExpiry() { return 2592000 }
+            function auditWarningLevelUncritical() { return 100 }
+            function auditWarningLevelRelevant() { return 0 }
+            function auditWarningLevelCritical() { return 70 }
         }
     }
 
