@@ -201,6 +201,11 @@ QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, 
                                     .arg(expected.height()),
                                 file, -1, total);
 
+    // A picture equal to its reference pixel for pixel passes under any tolerance; only one
+    // that differs needs ImageMagick's comparison (a process of its own, the dearer part).
+    if (QImage(file).convertToFormat(QImage::Format_ARGB32) == expected.convertToFormat(QImage::Format_ARGB32))
+        return screenshotResult(true, QStringLiteral("%1: equal to %2").arg(file, reference), file, 0, total);
+
     QProcess compare;
     const QString difference = QDir(screenshotDir()).filePath(name + QStringLiteral("-difference.png"));
     compare.start(QStringLiteral(KIVO_IMAGEMAGICK_COMPARE),
