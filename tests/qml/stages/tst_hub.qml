@@ -458,14 +458,13 @@ Item {
             waitForTabs(tabBar)
             // The tab row scrolls to the chosen tab and the pages slide: both have settled.
             tryVerify(function() { return !tabBar.contentItem.moving && !part(hub, "hubTabSwipe").contentItem.moving }, 3000)
-            wait(600)
             for (const look of ["light", "dark"]) {
                 for (const language of ["en", "de"]) {
                     AppStyle.darkModeEnabled = look === "dark"
                     Translator.loadTranslation(language === "de" ? "de_DE" : "en_US")
                     compare(part(hub, "tabButtonMaintenance").text, language === "de" ? "Wartung" : "Maintenance")
                     waitForRendering(backdrop)
-                    wait(300)
+                    TestSupport.waitForStillPicture(backdrop)
                     const name = "hub_tabs_" + look + "_" + language
                     let shot = TestSupport.checkScreenshot(backdrop, name, [])
                     if (!shot.ok && shot.different >= 0) {
