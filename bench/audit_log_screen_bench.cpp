@@ -9,20 +9,15 @@
 // Each row flips between two states, so that every iteration is a real change.
 
 #include "shell/models/audit_log_list_model.h"
-#include "shell/text/translator.h"
-#include "studio.h"
 
+#include "bench_interface.h"
 #include "time_limit.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickRenderControl>
-#include <QQuickWindow>
 
 #include <QElapsedTimer>
 
@@ -48,17 +43,9 @@ const ChangeRow kChanges[] = {
     {"sort_by_time", "sortByTime"},
 };
 
-const char* kDocument = R"(
-import QtQuick
-import Kivo.Models
-import "qrc:/screens"
-Item {
+constexpr const char* kScreen = R"(
     width: 800
     height: 1000
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
 
     function findIn(item, name) {
         if (!item)
@@ -114,14 +101,11 @@ Item {
         anchors.fill: parent
         auditLogModel: events
     }
-}
 )";
 
 struct Interface {
     Interface()
     {
-        translator = std::make_unique<Translator>(&engine);
-        publishStudioContext(engine, translator.get(), studioMainArguments(QStringLiteral("ProductionPKI"), false));
         const char* names[] = {"Restart", "User login", "Service login", "Parameter changed", "Update complete"};
         events.setCurrentTime(kEvents * 10);
         for (int i = 0; i < kEvents; ++i) {
@@ -131,18 +115,13 @@ struct Interface {
                             time, 0, QStringLiteral("<b>Who:</b> Admin"));
         }
         QCoreApplication::processEvents();
-        engine.rootContext()->setContextProperty(QStringLiteral("events"), &events);
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData(QByteArray(kDocument), QUrl(QStringLiteral("qrc:/audit_log_screen_bench.qml")));
-        window.resize(800, 1000);
+        qml.engine.rootContext()->setContextProperty(QStringLiteral("events"), &events);
     }
 
     AuditLogListModel events;
-    QQmlEngine engine;
-    std::unique_ptr<Translator> translator;
-    std::unique_ptr<QQmlComponent> component;
-    QQuickRenderControl renderControl;
-    QQuickWindow window{&renderControl};
+    KivoBench::QmlInterface qml{KivoBench::document("Item", {"Kivo.Models", "\"qrc:/screens\""}, kScreen),
+                                "qrc:/audit_log_screen_bench.qml"};
+    KivoBench::RenderControlWindow view{QSize(800, 1000)};
 };
 
 void BM_AuditLogChange(benchmark::State& state, const ChangeRow& row)
@@ -152,15 +131,15 @@ void BM_AuditLogChange(benchmark::State& state, const ChangeRow& row)
         state.SkipWithError("the events did not reach the model");
         return;
     }
-    std::unique_ptr<QObject> root(ui.component->beginCreate(ui.engine.rootContext()));
+    std::unique_ptr<QObject> root(ui.qml.component.beginCreate(ui.qml.engine.rootContext()));
     auto* item = qobject_cast<QQuickItem*>(root.get());
     if (!item) {
-        state.SkipWithError(ui.component->errorString().toStdString().c_str());
+        state.SkipWithError(ui.qml.component.errorString().toStdString().c_str());
         return;
     }
-    item->setParentItem(ui.window.contentItem());
-    ui.component->completeCreate();
-    ui.renderControl.polishItems();
+    item->setParentItem(ui.view.window.contentItem());
+    ui.qml.component.completeCreate();
+    ui.view.renderControl.polishItems();
     QVariant prepared;
     QMetaObject::invokeMethod(item, "prepare", Q_RETURN_ARG(QVariant, prepared));
     if (!prepared.toBool()) {
@@ -176,7 +155,7 @@ void BM_AuditLogChange(benchmark::State& state, const ChangeRow& row)
         clock.start();
         QVariant shown;
         QMetaObject::invokeMethod(item, row.change, Q_RETURN_ARG(QVariant, shown), Q_ARG(QVariant, step));
-        ui.renderControl.polishItems();
+        ui.view.renderControl.polishItems();
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         fastestMs = std::min(fastestMs, ms);
         slowestMs = std::max(slowestMs, ms);

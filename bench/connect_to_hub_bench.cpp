@@ -11,9 +11,8 @@
 
 #include "shell/framework/worker_thread.h"
 #include "shell/startup/standard_path.h"
-#include "shell/text/translator.h"
-#include "studio.h"
 
+#include "bench_interface.h"
 #include "time_limit.h"
 
 #include <benchmark/benchmark.h>
@@ -22,9 +21,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -40,16 +37,9 @@ constexpr double kLimitMs = 300.0;
 
 // The main stage as the main window holds it, with the font loaders its texts reach by id; the
 // hubs it opens are prepared for the simulated monitor before their init.
-const char* const kDocument = R"(
-import QtQuick
-import "qrc:/stages"
-Item {
+const char* const kMainStage = R"(
     width: 500
     height: 650
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
     property alias connection: main.connectionStage
     StageMain {
         id: main
@@ -58,7 +48,6 @@ Item {
             StageDeviceInteraction { Component.onCompleted: benchMonitor.prepareHub(handler) }
         }
     }
-}
 )";
 
 // Runs the event loop until the condition holds; false after the deadline.
@@ -84,12 +73,9 @@ struct Interface {
         if (qEnvironmentVariableIsEmpty("KIVO_BENCH_DEBUG"))
             QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
         WorkerThread::create();
-        translator = std::make_unique<Translator>(&engine);
-        publishStudioContext(engine, translator.get(), studioMainArguments(QStringLiteral("ProductionPKI"), false));
-        engine.rootContext()->setContextProperty(QStringLiteral("benchMonitor"), &monitor);
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData(QByteArray(kDocument), QUrl(QStringLiteral("qrc:/connect_to_hub_bench.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component->create()));
+        qml = std::make_unique<KivoBench::QmlInterface>(KivoBench::document("Item", {"\"qrc:/stages\""}, kMainStage), "qrc:/connect_to_hub_bench.qml");
+        qml->engine.rootContext()->setContextProperty(QStringLiteral("benchMonitor"), &monitor);
+        root.reset(qobject_cast<QQuickItem*>(qml->component.create()));
         if (!root)
             return;
         window.resize(500, 650);
@@ -140,9 +126,7 @@ struct Interface {
 
     QTemporaryDir home;
     SimulatedMonitor monitor;
-    QQmlEngine engine;
-    std::unique_ptr<Translator> translator;
-    std::unique_ptr<QQmlComponent> component;
+    std::unique_ptr<KivoBench::QmlInterface> qml;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
     QObject* connection = nullptr;
@@ -156,7 +140,7 @@ void BM_ConnectDialogAcceptedToHubFrame(benchmark::State& state)
 {
     Interface ui;
     if (!ui.ready()) {
-        state.SkipWithError(ui.component->errorString().toStdString().c_str());
+        state.SkipWithError(ui.qml->component.errorString().toStdString().c_str());
         return;
     }
     if (!ui.monitor.serve(ui.handler)) {

@@ -12,19 +12,14 @@
 //
 // The dialogs are a table: a new dialog is one more row.
 
-#include "shell/text/translator.h"
-#include "studio.h"
-
+#include "bench_interface.h"
 #include "time_limit.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickRenderControl>
-#include <QQuickWindow>
 
 #include <QElapsedTimer>
 
@@ -67,46 +62,34 @@ const DialogRow kDialogs[] = {
      ""},
 };
 
-// The root declares the font loaders that every text of the interface reaches by id.
-std::string documentFor(const DialogRow& row)
+// The dialog in a root item that opens it as its owner would; the controls' folder is imported
+// as well when `withControls` (the warm-up's plain dialog holds one of them).
+QByteArray documentFor(const DialogRow& row, bool withControls = false)
 {
-    return std::string("import QtQuick\n"
-                       "import QtQuick.Controls\n"
-                       "import Kivo.Style\n"
-                       "import \"qrc:/dialogs\"\n"
-                       "Item {\n"
-                       "    width: 800\n"
-                       "    height: 1000\n"
-                       "    FontLoader { id: standardFont; source: \"qrc:/font/NotoSansDisplay-Regular.ttf\" }\n"
-                       "    FontLoader { id: standardFontLight; source: \"qrc:/font/NotoSansDisplay-Light.ttf\" }\n"
-                       "    FontLoader { id: standardFontMedium; source: \"qrc:/font/NotoSansDisplay-Medium.ttf\" }\n"
-                       "    FontLoader { id: monoFont; source: \"qrc:/font/NotoMono-Regular.ttf\" }\n"
-                       "    function openDialog() {\n"
-                       "        ")
-        + row.beforeOpening
-        + "\n"
-          "        dialog.open()\n"
-          "        return dialog.visible\n"
-          "    }\n"
-          "    "
-        + row.declaration + "\n}\n";
+    const QByteArray body = QByteArray("    width: 800\n"
+                                       "    height: 1000\n"
+                                       "    function openDialog() {\n"
+                                       "        ")
+                            + row.beforeOpening
+                            + "\n"
+                              "        dialog.open()\n"
+                              "        return dialog.visible\n"
+                              "    }\n"
+                              "    "
+                            + row.declaration;
+    if (withControls)
+        return KivoBench::document("Item", {"QtQuick.Controls", "Kivo.Style", "\"qrc:/simple_controls\"", "\"qrc:/dialogs\""}, body);
+    return KivoBench::document("Item", {"QtQuick.Controls", "Kivo.Style", "\"qrc:/dialogs\""}, body);
 }
 
 struct Interface {
-    explicit Interface(const std::string& document)
+    explicit Interface(const QByteArray& document)
+        : qml(document, "qrc:/credential_dialogs_bench.qml")
     {
-        translator = std::make_unique<Translator>(&engine);
-        publishStudioContext(engine, translator.get(), studioMainArguments(QStringLiteral("ProductionPKI"), false));
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData(QByteArray::fromStdString(document), QUrl(QStringLiteral("qrc:/credential_dialogs_bench.qml")));
-        window.resize(800, 1000);
     }
 
-    QQmlEngine engine;
-    std::unique_ptr<Translator> translator;
-    std::unique_ptr<QQmlComponent> component;
-    QQuickRenderControl renderControl;
-    QQuickWindow window{&renderControl};
+    KivoBench::QmlInterface qml;
+    KivoBench::RenderControlWindow view{QSize(800, 1000)};
 };
 
 // What the program has done before any dialog opens: drawn its window with texts and
@@ -118,16 +101,14 @@ void warmUp()
                                 " rejectButtonText: \"Cancel\"; rejectButtonIcon: \"qrc:/img/close.svg\";"
                                 " TextPrimary { text: \"Warm\" } }",
                                 ""};
-    std::string document = documentFor(plainDialog);
-    document.insert(document.find("import \"qrc:/dialogs\""), "import \"qrc:/simple_controls\"\n");
-    Interface ui(document);
-    std::unique_ptr<QObject> root(ui.component->beginCreate(ui.engine.rootContext()));
+    Interface ui(documentFor(plainDialog, true));
+    std::unique_ptr<QObject> root(ui.qml.component.beginCreate(ui.qml.engine.rootContext()));
     if (auto* item = qobject_cast<QQuickItem*>(root.get()))
-        item->setParentItem(ui.window.contentItem());
-    ui.component->completeCreate();
+        item->setParentItem(ui.view.window.contentItem());
+    ui.qml.component.completeCreate();
     if (root) {
         QMetaObject::invokeMethod(root.get(), "openDialog");
-        ui.renderControl.polishItems();
+        ui.view.renderControl.polishItems();
     }
     root.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -138,8 +119,8 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
     static const bool warm = (warmUp(), true);
     (void)warm;
     Interface ui(documentFor(row));
-    if (!ui.component->isReady()) {
-        state.SkipWithError(ui.component->errorString().toStdString().c_str());
+    if (!ui.qml.component.isReady()) {
+        state.SkipWithError(ui.qml.component.errorString().toStdString().c_str());
         return;
     }
     double fastestMs = 1e9;
@@ -148,17 +129,17 @@ void BM_OpenDialog(benchmark::State& state, const DialogRow& row)
         QElapsedTimer clock;
         clock.start();
         // In the window before its bindings settle, so the dialog finds the window's overlay.
-        std::unique_ptr<QObject> root(ui.component->beginCreate(ui.engine.rootContext()));
+        std::unique_ptr<QObject> root(ui.qml.component.beginCreate(ui.qml.engine.rootContext()));
         auto* item = qobject_cast<QQuickItem*>(root.get());
         if (!item) {
-            state.SkipWithError(ui.component->errorString().toStdString().c_str());
+            state.SkipWithError(ui.qml.component.errorString().toStdString().c_str());
             return;
         }
-        item->setParentItem(ui.window.contentItem());
-        ui.component->completeCreate();
+        item->setParentItem(ui.view.window.contentItem());
+        ui.qml.component.completeCreate();
         QVariant shown;
         QMetaObject::invokeMethod(item, "openDialog", Q_RETURN_ARG(QVariant, shown));
-        ui.renderControl.polishItems();
+        ui.view.renderControl.polishItems();
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         fastestMs = std::min(fastestMs, ms);
         slowestMs = std::max(slowestMs, ms);

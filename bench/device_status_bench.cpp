@@ -9,20 +9,15 @@
 //
 // The page has every section open (the most it ever lays out) and two ranges, range A read.
 
-#include "shell/text/translator.h"
-#include "studio.h"
-
+#include "bench_interface.h"
 #include "time_limit.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QQmlComponent>
-#include <QQmlEngine>
+#include <QQmlContext>
 #include <QQuickItem>
-#include <QQuickRenderControl>
-#include <QQuickWindow>
 
 #include <algorithm>
 #include <memory>
@@ -32,18 +27,10 @@ namespace {
 constexpr double kLimitMs = 5.0;
 
 // The handler's side as the hub binds it; applyPoll(n) changes what a poll changes.
-const char* const kDocument = R"(
-import QtQuick
-import Kivo.Style
-import "qrc:/screens"
-Item {
+constexpr const char* kStatusPage = R"(
     id: root
     width: 500
     height: 1600
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
 
     QtObject {
         id: h
@@ -124,27 +111,22 @@ Item {
         uvFilter: settings["uvFilters"]
         irFilter: settings["irFilters"]
     }
-}
 )";
 
 void BM_StatusPollUpdate(benchmark::State& state)
 {
-    QQmlEngine engine;
-    Translator translator(&engine);
-    publishStudioContext(engine, &translator, studioMainArguments(QStringLiteral("ProductionPKI"), false));
-    QQmlComponent component(&engine);
-    component.setData(kDocument, QUrl(QStringLiteral("qrc:/device_status_bench.qml")));
-    QQuickRenderControl renderControl;
-    QQuickWindow window(&renderControl);
-    window.resize(500, 1600);
-    std::unique_ptr<QObject> root(component.beginCreate(engine.rootContext()));
+    KivoBench::QmlInterface ui(KivoBench::document("Item", {"Kivo.Style", "\"qrc:/screens\""}, kStatusPage),
+                               "qrc:/device_status_bench.qml");
+    KivoBench::RenderControlWindow view(QSize(500, 1600));
+    QQuickRenderControl& renderControl = view.renderControl;
+    std::unique_ptr<QObject> root(ui.component.beginCreate(ui.engine.rootContext()));
     auto* item = qobject_cast<QQuickItem*>(root.get());
     if (!item) {
-        state.SkipWithError(component.errorString().toStdString().c_str());
+        state.SkipWithError(ui.component.errorString().toStdString().c_str());
         return;
     }
-    item->setParentItem(window.contentItem());
-    component.completeCreate();
+    item->setParentItem(view.window.contentItem());
+    ui.component.completeCreate();
     QMetaObject::invokeMethod(item, "openSections");
     // The sections unfold with an animation; the first polls lay out the open page.
     for (int n = 0; n < 3; ++n) {

@@ -12,9 +12,8 @@
 #include "data/recording_file.h"
 #include "shell/framework/worker_thread.h"
 #include "shell/startup/standard_path.h"
-#include "shell/text/translator.h"
-#include "studio.h"
 
+#include "bench_interface.h"
 #include "time_limit.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +22,6 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -42,16 +39,9 @@ constexpr double kLimitMs = 1000.0;
 constexpr const char* kRecordingId = "6a2b3c4d-0000-4000-8000-0000000000aa";
 constexpr int kSamples = 36000;
 
-const char* const kDocument = R"(
-import QtQuick
-import "qrc:/stages"
-Item {
+const char* const kHistoryStage = R"(
     width: 500
     height: 800
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
     property alias history: stage
     function plotPoints() {
         const page = stage.stack.currentItem
@@ -61,7 +51,6 @@ Item {
         return points
     }
     StageRecentDevices { id: stage; anchors.fill: parent }
-}
 )";
 
 bool waitFor(const std::function<bool()>& condition, int deadlineMs = 20000)
@@ -104,11 +93,8 @@ struct Interface {
             QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
         WorkerThread::create();
         written = writeHourRecording();
-        translator = std::make_unique<Translator>(&engine);
-        publishStudioContext(engine, translator.get(), studioMainArguments(QStringLiteral("ProductionPKI"), false));
-        component = std::make_unique<QQmlComponent>(&engine);
-        component->setData(QByteArray(kDocument), QUrl(QStringLiteral("qrc:/history_plot_bench.qml")));
-        root.reset(qobject_cast<QQuickItem*>(component->create()));
+        qml = std::make_unique<KivoBench::QmlInterface>(KivoBench::document("Item", {"\"qrc:/stages\""}, kHistoryStage), "qrc:/history_plot_bench.qml");
+        root.reset(qobject_cast<QQuickItem*>(qml->component.create()));
         if (!root)
             return;
         window.resize(500, 800);
@@ -132,9 +118,7 @@ struct Interface {
 
     QTemporaryDir home;
     bool written = false;
-    QQmlEngine engine;
-    std::unique_ptr<Translator> translator;
-    std::unique_ptr<QQmlComponent> component;
+    std::unique_ptr<KivoBench::QmlInterface> qml;
     QQuickWindow window;
     std::unique_ptr<QQuickItem> root;
     QObject* stage = nullptr;
@@ -147,7 +131,7 @@ void BM_OpenStoredHourRecording(benchmark::State& state)
 {
     Interface ui;
     if (!ui.ready()) {
-        state.SkipWithError(ui.written ? ui.component->errorString().toStdString().c_str()
+        state.SkipWithError(ui.written ? ui.qml->component.errorString().toStdString().c_str()
                                        : "the recording could not be written");
         return;
     }

@@ -13,15 +13,12 @@
 //                            "lost" (samples inside the window missing from a series);
 //                            fails when a sample was lost or a series outgrew the window
 
-#include "shell/text/translator.h"
-#include "studio.h"
+#include "bench_interface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QVariantList>
 
@@ -41,11 +38,7 @@ constexpr int64_t kStartMs = 1767225600000; // 2026-01-01 00:00:00 UTC
 constexpr double kFrameBudgetMs = 16.0;
 
 // The chart in a window, with the main window's font loaders that its texts find by id.
-constexpr const char* kDocument = R"(
-import QtQuick
-import QtQuick.Window
-import "qrc:/complex_controls"
-Window {
+constexpr const char* kChart = R"(
     property real simulatedNow: 0
     property alias chart: chart
     function pointCount(name) { return chart.series(name).count }
@@ -53,16 +46,11 @@ Window {
     width: 1000
     height: 600
     visible: true
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
     LiveDataChart {
         id: chart
         anchors.fill: parent
         currentTimeMs: function() { return simulatedNow }
     }
-}
 )";
 
 double threadCpuMs()
@@ -105,12 +93,8 @@ RunResult runChart(int64_t samplesPerSecond, int64_t runMs)
 {
     const int64_t samplePeriodMs = 1000 / samplesPerSecond;
     RunResult result;
-    QQmlEngine engine;
-    auto* translator = new Translator(&engine, &engine);
-    publishStudioContext(engine, translator, studioMainArguments(QStringLiteral("ProductionPKI"), false));
-    QQmlComponent component(&engine);
-    component.setData(kDocument, QUrl(QStringLiteral("qrc:/bench/live_chart_bench.qml")));
-    std::unique_ptr<QObject> root(component.create());
+    KivoBench::QmlInterface ui(KivoBench::document("Window", {"QtQuick.Window", "\"qrc:/complex_controls\""}, kChart), "qrc:/bench/live_chart_bench.qml");
+    std::unique_ptr<QObject> root(ui.component.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     QObject* chart = root ? root->property("chart").value<QObject*>() : nullptr;
     if (!window || !chart)

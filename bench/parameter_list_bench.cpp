@@ -17,15 +17,13 @@
 
 #include "data/parameter_file.h"
 #include "data/parameters/parameter_list_model.h"
-#include "shell/text/translator.h"
-#include "studio.h"
+
+#include "bench_interface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
@@ -43,26 +41,17 @@ constexpr int kEdits = 300;
 constexpr double kFrameBudgetMs = 16.0;
 
 // The view in a window, with the main window's font loaders that its texts find by id.
-constexpr const char* kDocument = R"(
-import QtQuick
-import QtQuick.Window
-import "qrc:/complex_controls"
-Window {
+constexpr const char* kView = R"(
     property alias view: view
     width: 500
     height: 800
     visible: true
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
     ParameterListView {
         id: view
         anchors.fill: parent
         isEditable: true
         parameterListModel: benchModel
     }
-}
 )";
 
 double threadCpuMs()
@@ -113,15 +102,11 @@ struct RunResult {
 RunResult runEdits(int rows)
 {
     RunResult result;
-    QQmlEngine engine;
-    auto* translator = new Translator(&engine, &engine);
-    publishStudioContext(engine, translator, studioMainArguments(QStringLiteral("ProductionPKI"), false));
+    KivoBench::QmlInterface ui(KivoBench::document("Window", {"QtQuick.Window", "\"qrc:/complex_controls\""}, kView), "qrc:/bench/parameter_list_bench.qml");
     ParameterListModel model;
     model.setParameterSet(longSet(rows));
-    engine.rootContext()->setContextProperty(QStringLiteral("benchModel"), &model);
-    QQmlComponent component(&engine);
-    component.setData(kDocument, QUrl(QStringLiteral("qrc:/bench/parameter_list_bench.qml")));
-    std::unique_ptr<QObject> root(component.create());
+    ui.engine.rootContext()->setContextProperty(QStringLiteral("benchModel"), &model);
+    std::unique_ptr<QObject> root(ui.component.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     QObject* view = root ? root->property("view").value<QObject*>() : nullptr;
     QObject* list = view ? view->findChild<QObject*>(QStringLiteral("parameterListView")) : nullptr;

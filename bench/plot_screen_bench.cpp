@@ -13,17 +13,15 @@
 //                             memory keeps growing once the window is full
 
 #include "shell/models/plot_variable_list_model.h"
-#include "shell/text/translator.h"
-#include "studio.h"
+
+#include "bench_interface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
-#include <QQmlComponent>
 #include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QVariantList>
 
@@ -46,20 +44,12 @@ constexpr uint64_t kUvAndIrDevice = 0x0011723061116000ull;
 constexpr uint32_t kTechnician = 4;
 
 // The page in a window, with the main window's font loaders that its texts find by id.
-constexpr const char* kDocument = R"(
-import QtQuick
-import QtQuick.Window
-import "qrc:/screens"
-Window {
+constexpr const char* kPage = R"(
     property real simulatedNow: 0
     property alias page: page
     width: 1000
     height: 700
     visible: true
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
     ScreenPlotData {
         id: page
         anchors.fill: parent
@@ -76,7 +66,6 @@ Window {
         return lines
     }
     function pointsPerSecond() { return page.chart.pointsPerSecond }
-}
 )";
 
 double threadCpuMs()
@@ -115,9 +104,7 @@ struct RunResult {
 RunResult runPage(int64_t runMs)
 {
     RunResult result;
-    QQmlEngine engine;
-    auto* translator = new Translator(&engine, &engine);
-    publishStudioContext(engine, translator, studioMainArguments(QStringLiteral("ProductionPKI"), false));
+    KivoBench::QmlInterface ui(KivoBench::document("Window", {"QtQuick.Window", "\"qrc:/screens\""}, kPage), "qrc:/bench/plot_screen_bench.qml");
     PlotVariableListModel variables;
     variables.setDeviceType(kUvAndIrDevice);
     variables.setUserRoles(kTechnician);
@@ -127,11 +114,9 @@ RunResult runPage(int64_t runMs)
         const QModelIndex index = variables.index(row, 0);
         variables.setData(index, !variables.data(index, groupRole).toStringList().isEmpty(), selectedRole);
     }
-    engine.rootContext()->setContextProperty(QStringLiteral("benchVariables"), &variables);
+    ui.engine.rootContext()->setContextProperty(QStringLiteral("benchVariables"), &variables);
 
-    QQmlComponent component(&engine);
-    component.setData(kDocument, QUrl(QStringLiteral("qrc:/bench/plot_screen_bench.qml")));
-    std::unique_ptr<QObject> root(component.create());
+    std::unique_ptr<QObject> root(ui.component.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     QObject* page = root ? root->property("page").value<QObject*>() : nullptr;
     QObject* chart = page ? page->property("chart").value<QObject*>() : nullptr;

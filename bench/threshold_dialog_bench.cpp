@@ -8,14 +8,11 @@
 //                            time per opening), "within_100ms" (1 when the p90 is below
 //                            100 ms); fails when the dialog or its chart did not come up
 
-#include "shell/text/translator.h"
-#include "studio.h"
+#include "bench_interface.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickWindow>
 #include <QRectF>
 
@@ -29,19 +26,11 @@ namespace {
 
 constexpr double kBudgetMs = 100.0;
 
-constexpr const char* kDocument = R"(
-import QtQuick
-import QtQuick.Window
-import "qrc:/dialogs"
-Window {
+constexpr const char* kDialogWindow = R"(
     id: window
     width: 1000
     height: 700
     visible: true
-    FontLoader { id: standardFont; source: "qrc:/font/NotoSansDisplay-Regular.ttf" }
-    FontLoader { id: standardFontLight; source: "qrc:/font/NotoSansDisplay-Light.ttf" }
-    FontLoader { id: standardFontMedium; source: "qrc:/font/NotoSansDisplay-Medium.ttf" }
-    FontLoader { id: monoFont; source: "qrc:/font/NotoMono-Regular.ttf" }
     Component {
         id: dialogComponent
         DialogSetAvgFlameOffThreshold {
@@ -76,7 +65,6 @@ Window {
         dialog.destroy()
         dialog = null
     }
-}
 )";
 
 bool callBool(QObject* object, const char* function)
@@ -97,12 +85,8 @@ double percentile(std::vector<double> values, double share)
 
 void BM_OpenThresholdDialog(benchmark::State& state)
 {
-    QQmlEngine engine;
-    auto* translator = new Translator(&engine, &engine);
-    publishStudioContext(engine, translator, studioMainArguments(QStringLiteral("ProductionPKI"), false));
-    QQmlComponent component(&engine);
-    component.setData(kDocument, QUrl(QStringLiteral("qrc:/bench/threshold_dialog_bench.qml")));
-    std::unique_ptr<QObject> root(component.create());
+    KivoBench::QmlInterface ui(KivoBench::document("Window", {"QtQuick.Window", "\"qrc:/dialogs\""}, kDialogWindow), "qrc:/bench/threshold_dialog_bench.qml");
+    std::unique_ptr<QObject> root(ui.component.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
     if (!window) {
         state.SkipWithError("the window could not be created");

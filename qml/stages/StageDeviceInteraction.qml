@@ -103,19 +103,80 @@ BaseStage {
         stackNavigation.clearHistory()
     }
 
-    function pushPage(component, properties) {
-        const page = component.createObject(stageDeviceInteraction, properties)
+    // Creates a page with its inputs. Qt 6.4 does not bind a Qt.binding handed to createObject
+    // for a var or object property (the page would hold the function itself), so the page is
+    // created with each binding's current value and bound right after. A binding made elsewhere
+    // than by bound() has no value to start with and is only bound afterwards.
+    function createPage(component, properties) {
+        const values = {}
+        const bindings = {}
+        for (const name in properties) {
+            const value = properties[name]
+            if (typeof value !== "function") {
+                values[name] = value
+                continue
+            }
+            bindings[name] = value
+            if (typeof value.read === "function")
+                values[name] = value.read()
+        }
+        const page = component.createObject(stageDeviceInteraction, values)
         if (!page) {
             console.warn("StageDeviceInteraction: a page could not be created:", component.errorString())
             return null
         }
-        page.width = Qt.binding(function() { return stackNavigation.width })
-        page.height = Qt.binding(function() { return stackNavigation.height })
-        stackNavigation.push(page)
+        for (const name in bindings)
+            page[name] = bindings[name]
         return page
     }
 
-    function bound(read) { return Qt.binding(read) }
+    function showPage(page) {
+        page.width = Qt.binding(function() { return stackNavigation.width })
+        page.height = Qt.binding(function() { return stackNavigation.height })
+        stackNavigation.push(page)
+    }
+
+    function pushPage(component, properties) {
+        const page = createPage(component, properties)
+        if (page)
+            showPage(page)
+        return page
+    }
+
+    // The handler's signals wired to the pages: each link is undone when its page goes, and
+    // those still open when the stage goes, before the stage's handler does, so no page ever
+    // reaches a handler that is gone.
+    property var pageLinks: []
+
+    function linkPage(page, signal, slot) {
+        const link = {
+            open: true,
+            // Reaches nothing of the stage: a page may go after it.
+            close: function() {
+                if (!link.open)
+                    return
+                link.open = false
+                signal.disconnect(slot)
+            }
+        }
+        signal.connect(slot)
+        pageLinks = pageLinks.filter(function(other) { return other.open }).concat([link])
+        page.Component.destruction.connect(link.close)
+    }
+
+    Component.onDestruction: {
+        const links = pageLinks
+        pageLinks = []
+        for (const link of links)
+            link.close()
+    }
+
+    // A binding for pushPage's properties that also gives the value to create the page with.
+    function bound(read) {
+        const binding = Qt.binding(read)
+        binding.read = read
+        return binding
+    }
 
     function handleTask(task) {
         const h = handler
@@ -194,8 +255,7 @@ BaseStage {
                     if (!success)
                         writePage.showErrorMessage()
                 }
-                h.parameterTransferResult.connect(onResult)
-                writePage.Component.destruction.connect(function() { h.parameterTransferResult.disconnect(onResult) })
+                linkPage(writePage, h.parameterTransferResult, onResult)
                 writePage.canceled.connect(backAndClear)
                 writePage.finished.connect(function() { stackNavigation.clear() })
             }
@@ -209,12 +269,8 @@ BaseStage {
                 const plotPage = page
                 const onData = function(time, values, minimums, maximums) { plotPage.addData(time, values, minimums, maximums) }
                 const onSaved = function(success) { plotPage.savingFinished(success) }
-                h.replyPlotData.connect(onData)
-                h.recordingIsSaved.connect(onSaved)
-                plotPage.Component.destruction.connect(function() {
-                    h.replyPlotData.disconnect(onData)
-                    h.recordingIsSaved.disconnect(onSaved)
-                })
+                linkPage(plotPage, h.replyPlotData, onData)
+                linkPage(plotPage, h.recordingIsSaved, onSaved)
                 plotPage.startRecording.connect(function() { h.startRecording() })
                 plotPage.stopRecording.connect(function() { h.stopRecording() })
                 plotPage.dataRequested.connect(function(from, to, pointsPerSecond) { h.requestPlotData(from, to, pointsPerSecond) })
@@ -242,11 +298,7 @@ BaseStage {
             if (page) {
                 const profilePage = page
                 const onStatus = function() { profilePage.showPasswordChangeMessage() }
-                h.userPasswordChangeStatusChanged.connect(onStatus)
-                profilePage.Component.destruction.connect(function() {
-                    if (h && h.userPasswordChangeStatusChanged)
-                        h.userPasswordChangeStatusChanged.disconnect(onStatus)
-                })
+                linkPage(profilePage, h.userPasswordChangeStatusChanged, onStatus)
                 profilePage.checkPassword.connect(function(password, repeated) { h.checkUserPassword(password, repeated) })
                 profilePage.newPassword.connect(function(password, repeated) {
                     if (!h.changeUserPassword(password, repeated))
@@ -296,12 +348,7 @@ BaseStage {
                 page.exportMessageLog.connect(function(url) { h.exportMessageLog(url) })
                 const logPage = page
                 const onExported = function(success) { logPage.showExportResult(success) }
-                h.messageLogExported.connect(onExported)
-                logPage.Component.destruction.connect(function() {
-                    // The hub may go first, handler and all.
-                    if (h && h.messageLogExported)
-                        h.messageLogExported.disconnect(onExported)
-                })
+                linkPage(logPage, h.messageLogExported, onExported)
             }
             break
         case Task.FIRMWARE_UPDATE_SELECT_FILES:
@@ -348,12 +395,7 @@ BaseStage {
                 page.resetSwitchCycles.connect(function() { h.resetSwitchCycles() })
                 const servicePage = page
                 const onResetFinished = function(reset, success) { servicePage.showResetOutcome(reset, success) }
-                h.serviceResetFinished.connect(onResetFinished)
-                // The handler may be gone first when the whole hub goes.
-                servicePage.Component.destruction.connect(function() {
-                    if (h && h.serviceResetFinished)
-                        h.serviceResetFinished.disconnect(onResetFinished)
-                })
+                linkPage(servicePage, h.serviceResetFinished, onResetFinished)
             }
             break
         }
@@ -364,15 +406,13 @@ BaseStage {
 
     function createDeviceSettingsPage(task) {
         const h = handler
-        const page = screenDeviceSettings.createObject(stageDeviceInteraction, {
+        const page = createPage(screenDeviceSettings, {
             backButtonCloses: true,
             hasBluetooth: bound(function() { return h.hasBLE }),
             currentDeviceName: bound(function() { return h.customName })
         })
-        if (!page) {
-            console.warn("StageDeviceInteraction: the device settings page could not be created:", screenDeviceSettings.errorString())
+        if (!page)
             return null
-        }
         // The output editors are made when numberOfOutputs is set, so their values go first.
         page.sensorType = task.sensorType()
         page.currentModbusAddress = task.modbusAddress()
@@ -411,9 +451,7 @@ BaseStage {
             h.saveDeviceSettings()
         })
         page.close.connect(backAndClear)
-        page.width = Qt.binding(function() { return stackNavigation.width })
-        page.height = Qt.binding(function() { return stackNavigation.height })
-        stackNavigation.push(page)
+        showPage(page)
         return page
     }
 
@@ -445,15 +483,8 @@ BaseStage {
             else
                 page.saveFailed()
         }
-        h.accessSettingsReset.connect(onReset)
-        h.nonSecureUserSettingsSaved.connect(onSaved)
-        // The handler may be gone first when the whole hub is torn down.
-        page.Component.destruction.connect(function() {
-            if (!h || !h.accessSettingsReset)
-                return
-            h.accessSettingsReset.disconnect(onReset)
-            h.nonSecureUserSettingsSaved.disconnect(onSaved)
-        })
+        linkPage(page, h.accessSettingsReset, onReset)
+        linkPage(page, h.nonSecureUserSettingsSaved, onSaved)
         page.checkPassword.connect(function(password, repeated) { h.checkUserPassword(password, repeated) })
         page.resetToDefaults.connect(function() { h.resetAccessSettings() })
         page.save.connect(function() {

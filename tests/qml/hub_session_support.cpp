@@ -5,6 +5,8 @@
 #include "session/hub/watch_dog_worker.h"
 #include "simulated_monitor.h"
 
+#include "app/session/hub/task_over_link.h"
+
 #include "link/connection.h"
 #include "objects/data_map.h"
 #include "objects/network_object.h"
@@ -86,31 +88,10 @@ QVariant HubSessionRig::overLink(const QVariant& deviceInteractionTask, int type
 {
     if (!deviceInteractionTask.canConvert<DeviceInteractionTask>() || type < 0 || type > 3)
         return {};
-    DeviceInteractionTask copy = deviceInteractionTask.value<DeviceInteractionTask>();
-    if (!copy.connection)
+    const DeviceInteractionTask task = deviceInteractionTask.value<DeviceInteractionTask>();
+    if (!task.connection)
         return {};
-    const auto kind = static_cast<Vexa::Connection::Type>(type);
-    auto connection = std::make_shared<Vexa::Connection>(kind, std::string(copy.connection->uuid()));
-    Vexa::Connection::Information info = copy.connection->info();
-    switch (kind) {
-    case Vexa::Connection::Type::BLE:
-        info.transport = Vexa::Connection::Information::Ble{};
-        break;
-    case Vexa::Connection::Type::USB:
-        info.transport = Vexa::Connection::Information::Usb{};
-        break;
-    case Vexa::Connection::Type::ModbusRTU:
-        info.transport = Vexa::Connection::Information::ModbusRtu{};
-        break;
-    case Vexa::Connection::Type::ModbusTCP:
-        info.transport = Vexa::Connection::Information::ModbusTcp{};
-        break;
-    case Vexa::Connection::Type::None:
-        return {};
-    }
-    connection->setInfo(info);
-    copy.connection = connection;
-    return QVariant::fromValue(copy);
+    return QVariant::fromValue(HubSessionTest::overLink(task, static_cast<Vexa::Connection::Type>(type)));
 }
 
 void registerHubSessionTestTypes() { qmlRegisterType<HubSessionRig>("Kivo.Test", 1, 0, "HubSessionRig"); }

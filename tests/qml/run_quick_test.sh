@@ -29,6 +29,12 @@ unset LC_ALL LANGUAGE
 # runs are checked for what they show, the program's objects are leak-checked elsewhere.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
+# The QML engine's compiled documents, shared by every suite of the build (next to the program):
+# each suite would otherwise compile all the interface's QML it loads anew, in a home of its own.
+# The engine checks a cached document against its source's time stamp and its own version, and
+# writes each one whole, so suites running side by side may share it.
+export QML_DISK_CACHE_PATH="${QML_DISK_CACHE_PATH:-$(cd "$(dirname "$program")" && pwd)/qml_disk_cache}"
+
 # Xvfb picks a free display itself and writes its number once it accepts clients, so suites
 # running side by side never race for a display.
 mkfifo "$work/display"

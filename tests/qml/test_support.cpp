@@ -71,6 +71,23 @@ QVariantMap screenshotResult(bool ok, const QString& message, const QString& fil
             {QStringLiteral("total"), total}};
 }
 
+// The pixels in which two pictures of one size differ in any channel.
+qint64 differingPixels(const QImage& a, const QImage& b)
+{
+    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
+    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
+    if (left.size() != right.size())
+        return qint64(std::max(left.width(), right.width())) * std::max(left.height(), right.height());
+    qint64 count = 0;
+    for (int y = 0; y < left.height(); ++y) {
+        const auto* l = reinterpret_cast<const QRgb*>(left.constScanLine(y));
+        const auto* r = reinterpret_cast<const QRgb*>(right.constScanLine(y));
+        for (int x = 0; x < left.width(); ++x)
+            count += l[x] != r[x] ? 1 : 0;
+    }
+    return count;
+}
+
 // The item's part of its window, with the excluded items painted over in one flat colour.
 QImage grabItem(QQuickItem* item, const QVariantList& excludedItems)
 {
@@ -204,6 +221,21 @@ QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, 
                                     .arg(expected.width())
                                     .arg(expected.height()),
                                 file, -1, total);
+
+    // ImageMagick counts, within its tolerance, only pixels that differ at all: when no more of
+    // those differ than may, the picture passes whatever it would count. Only a picture with
+    // more needs its comparison (a process of its own, the dearer part).
+    const qint64 allowed = qint64(kScreenshotMaxDifferentShare * double(total));
+    const qint64 differingAtAll = differingPixels(QImage(file), expected);
+    if (differingAtAll <= allowed)
+        return screenshotResult(true,
+                                QStringLiteral("%1: %2 of %3 pixels differ at all from %4 (at most %5 may)")
+                                    .arg(file)
+                                    .arg(differingAtAll)
+                                    .arg(total)
+                                    .arg(reference)
+                                    .arg(allowed),
+                                file, differingAtAll, total);
 
     QProcess compare;
     const QString difference = QDir(screenshotDir()).filePath(name + QStringLiteral("-difference.png"));

@@ -273,9 +273,9 @@ Item {
             tryCompare(part(window.menu, "mainMenuLogo"), "status", Image.Ready)
             compare(window.drawer.width, data.width * 3 / 4)
             waitForRendering(window.menu)
-            wait(200)
             // The build date changes from build to build.
             const excluded = [part(window.menu, "mainMenuDate")]
+            TestSupport.waitForStillPicture(window, excluded)
             let shot = TestSupport.checkScreenshot(window, "main_menu_" + data.tag, excluded)
             // On a starved machine a grab may catch the last frames of the slide; a real
             // difference stays on a second look.

@@ -76,6 +76,31 @@ Item {
         SignalSpy { signalName: "goBackward" }
     }
 
+    // A page whose inputs must all be given at its creation, a var and an object among them.
+    Component {
+        id: requiredInputsPage
+        Item {
+            objectName: "requiredInputsPage"
+            property string title: "Inputs"
+            property string subTitle: ""
+            required property var values
+            required property QtObject source
+            required property int count
+            property string label: ""
+        }
+    }
+
+    // What the page's inputs are bound to; ping stands for a handler's signal.
+    Component {
+        id: bindingSource
+        QtObject {
+            property var values: ["a"]
+            property QtObject source: null
+            property int count: 1
+            signal ping()
+        }
+    }
+
     KivoTestCase {
         id: testCase
         name: "Hub"
@@ -303,6 +328,60 @@ Item {
             compare(spy.count, 1)
         }
 
+        // A page gets its inputs as bindings, also required var and object ones (Qt 6.4 would
+        // hand those the binding's function), and a handler's signal reaches a page only while
+        // the page and the hub are there.
+        function test_pagesFollowTheirBindingsAndAreUnlinkedBeforeTheHubGoes() {
+            const hub = createTemporaryObject(plainHub, root, { width: root.width, height: root.height })
+            verify(hub)
+            const source = createTemporaryObject(bindingSource, root)
+            const first = createTemporaryObject(bindingSource, root)
+            const second = createTemporaryObject(bindingSource, root)
+            source.source = first
+            const page = hub.pushPage(requiredInputsPage, {
+                values: hub.bound(function() { return source.values }),
+                source: hub.bound(function() { return source.source }),
+                count: hub.bound(function() { return source.count }),
+                label: Qt.binding(function() { return "n" + source.count })
+            })
+            verify(page, "the page was not created")
+            compare(hub.stack.currentItem, page)
+            compare(page.values, ["a"])
+            compare(page.source, first)
+            compare(page.count, 1)
+            compare(page.label, "n1")
+            source.values = ["b", "c"]
+            source.source = second
+            source.count = 2
+            compare(page.values, ["b", "c"])
+            compare(page.source, second)
+            compare(page.count, 2)
+            compare(page.label, "n2")
+
+            let reached = 0
+            const slot = function() { ++reached }
+            hub.linkPage(page, source.ping, slot)
+            source.ping()
+            compare(reached, 1)
+            const gone = { page: false, hub: false }
+            page.Component.destruction.connect(function() { gone.page = true })
+            hub.stack.clear()
+            tryVerify(function() { return gone.page }, 3000, "the page was not destroyed")
+            source.ping()
+            compare(reached, 1, "a destroyed page is still linked")
+
+            const last = hub.pushPage(requiredInputsPage, { values: [], source: first, count: 3 })
+            verify(last)
+            hub.linkPage(last, source.ping, slot)
+            // The hub's own handler goes with the hub: its page lets go of it first.
+            hub.linkPage(last, hub.handler.messageLogExported, slot)
+            hub.Component.destruction.connect(function() { gone.hub = true })
+            hub.destroy()
+            tryVerify(function() { return gone.hub }, 3000, "the hub was not destroyed")
+            source.ping()
+            compare(reached, 1, "a page of a hub that is gone is still linked")
+        }
+
         // Without a role for it the update asks for a login first; the Status page's request
         // shows the Maintenance tab.
         function test_userSwitchLoginAndUpdateRequestsOpenTheUserMenu() {
@@ -379,14 +458,13 @@ Item {
             waitForTabs(tabBar)
             // The tab row scrolls to the chosen tab and the pages slide: both have settled.
             tryVerify(function() { return !tabBar.contentItem.moving && !part(hub, "hubTabSwipe").contentItem.moving }, 3000)
-            wait(600)
             for (const look of ["light", "dark"]) {
                 for (const language of ["en", "de"]) {
                     AppStyle.darkModeEnabled = look === "dark"
                     Translator.loadTranslation(language === "de" ? "de_DE" : "en_US")
                     compare(part(hub, "tabButtonMaintenance").text, language === "de" ? "Wartung" : "Maintenance")
                     waitForRendering(backdrop)
-                    wait(300)
+                    TestSupport.waitForStillPicture(backdrop)
                     const name = "hub_tabs_" + look + "_" + language
                     let shot = TestSupport.checkScreenshot(backdrop, name, [])
                     if (!shot.ok && shot.different >= 0) {

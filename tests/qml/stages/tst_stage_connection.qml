@@ -188,7 +188,7 @@ Item {
         // taken once more after a moment, in case a page was still settling.
         function compareJourneyScreen(run, name, settles, excluded) {
             if (settles)
-                wait(200)
+                TestSupport.waitForStillPicture(run.journey, excluded || [])
             let shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
             if (!shot.ok && shot.different >= 0 && settles) {
                 wait(1000)

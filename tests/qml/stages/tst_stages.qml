@@ -370,7 +370,7 @@ Item {
                 excluded.push(part(stage, "mainMenuDate"))
             }
             waitForRendering(stage)
-            wait(400)
+            TestSupport.waitForStillPicture(backdrop, excluded)
             const name = "main_stage_" + data.tag
             let shot = TestSupport.checkScreenshot(backdrop, name, excluded)
             // On a starved machine a grab may catch the last frames of a slide; a real

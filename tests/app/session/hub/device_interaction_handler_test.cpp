@@ -28,6 +28,7 @@
 #include "sim/object_server.h"
 
 #include "hub_stage_rig.h"
+#include "task_over_link.h"
 #include "app/shell/queued_wait.h"
 
 #include <QCoreApplication>
@@ -55,34 +56,6 @@ Sim::DeviceProfile withoutAnonymousTechnician()
     Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
     profile.anonymousRoles[Sim::Interface::Usb] = Sim::RoleBits::Operator | Sim::RoleBits::Usb;
     return profile;
-}
-
-// The task with its connection replaced by one of another kind (same scan facts).
-DeviceInteractionTask overLink(const DeviceInteractionTask& task, Vexa::Connection::Type type)
-{
-    DeviceInteractionTask copy = task;
-    auto connection = std::make_shared<Vexa::Connection>(type, std::string(task.connection->uuid()));
-    Vexa::Connection::Information info = task.connection->info();
-    switch (type) {
-    case Vexa::Connection::Type::BLE:
-        info.transport = Vexa::Connection::Information::Ble{};
-        break;
-    case Vexa::Connection::Type::USB:
-        info.transport = Vexa::Connection::Information::Usb{};
-        break;
-    case Vexa::Connection::Type::ModbusRTU:
-        info.transport = Vexa::Connection::Information::ModbusRtu{};
-        break;
-    case Vexa::Connection::Type::ModbusTCP:
-        info.transport = Vexa::Connection::Information::ModbusTcp{};
-        break;
-    case Vexa::Connection::Type::None:
-        info.transport = Vexa::Connection::Information::None{};
-        break;
-    }
-    connection->setInfo(info);
-    copy.connection = connection;
-    return copy;
 }
 
 bool anyContains(const std::vector<QString>& lines, const QString& text)
