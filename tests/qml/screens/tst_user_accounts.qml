@@ -505,6 +505,14 @@ Item {
             }, 15000, what)
         }
 
+        // A button of the start page, clicked as the user does.
+        function startPageButton(stage, buttonName, pageName) {
+            const start = waitForPage(stage, "screenUserManagement")
+            clickUntil(stage, function() { return part(start, buttonName) }, function() {
+                return currentPage(stage) && currentPage(stage).objectName === pageName
+            }, buttonName + " did not lead to " + pageName)
+        }
+
         function openAccount(stage, cellName) {
             clickUntil(stage, function() {
                 const list = currentPage(stage)
@@ -544,15 +552,14 @@ Item {
                       "the refused change was not reported")
             compare(users.userRoles(2), 402)
             users.clearRefusals()
-            // The failure's other reports are posted already; the stage answers them first.
+            // The stage shows the failure and keeps the editor, so the user may try again.
+            waitOpened(stage.failureDialog)
             tryVerify(function() { return !handler.isBusy }, 5000)
-            wait(0)
-            if (currentPage(stage).objectName !== "screenUserAccountList") {
-                if (currentPage(stage).objectName === "screenUserChange")
-                    stage.navigateBack()
-                else
-                    waitForPage(stage, "screenUserManagement").manageAccounts()
-            }
+            compare(currentPage(stage), page)
+            mouseClick(acceptButton(stage.failureDialog))
+            waitClosed(stage.failureDialog)
+            stage.navigateBack()
+            waitForPage(stage, "screenUserAccountList")
 
             // A new name reaches the list as soon as the page is left.
             page = openAccount(stage, "accountCell_user_2")
@@ -597,10 +604,12 @@ Item {
                       "the refused rename was not reported")
             compare(users.tokenName(0), "Key A")
             users.clearRefusals()
+            // The stage shows the failure and goes back to its start page.
+            waitOpened(stage.failureDialog)
             tryVerify(function() { return !handler.isBusy }, 5000)
-            wait(0)
-            if (currentPage(stage).objectName !== "screenUserTokenList")
-                waitForPage(stage, "screenUserManagement").listTokens()
+            mouseClick(acceptButton(stage.failureDialog))
+            waitClosed(stage.failureDialog)
+            startPageButton(stage, "manageTokensButton", "screenUserTokenList")
 
             const list2 = waitForPage(stage, "screenUserTokenList")
             tryVerify(function() { return findChild(list2, "tokenRow_1") !== null && !handler.isBusy }, 10000)
@@ -636,7 +645,7 @@ Item {
             const stage = openUserManagement(device.monitor)
             const handler = stage.handler
 
-            waitForPage(stage, "screenUserManagement").manageAccounts()
+            startPageButton(stage, "manageAccountsButton", "screenUserAccountList")
             let list = waitForPage(stage, "screenUserAccountList")
             compare(list.title, data.listTitle)
             let page = openAccount(stage, "accountCell_user_2")
@@ -653,7 +662,7 @@ Item {
 
             // Tokens: the second row is slot 2.
             stage.navigateBack()
-            waitForPage(stage, "screenUserManagement").listTokens()
+            startPageButton(stage, "manageTokensButton", "screenUserTokenList")
             const tokens = waitForPage(stage, "screenUserTokenList")
             compare(tokens.title, data.tokenTitle)
             tryVerify(function() { return findChild(tokens, "tokenRow_1") !== null && !handler.isBusy }, 10000,

@@ -474,6 +474,22 @@ Item {
         // retry count 2 and session time-out 5 min, Save: the device holds both, the anonymous
         // accounts keep what was read and the page leaves. A refused write is reported, changes
         // nothing on the device and does not count as written.
+        // The start page's button, clicked until the page shows (a click the busy stack drops
+        // is repeated).
+        function openSecuritySettings(stage) {
+            const start = stage.stack.currentItem
+            compare(start.objectName, "screenUserManagement")
+            const button = part(start, "securitySettingsButton")
+            let last = 0
+            tryVerify(function() {
+                if (stage.stack.currentItem === start && !stage.handler.isBusy && Date.now() - last > 1000) {
+                    mouseClick(button)
+                    last = Date.now()
+                }
+                return stage.stack.currentItem.objectName === "screenUserSecuritySettings"
+            }, 10000, "the security settings never opened")
+        }
+
         function test_journeySavesToTheDevice() {
             const monitor = createTemporaryObject(simulatedMonitor, root)
             const credentials = createTemporaryObject(credentialRig, root)
@@ -506,7 +522,7 @@ Item {
             const stack = stage.stack
             tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
             compare(stack.currentItem.objectName, "screenUserManagement")
-            stack.currentItem.changeSecuritySettings()
+            openSecuritySettings(stage)
 
             tryVerify(function() { return stack.currentItem.objectName === "screenUserSecuritySettings" }, 10000)
             const page = stack.currentItem
@@ -546,7 +562,7 @@ Item {
             // The device refuses the time-out: the failure is named and nothing counts as written.
             verify(rig.refuseWrites(monitor, root.objectSessionTimeout, true))
             tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
-            stack.currentItem.changeSecuritySettings()
+            openSecuritySettings(stage)
             tryVerify(function() { return stack.currentItem.objectName === "screenUserSecuritySettings" }, 10000)
             const again = stack.currentItem
             tryCompare(again, "sessionInactivityTimeout", 300, 10000)
@@ -561,6 +577,9 @@ Item {
             tryVerify(function() { return !stage.handler.isBusy }, 10000)
             compare(written.count, 1)
             compare(rig.settingValue(monitor, root.objectSessionTimeout), 300)
+            // The stage shows the failure and keeps the page for another try.
+            tryCompare(stage.failureDialog, "opened", true, 5000)
+            compare(stack.currentItem, again)
         }
     }
 }
