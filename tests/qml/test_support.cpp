@@ -23,6 +23,8 @@
 #include "sort_filter_support.h"
 #include "history_support.h"
 #include "auto_setup_screens_support.h"
+#include "service_card_support.h"
+#include "device_time_plot_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -295,4 +297,6 @@ void registerQuickTestTypes()
     registerPlotFirmwareTestTypes();
     registerExpertSetupTestTypes();
     registerAutoSetupScreensTestTypes();
+    registerServiceCardTestTypes();
+    registerDeviceTimePlotTestTypes();
 }
