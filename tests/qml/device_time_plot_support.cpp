@@ -4,6 +4,7 @@
 
 #include "session/connection/connection_handler.h"
 #include "session/hub/device_interaction_handler.h"
+#include "data/live/data_poll_worker.h"
 
 #include "app/session/connection/connection_rig.h"
 #include "app/session/connection/connection_stage_rig.h"
@@ -80,6 +81,11 @@ bool DeviceTimePlotMonitor::prepareHub(QObject* deviceInteractionHandler)
         [clock] { return std::chrono::time_point_cast<std::chrono::milliseconds>(clock->now()); },
         // Called in the worker thread, whose event loop then runs the poll.
         [clock](std::chrono::milliseconds delay, std::function<void()> poll) {
+            // The state poll's longer waits keep to the wall clock.
+            if (delay > DataPollWorker::kPollPeriod) {
+                QTimer::singleShot(static_cast<int>(delay.count()), std::move(poll));
+                return;
+            }
             clock->advance(delay);
             const auto wall = delay.count() > 0 ? std::max<int>(1, static_cast<int>(delay.count()) / kDeviceTimeSpeedUp) : 0;
             QTimer::singleShot(wall, std::move(poll));
@@ -100,6 +106,12 @@ double DeviceTimePlotMonitor::plottedSpanMs(QObject* deviceInteractionHandler) c
         return 0;
     const auto& times = hub->plotBuffer().time().values;
     return static_cast<double>((times.back() - times.front()).count());
+}
+
+QString DeviceTimePlotMonitor::deviceId(QObject* deviceInteractionHandler) const
+{
+    auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
+    return hub ? QString::fromStdString(hub->deviceRecord().deviceId) : QString();
 }
 
 QVariantList DeviceTimePlotMonitor::plottedIntensities(QObject* deviceInteractionHandler) const
