@@ -196,8 +196,8 @@ public:
     // (empty: the worker thread sleeps).
     void setDataPollPause(std::function<void(std::chrono::milliseconds)> pause) { m_dataPollPause = std::move(pause); }
     // Where that worker reads the time (sample times, recording dates) and how it re-arms its
-    // plot poll (empty: the system clock and a timer of the worker); the schedule is called in
-    // the worker thread.
+    // plot and state polls (empty: the system clock and timers of the worker); the schedule is
+    // called in the worker thread.
     void setDataPollClock(std::function<Time::Point()> now,
                           std::function<void(std::chrono::milliseconds, std::function<void()>)> schedule)
     {
