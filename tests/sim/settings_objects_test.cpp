@@ -131,8 +131,9 @@ TEST(DeviceSettingsObjects, AnEvaluatedOutputKeepsItsStoredRange)
         server.setValue(533, f(500.0f));
         EXPECT_EQ(write(server, row.write), row.taken ? 0 : DeviceSettingsObjects::Refusal);
         for (const auto& entry : row.write) {
-            if (row.taken)
+            if (row.taken) {
                 EXPECT_EQ(server.value(entry.id), entry.data) << entry.id;
+            }
         }
         if (!row.taken) {
             EXPECT_EQ(server.value(531), f(10.0f));
