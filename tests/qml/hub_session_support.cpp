@@ -63,6 +63,16 @@ int HubSessionRig::disposalCommands() const
     }));
 }
 
+int HubSessionRig::switchCounterResets() const
+{
+    if (!m_safety)
+        return 0;
+    const auto commands = m_safety->commands->commands();
+    return static_cast<int>(std::count_if(commands.begin(), commands.end(), [](const Sim::SafetyCommands::Command& c) {
+        return c.parameter == Sim::SafetyCommands::kResetSwitchCounter;
+    }));
+}
+
 bool HubSessionRig::setLinkUp(QObject* simulatedMonitor, bool up)
 {
     auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);

@@ -14,6 +14,7 @@
 //   rig.attachSafety(monitor)           // before connecting: the two safety controllers
 //   rig.setDisposalPending(true)        // the device waits for a repair confirmation
 //   rig.disposalCommands()              // error disposals the device took
+//   rig.switchCounterResets()           // switch-counter resets the device took
 //   rig.setLinkUp(monitor, false)       // the link drops (true: it is back)
 //   rig.readInBackground(hub)           // one read through the hub's queue, off this thread
 //   hub.init(rig.overLink(task, 0))     // the same session, reported as over Bluetooth LE
@@ -27,6 +28,8 @@ public:
     Q_INVOKABLE bool attachSafety(QObject* simulatedMonitor);
     Q_INVOKABLE void setDisposalPending(bool pending);
     Q_INVOKABLE int disposalCommands() const;
+    // Resets of the relay switch counter the device took (one per section).
+    Q_INVOKABLE int switchCounterResets() const;
     Q_INVOKABLE bool setLinkUp(QObject* simulatedMonitor, bool up);
     // Reads the device's active range through the hub's request service on a thread of the
     // rig's own: a read during a link drop stays queued and runs again until the link is back

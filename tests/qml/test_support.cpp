@@ -27,6 +27,8 @@
 #include "auto_setup_journey_support.h"
 #include "user_stage_support.h"
 #include "security_settings_support.h"
+#include "service_card_support.h"
+#include "device_time_plot_support.h"
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
@@ -335,4 +337,6 @@ void registerQuickTestTypes()
     registerAutoSetupJourneyTestTypes();
     registerUserStageTestTypes();
     registerSecuritySettingsTestTypes();
+    registerServiceCardTestTypes();
+    registerDeviceTimePlotTestTypes();
 }

@@ -109,6 +109,17 @@ std::vector<uint8_t> DeviceSettingsObjects::effective(uint16_t id) const
     return m_server->value(id).value_or(std::vector<uint8_t>{});
 }
 
+bool DeviceSettingsObjects::evaluatedRangeTaken(uint16_t output, float min, float max) const
+{
+    // What the output held before this request, not what the request set on the way.
+    const auto stored = [this](uint16_t id) { return m_server->value(id).value_or(std::vector<uint8_t>{}); };
+    const bool heldAsEvaluated = toWord(stored(at(FirstType, output))) == ValuedIntensity;
+    const auto boundTaken = [&](float value, float evaluatedBound, uint16_t first) {
+        return value == evaluatedBound || (heldAsEvaluated && value == toSingle(stored(at(first, output))));
+    };
+    return boundTaken(min, 0.0f, FirstMin) && boundTaken(max, 100.0f, FirstMax);
+}
+
 uint8_t DeviceSettingsObjects::check(uint16_t id, const std::vector<uint8_t>& bytes)
 {
     std::lock_guard lock(m_mutex);
@@ -130,7 +141,7 @@ uint8_t DeviceSettingsObjects::check(uint16_t id, const std::vector<uint8_t>& by
         const float max = id == at(FirstMax, *output) ? toSingle(bytes) : toSingle(effective(at(FirstMax, *output)));
         if (m_rules.rangeOrder && min > max)
             return Refusal;
-        if (m_rules.valuedRange && type == ValuedIntensity && (min != 0.0f || max != 100.0f))
+        if (m_rules.valuedRange && type == ValuedIntensity && !evaluatedRangeTaken(*output, min, max))
             return Refusal;
     }
 

@@ -20,8 +20,12 @@
 // request with IllegalValue (4) and nothing is stored. The rules, each one switch:
 //
 //   rangeOrder      a signal range whose start exceeds its end is refused
-//   valuedRange     an output of valued intensity (0x1209) holds the range 0..100: that type
-//                   with another range, or another range under that type, is refused
+//   valuedRange     the evaluated signal (valued intensity, 0x1209) is scaled 0..100 by the
+//                   device itself: a bound written under that type must be its 0..100 bound or
+//                   the bound the output already holds as an evaluated output (a range stored
+//                   earlier is kept and may be written back unchanged, as the tool does with
+//                   every save); switching an output to that type needs 0..100. Anything else
+//                   under that type is refused. Bounds are judged one by one, as written.
 //   failureInfo     in the range 0..20 mA there is no failure current: an edit of 780 or 839
 //                   while 2080 is 1, or 2080 = 1 while 780 or 839 is on, is refused
 //
@@ -66,6 +70,8 @@ private:
     // 0 or the refusal for one object of the request being served.
     uint8_t check(uint16_t id, const std::vector<uint8_t>& bytes);
     std::vector<uint8_t> effective(uint16_t id) const;
+    // Whether an output of the evaluated signal may have this range (the valuedRange rule).
+    bool evaluatedRangeTaken(uint16_t output, float min, float max) const;
 
     ObjectServer* m_server = nullptr; // set by attachTo; the server owns the hooks that own this
     mutable std::mutex m_mutex;

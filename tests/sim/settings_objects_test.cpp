@@ -103,6 +103,54 @@ TEST(DeviceSettingsObjects, RulesRefuseWritesThatPassThroughAForbiddenState)
     }
 }
 
+// An output that holds the evaluated signal with a range other than 0..100 keeps it: written
+// back unchanged (as every save does) or set to 0..100 it is taken, any other range is refused
+// and changes nothing.
+TEST(DeviceSettingsObjects, AnEvaluatedOutputKeepsItsStoredRange)
+{
+    struct Row {
+        const char* name;
+        std::vector<ObjectWire::Entry> write;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"stored range written back", {{531, f(10.0f)}, {533, f(500.0f)}}, true},
+        {"set to 0..100, start first", {{531, f(0.0f)}, {533, f(100.0f)}}, true},
+        {"only the end back to 100", {{533, f(100.0f)}}, true},
+        {"a new end", {{531, f(10.0f)}, {533, f(600.0f)}}, false},
+        {"a new start", {{531, f(20.0f)}}, false},
+        {"the type written again over the stored range", {{521, w(0x1209)}}, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ObjectServer server;
+        auto objects = std::make_shared<DeviceSettingsObjects>();
+        objects->attachTo(server);
+        server.setValue(521, w(0x1209));
+        server.setValue(531, f(10.0f));
+        server.setValue(533, f(500.0f));
+        EXPECT_EQ(write(server, row.write), row.taken ? 0 : DeviceSettingsObjects::Refusal);
+        for (const auto& entry : row.write) {
+            if (row.taken) {
+                EXPECT_EQ(server.value(entry.id), entry.data) << entry.id;
+            }
+        }
+        if (!row.taken) {
+            EXPECT_EQ(server.value(531), f(10.0f));
+            EXPECT_EQ(server.value(533), f(500.0f));
+        }
+    }
+
+    // The same range on an output of the unevaluated signal may not become evaluated.
+    ObjectServer server;
+    auto objects = std::make_shared<DeviceSettingsObjects>();
+    objects->attachTo(server);
+    server.setValue(531, f(10.0f));
+    server.setValue(533, f(500.0f));
+    EXPECT_EQ(write(server, {{521, w(0x1209)}}), DeviceSettingsObjects::Refusal);
+    EXPECT_EQ(server.value(521), w(0x120C));
+}
+
 TEST(DeviceSettingsObjects, FactoryValues)
 {
     ObjectServer server;

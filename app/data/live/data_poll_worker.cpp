@@ -12,6 +12,7 @@
 #include "objects/tavo_service.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUuid>
@@ -195,7 +196,11 @@ std::string DataPollWorker::partFolder() const
 void DataPollWorker::rearm(std::chrono::milliseconds delay)
 {
     if (m_timing.schedule) {
-        m_timing.schedule(delay, [this] { pollPlotData(); });
+        // The scheduler's call may come after the worker is gone.
+        m_timing.schedule(delay, [worker = QPointer<DataPollWorker>(this)] {
+            if (worker)
+                worker->pollPlotData();
+        });
         return;
     }
     QTimer::singleShot(delay, Qt::PreciseTimer, this, &DataPollWorker::pollPlotData);

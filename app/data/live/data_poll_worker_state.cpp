@@ -11,6 +11,7 @@
 #include "objects/safety_master.h"
 #include "objects/tavo_service.h"
 
+#include <QPointer>
 #include <QTimer>
 
 
@@ -153,7 +154,11 @@ void DataPollWorker::rearmStatePoll()
         return;
     m_statePollPending = true;
     if (m_timing.schedule) {
-        m_timing.schedule(kStatePollPeriod, [this] { pollDeviceState(); });
+        // The scheduler's call may come after the worker is gone.
+        m_timing.schedule(kStatePollPeriod, [worker = QPointer<DataPollWorker>(this)] {
+            if (worker)
+                worker->pollDeviceState();
+        });
         return;
     }
     QTimer::singleShot(kStatePollPeriod, this, &DataPollWorker::pollDeviceState);

@@ -128,7 +128,8 @@ void DeviceInteractionHandler::createSession(const DeviceInteractionTask& task)
     if (m_workerSetup)
         m_workerSetup(*m_connectionWorker);
     m_parameterWorker = new ParameterWorker(m_safetyMaster);
-    m_dataPollWorker = new DataPollWorker(m_safetyMaster, DataPollWorker::Timing{{}, m_dataPollPause, {}});
+    m_dataPollWorker =
+        new DataPollWorker(m_safetyMaster, DataPollWorker::Timing{m_dataPollNow, m_dataPollPause, m_dataPollSchedule});
     m_watchDogWorker = new WatchDogWorker(m_service, m_dataMap);
     m_auditLogWorker = new AuditLogWorker(m_service, m_dataMap);
 

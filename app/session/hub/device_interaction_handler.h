@@ -195,6 +195,15 @@ public:
     // How the data-poll worker that init creates sleeps between the steps of a device job
     // (empty: the worker thread sleeps).
     void setDataPollPause(std::function<void(std::chrono::milliseconds)> pause) { m_dataPollPause = std::move(pause); }
+    // Where that worker reads the time (sample times, recording dates) and how it re-arms its
+    // plot and state polls (empty: the system clock and timers of the worker); the schedule is
+    // called in the worker thread.
+    void setDataPollClock(std::function<Time::Point()> now,
+                          std::function<void(std::chrono::milliseconds, std::function<void()>)> schedule)
+    {
+        m_dataPollNow = std::move(now);
+        m_dataPollSchedule = std::move(schedule);
+    }
 
     // The session's parts, for the owner and tests (null before init).
     ConnectionWorker* connectionWorker() const { return m_connectionWorker; }
@@ -638,6 +647,8 @@ private:
     std::function<void(ConnectionWorker&)> m_workerSetup;
     Vexa::TavoService::Timing m_serviceTiming;
     std::function<void(std::chrono::milliseconds)> m_dataPollPause;
+    std::function<Time::Point()> m_dataPollNow;
+    std::function<void(std::chrono::milliseconds, std::function<void()>)> m_dataPollSchedule;
 
     // Plots and recordings (GUI thread). At most one armed one-shot connection per kind.
     PlotBuffer m_plotBuffer;

@@ -10,8 +10,9 @@ import "../support/hub_journey.js" as HubJourney
 
 // The device settings page: its change rule, the inline editors, the rename dialog's byte
 // count, the output editors and the reset; then the journey through the real hub to the
-// simulated monitor: a new address saved and read back, the name written before the rest,
-// and a refused name write that stops the save and is reported.
+// simulated monitor: a new address saved and read back, a stored range of the evaluated signal
+// kept through a save, the name written before the rest, and a refused name write that stops
+// the save and is reported.
 Item {
     id: root
 
@@ -459,6 +460,46 @@ Item {
             mouseClick(part(page, "resetButton"))
             compare(page.selectedModbusAddress, 31)
             verify(saveButton(page).enabled)
+        }
+
+        // A device whose evaluated output holds a range other than 0..100 (set before the
+        // evaluated signal always meant 0..100): the page shows that range, counts it as no
+        // change, and a save of another setting leaves it on the device as it was.
+        function test_journeyStoredEvaluatedRangeSurvivesASave() {
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            const device = createTemporaryObject(settingsDevice, root)
+            verify(device.attach(monitor))
+            verify(device.setDeviceWord(521, root.valued))
+            verify(device.setDeviceSingle(531, 10))
+            verify(device.setDeviceSingle(533, 500))
+            root.journeyMonitor = monitor
+            const stage = createTemporaryObject(mainStage, root)
+            stage.hubStageFactory = hubForTheMonitor
+            verify(device.addUser(monitor, "keeper", "Keeper-pw-1", 4 | 8 | 512))
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor, true, { name: "keeper", password: "Keeper-pw-1" })
+
+            const page = openThroughHub(hub)
+            const output = part(page, "outputConfig0")
+            compare(output.variableTypeCode, root.valued)
+            compare(output.signalRangeMin, 10)
+            compare(output.signalRangeMax, 500)
+            verify(!saveButton(page).enabled, "the stored range counted as a change")
+
+            setAddress(page, 33)
+            const before = device.writtenObjects().length
+            mouseClick(saveButton(page))
+            // The device notes each object of the request once it is stored.
+            tryVerify(function() { return device.writtenObjects().slice(before).length >= 3 && !hub.handler.taskInProgress },
+                      20000, "the save never reached the device: " + device.writtenObjects().slice(before))
+            verify(hub.handler.taskSucceeded)
+            compare(device.deviceWord(128), 33)
+            // The range went along unchanged, the type not at all.
+            const written = device.writtenObjects().slice(before)
+            verify(written.indexOf(531) >= 0 && written.indexOf(533) >= 0, "written: " + written)
+            compare(written.indexOf(521), -1)
+            compare(device.deviceWord(521), root.valued)
+            compare(device.deviceSingle(531), 10)
+            compare(device.deviceSingle(533), 500)
         }
 
         function test_journeyNameWrittenBeforeTheSettings() {

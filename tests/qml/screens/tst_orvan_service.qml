@@ -9,8 +9,9 @@ import "../support/hub_journey.js" as HubJourney
 
 // The service area on its own with the program's counter model: the temperature chart and
 // band table, the counters its heading picks, which resets a user may start, that each reset
-// is asked for first and that the outcome the hub hands on is shown; then the area opened
-// by the hub from a simulated monitor, whose counters a confirmed reset clears.
+// is asked for first and that the outcome the hub hands on is shown; then the area reached
+// through the token login of the service and the manufacturer accounts, whose confirmed
+// resets reach the simulated monitor.
 Item {
     id: root
 
@@ -29,6 +30,16 @@ Item {
     Component {
         id: statusDevice
         StatusDevice {}
+    }
+
+    Component {
+        id: hubSessionRig
+        HubSessionRig {}
+    }
+
+    Component {
+        id: tokenCard
+        ServiceTokenCard {}
     }
 
     Component {
@@ -251,30 +262,110 @@ Item {
             tryCompare(outcome, "visible", false)
         }
 
-        // The hub opens the area with what it read; a confirmed reset reaches the device and
-        // its outcome comes back from the handler, a refused one as a failure.
-        function test_serviceAreaInTheHub() {
+        function headerRow(stage) { return part(stage, "titleLoader").item }
+
+        // A state poll's start makes the hub busy for a moment, and a busy hub takes no clicks.
+        function clickWhenFree(hub, item) {
+            tryVerify(function() { return !hub.handler.isBusy && item.enabled && item.visible }, 10000,
+                      (item.objectName || "item") + " never usable")
+            mouseClick(item)
+        }
+
+        // The service area through the token login: the maker's card (manufacturer account)
+        // or the service technician's (service account) plugged in, the hub's user menu offers
+        // it, its PIN is asked; the Maintenance tab then opens the area with what the hub read.
+        // The manufacturer may start all three resets, the service account only the counters';
+        // each confirmed reset reaches the device and its outcome comes back from the handler.
+        // The tabs are laid out, and a state poll's start makes the hub busy for a moment: a
+        // busy hub takes no clicks.
+        function showTab(hub, buttonName, index) {
+            const tabBar = part(hub, "hubTabBar")
+            tryVerify(function() { return tabBar.itemAt(3).x >= tabBar.itemAt(2).x + tabBar.itemAt(2).width }, 5000,
+                      "the tabs were never laid out")
+            const button = part(hub, buttonName)
+            tryVerify(function() {
+                if (hub.currentTab !== index && !hub.handler.isBusy && button.enabled)
+                    mouseClick(button)
+                return hub.currentTab === index
+            }, 10000, "tab " + index + " never showed")
+        }
+
+        function test_serviceAreaThroughTheTokenLogin_data() {
+            return [
+                { tag: "service card", unit: 2, roles: 4 | 64 | 512, button: "ORVAN Service", manufacturer: false },
+                { tag: "manufacturer card", unit: 1, roles: 8 | 4 | 512, button: "Manufacturer", manufacturer: true },
+            ]
+        }
+
+        function test_serviceAreaThroughTheTokenLogin(data) {
             const monitor = createTemporaryObject(simulatedMonitor, root)
             root.journeyMonitor = monitor
             const device = createTemporaryObject(statusDevice, root)
+            const safety = createTemporaryObject(hubSessionRig, root)
+            verify(safety.attachSafety(monitor))
             const firstCounter = 1537
             for (const seed of [[3481, "u32", 7200], [3539, "u32", 60], [3497, "f32", 71.5], [3499, "f32", -20],
                                 [firstCounter, "u16", 5], [firstCounter + 160, "u16", 12], [firstCounter + 1, "u16", 3]])
                 verify(device.setObject(monitor, seed[0], seed[1], seed[2]), "object " + seed[0])
+            const card = createTemporaryObject(tokenCard, root)
+            verify(card.insert(monitor, data.unit, "Jörg", data.roles))
             const stage = createTemporaryObject(mainStage, root)
             stage.hubStageFactory = hubForTheMonitor
             const hub = HubJourney.connectAndLogIn(testCase, stage, monitor)
             const h = hub.handler
-            h.accquireRoleTechnician()
-            tryVerify(function() { return h.userIsTechnician }, 5000, "the technician role never reached the hub")
+            verify(!h.userIsOrvanService)
+
+            // The switch-user button of the title row opens the menu; the card's button logs in.
+            const dialogs = part(hub, "hubSessionDialogs")
+            const menu = dialogs.userMenu
+            clickWhenFree(hub, part(headerRow(stage), "navigateForwardButton"))
+            tryCompare(menu, "opened", true, 5000)
+            const cardButton = part(menu.contentItem, "switchUserCertificateButton")
+            verify(cardButton.visible && cardButton.enabled)
+            compare(cardButton.text, data.button)
+            mouseClick(cardButton)
+            const pin = dialogs.credentials.pinUnlock
+            tryCompare(pin, "opened", true, 10000)
+            for (const key of [Qt.Key_1, Qt.Key_2, Qt.Key_3, Qt.Key_4, Qt.Key_5, Qt.Key_6])
+                keyClick(key)
+            mouseClick(findChild(pin.footer, "dialogAcceptButton"))
+            // The card signed the device's challenge, and the device logged its account in.
+            tryVerify(function() { return card.signatures() === 1 }, 15000, "the card signed nothing")
+            tryVerify(function() { return card.sessionRoles(monitor) === data.roles }, 15000,
+                      "the device's session roles: " + card.sessionRoles(monitor))
+            compare(card.pinsVerified(), ["123456"])
+            tryVerify(function() { return !h.isBusy && h.userIsManufacturer === data.manufacturer }, 15000,
+                      "the account's roles never reached the hub")
+            verify(h.userIsOrvanService)
+            tryCompare(menu, "visible", false, 5000)
+
+            // Maintenance: the service entry is enabled for the service accounts.
+            showTab(hub, "tabButtonMaintenance", 3)
+            const maintenance = part(hub, "screenDeviceSettingsAll")
+            const entry = part(maintenance, "maintenanceOrvanService")
+            tryVerify(function() { return entry.enabled }, 5000, "the service entry stayed locked")
+            // The last entry: scrolled into the page once the tab has slid in.
+            tryVerify(function() {
+                part(maintenance, "maintenanceScrollView").ensureVisible(entry)
+                const point = entry.mapToItem(maintenance, 0, 0)
+                return Math.abs(entry.mapToItem(hub, 0, 0).x) < 1 && point.y >= 0 && point.y + entry.height <= maintenance.height
+            }, 5000, "the service entry never came into view")
             // No state polls beside the area (the Status tab polls).
             h.pollStatesStop()
-            tryVerify(function() { return !h.isBusy }, 5000)
-            h.openOrvanServiceArea()
+            const asked = createTemporaryObject(signalSpy, root, { target: maintenance, signalName: "orvanService" })
+            waitForItemPolished(part(maintenance, "maintenanceColumn"))
+            waitForRendering(maintenance)
+            // A busy hub takes no clicks.
+            tryVerify(function() {
+                if (asked.count === 0 && !h.isBusy && hub.stack.enabled)
+                    mouseClick(entry)
+                return asked.count > 0
+            }, 10000, "the entry took no click")
             tryVerify(function() { return hub.stack.currentItem && hub.stack.currentItem.objectName === "screenOrvanService" },
                       10000, "the service area never opened")
             const screen = hub.stack.currentItem
-            verify(!screen.isManufacturer)
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
+            compare(screen.isManufacturer, data.manufacturer)
             compare(screen.maxDuration, 7200)
             compare(part(screen, "maximumTemperatureRow").valueText, "71.5 °C")
             compare(part(screen, "minimumTemperatureRow").valueText, "-20 °C")
@@ -287,11 +378,13 @@ Item {
             tryVerify(function() { return JSON.stringify(headingCounts(screen)) === "[12,5]" }, 5000,
                       "heading shows " + JSON.stringify(headingCounts(screen)))
 
-            // Without the Manufacturer role only the counters can be reset.
-            verify(!part(screen, "resetRow_temperatureLog").enabled)
-            verify(!part(screen, "resetRow_switchCycles").enabled)
-            confirmReset(screen, "messageCounter")
+            // The two resets of the maker only for the manufacturer; the counters' for both.
+            compare(part(screen, "resetRow_temperatureLog").enabled, data.manufacturer)
+            compare(part(screen, "resetRow_switchCycles").enabled, data.manufacturer)
+            verify(part(screen, "resetRow_messageCounter").enabled)
             const outcome = part(screen, "serviceResetOutcome")
+
+            confirmReset(screen, "messageCounter")
             tryCompare(outcome, "opened", true, 10000)
             compare(part(screen, "serviceResetOutcomeText").text, qsTrId("text_service_reset_succeeded"))
             compare(device.objectValue(monitor, firstCounter), 0)
@@ -300,14 +393,36 @@ Item {
             compare(JSON.stringify(headingCounts(screen)), "[12,5]")
             closeOutcome(screen)
 
-            // A counter the device refuses to clear: the reset is reported as failed.
-            verify(device.setObject(monitor, firstCounter + 1, "u16", 9))
-            verify(device.refuseWrites(monitor, firstCounter + 1))
-            confirmReset(screen, "messageCounter")
-            tryCompare(outcome, "opened", true, 10000)
-            compare(part(screen, "serviceResetOutcomeText").text, qsTrId("text_service_reset_failed"))
-            compare(device.objectValue(monitor, firstCounter + 1), 9)
-            closeOutcome(screen)
+            if (data.manufacturer) {
+                confirmReset(screen, "temperatureLog")
+                tryCompare(outcome, "opened", true, 10000)
+                compare(part(screen, "serviceResetOutcomeText").text, qsTrId("text_service_reset_succeeded"))
+                compare(device.objectValue(monitor, 3481), 0)
+                compare(device.objectValue(monitor, 3539), 0)
+                compare(part(screen, "bandDuration0").text, "2 hours")
+                closeOutcome(screen)
+
+                const before = safety.switchCounterResets()
+                confirmReset(screen, "switchCycles")
+                tryCompare(outcome, "opened", true, 10000)
+                compare(part(screen, "serviceResetOutcomeText").text, qsTrId("text_service_reset_succeeded"))
+                // One command to each of the two sections.
+                compare(safety.switchCounterResets() - before, 2)
+                closeOutcome(screen)
+            } else {
+                // The device keeps its log for the service account: nothing reached it.
+                compare(device.objectValue(monitor, 3481), 7200)
+                compare(safety.switchCounterResets(), 0)
+
+                // A counter the device refuses to clear: the reset is reported as failed.
+                verify(device.setObject(monitor, firstCounter + 1, "u16", 9))
+                verify(device.refuseWrites(monitor, firstCounter + 1))
+                confirmReset(screen, "messageCounter")
+                tryCompare(outcome, "opened", true, 10000)
+                compare(part(screen, "serviceResetOutcomeText").text, qsTrId("text_service_reset_failed"))
+                compare(device.objectValue(monitor, firstCounter + 1), 9)
+                closeOutcome(screen)
+            }
         }
 
         function test_fixedTextsInGerman() {

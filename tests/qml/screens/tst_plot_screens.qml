@@ -8,6 +8,7 @@ import "qrc:/screens"
 import "qrc:/navigation"
 import "qrc:/stages"
 import "../support"
+import "../support/hub_journey.js" as HubJourney
 
 // The plot screens: the choice of the variables with the hub's real list, and the live plot
 // page on a page stack: its recording states with the signals they emit, the save question
@@ -45,8 +46,8 @@ Item {
         SignalSpy {}
     }
 
-    Component { id: liveMonitor; LivePlotMonitor {} }
-    Component { id: plainHub; StageDeviceInteraction { anchors.fill: parent } }
+    Component { id: deviceTimeMonitor; DeviceTimePlotMonitor {} }
+    Component { id: stageJourney; StageJourney {} }
 
     // Technician (4) and Safety Expert (64) may choose every variable; an operator (2) not the
     // block intensity nor the temperature.
@@ -57,6 +58,10 @@ Item {
         id: testCase
         name: "PlotScreens"
         when: windowShown
+
+        function init() {
+            TestSupport.storeSetting("Agreements/agreedToEULAVersion", 1)
+        }
 
         function cleanup() {
             resetLookAndLanguage()
@@ -115,6 +120,20 @@ Item {
 
         function valueOf(model, row, name) {
             return fixtures.roleValue(model, row, name)
+        }
+
+        // The tabs are laid out, and a state poll's start makes the hub busy for a moment: a
+        // busy hub takes no clicks.
+        function showTab(hub, buttonName, index) {
+            const tabBar = part(hub, "hubTabBar")
+            tryVerify(function() { return tabBar.itemAt(3).x >= tabBar.itemAt(2).x + tabBar.itemAt(2).width }, 5000,
+                      "the tabs were never laid out")
+            const button = part(hub, buttonName)
+            tryVerify(function() {
+                if (hub.currentTab !== index && !hub.handler.isBusy && button.enabled)
+                    mouseClick(button)
+                return hub.currentTab === index
+            }, 10000, "tab " + index + " never showed")
         }
 
         function toggle(page) { return part(page, "plotStartStopButton") }
@@ -236,26 +255,28 @@ Item {
             compare(chart.lastTimePoint().getTime(), now - 1000)
         }
 
-        // Each row: what happens, then the state, the counts of startRecording, stopRecording,
-        // saveData and goBack, and whether the page is still on the stack.
-        // Through the real hub and a monitor that publishes live values: the Visualize tab,
-        // intensity and flame state, Plot, Stop, save as "run1"; the device's history then
-        // lists the recording under that name, with its samples.
-        function test_journeyPlotStopAndSaveRun1() {
-            const monitor = createTemporaryObject(liveMonitor, root)
-            const hub = createTemporaryObject(plainHub, root)
-            verify(monitor.connectHub(hub.handler), "the hub did not take a session to the monitor")
+        // Through the real stages and a monitor whose live values run on device time, in English
+        // and in German: the Visualize tab, intensity and flame state, Plot, ten seconds of the
+        // device's time, Stop, save as "run1"; the device history then lists "run1", and its
+        // viewer shows the series that were plotted, over the ten seconds recorded.
+        function test_journeyPlotTenSecondsAndSaveRun1_data() {
+            return [
+                { tag: "English", language: "en_US" },
+                { tag: "German", language: "de_DE" },
+            ]
+        }
+
+        function test_journeyPlotTenSecondsAndSaveRun1(data) {
+            Translator.loadTranslation(data.language)
+            const monitor = createTemporaryObject(deviceTimeMonitor, root)
+            const journey = createTemporaryObject(stageJourney, root, { monitor: monitor })
+            const hub = HubJourney.connectAndLogIn(testCase, journey.main, monitor)
             const h = hub.handler
-            // A device met for the first time is named first, in a modal dialog.
-            if (h.firstConnection) {
-                const naming = part(hub, "hubSessionDialogs").firstConnect
-                tryCompare(naming, "opened", true, 5000)
-                mouseClick(part(naming.footer, "dialogAcceptButton"))
-                tryCompare(naming, "visible", false, 3000)
-            }
+            // The session's login leaves the anonymous roles; the Technician is chosen in the hub.
+            h.accquireRoleTechnician()
+            tryVerify(function() { return h.userIsTechnician }, 10000, "the technician role never reached the hub")
+            showTab(hub, "tabButtonVisualize", 2)
             const selection = part(hub, "screenPlotDataSelection")
-            const swipe = part(hub, "hubTabSwipe")
-            swipe.setCurrentIndex(2)
             tryVerify(function() { return !h.isBusy && selection.enabled }, 10000, "the Visualize tab is not usable")
             // The tab slides in before it takes clicks.
             tryVerify(function() { return Math.abs(selection.mapToItem(hub, 0, 0).x) < 1 }, 5000, "the tab never arrived")
@@ -264,34 +285,140 @@ Item {
             verify(rows[0].checked)
             const state = 4
             compare(valueOf(h.plotVariables, state, "axis"), 1)
-            mouseClick(rows[state])
-            verify(valueOf(h.plotVariables, state, "isSelected"))
+            // The list may still be placing its rows: a click may land on none.
+            tryVerify(function() {
+                if (!valueOf(h.plotVariables, state, "isSelected") && !h.isBusy)
+                    mouseClick(rows[state])
+                return valueOf(h.plotVariables, state, "isSelected")
+            }, 5000, "the flame state was never chosen")
+            verify(valueOf(h.plotVariables, 0, "isSelected"))
             mouseClick(part(selection, "dataSelectionConfirmButton"))
 
             tryVerify(function() { return hub.stack.currentItem.objectName === "screenPlotData" }, 10000, "the plot never opened")
             const page = hub.stack.currentItem
+            // The chart follows the device's clock, and asks for data often.
+            page.chart.currentTimeMs = function() { return monitor.deviceTimeMs() }
+            page.tickInterval = 50
             tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
             verify(page.isRecording)
-            const chart = page.chart
-            const intensity = chart.series(valueOf(h.plotVariables, 0, "displayName"))
-            const flame = chart.series(valueOf(h.plotVariables, state, "displayName"))
+            const names = [valueOf(h.plotVariables, 0, "displayName"), valueOf(h.plotVariables, state, "displayName")]
+            const intensity = page.chart.series(names[0])
+            const flame = page.chart.series(names[1])
             verify(intensity && flame)
-            tryVerify(function() { return intensity.count >= 3 && flame.count >= 3 }, 15000, "no live values were drawn")
 
+            // Ten seconds of the device's time, then Stop.
+            tryVerify(function() { return monitor.plottedSpanMs(h) >= 10000 }, 30000,
+                      "the device's time never reached 10 s: " + monitor.plottedSpanMs(h))
+            tryVerify(function() { return intensity.count >= 3 && flame.count >= 3 }, 10000, "no live values were drawn")
             mouseClick(toggle(page))
             verify(!page.isRecording)
             answerSave(page, "run1")
             tryCompare(page, "recordingState", ScreenPlotData.RecordingState.RecordingSaved, 10000)
+            const plotted = monitor.plottedIntensities(h)
+            const span = plotted[plotted.length - 1].time - plotted[0].time
+            verify(span >= 10000, "plotted " + span + " ms")
+            // Every sample the hub plotted went into the recording.
             const recordings = fixtures.recordingsOf(h)
-            compare(recordings.length, 1)
-            compare(recordings[0].comment, "run1")
-            verify(recordings[0].samples >= intensity.count, "samples: " + recordings[0].samples)
+            const saved = recordings.filter(function(r) { return r.comment === "run1" })
+            compare(saved.length, 1)
+            compare(saved[0].samples, plotted.length)
 
             // A saved recording leaves without a question.
             hub.stack.goBackward()
-            compare(hub.stack.depth, 1)
+            tryCompare(hub.stack, "depth", 1, 5000)
             verify(!hub.stack.canGoForward, "the plot page can be reached again")
-            verify(monitor.disconnectHub(h))
+
+            const deviceId = monitor.deviceId(h)
+            verify(deviceId !== "")
+            // Disconnected through the title row's back button, the device history lists it; its
+            // viewer shows the same series over the same time.
+            tryVerify(function() { return !h.isBusy }, 10000)
+            mouseClick(part(journey.headerRow(), "navigateBackButton"))
+            tryVerify(function() { return journey.hub() === null }, 20000, "the hub was never left")
+            // Back to the interfaces, where the main tabs show: the connection stage's title row
+            // goes back from the device overview.
+            const historyTab = journey.find("tabButtonDeviceHistory")
+            const connectionStack = findChild(journey.connection.stack, "navigationStackView")
+            tryVerify(function() {
+                if (!historyTab.visible && !connectionStack.busy && journey.headerRow().objectName === "connectionTitleRow")
+                    journey.headerRow().backButtonClicked()
+                return historyTab.visible && historyTab.width > 0 && !connectionStack.busy
+            }, 10000, "the main tabs never came back")
+            tryCompare(findChild(journey.connection.stack, "navigationStackView"), "busy", false, 5000)
+            mouseClick(historyTab)
+            const history = journey.find("stageRecentDevices")
+            verify(history, "no history stage")
+            tryVerify(function() { return history.stack.currentItem && findChild(history.stack.currentItem, "historyDeviceGrid") },
+                      5000, "the device list never showed")
+            const deviceGrid = part(history.stack.currentItem, "historyDeviceGrid")
+            // Each row's monitor is a device of its own.
+            let deviceRow = -1
+            tryVerify(function() {
+                waitForItemPolished(deviceGrid)
+                for (let i = 0; i < deviceGrid.count; ++i) {
+                    const cell = deviceGrid.itemAtIndex(i)
+                    if (cell && cell.model.uuid === deviceId)
+                        deviceRow = i
+                }
+                return deviceRow >= 0
+            }, 10000, "the device is not listed")
+            // The tab slides in before it takes clicks.
+            tryVerify(function() { return Math.abs(history.mapToItem(journey, 0, 0).x) < 1 }, 5000, "the history tab never arrived")
+            tryCompare(findChild(history.stack, "navigationStackView"), "busy", false, 5000)
+            mouseClick(part(history.stack.currentItem, "historyDeviceSelect" + deviceRow))
+            tryVerify(function() { return history.stack.currentItem.objectName === "screenHistorySelectEntry" }, 5000,
+                      "the device's entries never opened")
+            const entries = history.stack.currentItem
+            tryCompare(findChild(history.stack, "navigationStackView"), "busy", false, 5000)
+            const entryGrid = part(entries, "historyEntryGrid")
+            // This run's recording among the device's entries (an earlier row's "run1" may be there).
+            let row = -1
+            tryVerify(function() {
+                waitForItemPolished(entryGrid)
+                for (let i = 0; i < entryGrid.count; ++i) {
+                    const cell = entryGrid.itemAtIndex(i)
+                    if (cell && cell.model.uuid === saved[0].id)
+                        row = i
+                }
+                return row >= 0
+            }, 10000, "the recording " + saved[0].id + " is not listed")
+            const cell = entryGrid.itemAtIndex(row)
+            compare(cell.model.displayName, "run1")
+            compare(String(part(cell, "historyEntryIcon").source), "qrc:/img/chart.svg")
+            mouseClick(part(cell, "historyEntryRow" + row))
+            tryVerify(function() { return history.stack.currentItem.objectName === "screenHistoryViewPlot" }, 10000,
+                      "the viewer never opened")
+            const viewer = history.stack.currentItem
+            // The recording holds every variable the user may plot; the two plotted among them.
+            const shown = []
+            tryVerify(function() {
+                shown.length = 0
+                for (const name of names) {
+                    for (let i = 0; i < viewer.chart.count; ++i) {
+                        const series = viewer.chart.series(i)
+                        if (series.name === name && series.count > 0)
+                            shown.push(series)
+                    }
+                }
+                return shown.length === 2
+            }, 10000, "the viewer never showed " + names.join(" and "))
+            const axis = viewer.chart.axisX(shown[0])
+            compare(axis.min.getTime(), plotted[0].time)
+            verify(axis.max.getTime() - axis.min.getTime() >= 10000, "the viewer spans " + (axis.max - axis.min) + " ms")
+            // Bucket means of the plotted intensities, and flame states of 0 or 1.
+            let low = Infinity
+            let high = -Infinity
+            for (const sample of plotted) {
+                low = Math.min(low, sample.value)
+                high = Math.max(high, sample.value)
+            }
+            for (let i = 0; i < shown[0].count; ++i) {
+                const point = shown[0].at(i)
+                verify(point.y >= low && point.y <= high, "intensity " + point.y + " outside " + low + " .. " + high)
+                verify(point.x >= plotted[0].time && point.x <= plotted[plotted.length - 1].time, "time " + point.x)
+            }
+            for (let i = 0; i < shown[1].count; ++i)
+                verify(shown[1].at(i).y >= 0 && shown[1].at(i).y <= 1, "flame state " + shown[1].at(i).y)
         }
 
         function test_recordingStatesRowByRow() {
