@@ -74,6 +74,8 @@ void PlotBuffer::reduceWindow(Time::Point from, Time::Point to, float pointsPerS
     // for a tiny pointsPerSecond and changes no result.
     const size_t k = samplesPerPoint >= static_cast<float>(n) ? n : static_cast<size_t>(samplesPerPoint);
 
+    // Each bucket holds k samples, so a window that needs no reduction (k = 1) keeps one point
+    // per sample instead of merging pairs.
     std::vector<RunningStatistics> statistics(m_series.size());
     size_t p = first;
     while (p != last) {
@@ -82,11 +84,11 @@ void PlotBuffer::reduceWindow(Time::Point from, Time::Point to, float pointsPerS
             RunningStatistics& stats = statistics[s];
             stats.reset(values[p]);
             // The bucket runs on past `last` while the stored data has samples.
-            const size_t end = std::min(n, p + k + 1);
+            const size_t end = std::min(n, p + k);
             for (size_t j = p + 1; j < end; ++j)
                 stats.add(values[j]);
         }
-        p = std::min(p + k + 1, last);
+        p = std::min(p + k, last);
 
         std::vector<double> means;
         std::vector<double> minimums;

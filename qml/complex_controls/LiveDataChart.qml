@@ -1,6 +1,7 @@
 import QtQuick
 import QtCharts
 import Kivo.Style
+import Kivo.Helper
 import "qrc:/simple_controls"
 
 // The scrolling chart of live values: a 60 s time window, value axes for intensity (0), flame
@@ -8,7 +9,8 @@ import "qrc:/simple_controls"
 // run time. An intensity series may carry "_min"/"_max" companions with the interval extremes,
 // a shaded "_env" envelope between them and a name label at the right edge. The holder appends
 // values and moves the window; points that fall out of the window are dropped at the next
-// append, so the work stays bounded by the window.
+// append, so the work stays bounded by the window. Points change at once but each series
+// redraws once per frame (SeriesUpdateBatch), not once per point.
 CustomChart {
     id: plotChart
 
@@ -85,28 +87,27 @@ CustomChart {
     // without a value (a short array) gets nothing rather than an undefined point.
     function addValues(time, values, minimums, maximums) {
         const x = time instanceof Date ? time.getTime() : Number(time)
-        let k = 0
-        for (let i = 0; i < count; ++i) {
-            const series = plotChart.series(i)
-            if (!series || isCompanionName(series.name))
-                continue
-            const info = infoOf(series)
+        const start = timeMin.getTime()
+        const plain = plainSeries()
+        for (let k = 0; k < plain.length; ++k) {
+            const series = plain[k].series
+            const info = plain[k].info
             const v = values ? values[k] : undefined
             if (isNumber(v)) {
-                series.append(x, v)
-                removeOldPointsFrom(series)
+                seriesBatch.append(series, x, v)
+                seriesBatch.removeBefore(series, start)
                 if (info) {
                     info.peaks.add(x, v)
                     info.peaks.dropBefore(series.at(0).x)
                     const low = minimums ? minimums[k] : undefined
                     if (info.envelopeMin && isNumber(low)) {
-                        info.envelopeMin.append(x, low)
-                        removeOldPointsFrom(info.envelopeMin)
+                        seriesBatch.append(info.envelopeMin, x, low)
+                        seriesBatch.removeBefore(info.envelopeMin, start)
                     }
                     const high = maximums ? maximums[k] : undefined
                     if (info.envelopeMax && isNumber(high)) {
-                        info.envelopeMax.append(x, high)
-                        removeOldPointsFrom(info.envelopeMax)
+                        seriesBatch.append(info.envelopeMax, x, high)
+                        seriesBatch.removeBefore(info.envelopeMax, start)
                         info.peaksMax.add(x, high)
                         info.peaksMax.dropBefore(info.envelopeMax.at(0).x)
                     }
@@ -118,22 +119,29 @@ CustomChart {
                         plotAxisYState.value = v
                 }
             }
-            ++k
         }
+    }
+
+    // The plain series (no companions) in the chart's order with their attributes, kept until
+    // the series change, so an append neither walks the companions nor searches attributes.
+    function plainSeries() {
+        if (internal.plainSeriesCount !== count) {
+            const plain = []
+            for (let i = 0; i < count; ++i) {
+                const series = plotChart.series(i)
+                if (series && !isCompanionName(series.name))
+                    plain.push({ series: series, info: infoOf(series) })
+            }
+            internal.plainSeries = plain
+            internal.plainSeriesCount = count
+        }
+        return internal.plainSeries
     }
 
     // Drops the points before the window up to the first one inside it; a series wholly before
     // the window keeps its points. A point right on timeMin is inside and stays.
     function removeOldPointsFrom(series) {
-        const start = timeMin.getTime()
-        if (series.count === 0 || series.at(0).x >= start)
-            return
-        for (let j = 1; j < series.count; ++j) {
-            if (series.at(j).x >= start) {
-                series.removePoints(0, j)
-                return
-            }
-        }
+        seriesBatch.removeBefore(series, timeMin.getTime())
     }
 
     function updateAxisScale() {
@@ -163,6 +171,7 @@ CustomChart {
     }
 
     function setConstant(name, value) {
+        seriesBatch.flush()
         const series = plotChart.series(name)
         series.removePoints(0, Math.min(2, series.count))
         series.append(plotAxisX.min, value)
@@ -176,6 +185,7 @@ CustomChart {
     }
 
     function clearAllSeries() {
+        seriesBatch.flush()
         for (let i = 0; i < count; ++i) {
             const series = plotChart.series(i)
             if (series.type === AbstractSeries.SeriesTypeLine)
@@ -191,6 +201,7 @@ CustomChart {
         const series = plotChart.series(name)
         if (!series)
             return
+        seriesBatch.flush()
         series.clear()
         const info = infoOf(series)
         if (!info)
@@ -227,9 +238,9 @@ CustomChart {
         }
     }
 
+    // Both ends at once: every series redraws once for the move, not once per end.
     function setTimeRange(min, max) {
-        plotAxisTime.min = min
-        plotAxisTime.max = max
+        seriesBatch.setTimeRange(plotAxisTime, min, max)
     }
 
     function resetTimeRange() {
@@ -299,7 +310,11 @@ CustomChart {
         property int extraMargin: 30
         property int maxNameWidth: 0
         property var seriesInfo: []
+        property var plainSeries: []
+        property int plainSeriesCount: -1
     }
+
+    SeriesUpdateBatch { id: seriesBatch }
 
     CustomDateTimeAxis {
         id: plotAxisTime

@@ -142,7 +142,7 @@ TEST(PlotBufferTest, NewColumnsOnAFilledBufferKeepItConsistent)
         for (int64_t t = 0; t < 1000; t += 100)
             EXPECT_TRUE(buffer.appendKeepingAll(at(t), values));
         buffer.reduceWindow(at(0), at(1000), 2.0f, count);
-        EXPECT_EQ(points, 2); // ten samples at 10 per second, two per second asked: buckets of 6
+        EXPECT_EQ(points, 2); // ten samples at 10 per second, two per second asked: buckets of 5
         for (const auto& series : buffer.series())
             EXPECT_EQ(series.values.size(), 10u);
     }
@@ -181,28 +181,29 @@ TEST_P(ReduceWindowTest, BucketsAndTimesFollowTheSampleRate)
     }
 }
 
-std::vector<std::tuple<int64_t, int, int>> sixSamplesPerPoint()
+std::vector<std::tuple<int64_t, int, int>> fiveSamplesPerPoint()
 {
     // 601 samples 0..60000 ms at 10 per second, 2 points per second: k = 5, each point covers
-    // six samples and carries the time of the seventh; the 601st sample belongs to no bucket.
+    // five samples and carries the time of the sixth; the 601st sample belongs to no bucket.
     std::vector<std::tuple<int64_t, int, int>> points;
-    for (int p = 0; p < 100; ++p)
-        points.emplace_back((6 * p + 6) * 100, 6 * p, 6 * p + 5);
+    for (int p = 0; p < 120; ++p)
+        points.emplace_back((5 * p + 5) * 100, 5 * p, 5 * p + 4);
     return points;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReduceWindowTest,
     ::testing::Values(
-        WindowCase{"sixtySecondsAtTwoPointsPerSecond", evenTimes(0, 100, 601), 0, 60'000, 2.0f, sixSamplesPerPoint()},
+        WindowCase{"sixtySecondsAtTwoPointsPerSecond", evenTimes(0, 100, 601), 0, 60'000, 2.0f, fiveSamplesPerPoint()},
         WindowCase{"elevenSamplesAtFivePointsPerSecond", evenTimes(0, 100, 11), 0, 1000, 5.0f,
-                   {{300, 0, 2}, {600, 3, 5}, {900, 6, 8}, {1000, 9, 10}}},
+                   {{200, 0, 1}, {400, 2, 3}, {600, 4, 5}, {800, 6, 7}, {1000, 8, 9}}},
         WindowCase{"twoSamplesGiveOnePointAtTheLater", {500, 800}, 0, 10'000, 1.0f, {{800, 0, 1}}},
         // The last bucket runs on past the window's end while the buffer has samples.
-        WindowCase{"lastBucketReachesPastTheWindow", evenTimes(0, 100, 11), 0, 450, 5.0f,
-                   {{300, 0, 2}, {500, 3, 5}}},
+        WindowCase{"lastBucketReachesPastTheWindow", evenTimes(0, 100, 11), 0, 350, 4.0f,
+                   {{300, 0, 2}, {400, 3, 5}}},
+        // No reduction needed: one point per sample, none merged with its neighbour.
         WindowCase{"windowInsideTheBuffer", evenTimes(0, 100, 11), 250, 650, 20.0f,
-                   {{500, 3, 4}, {700, 5, 6}}},
+                   {{400, 3, 3}, {500, 4, 4}, {600, 5, 5}, {700, 6, 6}}},
         WindowCase{"oneSample", {1000}, 0, 5000, 2.0f, {}},
         WindowCase{"windowAfterTheNewestSample", evenTimes(0, 100, 11), 1001, 5000, 2.0f, {}},
         WindowCase{"windowBetweenTwoSamples", {0, 1000, 2000}, 100, 900, 2.0f, {}},
@@ -228,8 +229,8 @@ TEST(PlotBufferTest, EverySeriesGetsItsOwnStatisticsAndNoSeriesStillGivesPoints)
     buffer.appendKeepingAll(at(300), {0, 0});
     buffer.appendKeepingAll(at(400), {4, 4});
 
-    // 10 samples per second at 10 points per second: two samples per point.
-    const auto points = reduce(buffer, 0, 400, 10.0f);
+    // 10 samples per second at 5 points per second: two samples per point.
+    const auto points = reduce(buffer, 0, 400, 5.0f);
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0].time, 200);
     EXPECT_EQ(points[0].means, (std::vector<double>{2, 1}));
@@ -265,7 +266,7 @@ TEST(PlotBufferTest, RequestPlotDataConvertsTheDateTimesAndSkipsAnEmptyBuffer)
                            [&](Point t, std::vector<double>, std::vector<double>, std::vector<double>) {
                                times.push_back(t.time_since_epoch().count() - 1'700'000'000'000);
                            });
-    EXPECT_EQ(times, (std::vector<int64_t>{300, 600, 900, 1000}));
+    EXPECT_EQ(times, (std::vector<int64_t>{200, 400, 600, 800, 1000}));
 }
 
 } // namespace

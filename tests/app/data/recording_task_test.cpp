@@ -71,36 +71,37 @@ protected:
     QString m_folder;
 };
 
-TEST_F(RecordingTaskTest, TheWorkedExampleGivesFourRowsOfMeans)
+TEST_F(RecordingTaskTest, TheWorkedExampleGivesFiveRowsOfMeans)
 {
     RecordingTask task(TaskEnum::HISTORY_VIEW_PLOT, elevenSamples());
     EXPECT_EQ(task.type(), TaskEnum::HISTORY_VIEW_PLOT);
     EXPECT_EQ(task.firstTime().toMSecsSinceEpoch(), kStart);
     EXPECT_EQ(task.lastTime().toMSecsSinceEpoch(), kStart + 1000);
 
+    // Two samples per row; the last sample follows the last bucket and gives its time.
     const std::vector<Row> expected{
-        {kStart + 300, {1.0, 10.0}},  // samples 0-2
-        {kStart + 600, {4.0, 40.0}},  // samples 3-5
-        {kStart + 900, {7.0, 70.0}},  // samples 6-8
-        {kStart + 1000, {9.5, 95.0}}, // samples 9 and 10
+        {kStart + 200, {0.5, 5.0}},   // samples 0 and 1
+        {kStart + 400, {2.5, 25.0}},  // samples 2 and 3
+        {kStart + 600, {4.5, 45.0}},  // samples 4 and 5
+        {kStart + 800, {6.5, 65.0}},  // samples 6 and 7
+        {kStart + 1000, {8.5, 85.0}}, // samples 8 and 9
     };
     EXPECT_EQ(rows(task, 5.0f), expected);
 
     // Asking twice for one row gives the same row.
     ASSERT_TRUE(task.selectAll(5.0f));
-    EXPECT_EQ(task.currentTime().toMSecsSinceEpoch(), kStart + 300);
-    EXPECT_EQ(task.currentTime().toMSecsSinceEpoch(), kStart + 300);
-    EXPECT_EQ(task.currentValues(), (QList<double>{1.0, 10.0}));
-    EXPECT_EQ(task.currentValues(), (QList<double>{1.0, 10.0}));
+    EXPECT_EQ(task.currentTime().toMSecsSinceEpoch(), kStart + 200);
+    EXPECT_EQ(task.currentTime().toMSecsSinceEpoch(), kStart + 200);
+    EXPECT_EQ(task.currentValues(), (QList<double>{0.5, 5.0}));
+    EXPECT_EQ(task.currentValues(), (QList<double>{0.5, 5.0}));
 }
 
 TEST_F(RecordingTaskTest, NextRowStaysAtTheEnd)
 {
     RecordingTask task(TaskEnum::HISTORY_VIEW_PLOT, elevenSamples());
     ASSERT_TRUE(task.selectAll(5.0f));
-    EXPECT_TRUE(task.nextRow());
-    EXPECT_TRUE(task.nextRow());
-    EXPECT_TRUE(task.nextRow());
+    for (int row = 1; row < 5; ++row)
+        EXPECT_TRUE(task.nextRow());
     EXPECT_EQ(task.currentTime().toMSecsSinceEpoch(), kStart + 1000);
     EXPECT_FALSE(task.nextRow());
     EXPECT_FALSE(task.nextRow());
@@ -119,7 +120,7 @@ TEST_F(RecordingTaskTest, SelectingAgainGivesTheSameRowsAndCopiesReadTheirOwn)
     RecordingTask task(TaskEnum::PLOT_DATA, recorded(samples));
 
     const auto first = rows(task, 0.5f);
-    ASSERT_EQ(first.size(), 18'000u / 21u + 1u);
+    ASSERT_EQ(first.size(), 18'000u / 20u);
     EXPECT_EQ(rows(task, 0.5f), first);
     EXPECT_NE(rows(task, 2.0f).size(), first.size());
     EXPECT_EQ(rows(task, 0.5f), first);
@@ -133,7 +134,8 @@ TEST_F(RecordingTaskTest, SelectingAgainGivesTheSameRowsAndCopiesReadTheirOwn)
 
 TEST_F(RecordingTaskTest, TimeRangeAndRowsCoverTheWholeRecording)
 {
-    // Two hours at one sample per minute: playback shows the first hour, too.
+    // Two hours at one sample per minute: playback shows the first hour, too, and with fewer
+    // samples than points asked for, every sample as a row of its own.
     std::vector<std::pair<int64_t, std::vector<double>>> samples;
     for (int i = 0; i <= 120; ++i)
         samples.push_back({kStart + 60'000LL * i, {double(i), 0.0}});
@@ -141,9 +143,10 @@ TEST_F(RecordingTaskTest, TimeRangeAndRowsCoverTheWholeRecording)
     EXPECT_EQ(task.firstTime().toMSecsSinceEpoch(), kStart);
     EXPECT_EQ(task.lastTime().toMSecsSinceEpoch(), kStart + 120 * 60'000LL);
     const auto all = rows(task, 1.0f);
-    ASSERT_EQ(all.size(), 60u);
-    EXPECT_EQ(all.front().time, kStart + 2 * 60'000LL);
-    EXPECT_EQ(all.front().values, (QList<double>{0.5, 0.0}));
+    ASSERT_EQ(all.size(), 120u);
+    EXPECT_EQ(all.front().time, kStart + 60'000LL);
+    EXPECT_EQ(all.front().values, (QList<double>{0.0, 0.0}));
+    EXPECT_EQ(all.back().values, (QList<double>{119.0, 0.0}));
 }
 
 TEST_F(RecordingTaskTest, RecordingsWithoutRowsGiveNone)

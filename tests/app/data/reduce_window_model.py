@@ -37,11 +37,11 @@ def model(times, series, frm, to, pps):
     points = []
     p = first
     while p != last:
-        bucket = range(p, min(n, p + k + 1))
+        bucket = range(p, min(n, p + k))
         means = [math.fsum(s[i] for i in bucket) / len(bucket) for s in series]
         mins = [min(s[i] for i in bucket) for s in series]
         maxs = [max(s[i] for i in bucket) for s in series]
-        p = min(p + k + 1, last)
+        p = min(p + k, last)
         points.append((times[p], means, mins, maxs))
     return points
 

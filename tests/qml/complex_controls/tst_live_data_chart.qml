@@ -186,6 +186,37 @@ Item {
             compare(xsOf(chart.series("a_max")), [10])
         }
 
+        // A red pixel near a position of the chart.
+        function redNear(shot, x, y) {
+            for (let dx = -2; dx <= 2; ++dx) {
+                for (let dy = -2; dy <= 2; ++dy) {
+                    if (shot.red(x + dx, y + dy) > 200 && shot.green(x + dx, y + dy) < 90)
+                        return true
+                }
+            }
+            return false
+        }
+
+        // Points appended while the window stands still are drawn once the event loop runs;
+        // the line does not wait for the next move of the window.
+        function test_appendedPointsAreDrawnWithoutAWindowMove() {
+            const chart = createChart()
+            chart.addLineSeries("a", 3, "#ff0000", Qt.SolidLine, false)
+            // Whether the line passes (time before the window's end, temperature); the plot
+            // area settles once the axis shows its labels.
+            const drawnAt = function(before, value) {
+                const area = chart.plotArea
+                return redNear(grabImage(chart), Math.round(area.x + area.width * (60000 - before) / 60000),
+                               Math.round(area.y + area.height * (150 - value) / 190))
+            }
+            chart.addValues(new Date(root.start - 50000), [0])
+            chart.addValues(new Date(root.start - 30000), [0])
+            tryVerify(function() { return drawnAt(40000, 0) }, 3000, "the first segment is not drawn")
+            chart.addValues(new Date(root.start - 10000), [100])
+            compare(chart.series("a").count, 3)
+            tryVerify(function() { return drawnAt(20000, 50) }, 3000, "the appended segment is not drawn")
+        }
+
         function test_lastTimePointOfEmptySeries() {
             const chart = createChart()
             compare(chart.lastTimePoint().getTime(), chart.timeMin.getTime())
