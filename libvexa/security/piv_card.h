@@ -70,6 +70,9 @@ public:
     virtual Reply transmit(ByteSpan commandApdu, std::size_t maxResponseLength) = 0;
     // Selects the PIV application, then verifies the PIN.
     virtual PinVerification verifyPin(std::string_view pin) = 0;
+    // Selects the PIV application and asks how many PIN tries are left, without sending a
+    // PIN. Reselecting drops an earlier verification: ask only before verifying.
+    virtual PinVerification pinRetries() = 0;
     // The certificate of a PIV key slot, unwrapped from its data object. The vector's size on
     // entry is the room offered; on Ok it is resized to the certificate.
     virtual PivStatus readCertificate(uint8_t keySlot, std::vector<uint8_t>& certificate) = 0;

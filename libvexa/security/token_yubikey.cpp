@@ -28,7 +28,7 @@ bool TokenYubiKey::init()
 {
     // One PC/SC connection at a time: the earlier context goes before a new one is opened.
     mCard.reset();
-    mLoginTries = 0;
+    mLoginTries.reset();
 
     std::unique_ptr<PivCard> card = mOpenCard ? mOpenCard() : nullptr;
     if (!card) {
@@ -88,25 +88,40 @@ bool TokenYubiKey::login(std::string_view pin)
     if (!mCard)
         return false;
     const PivCard::PinVerification result = mCard->verifyPin(pin);
-    switch (result.status) {
+    recordTries(result);
+    if (result.status != PivStatus::Ok)
+        qDebug() << "TokenYubiKey::login(): PIN not accepted, code" << static_cast<int>(result.status)
+                 << "tries left" << mLoginTries.value_or(0);
+    return result.status == PivStatus::Ok;
+}
+
+void TokenYubiKey::recordTries(const PivCard::PinVerification& answer)
+{
+    switch (answer.status) {
     case PivStatus::Ok:
     case PivStatus::WrongPin:
     case PivStatus::PinLocked:
-        mLoginTries = result.triesLeft;
+        mLoginTries = answer.triesLeft;
         break;
     default:
         // No verdict on the PIN (a transfer or size error): the count stays as it was.
         break;
     }
-    if (result.status != PivStatus::Ok)
-        qDebug() << "TokenYubiKey::login(): PIN not accepted, code" << static_cast<int>(result.status)
-                 << "tries left" << mLoginTries;
-    return result.status == PivStatus::Ok;
 }
 
 int TokenYubiKey::loginTries()
 {
-    return mLoginTries;
+    // Callers decide on this count whether to ask for the PIN at all, so an untouched card
+    // must report its real count, not 0, which reads as blocked. Once known it is kept: asking
+    // again would reselect the application and undo a verification before signing.
+    if (!mLoginTries && mCard) {
+        const PivCard::PinVerification answer = mCard->pinRetries();
+        recordTries(answer);
+        if (!mLoginTries)
+            qDebug() << "TokenYubiKey::loginTries(): the key did not report its PIN tries, code"
+                     << static_cast<int>(answer.status);
+    }
+    return mLoginTries.value_or(0);
 }
 
 uint32_t TokenYubiKey::getTotpCode(uint64_t time)

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,8 @@ public:
     bool needsLogin(TokenUseCase useCase) override;
     // PIV PIN verification (the PIV application is selected first).
     bool login(std::string_view pin) override;
-    // PIN attempts left as the card reported them at the last verification; 0 before any.
+    // PIN attempts left as the card reported them at the last verification. Before the first
+    // verification the card is asked (without a PIN); 0 when it cannot tell or there is no card.
     int loginTries() override;
     // The key computes the HMAC over time / 10 for the selected credential; the host
     // truncates. 0 on any failure.
@@ -70,12 +72,14 @@ public:
 private:
     bool isValidSlot(int slot) const;
     PivCard::Reply transmitOath(const std::vector<uint8_t>& command);
+    void recordTries(const PivCard::PinVerification& answer);
 
     CardOpener mOpenCard;
     std::unique_ptr<PivCard> mCard;
     std::vector<std::string> mSlotNames;
     int mSelectedSlot = -1;
-    int mLoginTries = 0;
+    // Empty until the card has reported a count on the current connection.
+    std::optional<int> mLoginTries;
 };
 
 } // namespace Vexa

@@ -84,6 +84,14 @@ PivCard::PinVerification YkpivCard::verifyPin(std::string_view pin)
     return PinVerification{statusOf(rc), tries};
 }
 
+PivCard::PinVerification YkpivCard::pinRetries()
+{
+    // Any other value on entry asks the library for its cached count instead of the card.
+    int tries = 0;
+    const ykpiv_rc rc = ykpiv_get_pin_retries(mState, &tries);
+    return PinVerification{statusOf(rc), tries};
+}
+
 PivStatus YkpivCard::readCertificate(uint8_t keySlot, std::vector<uint8_t>& certificate)
 {
     uint8_t* data = nullptr;

@@ -20,6 +20,7 @@ public:
     bool connect(std::string_view readerNameContains) override;
     Reply transmit(ByteSpan commandApdu, std::size_t maxResponseLength) override;
     PinVerification verifyPin(std::string_view pin) override;
+    PinVerification pinRetries() override;
     PivStatus readCertificate(uint8_t keySlot, std::vector<uint8_t>& certificate) override;
     PivStatus sign(ByteSpan input, uint8_t algorithm, uint8_t keySlot, std::vector<uint8_t>& signature) override;
 

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 using TestSupport::YubiKeyDouble;
 using Bytes = std::vector<uint8_t>;
@@ -358,7 +359,7 @@ TEST_F(TokenYubiKeyTest, TheRightPinLogsIn)
 TEST_F(TokenYubiKeyTest, WrongPinsCountDownUntilTheKeyBlocks)
 {
     ASSERT_TRUE(token.init());
-    EXPECT_EQ(token.loginTries(), 0) << "nothing reported before the first verification";
+    EXPECT_EQ(token.loginTries(), 3) << "the key is asked before the first verification";
 
     EXPECT_FALSE(token.login("000000"));
     EXPECT_EQ(token.loginTries(), 2);
@@ -372,6 +373,41 @@ TEST_F(TokenYubiKeyTest, WrongPinsCountDownUntilTheKeyBlocks)
     EXPECT_FALSE(token.login("123456")) << "blocked: even the right PIN is refused";
     EXPECT_EQ(token.loginTries(), 0);
     EXPECT_FALSE(key->pinVerified);
+}
+
+// Whether to ask for the PIN at all depends on this count, so an untouched key must not read as
+// blocked; a blocked one must.
+TEST_F(TokenYubiKeyTest, BeforeAnyVerificationTheKeyIsAskedForItsCount)
+{
+    struct Row {
+        int triesOnTheKey;
+        std::optional<Vexa::PivStatus> queryFails;
+        int reported;
+    };
+    for (const Row& row : {Row{3, std::nullopt, 3}, Row{1, std::nullopt, 1}, Row{0, std::nullopt, 0},
+                           Row{3, Vexa::PivStatus::PcscError, 0}}) {
+        key->pinTriesLeft = row.triesOnTheKey;
+        key->pinRetriesStatus = row.queryFails;
+        ASSERT_TRUE(token.init());
+        EXPECT_EQ(token.loginTries(), row.reported) << row.triesOnTheKey;
+        EXPECT_TRUE(key->verifiedPins.empty()) << "no PIN is spent on asking";
+    }
+}
+
+// Asking again would reselect the PIV application and undo the verification before signing.
+TEST_F(TokenYubiKeyTest, OnceKnownTheCountIsNotAskedAgainUntilTheNextInit)
+{
+    ASSERT_TRUE(token.init());
+    ASSERT_EQ(token.loginTries(), 3);
+    ASSERT_TRUE(token.login("123456"));
+    token.loginTries();
+    EXPECT_EQ(key->pinRetriesQueries, 1);
+    EXPECT_TRUE(key->pinVerified);
+
+    key->pinTriesLeft = 2;
+    ASSERT_TRUE(token.init());
+    EXPECT_EQ(token.loginTries(), 2) << "a new connection asks again";
+    EXPECT_EQ(key->pinRetriesQueries, 2);
 }
 
 TEST_F(TokenYubiKeyTest, APinTheLibraryRefusesToSendLeavesTheCountAlone)

@@ -64,6 +64,7 @@ public:
     bool connect(std::string_view filter) override { return mKey->connect(filter); }
     Reply transmit(Vexa::ByteSpan apdu, std::size_t max) override { return mKey->transmit(apdu, max); }
     PinVerification verifyPin(std::string_view pin) override { return mKey->verifyPin(pin); }
+    PinVerification pinRetries() override { return mKey->pinRetries(); }
     PivStatus readCertificate(uint8_t slot, std::vector<uint8_t>& certificate) override
     {
         return mKey->readCertificate(slot, certificate);
@@ -253,6 +254,19 @@ PivCard::PinVerification YubiKeyDouble::verifyPin(std::string_view candidate)
     --pinTriesLeft;
     pinVerified = false;
     return {PivStatus::WrongPin, pinTriesLeft};
+}
+
+PivCard::PinVerification YubiKeyDouble::pinRetries()
+{
+    if (!present)
+        return {PivStatus::PcscError, 0};
+    if (pinRetriesStatus)
+        return {*pinRetriesStatus, 0};
+    ++pinRetriesQueries;
+    // A VERIFY without data; the reselect it needs drops an earlier verification.
+    selected = Applet::Piv;
+    pinVerified = false;
+    return {PivStatus::Ok, pinTriesLeft};
 }
 
 Vexa::PivStatus YubiKeyDouble::readCertificate(uint8_t keySlot, std::vector<uint8_t>& certificate)

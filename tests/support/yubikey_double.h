@@ -61,10 +61,12 @@ public:
     std::optional<std::vector<uint8_t>> calculateAnswer; // replaces the CALCULATE data
     std::optional<std::vector<uint8_t>> ecdsaSignature;  // replaces the DER signature of 9C
     std::optional<Vexa::PivStatus> signStatus;           // every signature ends with this code
+    std::optional<Vexa::PivStatus> pinRetriesStatus;     // the count query ends with this code
 
     // --- What happened ---
     std::vector<std::vector<uint8_t>> commands; // every APDU, in order
     std::vector<std::string> verifiedPins;      // PINs the card was asked to check
+    int pinRetriesQueries = 0;                  // counts asked without a PIN
     int contextsOpened = 0;
     int contextsOpen = 0;
     int mostContextsOpen = 0;
@@ -81,6 +83,7 @@ public:
     bool connect(std::string_view readerNameContains);
     Vexa::PivCard::Reply transmit(Vexa::ByteSpan apdu, std::size_t maxResponseLength);
     Vexa::PivCard::PinVerification verifyPin(std::string_view pin);
+    Vexa::PivCard::PinVerification pinRetries();
     Vexa::PivStatus readCertificate(uint8_t keySlot, std::vector<uint8_t>& certificate);
     Vexa::PivStatus sign(Vexa::ByteSpan input, uint8_t algorithm, uint8_t keySlot, std::vector<uint8_t>& signature);
 

@@ -8,10 +8,12 @@
 
 #include "objects/tavo_client.h"
 #include "security/token.h"
+#include "security/token_yubikey.h"
 
 #include "sim/login_server.h"
 #include "sim/object_server.h"
 #include "support/totp.h"
+#include "support/yubikey_double.h"
 
 #include <botan/auto_rng.h>
 #include <botan/ec_group.h>
@@ -225,6 +227,43 @@ INSTANTIATE_TEST_SUITE_P(ConnectionWorker, TokenAccountTable,
                                            std::make_tuple("3", false, 0), std::make_tuple("service", false, 0),
                                            std::make_tuple("1", true, 0)),
                          tokenAccountCaseName);
+
+// A manufacturer's YubiKey fresh from the reader has reported no PIN tries yet: it is still asked
+// for its PIN, with the count the key holds, and signs. A blocked key is not asked at all.
+TEST(ConnectionTokenLogin, AYubiKeyIsAskedForItsPinUnlessItIsBlocked)
+{
+    struct Row {
+        int triesOnTheKey;
+        bool loggedIn;
+    };
+    const UserCertificate user = issueUserCertificate("1");
+    for (const Row row : {Row{3, true}, Row{1, true}, Row{0, false}}) {
+        auto key = std::make_shared<TestSupport::YubiKeyDouble>();
+        key->signatureKey = user.key;
+        key->signatureCertificate = user.der;
+        key->pinTriesLeft = row.triesOnTheKey;
+        Vexa::Token::clearBackendList();
+        Vexa::Token::sBackends.push_back(std::make_shared<Vexa::TokenYubiKey>(key->opener()));
+        SimulatedMonitor monitor;
+        monitor.rig->loginServer->addAccount(Sim::Account::system(2, Roles::Manufacturer | Roles::Usb).withTokenCertificate(user.der));
+        WorkerHarness harness(monitor, true);
+        harness.answers.pins = {"123456"};
+        harness.worker->loginByToken();
+        ASSERT_TRUE(harness.waitFor(row.loggedIn ? "taskSucceeded(true)" : "taskSucceeded(false)")) << row.triesOnTheKey;
+        Vexa::Token::clearBackendList();
+        const std::vector<std::pair<bool, int>> asked =
+            row.loggedIn ? std::vector<std::pair<bool, int>>{{true, row.triesOnTheKey}} : std::vector<std::pair<bool, int>>{};
+        EXPECT_EQ(harness.pinQuestions, asked) << row.triesOnTheKey;
+        EXPECT_EQ(key->verifiedPins, row.loggedIn ? std::vector<std::string>{"123456"} : std::vector<std::string>{})
+            << row.triesOnTheKey;
+        EXPECT_EQ(count(harness.events(), "loginFinished(1)"), row.loggedIn ? 1u : 0u) << row.triesOnTheKey;
+        if (row.loggedIn) {
+            EXPECT_EQ(monitor.rig->loginServer->sessionRoles(), Roles::Manufacturer | Roles::Usb) << row.triesOnTheKey;
+        } else {
+            EXPECT_FALSE(monitor.rig->loginServer->sessionRoles()) << row.triesOnTheKey;
+        }
+    }
+}
 
 // A cancel request makes a later account question answer with no account, without asking.
 TEST(ConnectionCallbacks, CancelledWorkerNamesNoAccount)
