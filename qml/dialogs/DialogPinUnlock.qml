@@ -7,7 +7,8 @@ import "qrc:/simple_controls"
 // Asks for the PIN of a hardware token. The PIN stays text (leading zeros count) of at most
 // maxPinLength digits. The content takes every key while the dialog is open: digits append,
 // Backspace removes the last digit, Enter and Return unlock, Escape cancels, anything else is
-// swallowed. A locked token (no tries left) takes no more digits and cannot be unlocked.
+// swallowed. With no tries left the dialog says the token is locked and hides the keypad; the
+// keyboard and Unlock still work: the token, not this count, has the last word on the PIN.
 CustomDialog {
     id: pinUnlock
 
@@ -19,12 +20,11 @@ CustomDialog {
     readonly property bool isLocked: retries <= 0
 
     function appendDigit(digit) {
-        if (isLocked || pin.length >= maxPinLength)
-            return
-        pin += digit
+        if (pin.length < maxPinLength)
+            pin += digit
     }
     function removeLastDigit() {
-        if (!isLocked && pin.length > 0)
+        if (pin.length > 0)
             pin = pin.slice(0, -1)
     }
 
@@ -32,7 +32,6 @@ CustomDialog {
     dialogTitle: qsTrId("dialog_title_pin_unlock")
     acceptButtonText: qsTrId("button_unlock")
     acceptButtonIcon: "qrc:/img/unlock.svg"
-    acceptButtonEnabled: !isLocked
     rejectButtonText: qsTrId("button_cancel")
     rejectButtonIcon: "qrc:/img/close.svg"
     rejectButtonVisible: true
@@ -55,8 +54,7 @@ CustomDialog {
             switch (event.key) {
             case Qt.Key_Enter:
             case Qt.Key_Return:
-                if (pinUnlock.acceptButtonEnabled)
-                    pinUnlock.accept()
+                pinUnlock.accept()
                 break
             case Qt.Key_Escape:
                 pinUnlock.reject()
