@@ -201,21 +201,17 @@ bool UserDatabaseRig::fillAccounts(QObject* accountListModel, const QVariantList
         const auto slot = static_cast<int32_t>(fields.value(QStringLiteral("slot")).toInt());
         const auto settings = fields.value(QStringLiteral("enabled"), true).toBool() ? UserManagement::UserAccount::kEnabled : 0u;
         const UserManagement::Roles roles(roleMask(fields.value(QStringLiteral("roles")).toDouble()));
-        if (fields.value(QStringLiteral("isUserAccount")).toBool()) {
-            UserManagement::UserAccount account;
+        const auto filled = [&](auto account) {
             account.slot = slot;
             account.name = name;
             account.settings = settings;
             account.roles = roles;
-            list->addUserAccount(account);
-        } else {
-            UserManagement::SystemAccount account;
-            account.slot = slot;
-            account.name = name;
-            account.settings = settings;
-            account.roles = roles;
-            list->addSystemAccount(account);
-        }
+            return account;
+        };
+        if (fields.value(QStringLiteral("isUserAccount")).toBool())
+            list->addUserAccount(filled(UserManagement::UserAccount{}));
+        else
+            list->addSystemAccount(filled(UserManagement::SystemAccount{}));
     }
     return true;
 }
