@@ -8,6 +8,7 @@
 #include "sim/object_wire.h"
 #include "sim/secure_session_rig.h"
 #include "sim/user_database.h"
+#include "support/totp.h"
 
 #include <QQmlEngine>
 
@@ -105,6 +106,12 @@ QString UserDatabaseRig::tokenName(int slot) const
 {
     const auto token = m_users ? m_users->token(slot) : std::nullopt;
     return token ? QString::fromStdString(token->name) : QString();
+}
+
+int UserDatabaseRig::tokenCode(int slot, qint64 time) const
+{
+    const auto token = m_users && time >= 0 ? m_users->token(slot) : std::nullopt;
+    return token ? static_cast<int>(TestSupport::totpCode(token->secret, static_cast<uint64_t>(time))) : -1;
 }
 
 double UserDatabaseRig::settingValue(int objectId) const

@@ -24,7 +24,7 @@ class UserDatabase;
 //   users.setUser(2, "anna", 914, "Anna-pw-2024", true) // "" for no password
 //   users.user(2)                                       // { exists, name, roles, tokens, enabled, twoFactor, passwordActive }
 //   users.setSystemAccount(5, true, 7)                  // anonymous USB access
-//   users.setToken(0, "Key A"); users.tokenName(0)
+//   users.setToken(0, "Key A"); users.tokenName(0); users.tokenCode(0, 1765000000)
 //   users.setSettingValue(6505, 10); users.settingValue(6502)
 //   users.refuseWrites(6636, true)                      // the device refuses writes of that object
 //   users.refuseFunction(33, 5)                         // the device answers the reset with status 5
@@ -57,6 +57,9 @@ public:
     Q_INVOKABLE void setToken(int slot, const QString& name);
     // "" for a free slot.
     Q_INVOKABLE QString tokenName(int slot) const;
+    // The TOTP code the device expects from that token at that time (seconds since 1970);
+    // -1 for a free slot.
+    Q_INVOKABLE int tokenCode(int slot, qint64 time) const;
 
     // The object's little-endian value (2 or 4 bytes); -1 when the device has no such object.
     Q_INVOKABLE double settingValue(int objectId) const;
