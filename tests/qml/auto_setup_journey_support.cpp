@@ -1,6 +1,7 @@
 #include "auto_setup_journey_support.h"
 
 #include "autolearn_list_support.h"
+#include "safety_parts.h"
 #include "simulated_monitor.h"
 
 #include "app/setup/auto/auto_setup_rig.h"
@@ -10,13 +11,8 @@
 #include "setup/autolearn_reader.h"
 #include "shell/framework/task_enum.h"
 
-#include "objects/safety_data_map.h"
 #include "sim/autolearn_storage.h"
-#include "sim/device_settings_objects.h"
 #include "sim/live_measurement.h"
-#include "sim/safety_checksum_object.h"
-#include "sim/safety_controller.h"
-#include "sim/safety_gateway_device.h"
 
 #include <QPointer>
 #include <QQmlEngine>
@@ -41,25 +37,12 @@ constexpr JourneyParameter kJourneyParameters[] = {
     {"blockThreshold", SafetyParamId::BlockIntensityThreshold},
 };
 
-std::optional<SafetyParameter::Id> journeyAddress(SafetyParamId id, int range, SafetyDataMap::Section section)
-{
-    if (range < 0 || range > 3)
-        return std::nullopt;
-    SafetyDataMap map;
-    map.setRange(static_cast<FlameMonitor::Range>(range));
-    map.setSection(section);
-    return map.id(id);
-}
-
 constexpr SafetyDataMap::Section kJourneySections[] = {SafetyDataMap::Section::Section0, SafetyDataMap::Section::Section1};
 
 } // namespace
 
 struct AutoSetupJourneyRig::Parts {
-    std::shared_ptr<Sim::SafetyGatewayDevice> safety = std::make_shared<Sim::SafetyGatewayDevice>();
-    std::shared_ptr<Sim::DeviceSettingsObjects> settingsObjects = std::make_shared<Sim::DeviceSettingsObjects>();
-    std::shared_ptr<Sim::SafetyChecksumObject::Faults> checksumFaults = std::make_shared<Sim::SafetyChecksumObject::Faults>();
-    std::shared_ptr<Sim::AutoLearnStorage> storage = std::make_shared<Sim::AutoLearnStorage>();
+    SafetyParts safety{SafetyParts::Storage::With};
     std::shared_ptr<Sim::LiveMeasurement> measurement = std::make_shared<Sim::LiveMeasurement>();
     Sim::FlameScene burner = exampleBurner();
     // The measurement's clock: the wall clock at the rig's start plus what the test moved on.
@@ -67,7 +50,6 @@ struct AutoSetupJourneyRig::Parts {
     const Time::Point start = Time::now();
     std::shared_ptr<std::atomic<int64_t>> advanced = std::make_shared<std::atomic<int64_t>>(0);
     QPointer<AutoSetupHandler> handler;
-    bool attached = false;
 };
 
 AutoSetupJourneyRig::AutoSetupJourneyRig()
@@ -80,15 +62,9 @@ AutoSetupJourneyRig::~AutoSetupJourneyRig() = default;
 bool AutoSetupJourneyRig::attach(QObject* simulatedMonitor)
 {
     auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);
-    if (!monitor || m_parts->attached)
+    if (!monitor || !m_parts->safety.attachTo(monitor->objectServer()))
         return false;
-    Sim::ObjectServer& server = monitor->objectServer();
-    m_parts->safety->attachTo(server);
-    m_parts->settingsObjects->attachTo(server);
-    Sim::SafetyChecksumObject::attachTo(server, m_parts->safety, m_parts->checksumFaults);
-    m_parts->storage->attachTo(server);
-    m_parts->measurement->attachTo(server);
-    m_parts->attached = true;
+    m_parts->measurement->attachTo(monitor->objectServer());
     return true;
 }
 
@@ -99,13 +75,10 @@ bool AutoSetupJourneyRig::setRangeSettings(int range, const QVariantMap& setting
         if (value == settings.end())
             continue;
         for (const auto section : kJourneySections) {
-            const auto address = journeyAddress(parameter.id, range, section);
+            const auto address = safetyAddress(parameter.id, range, section);
             if (!address)
                 return false;
-            for (int controller : {1, 2})
-                m_parts->safety->withController(controller, [&](Sim::SafetyController& c) {
-                    c.memory().pokeValue(address->address, value->toULongLong(), address->size);
-                });
+            m_parts->safety.poke(*address, value->toULongLong());
         }
     }
     return true;
@@ -118,14 +91,11 @@ QVariantMap AutoSetupJourneyRig::rangeSettings(int range) const
     for (const JourneyParameter& parameter : kJourneyParameters) {
         std::optional<uint64_t> first;
         for (const auto section : kJourneySections) {
-            const auto address = journeyAddress(parameter.id, range, section);
+            const auto address = safetyAddress(parameter.id, range, section);
             if (!address)
                 return {};
             for (int controller : {1, 2}) {
-                uint64_t value = 0;
-                m_parts->safety->withController(controller, [&](Sim::SafetyController& c) {
-                    value = c.memory().peekValue(address->address, address->size);
-                });
+                const uint64_t value = m_parts->safety.peek(controller, *address);
                 if (section == SafetyDataMap::Section::Section1 && controller == 1)
                     values.insert(QLatin1String(parameter.key), static_cast<qint64>(value));
                 if (first && *first != value)
@@ -138,13 +108,13 @@ QVariantMap AutoSetupJourneyRig::rangeSettings(int range) const
     return values;
 }
 
-bool AutoSetupJourneyRig::store(const QVariantMap& fields) { return storeAutoLearnSet(*m_parts->storage, fields); }
+bool AutoSetupJourneyRig::store(const QVariantMap& fields) { return storeAutoLearnSet(*m_parts->safety.storage(), fields); }
 
 QString AutoSetupJourneyRig::storedComment(int position) const
 {
     if (position < 0 || position > 0xFFFF)
         return {};
-    const auto set = m_parts->storage->set(Sim::AutoLearnStorage::Block::External, static_cast<uint16_t>(position));
+    const auto set = m_parts->safety.storage()->set(Sim::AutoLearnStorage::Block::External, static_cast<uint16_t>(position));
     return set ? QString::fromStdString(set->commentText()) : QString();
 }
 
@@ -152,7 +122,7 @@ QString AutoSetupJourneyRig::savedComment(int position) const
 {
     if (position < 0 || position > 0xFFFF)
         return {};
-    const auto set = m_parts->storage->savedSet(static_cast<uint16_t>(position));
+    const auto set = m_parts->safety.storage()->savedSet(static_cast<uint16_t>(position));
     return set ? QString::fromStdString(set->commentText()) : QString();
 }
 

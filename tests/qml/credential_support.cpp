@@ -6,8 +6,6 @@
 #include "sim/login_server.h"
 #include "sim/object_server.h"
 #include "sim/secure_session_rig.h"
-#include "sim/user_database.h"
-#include "support/totp.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -54,7 +52,6 @@ QString runProcess(const QString& program, const QStringList& arguments)
 } // namespace
 
 struct CredentialRig::Impl {
-    std::shared_ptr<Sim::UserDatabase> users;
     std::unique_ptr<ConnectionTest::InstalledToken> token;
     QTemporaryDir folder;
 };
@@ -81,34 +78,6 @@ bool CredentialRig::addAccount(QObject* monitor, const QString& name, int roles,
     simulated->sessionRig().loginServer->addAccount(
         Sim::Account::user(name.toStdString(), static_cast<uint32_t>(roles)).withPassword(password.toStdString()));
     return true;
-}
-
-bool CredentialRig::attachUserDatabase(QObject* monitor)
-{
-    SimulatedMonitor* simulated = monitorOf(monitor);
-    if (!simulated || m_impl->users)
-        return false;
-    m_impl->users = std::make_shared<Sim::UserDatabase>();
-    m_impl->users->attachTo(simulated->sessionRig().objectServer);
-    return true;
-}
-
-QString CredentialRig::tokenName(int slot) const
-{
-    if (!m_impl->users)
-        return QString();
-    const auto token = m_impl->users->token(slot);
-    return token ? QString::fromStdString(token->name) : QString();
-}
-
-int CredentialRig::tokenCode(int slot, qint64 time) const
-{
-    if (!m_impl->users || time < 0)
-        return -1;
-    const auto token = m_impl->users->token(slot);
-    if (!token)
-        return -1;
-    return static_cast<int>(TestSupport::totpCode(token->secret, static_cast<uint64_t>(time)));
 }
 
 QString CredentialRig::storedCustomName(QObject* monitor) const

@@ -22,8 +22,6 @@ class InstalledToken;
 //
 //   CredentialRig { id: rig }
 //   rig.addAccount(monitor, "admin", 0x232, "admin-pw")   // a login the device accepts
-//   rig.attachUserDatabase(monitor)                        // the device's user database
-//   rig.tokenName(0); rig.tokenCode(0, 1765000000)         // what the device holds and expects
 //   rig.oathtool(secret, 1765000000)                       // the code an authenticator shows
 //   rig.readQrCode(file)                                   // zbarimg's reading of a picture
 //   rig.plugToken(true)                                    // a hardware token in software
@@ -37,11 +35,6 @@ public:
     ~CredentialRig() override;
 
     Q_INVOKABLE bool addAccount(QObject* monitor, const QString& name, int roles, const QString& password);
-    Q_INVOKABLE bool attachUserDatabase(QObject* monitor);
-    // The name of the token in that slot of the device ("" for a free slot), and the TOTP
-    // code the device expects from it at that time (seconds since 1970), -1 for a free slot.
-    Q_INVOKABLE QString tokenName(int slot) const;
-    Q_INVOKABLE int tokenCode(int slot, qint64 time) const;
     // The device's custom name (its object 148), as stored.
     Q_INVOKABLE QString storedCustomName(QObject* monitor) const;
 

@@ -28,16 +28,6 @@ constexpr int kDeviceTimeSpeedUp = 20;
 } // namespace
 
 struct DeviceTimePlotMonitor::Rig {
-    Rig()
-    {
-        monitor.rig->transport->setLatency(std::chrono::milliseconds(0));
-        segments->setGenerator([](uint64_t n) {
-            const auto value = static_cast<uint32_t>(LivePlotMonitor::intensityOf(n));
-            return Sim::LiveSegments::Values{value, value};
-        });
-        segments->attachTo(*monitor.rig->objectServer);
-    }
-
     std::function<std::chrono::system_clock::time_point()> sessionClock() const
     {
         return [clock = monitor.rig->clock] { return clock->now(); };
@@ -46,7 +36,7 @@ struct DeviceTimePlotMonitor::Rig {
     ConnectionTest::SimulatedMonitor monitor;
     // The live values' clock, starting at the time of day.
     std::shared_ptr<Sim::ManualClock> liveClock = std::make_shared<Sim::ManualClock>(std::chrono::system_clock::now());
-    std::shared_ptr<Sim::LiveSegments> segments = std::make_shared<Sim::LiveSegments>(liveClock);
+    std::shared_ptr<Sim::LiveSegments> segments = LivePlotMonitor::publishIntensities(monitor, liveClock);
     ConnectionStageTest::ScannerFactoryScope scanners{[this](Vexa::Connection::Type) -> std::unique_ptr<InterfaceScanner> {
         return std::make_unique<ConnectionStageTest::SimulatedLinkScanner>(
             std::vector<ConnectionStageTest::SimulatedLinkScanner::Link>{{kDeviceTimeLinkName, monitor.rig->transport}});

@@ -1,10 +1,8 @@
 #include "expert_setup_support.h"
 
+#include "safety_parts.h"
 #include "simulated_monitor.h"
 
-#include "objects/safety_data_map.h"
-#include "sim/device_settings_objects.h"
-#include "sim/safety_checksum_object.h"
 #include "sim/safety_controller.h"
 #include "sim/safety_gateway_device.h"
 #include "sim/safety_reply_rules.h"
@@ -33,25 +31,13 @@ std::optional<SafetyParamId> parameterOf(const QString& name)
 std::optional<SafetyParameter::Id> addressOf(const QString& name, int range, SafetyDataMap::Section section)
 {
     const auto parameter = parameterOf(name);
-    if (!parameter || range < 0 || range > 3)
-        return std::nullopt;
-    SafetyDataMap map;
-    map.setRange(static_cast<FlameMonitor::Range>(range));
-    map.setSection(section);
-    return map.id(*parameter);
+    return parameter ? safetyAddress(*parameter, range, section) : std::nullopt;
 }
 
 } // namespace
 
-struct ExpertSetupRig::Parts {
-    std::shared_ptr<Sim::SafetyGatewayDevice> safety = std::make_shared<Sim::SafetyGatewayDevice>();
-    std::shared_ptr<Sim::DeviceSettingsObjects> settingsObjects = std::make_shared<Sim::DeviceSettingsObjects>();
-    std::shared_ptr<Sim::SafetyChecksumObject::Faults> checksumFaults = std::make_shared<Sim::SafetyChecksumObject::Faults>();
-    bool attached = false;
-};
-
 ExpertSetupRig::ExpertSetupRig()
-    : m_parts(std::make_unique<Parts>())
+    : m_parts(std::make_unique<SafetyParts>(SafetyParts::Storage::Without))
 {
 }
 
@@ -60,14 +46,7 @@ ExpertSetupRig::~ExpertSetupRig() = default;
 bool ExpertSetupRig::attach(QObject* simulatedMonitor)
 {
     auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);
-    if (!monitor || m_parts->attached)
-        return false;
-    Sim::ObjectServer& server = monitor->objectServer();
-    m_parts->safety->attachTo(server);
-    m_parts->settingsObjects->attachTo(server);
-    Sim::SafetyChecksumObject::attachTo(server, m_parts->safety, m_parts->checksumFaults);
-    m_parts->attached = true;
-    return true;
+    return monitor && m_parts->attachTo(monitor->objectServer());
 }
 
 bool ExpertSetupRig::setValue(const QString& name, int range, qint64 value)
@@ -76,10 +55,7 @@ bool ExpertSetupRig::setValue(const QString& name, int range, qint64 value)
         const auto address = addressOf(name, range, section);
         if (!address)
             return false;
-        for (int controller : {1, 2})
-            m_parts->safety->withController(controller, [&](Sim::SafetyController& c) {
-                c.memory().pokeValue(address->address, static_cast<uint64_t>(value), address->size);
-            });
+        m_parts->poke(*address, static_cast<uint64_t>(value));
     }
     return true;
 }
@@ -87,23 +63,19 @@ bool ExpertSetupRig::setValue(const QString& name, int range, qint64 value)
 qint64 ExpertSetupRig::value(const QString& name, int range) const
 {
     const auto address = addressOf(name, range, SafetyDataMap::Section::Section1);
-    if (!address)
-        return -1;
-    uint64_t value = 0;
-    m_parts->safety->withController(1, [&](Sim::SafetyController& c) { value = c.memory().peekValue(address->address, address->size); });
-    return static_cast<qint64>(value);
+    return address ? static_cast<qint64>(m_parts->peek(1, *address)) : -1;
 }
 
 void ExpertSetupRig::refuseWrites(bool refuse)
 {
-    m_parts->safety->setAccessRule(
+    m_parts->gateway().setAccessRule(
         refuse ? Sim::SafetyReplyRules::refuseWrites(0, std::numeric_limits<uint16_t>::max(), Sim::SafetyWire::NoPermission)
                : Sim::SafetyController::AccessRule{});
 }
 
 void ExpertSetupRig::refuseReads(bool refuse)
 {
-    m_parts->safety->setAccessRule(
+    m_parts->gateway().setAccessRule(
         refuse ? Sim::SafetyReplyRules::refuseReads(0, std::numeric_limits<uint16_t>::max(), Sim::SafetyWire::NoPermission)
                : Sim::SafetyController::AccessRule{});
 }

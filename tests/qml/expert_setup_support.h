@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class SafetyParts;
+
 // The safety settings of a SimulatedMonitor as the expert setup meets them (QML element
 // ExpertSetupRig of Kivo.Test): the safety gateway with its two controllers and the checksum
 // object, seeded and inspected by parameter name ("ffdt", "threshold", "kivoTime",
@@ -31,8 +33,7 @@ public:
     Q_INVOKABLE void refuseReads(bool refuse);
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<SafetyParts> m_parts;
 };
 
 void registerExpertSetupTestTypes();

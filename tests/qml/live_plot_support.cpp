@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -37,12 +38,6 @@ int roleOf(const QAbstractItemModel& model, const QByteArray& name)
 struct LivePlotMonitor::Rig {
     Rig()
     {
-        monitor.rig->transport->setLatency(std::chrono::milliseconds(0));
-        segments->setGenerator([](uint64_t n) {
-            const auto value = static_cast<uint32_t>(LivePlotMonitor::intensityOf(n));
-            return Sim::LiveSegments::Values{value, value};
-        });
-        segments->attachTo(*monitor.rig->objectServer);
         ConnectionStageTest::prepareConnectionWorker(*probe.handler->connectionWorker(),
                                                      {{kLinkName, monitor.rig->transport}}, clock());
     }
@@ -53,7 +48,7 @@ struct LivePlotMonitor::Rig {
     }
 
     ConnectionTest::SimulatedMonitor monitor;
-    std::shared_ptr<Sim::LiveSegments> segments = std::make_shared<Sim::LiveSegments>(std::make_shared<Sim::SystemClock>());
+    std::shared_ptr<Sim::LiveSegments> segments = publishIntensities(monitor, std::make_shared<Sim::SystemClock>());
     ConnectionStageTest::ScannerFactoryScope scanners{[this](Vexa::Connection::Type) -> std::unique_ptr<InterfaceScanner> {
         return std::make_unique<ConnectionStageTest::SimulatedLinkScanner>(
             std::vector<ConnectionStageTest::SimulatedLinkScanner::Link>{{kLinkName, monitor.rig->transport}});
@@ -71,6 +66,19 @@ LivePlotMonitor::~LivePlotMonitor() = default;
 double LivePlotMonitor::intensityOf(quint64 sampleNumber)
 {
     return 1000.0 + static_cast<double>((sampleNumber * 7919u) % 10007u);
+}
+
+std::shared_ptr<Sim::LiveSegments> LivePlotMonitor::publishIntensities(ConnectionTest::SimulatedMonitor& monitor,
+                                                                      std::shared_ptr<Sim::Clock> clock)
+{
+    monitor.rig->transport->setLatency(std::chrono::milliseconds(0));
+    auto segments = std::make_shared<Sim::LiveSegments>(std::move(clock));
+    segments->setGenerator([](uint64_t n) {
+        const auto value = static_cast<uint32_t>(intensityOf(n));
+        return Sim::LiveSegments::Values{value, value};
+    });
+    segments->attachTo(*monitor.rig->objectServer);
+    return segments;
 }
 
 bool LivePlotMonitor::connectHub(QObject* deviceInteractionHandler)

@@ -5,6 +5,14 @@
 
 #include <memory>
 
+namespace ConnectionTest {
+struct SimulatedMonitor;
+}
+namespace Sim {
+class Clock;
+class LiveSegments;
+}
+
 // A simulated flame monitor that publishes live segments in real time, for the live plot
 // journey through the real hub (QML element LivePlotMonitor of Kivo.Test):
 //
@@ -22,6 +30,10 @@ public:
     ~LivePlotMonitor() override;
 
     static double intensityOf(quint64 sampleNumber);
+    // Live segments of these intensities on the monitor, dated by that clock, served without
+    // link latency.
+    static std::shared_ptr<Sim::LiveSegments> publishIntensities(ConnectionTest::SimulatedMonitor& monitor,
+                                                                 std::shared_ptr<Sim::Clock> clock);
 
     // Connects a connection handler of its own to the monitor (scan, select, connect as
     // anonymous USB user, confirm) and initialises the hub with the task it hands on.

@@ -1,16 +1,9 @@
 #include "settings_copy_support.h"
 
+#include "safety_parts.h"
 #include "simulated_monitor.h"
 
 #include "shell/startup/standard_path.h"
-
-#include "objects/safety_data_map.h"
-#include "sim/autolearn_storage.h"
-#include "sim/device_settings_objects.h"
-#include "sim/safety_checksum_object.h"
-#include "sim/safety_controller.h"
-#include "sim/safety_gateway_device.h"
-#include "sim/secure_session_rig.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,26 +14,13 @@ namespace {
 
 std::optional<SafetyParameter::Id> thresholdAddress(int range)
 {
-    if (range < 0 || range > 3)
-        return std::nullopt;
-    SafetyDataMap map;
-    map.setRange(static_cast<FlameMonitor::Range>(range));
-    map.setSection(SafetyDataMap::Section::Section1);
-    return map.id(SafetyParamId::IntensityThreshold);
+    return safetyAddress(SafetyParamId::IntensityThreshold, range, SafetyDataMap::Section::Section1);
 }
 
 } // namespace
 
-struct SettingsCopyRig::Parts {
-    std::shared_ptr<Sim::SafetyGatewayDevice> safety = std::make_shared<Sim::SafetyGatewayDevice>();
-    std::shared_ptr<Sim::DeviceSettingsObjects> settingsObjects = std::make_shared<Sim::DeviceSettingsObjects>();
-    std::shared_ptr<Sim::SafetyChecksumObject::Faults> checksumFaults = std::make_shared<Sim::SafetyChecksumObject::Faults>();
-    std::shared_ptr<Sim::AutoLearnStorage> storage = std::make_shared<Sim::AutoLearnStorage>();
-    bool attached = false;
-};
-
 SettingsCopyRig::SettingsCopyRig()
-    : m_parts(std::make_unique<Parts>())
+    : m_parts(std::make_unique<SafetyParts>(SafetyParts::Storage::With))
 {
 }
 
@@ -49,15 +29,7 @@ SettingsCopyRig::~SettingsCopyRig() = default;
 bool SettingsCopyRig::attach(QObject* simulatedMonitor)
 {
     auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);
-    if (!monitor || m_parts->attached)
-        return false;
-    Sim::ObjectServer& server = monitor->objectServer();
-    m_parts->safety->attachTo(server);
-    m_parts->settingsObjects->attachTo(server);
-    Sim::SafetyChecksumObject::attachTo(server, m_parts->safety, m_parts->checksumFaults);
-    m_parts->storage->attachTo(server);
-    m_parts->attached = true;
-    return true;
+    return monitor && m_parts->attachTo(monitor->objectServer());
 }
 
 bool SettingsCopyRig::setThreshold(int range, quint32 value)
@@ -65,24 +37,17 @@ bool SettingsCopyRig::setThreshold(int range, quint32 value)
     const auto address = thresholdAddress(range);
     if (!address)
         return false;
-    for (int controller : {1, 2})
-        m_parts->safety->withController(controller, [&](Sim::SafetyController& c) {
-            c.memory().pokeValue(address->address, value, address->size);
-        });
+    m_parts->poke(*address, value);
     return true;
 }
 
 qint64 SettingsCopyRig::threshold(int range) const
 {
     const auto address = thresholdAddress(range);
-    if (!address)
-        return -1;
-    uint64_t value = 0;
-    m_parts->safety->withController(1, [&](Sim::SafetyController& c) { value = c.memory().peekValue(address->address, address->size); });
-    return static_cast<qint64>(value);
+    return address ? static_cast<qint64>(m_parts->peek(1, *address)) : -1;
 }
 
-void SettingsCopyRig::setChecksumMismatch(bool mismatch) { m_parts->checksumFaults->mismatch = mismatch; }
+void SettingsCopyRig::setChecksumMismatch(bool mismatch) { m_parts->checksumFaults().mismatch = mismatch; }
 
 QStringList SettingsCopyRig::parameterFiles() const
 {

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class SafetyParts;
+
 // The parts of a SimulatedMonitor that copying settings meets (QML element SettingsCopyRig of
 // Kivo.Test): the safety gateway with its two controllers, the ordinary settings objects, the
 // checksum object and the auto-learn storage; and the outside tools that check the files.
@@ -34,8 +36,7 @@ public:
     Q_INVOKABLE QVariantMap run(const QString& program, const QStringList& arguments) const;
 
 private:
-    struct Parts;
-    std::unique_ptr<Parts> m_parts;
+    std::unique_ptr<SafetyParts> m_parts;
 };
 
 void registerSettingsCopyTestTypes();

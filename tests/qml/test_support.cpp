@@ -25,8 +25,7 @@
 #include "history_support.h"
 #include "auto_setup_screens_support.h"
 #include "auto_setup_journey_support.h"
-#include "user_stage_support.h"
-#include "security_settings_support.h"
+#include "user_database_support.h"
 #include "service_card_support.h"
 #include "device_time_plot_support.h"
 
@@ -335,8 +334,7 @@ void registerQuickTestTypes()
     registerAutoSetupScreensTestTypes();
     registerFirmwareJourneyTestTypes();
     registerAutoSetupJourneyTestTypes();
-    registerUserStageTestTypes();
-    registerSecuritySettingsTestTypes();
+    registerUserDatabaseTestTypes();
     registerServiceCardTestTypes();
     registerDeviceTimePlotTestTypes();
 }

@@ -33,6 +33,7 @@ Item {
     Component { id: switchUser; PopupSwitchUserNonSecure { parent: Overlay.overlay; enter: null; exit: null } }
     Component { id: simulatedMonitor; SimulatedMonitor {} }
     Component { id: credentialRig; CredentialRig {} }
+    Component { id: userDatabaseRig; UserDatabaseRig {} }
     Component { id: connectionHandler; ConnectionHandler {} }
     Component { id: hubHandler; DeviceInteractionHandler {} }
     Component { id: userManagementHandler; UserManagementHandler {} }
@@ -771,7 +772,8 @@ Item {
             const monitor = createTemporaryObject(simulatedMonitor, root)
             const rig = createTemporaryObject(credentialRig, root)
             verify(rig.addAccount(monitor, "admin", root.roleSecurityAdmin | root.roleSecurityUser | root.roleTechnician | root.roleUsb, "admin-pw"))
-            verify(rig.attachUserDatabase(monitor))
+            const database = createTemporaryObject(userDatabaseRig, root)
+            verify(database.attach(monitor))
             const session = connectToHub(monitor, "admin", "admin-pw")
             session.hub.init(session.hubTask)
             verify(session.hub.isInitialized)
@@ -808,9 +810,9 @@ Item {
             mouseClick(acceptButton(d))
             tryCompare(d, "visible", false, 2000)
             tryVerify(function() { return users.tokenListModel.rowCount() === 1 }, 10000, "the token is not listed")
-            compare(rig.tokenName(0), "R&D #2")
+            compare(database.tokenName(0), "R&D #2")
             for (const time of [1765000000, 1765000017]) {
-                const code = rig.tokenCode(0, time)
+                const code = database.tokenCode(0, time)
                 verify(code >= 0)
                 compare(rig.oathtool(secret, time), String(code).padStart(6, "0"), "at " + time)
             }

@@ -17,7 +17,7 @@ Rectangle {
             && accountList.sortFilterModel.rowCount() === 5
     }
 
-    UserAccountsRig { id: rig }
+    UserDatabaseRig { id: rig }
     AccountListModel { id: accounts }
     TokenListModel { id: tokens }
 

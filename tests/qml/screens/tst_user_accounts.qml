@@ -26,13 +26,14 @@ Item {
     // Function codes of the device's user management.
     readonly property int functionUserAccountChangeRoles: 20
     readonly property int functionTokenRename: 3
+    readonly property int statusInvalidArgument: 4
 
     Component { id: accountListModel; AccountListModel {} }
     Component { id: tokenListModel; TokenListModel {} }
     Component { id: accountListPage; ScreenUserAccountList { anchors.fill: parent } }
     Component { id: changePage; ScreenUserChange { anchors.fill: parent } }
     Component { id: tokenListPage; ScreenUserTokenList { anchors.fill: parent } }
-    Component { id: usersRig; UserAccountsRig {} }
+    Component { id: usersRig; UserDatabaseRig {} }
     Component { id: credentialRig; CredentialRig {} }
     Component { id: modelChecker; ModelChecker {} }
     Component { id: simulatedMonitor; SimulatedMonitor {} }
@@ -437,7 +438,7 @@ Item {
             verify(users.attach(monitor))
             users.setUser(2, "anna", 914, "Anna-pw-2024", true)
             users.setUser(4, "carl", 914 | root.roleTechnician, "", true)
-            users.setSystemAccount(0, root.roleManufacturer | root.roleUsb)
+            verify(users.setSystemAccount(0, false, root.roleManufacturer | root.roleUsb))
             users.setToken(0, "Key A")
             users.setToken(2, "Key C")
             return { monitor: monitor, users: users }
@@ -544,13 +545,13 @@ Item {
             let page = null
             let list = null
             // Refused by the device: reported, nothing changed.
-            users.refuse(root.functionUserAccountChangeRoles)
+            users.refuseFunction(root.functionUserAccountChangeRoles, root.statusInvalidArgument)
             page = openAccount(stage, "accountCell_user_2")
             editRow(page, "accountAccessRolesRow", function(row) { toggleRoleBox(row, root.roleTechnician) })
             save(stage, page)
             tryVerify(function() { return handler.failedSteps.indexOf("user_step_change_roles") >= 0 }, 5000,
                       "the refused change was not reported")
-            compare(users.userRoles(2), 402)
+            compare(users.user(2).roles, 402)
             users.clearRefusals()
             // The stage shows the failure and keeps the editor, so the user may try again.
             waitOpened(stage.failureDialog)
@@ -566,7 +567,7 @@ Item {
             editRow(page, "accountNameRow", function(row) { part(row, "accountNameField").text = "anna-maria" })
             save(stage, page)
             waitForPage(stage, "screenUserAccountList")
-            compare(users.userName(2), "anna-maria")
+            compare(users.user(2).name, "anna-maria")
             tryVerify(function() { return listedName(stage, "accountCell_user_2") === "anna-maria" }, 10000,
                       "the list kept the old name")
 
@@ -586,7 +587,7 @@ Item {
             waitOpened(page.deleteDialog)
             mouseClick(acceptButton(page.deleteDialog))
             list = waitForPage(stage, "screenUserAccountList")
-            tryVerify(function() { return users.userName(4) === "" }, 10000, "carl is still on the device")
+            tryVerify(function() { return !users.user(4).exists }, 10000, "carl is still on the device")
             tryVerify(function() { return findChild(part(list, "accountGrid"), "accountCell_user_4") === null }, 10000,
                       "carl is still listed")
         }
@@ -594,7 +595,7 @@ Item {
         // A refused rename of the token in slot 0, then the deletion of the one in slot 2.
         function refuseAndDeleteToken(stage, users, tokens) {
             const handler = stage.handler
-            users.refuse(root.functionTokenRename)
+            users.refuseFunction(root.functionTokenRename, root.statusInvalidArgument)
             waitForPage(stage, "screenUserTokenList")
             tokens.openRename(0, "Key A")
             waitOpened(tokens.renameDialog)
@@ -655,7 +656,7 @@ Item {
             editRow(page, "accountInterfacesRow", function(row) { toggleRoleBox(row, root.roleUsb) })
             save(stage, page)
             waitForPage(stage, "screenUserAccountList")
-            compare(users.userRoles(2), 402)
+            compare(users.user(2).roles, 402)
 
             if (data.full)
                 changeMoreAccounts(stage, users)

@@ -42,7 +42,7 @@ Item {
     Component { id: signalSpy; SignalSpy {} }
     Component { id: simulatedMonitor; SimulatedMonitor {} }
     Component { id: credentialRig; CredentialRig {} }
-    Component { id: settingsRig; SecuritySettingsRig {} }
+    Component { id: settingsRig; UserDatabaseRig {} }
 
     property QtObject journeyMonitor: null
     Component {
@@ -496,9 +496,9 @@ Item {
             const rig = createTemporaryObject(settingsRig, root)
             verify(credentials.addAccount(monitor, "admin", root.roleOperator | root.roleTechnician | root.roleSecurityUser
                                                           | root.roleSecurityAdmin | root.roleUsb, "admin-pw"))
-            verify(rig.attachUserDatabase(monitor))
-            verify(rig.setAnonymous(5, true, 7))
-            verify(rig.setSettingValue(monitor, root.objectPairingTimeout, 3600))
+            verify(rig.attach(monitor))
+            verify(rig.setSystemAccount(5, true, 7))
+            verify(rig.setSettingValue(root.objectPairingTimeout, 3600))
             root.journeyMonitor = monitor
             const main = createTemporaryObject(mainStage, root)
             main.hubStageFactory = hubForTheMonitor
@@ -553,14 +553,14 @@ Item {
             tryVerify(function() { return stack.currentItem !== page }, 15000, "the saved page stayed")
             compare(written.count, 1)
             compare(stack.currentItem.objectName, "screenUserManagement")
-            compare(rig.settingValue(monitor, root.objectRetryCount), 2)
-            compare(rig.settingValue(monitor, root.objectSessionTimeout), 300)
-            compare(rig.settingValue(monitor, root.objectPairingTimeout), 3600)
-            verify(rig.anonymousEnabled(5))
-            compare(rig.anonymousRoles(5), 7)
+            compare(rig.settingValue(root.objectRetryCount), 2)
+            compare(rig.settingValue(root.objectSessionTimeout), 300)
+            compare(rig.settingValue(root.objectPairingTimeout), 3600)
+            verify(rig.systemAccountEnabled(5))
+            compare(rig.systemAccountRoles(5), 7)
 
             // The device refuses the time-out: the failure is named and nothing counts as written.
-            verify(rig.refuseWrites(monitor, root.objectSessionTimeout, true))
+            verify(rig.refuseWrites(root.objectSessionTimeout, true))
             tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
             openSecuritySettings(stage)
             tryVerify(function() { return stack.currentItem.objectName === "screenUserSecuritySettings" }, 10000)
@@ -576,7 +576,7 @@ Item {
                       15000, "the refused write was not reported")
             tryVerify(function() { return !stage.handler.isBusy }, 10000)
             compare(written.count, 1)
-            compare(rig.settingValue(monitor, root.objectSessionTimeout), 300)
+            compare(rig.settingValue(root.objectSessionTimeout), 300)
             // The stage shows the failure and keeps the page for another try.
             tryCompare(stage.failureDialog, "opened", true, 5000)
             compare(stack.currentItem, again)

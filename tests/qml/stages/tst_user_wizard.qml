@@ -20,6 +20,7 @@ Item {
 
     readonly property int adminRoles: 32 | 16 | 4 | 2 | 512
     readonly property string goodPassword: "Flame7Monitor"
+    readonly property int objectMinimumPasswordLength: 6505
 
     Component { id: stageComponent; StageUserManagement { anchors.fill: parent } }
     Component { id: rolesPage; ScreenUserAssignRoles { width: 500; height: 650 } }
@@ -30,7 +31,7 @@ Item {
     Component { id: journeyComponent; StageJourney {} }
     Component { id: simulatedMonitor; SimulatedMonitor {} }
     Component { id: credentialRig; CredentialRig {} }
-    Component { id: userStageRig; UserStageRig {} }
+    Component { id: userDatabaseRig; UserDatabaseRig {} }
     Component { id: spyComponent; SignalSpy {} }
 
     // Stands for the handler where only its failure report matters.
@@ -160,8 +161,8 @@ Item {
         // Token slots 0 and 2 used, slot 1 free: the second row stands for slot 2, bit 2.
         function test_tokenGridMask(data) {
             const model = createTemporaryObject(tokenList, root)
-            const rig = createTemporaryObject(userStageRig, root)
-            verify(rig.fillTokenList(model, [{ name: "Phone", slot: 0 }, { name: "Key", slot: 2 }]))
+            const rig = createTemporaryObject(userDatabaseRig, root)
+            verify(rig.fillTokens(model, [{ name: "Phone", slot: 0 }, { name: "Key", slot: 2 }]))
             tryVerify(function() { return model.rowCount() === 2 }, 3000)
             const page = createTemporaryObject(tokenPage, root, { tokenListModel: model })
             const grid = part(page, "assignTokenGrid")
@@ -219,8 +220,8 @@ Item {
         // it, only whether to use it.
         function test_finishPageMap(data) {
             const model = createTemporaryObject(tokenList, root)
-            const rig = createTemporaryObject(userStageRig, root)
-            verify(rig.fillTokenList(model, [{ name: "Phone", slot: 0 }]))
+            const rig = createTemporaryObject(userDatabaseRig, root)
+            verify(rig.fillTokens(model, [{ name: "Phone", slot: 0 }]))
             const page = createTemporaryObject(finishPage, root, {
                 userName: "anna", usePassword: data.waiting, token: data.tokens, roles: 914, tokenList: model,
                 requireTwoFactors: data.waiting && data.tokens !== 0 })
@@ -418,9 +419,9 @@ Item {
         // page to the device; no debug line of the token's enrolment holds its secret.
         function test_journeyAddsAnAccount() {
             const monitor = createTemporaryObject(simulatedMonitor, root)
-            const users = createTemporaryObject(userStageRig, root)
-            verify(users.attachUserDatabase(monitor))
-            verify(users.setMinimumPasswordLength(monitor, 10))
+            const users = createTemporaryObject(userDatabaseRig, root)
+            verify(users.attach(monitor))
+            verify(users.setSettingValue(root.objectMinimumPasswordLength, 10))
             const session = openUserManagement(monitor)
             const stage = session.stage
             const handler = stage.handler
@@ -524,10 +525,10 @@ Item {
         function test_journeyFullDeviceAndReset() {
             Translator.loadTranslation("de_DE")
             const monitor = createTemporaryObject(simulatedMonitor, root)
-            const users = createTemporaryObject(userStageRig, root)
-            verify(users.attachUserDatabase(monitor))
+            const users = createTemporaryObject(userDatabaseRig, root)
+            verify(users.attach(monitor))
             for (let slot = 0; slot < users.userSlots(); ++slot) {
-                users.setUser(slot, "user" + slot, 2)
+                users.setUser(slot, "user" + slot, 2, "", true)
                 users.setToken(slot, "token" + slot)
             }
             const session = openUserManagement(monitor)
