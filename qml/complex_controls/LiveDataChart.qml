@@ -255,8 +255,11 @@ CustomChart {
         if (info.envelopeShown === show)
             return
         info.envelopeShown = show
-        seriesBatch.setDrawn(info.envelopeMin, show)
-        seriesBatch.setDrawn(info.envelopeMax, show)
+        for (const companion of [info.envelopeMin, info.envelopeMax]) {
+            seriesBatch.setDrawn(companion, show)
+            // Their own lines are never shown; without the envelope nothing reads their outline.
+            companion.useOpenGL = !show
+        }
         info.envelope.axisX = show ? plotAxisTime : parkingAxis
         info.envelope.visible = show
     }
