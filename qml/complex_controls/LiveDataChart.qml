@@ -62,7 +62,8 @@ CustomChart {
             series.width = 2.5
             series.style = internal.showPlotEnvelope ? Qt.DashLine : lineStyle
             // The companions are never drawn themselves (the envelope draws their points), so
-            // they sit on the still parking axis: a move of the window does not redraw them.
+            // they sit on the parking axis: while their envelope is hidden, a move of the window
+            // does not reach them.
             const minSeries = createSeries(ChartView.SeriesTypeLine, name + "_min", parkingAxis, axis)
             const maxSeries = createSeries(ChartView.SeriesTypeLine, name + "_max", parkingAxis, axis)
             for (const companion of [minSeries, maxSeries]) {
