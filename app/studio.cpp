@@ -48,6 +48,7 @@
 #include "shell/models/user_role_list_model.h"
 #include "shell/text/utf8_length_validator.h"
 #include "shell/text/secret_clipboard.h"
+#include "shell/charts/live_lines_item.h"
 #include "shell/charts/series_update_batch.h"
 #include "shell/startup/wake_lock.h"
 #include "shell/framework/worker_thread.h"
@@ -103,6 +104,7 @@ void registerStudioTypes()
     qmlRegisterType<TaskEnum>("Handler.Task", 1, 0, "Task");
     qmlRegisterType<WakeLock>("Kivo.Helper", 1, 0, "WakeLock");
     qmlRegisterType<SeriesUpdateBatch>("Kivo.Helper", 1, 0, "SeriesUpdateBatch");
+    qmlRegisterType<LiveLinesItem>("Kivo.Helper", 1, 0, "LiveLinesItem");
     qRegisterMetaType<TaskEnum::Task>("TaskEnum::Task");
     // The task values and the settings record they and the workers' signals carry.
     qRegisterMetaType<BaseTask>("BaseTask");

@@ -10,7 +10,8 @@ import "qrc:/simple_controls"
 // a shaded "_env" envelope between them and a name label at the right edge. The holder appends
 // values and moves the window; points that fall out of the window are dropped at the next
 // append, so the work stays bounded by the window. Points change at once but each series
-// redraws once per frame (SeriesUpdateBatch), not once per point.
+// redraws once per frame (SeriesUpdateBatch), not once per point. The lines themselves are
+// painted by a lean item of their own (LiveLinesItem), not by the chart.
 CustomChart {
     id: plotChart
 
@@ -40,6 +41,11 @@ CustomChart {
 
         const series = createSeries(ChartView.SeriesTypeLine, name, plotAxisTime, axis)
         series.color = color
+        // The chart keeps the line's points and axes; liveLines draws it. Not yet right: under
+        // the software renderer the chart still draws such a series itself, solid (so a dashed
+        // line shows a solid one beneath it), though far cheaper than its own wide pen.
+        series.useOpenGL = true
+        liveLines.addSeries(series)
         const info = {
             series: series,
             axisIndex: axisIndex,
@@ -342,6 +348,13 @@ CustomChart {
     }
 
     SeriesUpdateBatch { id: seriesBatch }
+
+    // The lines of addLineSeries, over the chart's own drawing and under the name labels.
+    LiveLinesItem {
+        id: liveLines
+        objectName: "liveLines"
+        anchors.fill: parent
+    }
 
     CustomDateTimeAxis {
         id: plotAxisTime

@@ -217,6 +217,67 @@ Item {
             tryVerify(function() { return drawnAt(20000, 50) }, 3000, "the appended segment is not drawn")
         }
 
+        // The line on screen follows what the user does: a horizontal red line at 50 degrees
+        // from 50 s to 10 s before the window's end, checked at two places along it.
+        function test_drawnLineFollowsTheChart_data() {
+            return [
+                { tag: "shown", act: function(chart) {}, drawnBefore: [40000, 20000], notBefore: [5000] },
+                { tag: "hidden", act: function(chart) { chart.toggleLineSeries("a", false) }, drawnBefore: [], notBefore: [40000, 20000] },
+                { tag: "hidden and shown again", act: function(chart) { chart.toggleLineSeries("a", false); chart.toggleLineSeries("a", true) },
+                  drawnBefore: [40000, 20000], notBefore: [] },
+                // The window's end 20 s later: the line now ends 30 s before it.
+                { tag: "window moved", act: function(chart) { chart.setTimeRange(new Date(root.start - 40000), new Date(root.start + 20000)) },
+                  drawnBefore: [50000, 40000], notBefore: [20000] },
+                { tag: "cleared", act: function(chart) { chart.clearLineSeries("a") }, drawnBefore: [], notBefore: [40000, 20000] }
+            ]
+        }
+
+        function test_drawnLineFollowsTheChart(data) {
+            const chart = createChart()
+            chart.addLineSeries("a", 3, "#ff0000", Qt.SolidLine, false)
+            for (const t of [-50000, -30000, -10000])
+                chart.addValues(new Date(root.start + t), [50])
+            const drawnAt = function(before) {
+                const area = chart.plotArea
+                return redNear(grabImage(chart), Math.round(area.x + area.width * (60000 - before) / 60000),
+                               Math.round(area.y + area.height * (150 - 50) / 190))
+            }
+            tryVerify(function() { return drawnAt(30000) }, 3000, "the line is not drawn")
+            data.act(chart)
+            tryVerify(function() {
+                return data.drawnBefore.every(drawnAt) && !data.notBefore.some(drawnAt)
+            }, 3000, "the line is not drawn where its points are")
+        }
+
+        // A dashed line leaves gaps along its length; a solid one does not.
+        function test_dashedLineHasGaps() {
+            const chart = createChart()
+            chart.addLineSeries("a", 3, "#ff0000", Qt.DashLine)
+            for (const t of [-55000, -5000])
+                chart.addValues(new Date(root.start + t), [50])
+            waitForRendering(chart)
+            const gapsAlong = function() {
+                const area = chart.plotArea
+                const shot = grabImage(chart)
+                const y = Math.round(area.y + area.height * (150 - 50) / 190)
+                let drawn = 0
+                let gaps = 0
+                for (let x = Math.round(area.x + area.width * 0.2); x < area.x + area.width * 0.8; ++x) {
+                    let red = false
+                    for (let dy = -2; dy <= 2; ++dy)
+                        red = red || (shot.red(x, y + dy) > 200 && shot.green(x, y + dy) < 90)
+                    if (red)
+                        ++drawn
+                    else
+                        ++gaps
+                }
+                return { drawn: drawn, gaps: gaps }
+            }
+            tryVerify(function() { const g = gapsAlong(); return g.drawn > 0 && g.gaps > 0 }, 3000, "the dashed line has no gaps")
+            chart.series("a").style = Qt.SolidLine
+            tryVerify(function() { return gapsAlong().gaps === 0 }, 3000, "the solid line has gaps")
+        }
+
         function test_lastTimePointOfEmptySeries() {
             const chart = createChart()
             compare(chart.lastTimePoint().getTime(), chart.timeMin.getTime())
