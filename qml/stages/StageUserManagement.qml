@@ -8,6 +8,7 @@ import "qrc:/complex_controls"
 import "qrc:/navigation"
 import "qrc:/screens"
 import "qrc:/dialogs"
+import "../scripts/page_creation.js" as PageCreation
 
 // The management of the device's users, tokens and security settings on the hub's stack; the
 // hub calls handler.init(userManager) after pushing it. Pages only emit signals: the stage turns
@@ -27,19 +28,15 @@ BaseStage {
 
     signal close()
 
-    // Creates a page with plain values, then applies the bindings: a Qt.binding handed to
-    // createObject does not reach a required property on every Qt version.
+    // Creates a page with plain values and inputs that follow their bindings (name -> function).
     function pushPage(component, values, bindings) {
-        const page = component.createObject(stageUserManagement, values || {})
+        const page = PageCreation.create(component, stageUserManagement, values, bindings)
         if (!page) {
             console.warn("StageUserManagement: a page could not be created:", component.errorString())
             return null
         }
         page.width = Qt.binding(function() { return stackNavigation.width })
         page.height = Qt.binding(function() { return stackNavigation.height })
-        const b = bindings || {}
-        for (const name in b)
-            page[name] = Qt.binding(b[name])
         stackNavigation.push(page)
         return page
     }
