@@ -131,13 +131,6 @@ BaseStage {
         page.resetSecuritySettings.connect(function() { handler.resetSecuritySettings() })
     }
 
-    // A value of a task: the handler's task values carry them as properties, hand-made ones
-    // (tests, other callers) may carry them as functions.
-    function taskValue(task, name) {
-        const value = task[name]
-        return typeof value === "function" ? value.call(task) : value
-    }
-
     function handleTask(task) {
         const h = handler
         let page = null
@@ -171,21 +164,21 @@ BaseStage {
             }
             break
         case Task.USER_ASSIGN_ROLES:
-            page = wizardPage(pushPage(screenUserAssignRoles, { roles: taskValue(task, "roles") }))
+            page = wizardPage(pushPage(screenUserAssignRoles, { roles: task.roles }))
             if (page)
                 page.assignRoles.connect(function(roles) { h.assignRoles(roles) })
             break
         case Task.FINISH_ACCOUNT_CREATION: {
             // The handler keeps the wizard's password: the task only says whether one waits.
-            const password = taskValue(task, "password") || ""
-            const usePassword = password !== "" || taskValue(task, "usePassword") === true
+            const password = task.password || ""
+            const usePassword = password !== "" || task.usePassword === true
             page = wizardPage(pushPage(screenUserAccountFinish, {
-                userName: taskValue(task, "name"),
+                userName: task.name,
                 password: password,
                 usePassword: usePassword,
-                token: taskValue(task, "tokens"),
-                requireTwoFactors: usePassword && taskValue(task, "tokens") !== 0,
-                roles: taskValue(task, "roles")
+                token: task.tokens,
+                requireTwoFactors: usePassword && task.tokens !== 0,
+                roles: task.roles
             }, {
                 tokenList: function() { return h.tokenListModel },
                 passwordCheck: function() { return h.passwordCheck },
@@ -202,15 +195,15 @@ BaseStage {
             break
         case Task.USER_CHANGE:
             page = pushPage(screenUserChange, {
-                accountName: taskValue(task, "name"),
-                accountSlot: taskValue(task, "slot"),
-                isUserAccount: taskValue(task, "isUserAccount"),
-                token: taskValue(task, "tokens"),
-                roles: taskValue(task, "roles"),
-                usePassword: taskValue(task, "usePassword"),
-                requirePasswordAndToken: taskValue(task, "requireTwoFactors"),
-                accountIsEnabled: taskValue(task, "isEnabled"),
-                accountIsLocked: taskValue(task, "isLocked")
+                accountName: task.name,
+                accountSlot: task.slot,
+                isUserAccount: task.isUserAccount,
+                token: task.tokens,
+                roles: task.roles,
+                usePassword: task.usePassword,
+                requirePasswordAndToken: task.requireTwoFactors,
+                accountIsEnabled: task.isEnabled,
+                accountIsLocked: task.isLocked
             }, {
                 passwordCheck: function() { return h.passwordCheck },
                 tokenList: function() { return h.tokenListModel },
