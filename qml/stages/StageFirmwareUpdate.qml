@@ -118,16 +118,18 @@ BaseStage {
             objectName: "firmwareUpdateStartPage"
             title: stageFirmwareUpdate.title
 
-            // Why the update could not start; the back button leads out.
+            // Why the update could not start (the handler names it by translation id); the
+            // back button leads out.
             TextPrimary {
                 readonly property QtObject h: stageFirmwareUpdate.handler
+                readonly property string reasonId: h ? (h.taskMessage || "") : ""
                 objectName: "firmwarePreparationMessage"
                 anchors.centerIn: parent
                 width: parent.width - 4 * AppStyle.standardMargin
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                visible: h !== null && h.isBusy === false && h.taskSucceeded === false && (h.taskMessage || "") !== ""
-                text: h ? (h.taskMessage || "") : ""
+                visible: h !== null && h.isBusy === false && h.taskSucceeded === false && reasonId !== ""
+                text: reasonId !== "" ? qsTrId(reasonId) : ""
             }
         }
     }

@@ -27,6 +27,8 @@ Item {
     readonly property int functionUserAccountChangeRoles: 20
     readonly property int functionTokenRename: 3
     readonly property int statusInvalidArgument: 4
+    // The role object of user slot 2 (user accounts from 7800, 49 objects each, roles at 47).
+    readonly property int objectUserSlot2Roles: 7800 + 2 * 49 + 47
 
     Component { id: accountListModel; AccountListModel {} }
     Component { id: tokenListModel; TokenListModel {} }
@@ -590,6 +592,26 @@ Item {
             tryVerify(function() { return !users.user(4).exists }, 10000, "carl is still on the device")
             tryVerify(function() { return findChild(part(list, "accountGrid"), "accountCell_user_4") === null }, 10000,
                       "carl is still listed")
+
+            unreadableAccountIsReported(stage, users)
+        }
+
+        // An account the device does not let the tool read is not silently missing from the
+        // list: the stage reports the failed read like every other failure.
+        function unreadableAccountIsReported(stage, users) {
+            const handler = stage.handler
+            verify(users.refuseReads(root.objectUserSlot2Roles, true))
+            stage.navigateBack()
+            startPageButton(stage, "manageAccountsButton", "screenUserAccountList")
+            waitOpened(stage.failureDialog)
+            tryVerify(function() { return !handler.isBusy }, 5000)
+            compare(Array.from(handler.failedSteps), ["user_step_read_accounts"])
+            verify(part(stage.failureDialog.contentItem, "errorMessageExplanation").text.indexOf("Read the accounts") >= 0)
+            verify(users.refuseReads(root.objectUserSlot2Roles, false))
+            mouseClick(acceptButton(stage.failureDialog))
+            waitClosed(stage.failureDialog)
+            waitForPage(stage, "screenUserManagement")
+            startPageButton(stage, "manageAccountsButton", "screenUserAccountList")
         }
 
         // A refused rename of the token in slot 0, then the deletion of the one in slot 2.
