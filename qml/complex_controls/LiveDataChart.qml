@@ -48,6 +48,7 @@ CustomChart {
             envelope: null,
             envelopeMin: null,
             envelopeMax: null,
+            envelopeShown: null,
             // Running maxima of the window (the series and its "_max" companion), so scaling
             // the axis does not walk every point.
             peaks: windowPeaks(),
@@ -60,8 +61,11 @@ CustomChart {
         if (withMinAvgMax) {
             series.width = 2.5
             series.style = internal.showPlotEnvelope ? Qt.DashLine : lineStyle
-            const minSeries = createSeries(ChartView.SeriesTypeLine, name + "_min", plotAxisTime, axis)
-            const maxSeries = createSeries(ChartView.SeriesTypeLine, name + "_max", plotAxisTime, axis)
+            // The companions are never drawn themselves (the envelope draws their points), so
+            // they sit on the parking axis: while their envelope is hidden, a move of the window
+            // does not reach them.
+            const minSeries = createSeries(ChartView.SeriesTypeLine, name + "_min", parkingAxis, axis)
+            const maxSeries = createSeries(ChartView.SeriesTypeLine, name + "_max", parkingAxis, axis)
             for (const companion of [minSeries, maxSeries]) {
                 companion.width = 1
                 companion.visible = false
@@ -75,10 +79,10 @@ CustomChart {
             const fill = Qt.color(color)
             envelope.color = Qt.rgba(fill.r, fill.g, fill.b, 0.3)
             envelope.borderColor = color
-            envelope.visible = internal.showPlotEnvelope
             info.envelope = envelope
             info.envelopeMin = minSeries
             info.envelopeMax = maxSeries
+            placeEnvelope(info, internal.showPlotEnvelope)
         }
         internal.seriesInfo.push(info)
     }
@@ -151,7 +155,14 @@ CustomChart {
                 continue
             max = Math.max(max, info.peaks.max(), info.peaksMax.max())
         }
-        plotAxisY.max = max * 1.02
+        const wanted = max * 1.02
+        // A change of less than a pixel is not seen: it neither redraws every series nor
+        // restarts the animation, so the axis follows the data to within a pixel.
+        const valuePerPixel = Math.max(wanted, plotAxisY.max) / Math.max(1, plotArea.height)
+        const heading = axisMaxAnimation.running ? axisMaxBehavior.targetValue : plotAxisY.max
+        if (Math.abs(wanted - heading) < valuePerPixel)
+            return
+        plotAxisY.max = wanted
     }
 
     function lastValue(name) {
@@ -225,7 +236,7 @@ CustomChart {
         if (info.nameIndicator)
             info.nameIndicator.visible = show
         if (info.envelope)
-            info.envelope.visible = show && internal.showPlotEnvelope
+            placeEnvelope(info, show && internal.showPlotEnvelope)
     }
 
     function togglePlotEnvelope(showEnvelope) {
@@ -233,9 +244,25 @@ CustomChart {
         for (const info of internal.seriesInfo) {
             if (!info.envelope)
                 continue
-            info.envelope.visible = showEnvelope && info.series.visible
+            placeEnvelope(info, showEnvelope && info.series.visible)
             info.series.style = showEnvelope ? Qt.DashLine : info.nonEnvelopeStyle
         }
+    }
+
+    // A hidden envelope costs nothing: it waits on the parking axis, where moves of the window
+    // do not reach it, and its companions' new points are not drawn. Shown, it takes the time
+    // axis again and draws from their current points.
+    function placeEnvelope(info, show) {
+        if (info.envelopeShown === show)
+            return
+        info.envelopeShown = show
+        for (const companion of [info.envelopeMin, info.envelopeMax]) {
+            seriesBatch.setDrawn(companion, show)
+            // Their own lines are never shown; without the envelope nothing reads their outline.
+            companion.useOpenGL = !show
+        }
+        info.envelope.axisX = show ? plotAxisTime : parkingAxis
+        info.envelope.visible = show
     }
 
     // Both ends at once: every series redraws once for the move, not once per end.
@@ -333,7 +360,8 @@ CustomChart {
         max: 0
         labelsAngle: -90
         Behavior on max {
-            NumberAnimation { duration: 500 }
+            id: axisMaxBehavior
+            NumberAnimation { id: axisMaxAnimation; duration: 500 }
         }
     }
 
@@ -378,6 +406,15 @@ CustomChart {
         objectName: "plotAxisTemperature"
         min: -40
         max: 150
+    }
+
+    // The still x axis of what is not drawn: companions and hidden envelopes.
+    CustomValueAxis {
+        id: parkingAxis
+        objectName: "parkingAxis"
+        min: 0
+        max: 1
+        visible: false
     }
 
     CustomValueAxis {

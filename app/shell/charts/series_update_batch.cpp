@@ -68,6 +68,30 @@ void SeriesUpdateBatch::setTimeRange(QObject* axis, const QDateTime& min, const 
     }
 }
 
+void SeriesUpdateBatch::setDrawn(QObject* series, bool drawn)
+{
+    auto* xy = qobject_cast<QXYSeries*>(series);
+    if (!xy || drawn == isDrawn(xy))
+        return;
+    // Entries of series destroyed meanwhile go as well.
+    std::erase_if(m_undrawn, [xy](const QPointer<QXYSeries>& p) { return !p || p == xy; });
+    if (drawn) {
+        markPending(xy);
+        return;
+    }
+    m_undrawn.emplace_back(xy);
+    const auto before = m_pending.size();
+    std::erase_if(m_pending, [xy](const QPointer<QXYSeries>& p) { return p == xy; });
+    if (m_pending.size() != before)
+        emit pendingCountChanged();
+}
+
+bool SeriesUpdateBatch::isDrawn(const QXYSeries* series) const
+{
+    return std::none_of(m_undrawn.cbegin(), m_undrawn.cend(),
+                        [series](const QPointer<QXYSeries>& p) { return p == series; });
+}
+
 void SeriesUpdateBatch::flush()
 {
     m_flushQueued = false;
@@ -87,6 +111,8 @@ void SeriesUpdateBatch::flush()
 
 void SeriesUpdateBatch::markPending(QXYSeries* series)
 {
+    if (!isDrawn(series))
+        return;
     const bool known = std::any_of(m_pending.cbegin(), m_pending.cend(),
                                    [series](const QPointer<QXYSeries>& p) { return p == series; });
     if (!known) {

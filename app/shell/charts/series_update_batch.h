@@ -31,6 +31,9 @@ public:
     // Sets both ends of a date-time axis in one step (one redraw instead of two). When the
     // range moved, every series on it was just redrawn, so nothing is pending any more.
     Q_INVOKABLE void setTimeRange(QObject* axis, const QDateTime& min, const QDateTime& max);
+    // A series that is not drawn (the companions of a hidden envelope) takes its points
+    // without redrawing; drawn again, it redraws them at the next flush. All are drawn at first.
+    Q_INVOKABLE void setDrawn(QObject* series, bool drawn);
     // Lets every pending series redraw its current points.
     Q_INVOKABLE void flush();
 
@@ -41,7 +44,9 @@ signals:
 
 private:
     void markPending(QXYSeries* series);
+    bool isDrawn(const QXYSeries* series) const;
 
     std::vector<QPointer<QXYSeries>> m_pending;
+    std::vector<QPointer<QXYSeries>> m_undrawn;
     bool m_flushQueued = false;
 };

@@ -262,6 +262,57 @@ Item {
             tryCompare(chart.axisList[0], "max", 90 * 1.02, 3000)
         }
 
+        // A change of the scale smaller than a pixel is not seen: the axis keeps its maximum (so
+        // no series is redrawn); a larger one still moves it.
+        function test_updateAxisScaleIgnoresChangesBelowAPixel() {
+            const chart = createChart()
+            chart.addLineSeries("a", 0, "#ff0000")
+            chart.addValues(new Date(root.start - 3000), [100], [0], [0])
+            chart.updateAxisScale()
+            const axis = chart.axisList[0]
+            tryCompare(axis, "max", 100 * 1.02, 3000)
+            const moves = createTemporaryObject(signalSpy, root, { target: axis, signalName: "maxChanged" })
+            const valuePerPixel = axis.max / chart.plotArea.height
+            chart.addValues(new Date(root.start - 2000), [100 + valuePerPixel / 4], [0], [0])
+            chart.updateAxisScale()
+            // An animation would have begun and ended in this time (it takes 500 ms).
+            wait(600)
+            compare(moves.count, 0)
+            compare(axis.max, 100 * 1.02)
+            chart.addValues(new Date(root.start - 1000), [100 + 10 * valuePerPixel], [0], [0])
+            chart.updateAxisScale()
+            tryCompare(axis, "max", (100 + 10 * valuePerPixel) * 1.02, 3000)
+        }
+
+        // Whether the envelope's fill (red over the plot area) covers a point (time, temperature).
+        function envelopeAt(chart, time, value) {
+            const area = chart.plotArea
+            const shot = grabImage(chart)
+            const x = Math.round(area.x + area.width * (root.start + time - chart.timeMin.getTime()) / 60000)
+            const y = Math.round(area.y + area.height * (150 - value) / 190)
+            return shot.red(x, y) - shot.green(x, y) > 40 && shot.red(x, y) - shot.blue(x, y) > 40
+        }
+
+        // Minimums and maximums that arrive while the envelope is hidden, and moves of the window
+        // meanwhile, are drawn once it is shown; hidden again, it is gone.
+        function test_envelopeShowsWhatCameWhileHidden() {
+            const chart = createChart()
+            chart.addLineSeries("a", 3, "#ff0000")
+            for (const t of [-50000, -30000, -10000])
+                chart.addValues(new Date(root.start + t), [0], [20], [120])
+            waitForRendering(chart)
+            verify(!envelopeAt(chart, -20000, 90), "a hidden envelope is not drawn")
+            chart.setTimeRange(new Date(root.start - 30000), new Date(root.start + 30000))
+            chart.togglePlotEnvelope(true)
+            tryVerify(function() { return envelopeAt(chart, -20000, 90) }, 3000, "the envelope is not drawn")
+            verify(!envelopeAt(chart, 15000, 90), "the envelope is drawn where no points are")
+            chart.togglePlotEnvelope(false)
+            tryVerify(function() { return !envelopeAt(chart, -20000, 90) }, 3000, "the hidden envelope stays")
+            chart.addValues(new Date(root.start + 10000), [0], [20], [120])
+            chart.togglePlotEnvelope(true)
+            tryVerify(function() { return envelopeAt(chart, 5000, 90) }, 3000, "the new points are not drawn")
+        }
+
         function test_hiddenSeries() {
             const chart = createChart()
             chart.addLineSeries("a", 0, "#ff0000", Qt.SolidLine, true, "A")
