@@ -25,23 +25,25 @@ ScrollView {
         verticalBar.position = 0.0
     }
 
-    // Scrolls the least distance that shows the whole item; an item taller than the view
-    // gets its top and its bottom term both.
+    // Scrolls the least distance that shows the whole item; of an item taller than the view
+    // the top is shown. Measured in the content's own coordinates, so that a scaled ancestor
+    // of the view or a scaled item is judged by the distance the view actually scrolls.
     function ensureVisible(itemToView) {
-        if (!itemToView || contentHeight <= availableHeight)
+        const flickable = view.contentItem
+        if (!itemToView || !flickable || contentHeight <= availableHeight)
             return
-        const maximum = 1.0 - verticalBar.size
-        const scale = maximum / (contentHeight - availableHeight)
-        const itemTop = itemToView.mapToItem(null, 0, 0).y
-        const itemBottom = itemTop + itemToView.height
-        const viewTop = view.mapToItem(null, 0, 0).y
-        const viewBottom = viewTop + view.height
-        let change = 0
-        if (itemTop < viewTop)
-            change -= (viewTop - itemTop) * scale
-        if (itemBottom > viewBottom)
-            change += (itemBottom - viewBottom) * scale
-        verticalBar.position = Math.max(0.0, Math.min(verticalBar.position + change, maximum))
+        const content = flickable.contentItem
+        const itemTop = itemToView.mapToItem(content, 0, 0).y
+        const itemBottom = itemToView.mapToItem(content, 0, itemToView.height).y
+        const visibleTop = flickable.contentY
+        const visibleBottom = visibleTop + flickable.height
+        let top = visibleTop
+        if (itemBottom > visibleBottom)
+            top += itemBottom - visibleBottom
+        if (itemTop < top)
+            top = itemTop
+        const maximum = Math.max(0.0, 1.0 - verticalBar.size)
+        verticalBar.position = Math.max(0.0, Math.min((top - flickable.originY) / flickable.contentHeight, maximum))
     }
 
     ScrollBar.vertical: ScrollBar {
