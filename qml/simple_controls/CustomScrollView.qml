@@ -25,25 +25,22 @@ ScrollView {
         verticalBar.position = 0.0
     }
 
-    // Scrolls the least distance that shows the whole item; of an item taller than the view
-    // the top is shown. Measured in the content's own coordinates, so that a scaled ancestor
-    // of the view or a scaled item is judged by the distance the view actually scrolls.
+    // Scrolls the least distance that shows the whole item; an item taller than the view
+    // gets its top and its bottom term both. Measured in the view's own coordinates, where a
+    // pixel is a pixel of scrolling even when the view or the item is scaled.
     function ensureVisible(itemToView) {
-        const flickable = view.contentItem
-        if (!itemToView || !flickable || contentHeight <= availableHeight)
+        if (!itemToView || contentHeight <= availableHeight)
             return
-        const content = flickable.contentItem
-        const itemTop = itemToView.mapToItem(content, 0, 0).y
-        const itemBottom = itemToView.mapToItem(content, 0, itemToView.height).y
-        const visibleTop = flickable.contentY
-        const visibleBottom = visibleTop + flickable.height
-        let top = visibleTop
-        if (itemBottom > visibleBottom)
-            top += itemBottom - visibleBottom
-        if (itemTop < top)
-            top = itemTop
-        const maximum = Math.max(0.0, 1.0 - verticalBar.size)
-        verticalBar.position = Math.max(0.0, Math.min((top - flickable.originY) / flickable.contentHeight, maximum))
+        const maximum = 1.0 - verticalBar.size
+        const scale = maximum / (contentHeight - availableHeight)
+        const itemTop = itemToView.mapToItem(view, 0, 0).y
+        const itemBottom = itemToView.mapToItem(view, 0, itemToView.height).y
+        let change = 0
+        if (itemTop < 0)
+            change += itemTop * scale
+        if (itemBottom > view.height)
+            change += (itemBottom - view.height) * scale
+        verticalBar.position = Math.max(0.0, Math.min(verticalBar.position + change, maximum))
     }
 
     ScrollBar.vertical: ScrollBar {
