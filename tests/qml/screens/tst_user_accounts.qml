@@ -94,10 +94,7 @@ Item {
 
         // The editor row of that name, scrolled into the page's view.
         function shownRow(page, rowName) {
-            const row = part(page.editor, rowName)
-            part(page, "userChangeScroller").ensureVisible(row)
-            waitForRendering(page)
-            return row
+            return scrollIntoView(part(page, "userChangeScroller"), part(page.editor, rowName))
         }
 
         // Opens a row's editor, lets edit() work in it and accepts it with its ✓ button.
