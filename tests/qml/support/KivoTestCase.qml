@@ -56,4 +56,14 @@ TestCase {
         AppStyle.darkModeEnabled = false
         Translator.loadTranslation("en_US")
     }
+
+    // Quick Test's own form waits for whatever frame the window draws next, and so for its whole
+    // timeout when nothing in it has changed; asking the window for a frame makes that the next.
+    function waitForRendering(item, timeout) {
+        if (!qtest_verifyItem(item, "waitForRendering"))
+            return false
+        if (item.Window.window)
+            item.Window.window.update()
+        return qtest_results.waitForRendering(item, timeout === undefined ? 5000 : timeout)
+    }
 }
