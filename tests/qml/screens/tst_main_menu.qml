@@ -275,8 +275,7 @@ Item {
             waitForRendering(window.menu)
             // The build date changes from build to build.
             const excluded = [part(window.menu, "mainMenuDate")]
-            TestSupport.waitForStillPicture(window, excluded)
-            let shot = TestSupport.checkScreenshot(window, "main_menu_" + data.tag, excluded)
+            let shot = TestSupport.checkStillScreenshot(window, "main_menu_" + data.tag, excluded)
             // On a starved machine a grab may catch the last frames of the slide; a real
             // difference stays on a second look.
             if (!shot.ok && shot.different >= 0) {

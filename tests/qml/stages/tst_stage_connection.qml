@@ -187,9 +187,8 @@ Item {
         // Each screen of the journey against its reviewed picture; a picture that differs is
         // taken once more after a moment, in case a page was still settling.
         function compareJourneyScreen(run, name, settles, excluded) {
-            if (settles)
-                TestSupport.waitForStillPicture(run.journey, excluded || [])
-            let shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
+            let shot = settles ? TestSupport.checkStillScreenshot(run.journey, name, excluded || [])
+                               : TestSupport.checkScreenshot(run.journey, name, excluded || [])
             if (!shot.ok && shot.different >= 0 && settles) {
                 wait(1000)
                 shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])

@@ -370,9 +370,8 @@ Item {
                 excluded.push(part(stage, "mainMenuDate"))
             }
             waitForRendering(stage)
-            TestSupport.waitForStillPicture(backdrop, excluded)
             const name = "main_stage_" + data.tag
-            let shot = TestSupport.checkScreenshot(backdrop, name, excluded)
+            let shot = TestSupport.checkStillScreenshot(backdrop, name, excluded)
             // On a starved machine a grab may catch the last frames of a slide; a real
             // difference stays on a second look.
             if (!shot.ok && shot.different >= 0) {
