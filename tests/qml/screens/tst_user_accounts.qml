@@ -86,7 +86,7 @@ Item {
             }, values || {}))
             verify(page)
             page.storeInitState()
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
 
@@ -94,7 +94,7 @@ Item {
         function shownRow(page, rowName) {
             const row = part(page.editor, rowName)
             part(page, "userChangeScroller").ensureVisible(row)
-            waitForRendering(page)
+            waitForFrame(page)
             return row
         }
 

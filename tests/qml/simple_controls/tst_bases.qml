@@ -198,7 +198,7 @@ Item {
 
         function test_ensureVisible(data) {
             const view = createTemporaryObject(scrollView, root)
-            waitForRendering(view)
+            waitForFrame(view)
             const bar = findChild(view, "scrollViewBar")
             bar.position = data.start
             const item = findChild(view.content, "row" + data.row)

@@ -463,7 +463,7 @@ Item {
                     AppStyle.darkModeEnabled = look === "dark"
                     Translator.loadTranslation(language === "de" ? "de_DE" : "en_US")
                     compare(part(hub, "tabButtonMaintenance").text, language === "de" ? "Wartung" : "Maintenance")
-                    waitForRendering(backdrop)
+                    waitForFrame(backdrop)
                     const name = "hub_tabs_" + look + "_" + language
                     let shot = TestSupport.checkStillScreenshot(backdrop, name, [])
                     if (!shot.ok && shot.different >= 0) {

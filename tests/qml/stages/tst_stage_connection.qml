@@ -515,7 +515,7 @@ Item {
             page.addConnection.connect(function(slaveId) { sent.push(slaveId) })
             const add = part(page, "addConnectionButton")
             const popup = part(page, "slaveAddressPopup")
-            waitForRendering(page)
+            waitForFrame(page)
             mouseClick(add)
             tryCompare(popup, "opened", true, 3000)
             const field = findChild(popup.contentItem, "slaveAddressField")

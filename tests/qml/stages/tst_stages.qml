@@ -369,7 +369,7 @@ Item {
                 // The build date changes from build to build.
                 excluded.push(part(stage, "mainMenuDate"))
             }
-            waitForRendering(stage)
+            waitForFrame(stage)
             const name = "main_stage_" + data.tag
             let shot = TestSupport.checkStillScreenshot(backdrop, name, excluded)
             // On a starved machine a grab may catch the last frames of a slide; a real

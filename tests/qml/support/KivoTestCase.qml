@@ -57,10 +57,12 @@ TestCase {
         Translator.loadTranslation("en_US")
     }
 
-    // Quick Test's own form waits for whatever frame the window draws next, and so for its whole
-    // timeout when nothing in it has changed; asking the window for a frame makes that the next.
-    function waitForRendering(item, timeout) {
-        if (!qtest_verifyItem(item, "waitForRendering"))
+    // waitForRendering without its idle wait: Quick Test's own form waits for whatever frame the
+    // window draws next, and so for its whole timeout when nothing in it has changed; this one
+    // asks the window for a frame, which then is the next. (A suite whose later steps lean on
+    // that idle wait as a settle time keeps waitForRendering.)
+    function waitForFrame(item, timeout) {
+        if (!qtest_verifyItem(item, "waitForFrame"))
             return false
         if (item.Window.window)
             item.Window.window.update()
