@@ -346,7 +346,7 @@ Item {
             h.pollStatesStop()
             const asked = createTemporaryObject(signalSpy, root, { target: maintenance, signalName: "orvanService" })
             waitForItemPolished(part(maintenance, "maintenanceColumn"))
-            waitForRendering(maintenance)
+            waitForFrame(maintenance)
             // A busy hub takes no clicks.
             tryVerify(function() {
                 if (asked.count === 0 && !h.isBusy && hub.stack.enabled)

@@ -88,7 +88,7 @@ Item {
             }, values || {}))
             verify(page)
             page.storeInitState()
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
 
@@ -456,11 +456,9 @@ Item {
             }, 5000, "the Maintenance tab never showed")
             const entry = part(hub, "maintenanceUserManagement")
             tryVerify(function() { return entry.visible }, 5000, "no user management entry")
-            // The tab slides in first; the row asks the hub for the Security Admin role.
-            tryVerify(function() {
-                const at = entry.mapToItem(root, 0, 0)
-                return at.x >= 0 && at.x + entry.width <= root.width
-            }, 5000, "the Maintenance page never came to rest")
+            // The tab slides in first, and a press on a sliding page only stops the slide; the
+            // row then asks the hub for the Security Admin role.
+            scrollIntoView(part(hub, "maintenanceScrollView"), entry)
             mouseClick(entry)
             tryVerify(function() {
                 return hub.stack.currentItem && hub.stack.currentItem.objectName === "stageUserManagement"

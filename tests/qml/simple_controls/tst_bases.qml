@@ -208,7 +208,7 @@ Item {
         function test_ensureVisible(data) {
             const holder = createTemporaryObject(scaledHolder, root, { scale: data.viewScale || 1 })
             const view = createTemporaryObject(scrollView, holder)
-            waitForRendering(view)
+            waitForFrame(view)
             const bar = findChild(view, "scrollViewBar")
             bar.position = data.start
             const item = findChild(view.content, "row" + data.row)

@@ -463,10 +463,9 @@ Item {
                     AppStyle.darkModeEnabled = look === "dark"
                     Translator.loadTranslation(language === "de" ? "de_DE" : "en_US")
                     compare(part(hub, "tabButtonMaintenance").text, language === "de" ? "Wartung" : "Maintenance")
-                    waitForRendering(backdrop)
-                    TestSupport.waitForStillPicture(backdrop)
+                    waitForFrame(backdrop)
                     const name = "hub_tabs_" + look + "_" + language
-                    let shot = TestSupport.checkScreenshot(backdrop, name, [])
+                    let shot = TestSupport.checkStillScreenshot(backdrop, name, [])
                     if (!shot.ok && shot.different >= 0) {
                         wait(1500)
                         shot = TestSupport.checkScreenshot(backdrop, name, [])

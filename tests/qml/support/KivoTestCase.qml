@@ -91,4 +91,16 @@ TestCase {
         AppStyle.darkModeEnabled = false
         Translator.loadTranslation("en_US")
     }
+
+    // waitForRendering without its idle wait: Quick Test's own form waits for whatever frame the
+    // window draws next, and so for its whole timeout when nothing in it has changed; this one
+    // asks the window for a frame, which then is the next. (A suite whose later steps lean on
+    // that idle wait as a settle time keeps waitForRendering.)
+    function waitForFrame(item, timeout) {
+        if (!qtest_verifyItem(item, "waitForFrame"))
+            return false
+        if (item.Window.window)
+            item.Window.window.update()
+        return qtest_results.waitForRendering(item, timeout === undefined ? 5000 : timeout)
+    }
 }
