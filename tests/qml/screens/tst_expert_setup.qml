@@ -515,6 +515,8 @@ Item {
                 setup = hub.stack.currentItem
                 return setup && setup.objectName === "stageDeviceSetup"
             }, 10000, "the setup stage never showed")
+            // A stack in its push transition takes no clicks.
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
             return setup
         }
 
@@ -522,6 +524,7 @@ Item {
             tryVerify(function() { return setup.stack.currentItem && setup.stack.currentItem.settingsLoaded }, 30000,
                       "the form was never filled")
             tryVerify(function() { return !setup.handler.isBusy }, 10000, "the setup stayed busy")
+            tryCompare(findChild(setup.stack, "navigationStackView"), "busy", false, 5000)
             return setup.stack.currentItem
         }
 
