@@ -20,6 +20,14 @@
 //
 // Every variant ends by drawing its picture into a window-sized picture, as the software scene
 // graph does. cpu_time is the GUI thread's time per frame.
+//
+// What it showed (gcc -O2, load ~2): Qt Charts 17 ms; painted with the same 2.5 px
+// antialiased pen 11.5 ms (opaque or transparent picture alike, dashes alike): the wide pen's
+// outline and its antialiased filling are the cost, not the chart. A 1 px antialiased pen
+// 0.7 ms, a 2 px pen without antialiasing 3.6 ms, four 1 px strokes around the line 1.7 ms
+// (looks like the wide pen), only the uncovered columns of a shifted picture 0.4 ms. The
+// intensity axis rescales on most frames of the plot page, so a full redraw is the common case
+// there and shifting alone does not carry the frame.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +47,7 @@
 #include <initializer_list>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -111,6 +120,14 @@ void drawGrid(QPainter& painter)
     }
 }
 
+// Whether a run still fills its first window, which is not measured. The test run's smoke pass
+// only checks that every variant runs through, and skips it.
+bool fillingWindow(int64_t nowMs)
+{
+    static const bool smoke = std::getenv("KIVO_BENCH_SMOKE") != nullptr;
+    return !smoke && nowMs < kWindowMs;
+}
+
 // With KIVO_LIVE_LINES_PICTURES set to a folder, the last frame of a run goes there as
 // <name>_<arguments>.png, so that the ways of drawing can be compared by eye.
 void keepPicture(const char* name, const benchmark::State& state, int arguments, const QImage& picture)
@@ -180,8 +197,7 @@ void BM_QtChartsLines(benchmark::State& state)
         painter.end();
         compose(window, {&picture});
     };
-    // The first full window is not measured.
-    while (feed.now < kWindowMs)
+    while (fillingWindow(feed.now))
         frame();
     for (auto _ : state)
         frame();
@@ -244,7 +260,7 @@ void BM_PaintedLines(benchmark::State& state)
         painter.end();
         compose(window, {&picture});
     };
-    while (data.feed.now < kWindowMs)
+    while (fillingWindow(data.feed.now))
         frame();
     for (auto _ : state)
         frame();
@@ -284,7 +300,7 @@ void BM_StackedThinLines(benchmark::State& state)
         painter.end();
         compose(window, {&picture});
     };
-    while (data.feed.now < kWindowMs)
+    while (fillingWindow(data.feed.now))
         frame();
     for (auto _ : state)
         frame();
@@ -361,7 +377,7 @@ void BM_ScrolledLines(benchmark::State& state)
         painter.end();
         compose(window, {&still, &lines});
     };
-    while (data.feed.now < kWindowMs)
+    while (fillingWindow(data.feed.now))
         frame();
     for (auto _ : state)
         frame();

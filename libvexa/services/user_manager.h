@@ -120,6 +120,12 @@ public:
     // Reads; empty for a free slot and for every failure alike.
     std::optional<UserManagement::UserAccount> userAccount(int slot);
     std::optional<UserManagement::SystemAccount> systemAccount(int n);
+    // One user slot as read, for callers that must tell a free slot from a failed read.
+    struct UserSlotRead {
+        bool read = false; // false: the slot could not be read (and account is empty)
+        std::optional<UserManagement::UserAccount> account; // empty for a free slot
+    };
+    UserSlotRead readUserSlot(int slot);
     std::optional<std::string> tokenName(int slot);
     // A default account ("Admin", "Technician", "Safety Expert") in its default slot, else
     // (and for any other name) the first slot holding exactly that name. The account returned

@@ -7,25 +7,27 @@
 using namespace UserManagement;
 using Vexa::NetworkObjectList;
 
-std::optional<UserAccount> UserManager::userAccount(int slot)
+std::optional<UserAccount> UserManager::userAccount(int slot) { return readUserSlot(slot).account; }
+
+UserManager::UserSlotRead UserManager::readUserSlot(int slot)
 {
     const NetworkObjectList objects({ObjectId::userAccountName(slot), ObjectId::userAccountRoles(slot),
                                      ObjectId::userAccountSettings(slot), ObjectId::userAccountAuthStatus(slot),
                                      ObjectId::userAccountTokens(slot)},
                                     m_dataMap);
     if (!objects.isValid() || !read(objects).ok())
-        return std::nullopt;
+        return {};
 
     UserAccount account;
     account.name = objects[0]->to<std::string>();
     if (account.name.empty())
-        return std::nullopt; // a free slot
+        return {true, std::nullopt}; // a free slot
     account.slot = slot;
     account.roles = Roles(ObjectValue::u32(objects[1]));
     account.settings = ObjectValue::u16(objects[2]);
     account.authStatus = ObjectValue::u16(objects[3]);
     account.tokens = ObjectValue::u32(objects[4]);
-    return account;
+    return {true, std::move(account)};
 }
 
 std::optional<SystemAccount> UserManager::systemAccount(int n)

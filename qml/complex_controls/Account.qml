@@ -4,8 +4,8 @@ import QtQml.Models
 import Kivo.Style
 import "qrc:/simple_controls"
 
-// An account row: the account icon, the name (dimmed while the account is disabled) and a
-// "Select" button. The icon keeps its defaults, so every account shows the user icon; the
+// An account row: the account icon and the name (both dimmed while the account is disabled)
+// and a "Select" button. The icon keeps its defaults, so every account shows the user icon; the
 // account kind and slot are carried for the placing code.
 ListItem {
     id: row
@@ -33,6 +33,8 @@ ListItem {
     RowLayout {
         objectName: "accountContent"
         spacing: AppStyle.standardMargin
+        // Icon and name alike: a disabled account must not look half enabled.
+        opacity: row.isEnabled ? 1.0 : 0.3
 
         AccountIcon {
             objectName: "accountIcon"
@@ -46,7 +48,6 @@ ListItem {
             Layout.alignment: Qt.AlignVCenter
             text: row.name
             elide: Text.ElideRight
-            opacity: row.isEnabled ? 1.0 : 0.3
         }
     }
 }

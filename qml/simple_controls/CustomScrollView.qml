@@ -26,21 +26,20 @@ ScrollView {
     }
 
     // Scrolls the least distance that shows the whole item; an item taller than the view
-    // gets its top and its bottom term both.
+    // gets its top and its bottom term both. Measured in the view's own coordinates, where a
+    // pixel is a pixel of scrolling even when the view or the item is scaled.
     function ensureVisible(itemToView) {
         if (!itemToView || contentHeight <= availableHeight)
             return
         const maximum = 1.0 - verticalBar.size
         const scale = maximum / (contentHeight - availableHeight)
-        const itemTop = itemToView.mapToItem(null, 0, 0).y
-        const itemBottom = itemTop + itemToView.height
-        const viewTop = view.mapToItem(null, 0, 0).y
-        const viewBottom = viewTop + view.height
+        const itemTop = itemToView.mapToItem(view, 0, 0).y
+        const itemBottom = itemToView.mapToItem(view, 0, itemToView.height).y
         let change = 0
-        if (itemTop < viewTop)
-            change -= (viewTop - itemTop) * scale
-        if (itemBottom > viewBottom)
-            change += (itemBottom - viewBottom) * scale
+        if (itemTop < 0)
+            change += itemTop * scale
+        if (itemBottom > view.height)
+            change += (itemBottom - view.height) * scale
         verticalBar.position = Math.max(0.0, Math.min(verticalBar.position + change, maximum))
     }
 

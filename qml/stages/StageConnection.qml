@@ -10,6 +10,7 @@ import "qrc:/dialogs"
 import "qrc:/models"
 import "qrc:/navigation"
 import "qrc:/screens"
+import "../scripts/page_creation.js" as PageCreation
 
 // The "Connect" tab: from the choice of an interface through the device list, the connect
 // dialog and every credential question of the login to the hand-over of the session, after
@@ -45,9 +46,9 @@ BaseStage {
     // A new interface choice starts from its own list: the page left before is not kept.
     function pushDeviceList() {
         stackNavigation.clearHistory()
-        const page = deviceListComponent.createObject(stageConnection, {
-            width: Qt.binding(function() { return stackNavigation.width }),
-            height: Qt.binding(function() { return stackNavigation.height })
+        const page = PageCreation.create(deviceListComponent, stageConnection, {}, {
+            width: function() { return stackNavigation.width },
+            height: function() { return stackNavigation.height }
         })
         if (!page) {
             console.warn("StageConnection: the device list could not be created")

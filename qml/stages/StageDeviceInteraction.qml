@@ -7,6 +7,7 @@ import "qrc:/complex_controls"
 import "qrc:/navigation"
 import "qrc:/screens"
 import "../scripts/translation.js" as Translation
+import "../scripts/page_creation.js" as PageCreation
 
 // The device-interaction hub of one connected session, pushed onto the connection stage's
 // stack by the main stage, which then calls handler.init(task). Its first page carries the
@@ -103,30 +104,11 @@ BaseStage {
         stackNavigation.clearHistory()
     }
 
-    // Creates a page with its inputs. Qt 6.4 does not bind a Qt.binding handed to createObject
-    // for a var or object property (the page would hold the function itself), so the page is
-    // created with each binding's current value and bound right after. A binding made elsewhere
-    // than by bound() has no value to start with and is only bound afterwards.
-    function createPage(component, properties) {
-        const values = {}
-        const bindings = {}
-        for (const name in properties) {
-            const value = properties[name]
-            if (typeof value !== "function") {
-                values[name] = value
-                continue
-            }
-            bindings[name] = value
-            if (typeof value.read === "function")
-                values[name] = value.read()
-        }
-        const page = component.createObject(stageDeviceInteraction, values)
-        if (!page) {
+    // Creates a page with plain values and inputs that follow their bindings (name -> function).
+    function createPage(component, values, bindings) {
+        const page = PageCreation.create(component, stageDeviceInteraction, values, bindings)
+        if (!page)
             console.warn("StageDeviceInteraction: a page could not be created:", component.errorString())
-            return null
-        }
-        for (const name in bindings)
-            page[name] = bindings[name]
         return page
     }
 
@@ -136,8 +118,8 @@ BaseStage {
         stackNavigation.push(page)
     }
 
-    function pushPage(component, properties) {
-        const page = createPage(component, properties)
+    function pushPage(component, values, bindings) {
+        const page = createPage(component, values, bindings)
         if (page)
             showPage(page)
         return page
@@ -171,22 +153,15 @@ BaseStage {
             link.close()
     }
 
-    // A binding for pushPage's properties that also gives the value to create the page with.
-    function bound(read) {
-        const binding = Qt.binding(read)
-        binding.read = read
-        return binding
-    }
-
     function handleTask(task) {
         const h = handler
         let page = null
         switch (task.type) {
         case Task.SELECT_SETTINGS_SOURCE:
-            page = pushPage(screenSelectSettingsSource, {
-                canDoSetup: bound(function() { return h.userIsTechnician || h.userIsSafetyExpert }),
-                numberOfRanges: bound(function() { return h.numberOfRanges }),
-                showDevelopmentParams: bound(function() { return stageDeviceInteraction.enableDeveloperInfo })
+            page = pushPage(screenSelectSettingsSource, {}, {
+                canDoSetup: function() { return h.userIsTechnician || h.userIsSafetyExpert },
+                numberOfRanges: function() { return h.numberOfRanges },
+                showDevelopmentParams: function() { return stageDeviceInteraction.enableDeveloperInfo }
             })
             if (page) {
                 page.openLogin.connect(requestLogin)
@@ -207,19 +182,20 @@ BaseStage {
         case Task.SELECT_AUTOMATIC_SETUP:
         case Task.SELECT_EXPERT_SETUP:
             page = pushPage(stageDeviceSetup, {
-                initializingTask: task,
-                customName: bound(function() { return h.customName }),
-                activeRange: bound(function() { return h.activeRange }),
-                numberOfRanges: bound(function() { return h.numberOfRanges }),
-                userIsSafetyExpert: bound(function() { return h.userIsSafetyExpert }),
-                hasHarmonicDetection: bound(function() { return h.hasHarmonicDetection }),
-                hasThresholds: bound(function() { return h.hasThresholds }),
-                hasUVFilter: bound(function() { return h.hasUVFilter }),
-                hasIRFilter: bound(function() { return h.hasIRFilter }),
-                safetyTag: bound(function() { return h.safetyTag }),
-                userType: bound(function() { return stageDeviceInteraction.userType }),
-                userRoles: bound(function() { return h.userEffectiveRoles }),
-                canGoBackward: bound(function() { return stackNavigation.canGoBackward })
+                initializingTask: task
+            }, {
+                customName: function() { return h.customName },
+                activeRange: function() { return h.activeRange },
+                numberOfRanges: function() { return h.numberOfRanges },
+                userIsSafetyExpert: function() { return h.userIsSafetyExpert },
+                hasHarmonicDetection: function() { return h.hasHarmonicDetection },
+                hasThresholds: function() { return h.hasThresholds },
+                hasUVFilter: function() { return h.hasUVFilter },
+                hasIRFilter: function() { return h.hasIRFilter },
+                safetyTag: function() { return h.safetyTag },
+                userType: function() { return stageDeviceInteraction.userType },
+                userRoles: function() { return h.userEffectiveRoles },
+                canGoBackward: function() { return stackNavigation.canGoBackward }
             })
             if (page) {
                 page.goBackward.connect(function() { stackNavigation.goBackward() })
@@ -241,12 +217,13 @@ BaseStage {
             break
         case Task.WRITE_SETTINGS:
             page = pushPage(screenUnlockAndWrite, {
-                writeProgress: bound(function() { return h.transferProgress }),
                 showWriteProgress: true,
-                readProgress: bound(function() { return h.readbackProgress }),
-                showReadProgress: true,
-                checkSumWritten: bound(function() { return h.checkSumCalc }),
-                checkSumRead: bound(function() { return h.checkSumRead })
+                showReadProgress: true
+            }, {
+                writeProgress: function() { return h.transferProgress },
+                readProgress: function() { return h.readbackProgress },
+                checkSumWritten: function() { return h.checkSumCalc },
+                checkSumRead: function() { return h.checkSumRead }
             })
             if (page) {
                 const writePage = page
@@ -283,17 +260,17 @@ BaseStage {
             }
             break
         case Task.USER_PROFILE:
-            page = pushPage(screenUserProfile, {
-                isUserAccount: bound(function() { return h.userIsUserAccount }),
-                systemAccount: bound(function() { return h.userSystemAccount }),
-                userName: bound(function() { return h.userName }),
-                passwordExpiry: bound(function() { return h.userPasswordExpiry }),
-                hasPassword: bound(function() { return h.userHasPassword }),
-                passwordCheck: bound(function() { return h.userPasswordError }),
-                passwordMinLength: bound(function() { return h.userMinPasswordLength }),
-                passwordHasBeenChanged: bound(function() { return h.userPasswordSetStatus === 1 }),
-                passwordChangeMessage: bound(function() { return Translation.translatePasswordSetStatus(h.userPasswordSetStatus) }),
-                roles: bound(function() { return h.userRoles })
+            page = pushPage(screenUserProfile, {}, {
+                isUserAccount: function() { return h.userIsUserAccount },
+                systemAccount: function() { return h.userSystemAccount },
+                userName: function() { return h.userName },
+                passwordExpiry: function() { return h.userPasswordExpiry },
+                hasPassword: function() { return h.userHasPassword },
+                passwordCheck: function() { return h.userPasswordError },
+                passwordMinLength: function() { return h.userMinPasswordLength },
+                passwordHasBeenChanged: function() { return h.userPasswordSetStatus === 1 },
+                passwordChangeMessage: function() { return Translation.translatePasswordSetStatus(h.userPasswordSetStatus) },
+                roles: function() { return h.userRoles }
             })
             if (page) {
                 const profilePage = page
@@ -310,13 +287,13 @@ BaseStage {
             page = createDeviceSettingsPage(task)
             break
         case Task.USER_MANAGEMENT:
-            page = pushPage(stageUserManagement, {
-                canGoBackward: bound(function() { return stackNavigation.canGoBackward }),
-                customName: bound(function() { return h.customName }),
-                activeRange: bound(function() { return h.activeRange }),
-                safetyTag: bound(function() { return h.safetyTag }),
-                userType: bound(function() { return stageDeviceInteraction.userType }),
-                userRoles: bound(function() { return h.userEffectiveRoles })
+            page = pushPage(stageUserManagement, {}, {
+                canGoBackward: function() { return stackNavigation.canGoBackward },
+                customName: function() { return h.customName },
+                activeRange: function() { return h.activeRange },
+                safetyTag: function() { return h.safetyTag },
+                userType: function() { return stageDeviceInteraction.userType },
+                userRoles: function() { return h.userEffectiveRoles }
             })
             if (page) {
                 page.goBackward.connect(function() { stackNavigation.goBackward() })
@@ -353,14 +330,15 @@ BaseStage {
             break
         case Task.FIRMWARE_UPDATE_SELECT_FILES:
             page = pushPage(screenFirmwareUpdateSelectFiles, {
-                firmwareHasUpdateDS: bound(function() { return h.firmwareInfoDS["hasUpdate"] === true }),
-                firmwareFileDS: bound(function() { return h.firmwareInfoDS["file"] || "" }),
-                firmwareVersionUpdateDS: bound(function() { return h.firmwareInfoDS["version"] || "" }),
                 firmwareVersionNowDS: h.firmwareVersionDS(),
-                firmwareHasUpdateFM: bound(function() { return h.firmwareInfoFM["hasUpdate"] === true }),
-                firmwareFileFM: bound(function() { return h.firmwareInfoFM["file"] || "" }),
-                firmwareVersionUpdateFM: bound(function() { return h.firmwareInfoFM["version"] || "" }),
                 firmwareVersionNowFM: h.firmwareVersionFM()
+            }, {
+                firmwareHasUpdateDS: function() { return h.firmwareInfoDS["hasUpdate"] === true },
+                firmwareFileDS: function() { return h.firmwareInfoDS["file"] || "" },
+                firmwareVersionUpdateDS: function() { return h.firmwareInfoDS["version"] || "" },
+                firmwareHasUpdateFM: function() { return h.firmwareInfoFM["hasUpdate"] === true },
+                firmwareFileFM: function() { return h.firmwareInfoFM["file"] || "" },
+                firmwareVersionUpdateFM: function() { return h.firmwareInfoFM["version"] || "" }
             })
             if (page) {
                 page.startUpdate.connect(function() { h.firmwareUpdateStart() })
@@ -382,12 +360,13 @@ BaseStage {
             for (let j = 0; j < 18; ++j)
                 high.push(task.highTempLog(j))
             page = pushPage(screenOrvanService, {
-                isManufacturer: bound(function() { return h.userIsManufacturer }),
                 lowTempDurations: low,
                 highTempDurations: high,
                 maximumTemperature: task.deviceTemperatureMax(),
                 minimumTemperature: task.deviceTemperatureMin(),
                 messageCountModel: task.messageCountModel()
+            }, {
+                isManufacturer: function() { return h.userIsManufacturer }
             })
             if (page) {
                 page.resetTemperatureLog.connect(function() { h.resetTemperatureLog() })
@@ -407,9 +386,10 @@ BaseStage {
     function createDeviceSettingsPage(task) {
         const h = handler
         const page = createPage(screenDeviceSettings, {
-            backButtonCloses: true,
-            hasBluetooth: bound(function() { return h.hasBLE }),
-            currentDeviceName: bound(function() { return h.customName })
+            backButtonCloses: true
+        }, {
+            hasBluetooth: function() { return h.hasBLE },
+            currentDeviceName: function() { return h.customName }
         })
         if (!page)
             return null
@@ -462,12 +442,13 @@ BaseStage {
             safetyExpertHasPassword: task.safetyExpertHasPassword,
             protectTechnician: task.technicianIsProtected,
             protectSafetyExpert: task.safetyExpertIsProtected,
-            bluetoothIsEnabled: task.bluetoothIsEnabled,
-            hasBluetooth: bound(function() { return h.hasBLE }),
-            passwordCheck: bound(function() { return h.userPasswordError }),
-            passwordMinLength: bound(function() { return h.userMinPasswordLength }),
-            passwordHasBeenChanged: bound(function() { return h.userPasswordSetStatus === 1 }),
-            passwordChangeMessage: bound(function() { return Translation.translatePasswordSetStatus(h.userPasswordSetStatus) })
+            bluetoothIsEnabled: task.bluetoothIsEnabled
+        }, {
+            hasBluetooth: function() { return h.hasBLE },
+            passwordCheck: function() { return h.userPasswordError },
+            passwordMinLength: function() { return h.userMinPasswordLength },
+            passwordHasBeenChanged: function() { return h.userPasswordSetStatus === 1 },
+            passwordChangeMessage: function() { return Translation.translatePasswordSetStatus(h.userPasswordSetStatus) }
         })
         if (!page)
             return null

@@ -6,6 +6,7 @@ import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 import "qrc:/navigation"
 import "qrc:/screens"
+import "../scripts/page_creation.js" as PageCreation
 
 // The firmware update of one device, pushed onto the connection stage's stack by the main
 // stage, which then calls handler.init(task) and, once the handler is initialised,
@@ -26,8 +27,9 @@ BaseStage {
     isActive: stackNavigation.depth > 0
     titleComponent: ownTitle
 
-    function pushPage(component, properties) {
-        const page = component.createObject(stageFirmwareUpdate, properties)
+    // A step screen whose inputs follow the handler (name -> function).
+    function pushPage(component, bindings) {
+        const page = PageCreation.create(component, stageFirmwareUpdate, {}, bindings)
         if (!page) {
             console.warn("StageFirmwareUpdate: a page could not be created:", component.errorString())
             return null
@@ -44,24 +46,24 @@ BaseStage {
         switch (task.type) {
         case Task.FIRMWARE_UPDATE_DS:
             pushPage(screenDS, {
-                hasBLE: Qt.binding(function() { return h.hasBLE }),
-                wantedDSVersion: Qt.binding(function() { return h.versionDSwanted }),
-                newDSVersion: Qt.binding(function() { return h.versionDScurrent }),
-                updateStep: Qt.binding(function() { return h.updateStepDS }),
-                successStep: Qt.binding(function() { return h.successStepDS }),
-                activeStep: Qt.binding(function() { return h.activeStepDS }),
-                uploadProgress: Qt.binding(function() { return h.uploadProgress })
+                hasBLE: function() { return h.hasBLE },
+                wantedDSVersion: function() { return h.versionDSwanted },
+                newDSVersion: function() { return h.versionDScurrent },
+                updateStep: function() { return h.updateStepDS },
+                successStep: function() { return h.successStepDS },
+                activeStep: function() { return h.activeStepDS },
+                uploadProgress: function() { return h.uploadProgress }
             })
             break
         case Task.FIRMWARE_UPDATE_FM:
             pushPage(screenFM, {
-                wantedFMVersion: Qt.binding(function() { return h.versionFMwanted }),
-                newFMVersion: Qt.binding(function() { return h.versionFMcurrent }),
-                updateStep: Qt.binding(function() { return h.updateStepFM }),
-                successStep: Qt.binding(function() { return h.successStepFM }),
-                activeStep: Qt.binding(function() { return h.activeStepFM }),
-                uploadProgress: Qt.binding(function() { return h.uploadProgress }),
-                wrongFMConnected: Qt.binding(function() { return h.wrongFMConnected })
+                wantedFMVersion: function() { return h.versionFMwanted },
+                newFMVersion: function() { return h.versionFMcurrent },
+                updateStep: function() { return h.updateStepFM },
+                successStep: function() { return h.successStepFM },
+                activeStep: function() { return h.activeStepFM },
+                uploadProgress: function() { return h.uploadProgress },
+                wrongFMConnected: function() { return h.wrongFMConnected }
             })
             break
         case Task.FIRMWARE_UPDATE_FINISH:
@@ -116,16 +118,18 @@ BaseStage {
             objectName: "firmwareUpdateStartPage"
             title: stageFirmwareUpdate.title
 
-            // Why the update could not start; the back button leads out.
+            // Why the update could not start (the handler names it by translation id); the
+            // back button leads out.
             TextPrimary {
                 readonly property QtObject h: stageFirmwareUpdate.handler
+                readonly property string reasonId: h ? (h.taskMessage || "") : ""
                 objectName: "firmwarePreparationMessage"
                 anchors.centerIn: parent
                 width: parent.width - 4 * AppStyle.standardMargin
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.WordWrap
-                visible: h !== null && h.isBusy === false && h.taskSucceeded === false && (h.taskMessage || "") !== ""
-                text: h ? (h.taskMessage || "") : ""
+                visible: h !== null && h.isBusy === false && h.taskSucceeded === false && reasonId !== ""
+                text: reasonId !== "" ? qsTrId(reasonId) : ""
             }
         }
     }

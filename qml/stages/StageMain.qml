@@ -6,6 +6,7 @@ import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 import "qrc:/dialogs"
 import "qrc:/screens"
+import "../scripts/page_creation.js" as PageCreation
 
 // The outermost stage: the "Connect" and "Device history" tabs, the main menu in a side
 // drawer, the title row of whichever stage is in front, the licence agreement at first start,
@@ -42,15 +43,16 @@ BaseStage {
     // dialogs with them) even while on its stack.
     function openDeviceInteraction(task) {
         const stack = stageConnection.stack
-        const hub = hubStageFactory.createObject(stageConnection, {})
+        const hub = PageCreation.create(hubStageFactory, stageConnection, {}, {
+            width: function() { return stack.width },
+            height: function() { return stack.height },
+            enableDeveloperInfo: function() { return mainMenu.enableDevTools && stageMain.developerExtensions },
+            canGoBackward: function() { return stack.canGoBackward }
+        })
         if (!hub) {
             console.warn("StageMain: the device-interaction hub could not be created")
             return
         }
-        hub.width = Qt.binding(function() { return stack.width })
-        hub.height = Qt.binding(function() { return stack.height })
-        hub.enableDeveloperInfo = Qt.binding(function() { return mainMenu.enableDevTools && stageMain.developerExtensions })
-        hub.canGoBackward = Qt.binding(function() { return stack.canGoBackward })
         hub.goBackward.connect(leaveConnectionStackPage)
         hub.doFirmwareUpdate.connect(openFirmwareUpdate)
         stack.push(hub)
@@ -59,14 +61,15 @@ BaseStage {
 
     function openFirmwareUpdate(task) {
         const stack = stageConnection.stack
-        const update = firmwareUpdateStageFactory.createObject(stageConnection, {})
+        const update = PageCreation.create(firmwareUpdateStageFactory, stageConnection, {}, {
+            width: function() { return stack.width },
+            height: function() { return stack.height },
+            canGoBackward: function() { return stack.canGoBackward }
+        })
         if (!update) {
             console.warn("StageMain: the firmware-update stage could not be created")
             return
         }
-        update.width = Qt.binding(function() { return stack.width })
-        update.height = Qt.binding(function() { return stack.height })
-        update.canGoBackward = Qt.binding(function() { return stack.canGoBackward })
         update.goBackward.connect(leaveConnectionStackPage)
         stack.push(update)
         update.handler.init(task)

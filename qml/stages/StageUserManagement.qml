@@ -8,6 +8,7 @@ import "qrc:/complex_controls"
 import "qrc:/navigation"
 import "qrc:/screens"
 import "qrc:/dialogs"
+import "../scripts/page_creation.js" as PageCreation
 
 // The management of the device's users, tokens and security settings on the hub's stack; the
 // hub calls handler.init(userManager) after pushing it. Pages only emit signals: the stage turns
@@ -27,19 +28,15 @@ BaseStage {
 
     signal close()
 
-    // Creates a page with plain values, then applies the bindings: a Qt.binding handed to
-    // createObject does not reach a required property on every Qt version.
+    // Creates a page with plain values and inputs that follow their bindings (name -> function).
     function pushPage(component, values, bindings) {
-        const page = component.createObject(stageUserManagement, values || {})
+        const page = PageCreation.create(component, stageUserManagement, values, bindings)
         if (!page) {
             console.warn("StageUserManagement: a page could not be created:", component.errorString())
             return null
         }
         page.width = Qt.binding(function() { return stackNavigation.width })
         page.height = Qt.binding(function() { return stackNavigation.height })
-        const b = bindings || {}
-        for (const name in b)
-            page[name] = Qt.binding(b[name])
         stackNavigation.push(page)
         return page
     }
@@ -134,13 +131,6 @@ BaseStage {
         page.resetSecuritySettings.connect(function() { handler.resetSecuritySettings() })
     }
 
-    // A value of a task: the handler's task values carry them as properties, hand-made ones
-    // (tests, other callers) may carry them as functions.
-    function taskValue(task, name) {
-        const value = task[name]
-        return typeof value === "function" ? value.call(task) : value
-    }
-
     function handleTask(task) {
         const h = handler
         let page = null
@@ -174,21 +164,21 @@ BaseStage {
             }
             break
         case Task.USER_ASSIGN_ROLES:
-            page = wizardPage(pushPage(screenUserAssignRoles, { roles: taskValue(task, "roles") }))
+            page = wizardPage(pushPage(screenUserAssignRoles, { roles: task.roles }))
             if (page)
                 page.assignRoles.connect(function(roles) { h.assignRoles(roles) })
             break
         case Task.FINISH_ACCOUNT_CREATION: {
             // The handler keeps the wizard's password: the task only says whether one waits.
-            const password = taskValue(task, "password") || ""
-            const usePassword = password !== "" || taskValue(task, "usePassword") === true
+            const password = task.password || ""
+            const usePassword = password !== "" || task.usePassword === true
             page = wizardPage(pushPage(screenUserAccountFinish, {
-                userName: taskValue(task, "name"),
+                userName: task.name,
                 password: password,
                 usePassword: usePassword,
-                token: taskValue(task, "tokens"),
-                requireTwoFactors: usePassword && taskValue(task, "tokens") !== 0,
-                roles: taskValue(task, "roles")
+                token: task.tokens,
+                requireTwoFactors: usePassword && task.tokens !== 0,
+                roles: task.roles
             }, {
                 tokenList: function() { return h.tokenListModel },
                 passwordCheck: function() { return h.passwordCheck },
@@ -205,15 +195,15 @@ BaseStage {
             break
         case Task.USER_CHANGE:
             page = pushPage(screenUserChange, {
-                accountName: taskValue(task, "name"),
-                accountSlot: taskValue(task, "slot"),
-                isUserAccount: taskValue(task, "isUserAccount"),
-                token: taskValue(task, "tokens"),
-                roles: taskValue(task, "roles"),
-                usePassword: taskValue(task, "usePassword"),
-                requirePasswordAndToken: taskValue(task, "requireTwoFactors"),
-                accountIsEnabled: taskValue(task, "isEnabled"),
-                accountIsLocked: taskValue(task, "isLocked")
+                accountName: task.name,
+                accountSlot: task.slot,
+                isUserAccount: task.isUserAccount,
+                token: task.tokens,
+                roles: task.roles,
+                usePassword: task.usePassword,
+                requirePasswordAndToken: task.requireTwoFactors,
+                accountIsEnabled: task.isEnabled,
+                accountIsLocked: task.isLocked
             }, {
                 passwordCheck: function() { return h.passwordCheck },
                 tokenList: function() { return h.tokenListModel },

@@ -52,6 +52,7 @@
 #include <QtQml>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -72,17 +73,21 @@ QVariantMap screenshotResult(bool ok, const QString& message, const QString& fil
             {QStringLiteral("total"), total}};
 }
 
-// The pixels in which two pictures of one size differ in any channel.
+// The pixels in which two pictures of one size differ in any channel. Most lines of a picture
+// that passes are equal to the reference's, which one comparison of the line tells.
 qint64 differingPixels(const QImage& a, const QImage& b)
 {
     const QImage left = a.convertToFormat(QImage::Format_ARGB32);
     const QImage right = b.convertToFormat(QImage::Format_ARGB32);
     if (left.size() != right.size())
         return qint64(std::max(left.width(), right.width())) * std::max(left.height(), right.height());
+    const size_t lineBytes = size_t(left.width()) * sizeof(QRgb);
     qint64 count = 0;
     for (int y = 0; y < left.height(); ++y) {
         const auto* l = reinterpret_cast<const QRgb*>(left.constScanLine(y));
         const auto* r = reinterpret_cast<const QRgb*>(right.constScanLine(y));
+        if (std::memcmp(l, r, lineBytes) == 0)
+            continue;
         for (int x = 0; x < left.width(); ++x)
             count += l[x] != r[x] ? 1 : 0;
     }
@@ -194,7 +199,24 @@ QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, 
 {
     if (!item || !item->window())
         return screenshotResult(false, QStringLiteral("no item in a window to grab for ") + name, QString());
-    const QImage shot = grabItem(item, excludedItems);
+    return compareWithReference(grabItem(item, excludedItems), name);
+}
+
+QVariantMap TestSupport::checkStillScreenshot(QQuickItem* item, const QString& name, const QVariantList& excludedItems,
+                                              int timeoutMs)
+{
+    if (!item || !item->window())
+        return screenshotResult(false, QStringLiteral("no item in a window to grab for ") + name, QString());
+    QImage picture;
+    const QVariantMap wait = waitForStillPicture(item, excludedItems, timeoutMs, &picture);
+    // A picture that never held still is compared as it stands, grabbed anew.
+    if (!wait.value(QStringLiteral("still")).toBool())
+        picture = grabItem(item, excludedItems);
+    return compareWithReference(picture, name);
+}
+
+QVariantMap TestSupport::compareWithReference(const QImage& shot, const QString& name)
+{
     QDir().mkpath(screenshotDir());
     const QString file = QDir(screenshotDir()).filePath(name + QStringLiteral(".png"));
     if (shot.isNull() || !shot.save(file))
@@ -227,7 +249,7 @@ QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, 
     // those differ than may, the picture passes whatever it would count. Only a picture with
     // more needs its comparison (a process of its own, the dearer part).
     const qint64 allowed = qint64(kScreenshotMaxDifferentShare * double(total));
-    const qint64 differingAtAll = differingPixels(QImage(file), expected);
+    const qint64 differingAtAll = differingPixels(shot, expected);
     if (differingAtAll <= allowed)
         return screenshotResult(true,
                                 QStringLiteral("%1: %2 of %3 pixels differ at all from %4 (at most %5 may)")
@@ -265,6 +287,12 @@ QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, 
 
 QVariantMap TestSupport::waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs)
 {
+    return waitForStillPicture(item, excludedItems, timeoutMs, nullptr);
+}
+
+QVariantMap TestSupport::waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs,
+                                             QImage* lastPicture)
+{
     if (!item || !item->window())
         return {{QStringLiteral("still"), false}, {QStringLiteral("waited"), 0}, {QStringLiteral("grabs"), 0}};
     QElapsedTimer clock;
@@ -284,6 +312,8 @@ QVariantMap TestSupport::waitForStillPicture(QQuickItem* item, const QVariantLis
             still = clock.elapsed() - changedAt >= kStillPictureQuietMs;
         last = std::move(next);
     }
+    if (lastPicture)
+        *lastPicture = std::move(last);
     return {{QStringLiteral("still"), still}, {QStringLiteral("waited"), clock.elapsed()}, {QStringLiteral("grabs"), grabs}};
 }
 

@@ -6,6 +6,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class QImage;
 class QQmlEngine;
 class QQuickItem;
 
@@ -64,6 +65,10 @@ public:
     // out (a list moving to its current item). Result map: still (bool), waited (ms), grabs.
     Q_INVOKABLE QVariantMap waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems = {},
                                                 int timeoutMs = 3000);
+    // waitForStillPicture, then checkScreenshot of the picture that held still (the last grab
+    // of the wait, not one more); a picture that never held still is grabbed anew.
+    Q_INVOKABLE QVariantMap checkStillScreenshot(QQuickItem* item, const QString& name,
+                                                 const QVariantList& excludedItems = {}, int timeoutMs = 3000);
 
     // For each character of text laid out in the family: the family of the font that draws it
     // and whether that font has a glyph for it ({ family, hasGlyph }).
@@ -76,6 +81,10 @@ public:
     static constexpr int kStillPictureQuietMs = 300;
 
 private:
+    QVariantMap waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs,
+                                    QImage* lastPicture);
+    QVariantMap compareWithReference(const QImage& shot, const QString& name);
+
     QQmlEngine* m_engine = nullptr;
 };
 

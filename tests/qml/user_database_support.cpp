@@ -154,6 +154,16 @@ bool UserDatabaseRig::refuseWrites(int objectId, bool refuse)
     return true;
 }
 
+bool UserDatabaseRig::refuseReads(int objectId, bool refuse)
+{
+    if (!m_server || !isObjectId(objectId))
+        return false;
+    m_server->setReadHook(static_cast<uint16_t>(objectId), [refuse](uint16_t) -> uint8_t {
+        return refuse ? Sim::ObjectWire::AccessDenied : Sim::ObjectWire::NoError;
+    });
+    return true;
+}
+
 void UserDatabaseRig::refuseFunction(int code, int status)
 {
     if (!m_users)

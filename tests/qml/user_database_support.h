@@ -27,6 +27,7 @@ class UserDatabase;
 //   users.setToken(0, "Key A"); users.tokenName(0); users.tokenCode(0, 1765000000)
 //   users.setSettingValue(6505, 10); users.settingValue(6502)
 //   users.refuseWrites(6636, true)                      // the device refuses writes of that object
+//   users.refuseReads(7849, true)                       // ... and reads (here: user slot 1's name)
 //   users.refuseFunction(33, 5)                         // the device answers the reset with status 5
 //   users.fillTokens(model, [{ slot: 0, name: "Phone" }])
 //
@@ -67,6 +68,8 @@ public:
     Q_INVOKABLE bool setSettingValue(int objectId, double value);
     // While refused, every write of the object is answered with AccessDenied and stores nothing.
     Q_INVOKABLE bool refuseWrites(int objectId, bool refuse);
+    // While refused, every read that touches the object is answered with AccessDenied.
+    Q_INVOKABLE bool refuseReads(int objectId, bool refuse);
 
     // The device answers that management function with the status instead of running it,
     // changing nothing; a status of 0 lets it run again, clearRefusals lets all run.

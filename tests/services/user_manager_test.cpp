@@ -418,6 +418,28 @@ TEST_F(UserManagerTest, UserAccountReadsEveryField)
     EXPECT_EQ(manager->tokenName(1), "Token B");
 }
 
+// A free slot and a slot that cannot be read look alike through userAccount; readUserSlot
+// tells them apart.
+TEST_F(UserManagerTest, ReadUserSlotTellsAFreeSlotFromAFailedRead)
+{
+    users->setUser(5, User::named("Maintainer", 2));
+    const auto taken = manager->readUserSlot(5);
+    EXPECT_TRUE(taken.read);
+    ASSERT_TRUE(taken.account.has_value());
+    EXPECT_EQ(taken.account->name, "Maintainer");
+
+    const auto empty = manager->readUserSlot(6);
+    EXPECT_TRUE(empty.read);
+    EXPECT_EQ(empty.account, std::nullopt);
+
+    rig.objectServer->setReadHook(ObjectId::userAccountTokens(5), [](uint16_t) -> uint8_t { return Sim::ObjectWire::AccessDenied; });
+    const auto refused = manager->readUserSlot(5);
+    EXPECT_FALSE(refused.read);
+    EXPECT_EQ(refused.account, std::nullopt);
+    EXPECT_EQ(manager->userAccount(5), std::nullopt);
+    rig.objectServer->setReadHook(ObjectId::userAccountTokens(5), {});
+}
+
 TEST_F(UserManagerTest, SystemAccountsHaveTheirNamesAndOnlyEightExist)
 {
     users->setSystemAccount(6, {0, 0b10, 256});

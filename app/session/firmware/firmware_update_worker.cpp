@@ -24,6 +24,13 @@ namespace {
 // A long pause is slept in slices of this, so that a cancel ends it soon.
 constexpr std::chrono::milliseconds FirmwareWorkerPauseSlice{100};
 
+// Why a preparation failed, as translation ids: the stage shows them in the user's language.
+const char* const kPreparationNoSession = QT_TRID_NOOP("text_firmware_preparation_no_session");
+const char* const kPreparationFileUnverified = QT_TRID_NOOP("text_firmware_preparation_file_unverified");
+const char* const kPreparationNoUpdateMode = QT_TRID_NOOP("text_firmware_preparation_no_update_mode");
+const char* const kPreparationCanceled = QT_TRID_NOOP("text_firmware_preparation_canceled");
+const char* const kPreparationNotEnabled = QT_TRID_NOOP("text_firmware_preparation_not_enabled");
+
 } // namespace
 
 FirmwareUpdateWorker::FirmwareUpdateWorker(std::shared_ptr<SafetyMaster> safetyMaster, bool hasBLE,
@@ -78,8 +85,9 @@ void FirmwareUpdateWorker::shutdown()
 
 // --- Preparations -------------------------------------------------------------------------
 
-bool FirmwareUpdateWorker::failPreparation(const QString& why)
+bool FirmwareUpdateWorker::failPreparation(const char* whyId)
 {
+    const QString why = QString::fromLatin1(whyId);
     qDebug() << "FirmwareUpdateWorker: preparation failed:" << why;
     emit taskSucceeded(false, why);
     setBusy(false);
@@ -94,10 +102,10 @@ bool FirmwareUpdateWorker::beginPreparation(std::initializer_list<QString> paths
 {
     setBusy(true);
     if (!m_safetyMaster)
-        return failPreparation(QStringLiteral("The device session is closed."));
+        return failPreparation(kPreparationNoSession);
     for (const QString& path : paths) {
         if (!loadsAndVerifies(path))
-            return failPreparation(QStringLiteral("The firmware file could not be opened or verified."));
+            return failPreparation(kPreparationFileUnverified);
     }
     return true;
 }
@@ -107,7 +115,7 @@ bool FirmwareUpdateWorker::beginPreparation(std::initializer_list<QString> paths
 bool FirmwareUpdateWorker::startDeviceUpdateMode()
 {
     if (!startDeviceUpdate().ok())
-        return failPreparation(QStringLiteral("The device did not start its update mode."));
+        return failPreparation(kPreparationNoUpdateMode);
     if (!m_hasBLE)
         releaseSession();
     emit startUpdateDS();
@@ -126,11 +134,11 @@ bool FirmwareUpdateWorker::prepareAll(const QString& pathDS, const QString& path
         return false;
     const Result enabled = enableUpdate();
     if (!pause(EnablePauseMs))
-        return failPreparation(QStringLiteral("Canceled."));
+        return failPreparation(kPreparationCanceled);
     const uint16_t mode = readSystemMode();
     qDebug() << "FirmwareUpdateWorker::prepareUpdateAll: system mode:" << mode;
     if (mode != ModeUpdateEnabled || !enabled.ok())
-        return failPreparation(QStringLiteral("The device did not enable its update."));
+        return failPreparation(kPreparationNotEnabled);
     return startDeviceUpdateMode();
 }
 
@@ -139,13 +147,13 @@ bool FirmwareUpdateWorker::prepareFM(const QString& pathFM)
     if (!beginPreparation({pathFM}))
         return false;
     if (!enableUpdate().ok())
-        return failPreparation(QStringLiteral("The device did not enable its update."));
+        return failPreparation(kPreparationNotEnabled);
     if (!pause(EnablePauseMs))
-        return failPreparation(QStringLiteral("Canceled."));
+        return failPreparation(kPreparationCanceled);
     const uint16_t mode = readSystemMode();
     qDebug() << "FirmwareUpdateWorker::prepareUpdateFM: system mode:" << mode;
     if (mode != ModeUpdateEnabled)
-        return failPreparation(QStringLiteral("The device did not enable its update."));
+        return failPreparation(kPreparationNotEnabled);
     releaseSession();
     emit startUpdateFM();
     setBusy(false);

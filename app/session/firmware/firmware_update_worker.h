@@ -133,8 +133,9 @@ private:
     // found when present. Null when the wait failed, was cancelled or timed out.
     bool waitForLink(bool present, std::shared_ptr<Vexa::Connection>* found);
     std::shared_ptr<Vexa::TavoClient> connectPlain();
-    // A preparation that cannot start: the session is gone or a file does not verify.
-    bool failPreparation(const QString& why);
+    // A preparation that cannot start: the session is gone or a file does not verify. The
+    // task message is the reason's translation id.
+    bool failPreparation(const char* whyId);
     bool loadsAndVerifies(const QString& path);
     bool beginPreparation(std::initializer_list<QString> paths);
     bool startDeviceUpdateMode();

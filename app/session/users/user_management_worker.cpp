@@ -207,24 +207,39 @@ void UserManagementWorker::runGuarded(const char* name, const std::function<void
 
 void UserManagementWorker::doReadAccounts()
 {
-    runGuarded("user_step_read_accounts", [this] {
-        ProgressFrame progress(*this);
-        m_accounts.with([](AccountListModel& model) { model.clear(); });
-        QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
-        // The listed system accounts (the anonymous ones belong to the security settings),
-        // then every user slot the device has; progress before each read.
-        constexpr int kListedSystemAccounts = UserManagement::SystemAccount::RecoveryPuk + 1;
-        constexpr int kReads = kListedSystemAccounts + UserManagement::kUserSlotCount;
-        int done = 0;
-        for (int n = 0; n < kListedSystemAccounts; ++n, ++done) {
-            progress.report(done * 100 / (kReads - 1));
-            if (const auto account = m_userManager->systemAccount(n))
-                m_accounts.with([&account](AccountListModel& model) { model.addSystemAccount(*account); });
+    runGuarded(kStepReadAccounts, [this] {
+        // An account that cannot be read is left out and the refill goes on; the list is then
+        // incomplete, which is reported once it is done.
+        int unread = 0;
+        {
+            ProgressFrame progress(*this);
+            m_accounts.with([](AccountListModel& model) { model.clear(); });
+            QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
+            // The listed system accounts (the anonymous ones belong to the security settings),
+            // then every user slot the device has; progress before each read.
+            constexpr int kListedSystemAccounts = UserManagement::SystemAccount::RecoveryPuk + 1;
+            constexpr int kReads = kListedSystemAccounts + UserManagement::kUserSlotCount;
+            int done = 0;
+            for (int n = 0; n < kListedSystemAccounts; ++n, ++done) {
+                progress.report(done * 100 / (kReads - 1));
+                // A system account always exists: empty means it could not be read.
+                if (const auto account = m_userManager->systemAccount(n))
+                    m_accounts.with([&account](AccountListModel& model) { model.addSystemAccount(*account); });
+                else
+                    ++unread;
+            }
+            for (int slot = 0; slot < UserManagement::kUserSlotCount; ++slot, ++done) {
+                progress.report(done * 100 / (kReads - 1));
+                const UserManager::UserSlotRead read = m_userManager->readUserSlot(slot);
+                if (!read.read)
+                    ++unread;
+                else if (read.account)
+                    m_accounts.with([&read](AccountListModel& model) { model.addUserAccount(*read.account); });
+            }
         }
-        for (int slot = 0; slot < UserManagement::kUserSlotCount; ++slot, ++done) {
-            progress.report(done * 100 / (kReads - 1));
-            if (const auto account = m_userManager->userAccount(slot))
-                m_accounts.with([&account](AccountListModel& model) { model.addUserAccount(*account); });
+        if (unread > 0) {
+            qDebug() << "UserManagementWorker::doReadAccounts():" << unread << "accounts could not be read";
+            fail({}, {QString::fromLatin1(kStepReadAccounts)});
         }
     });
 }
@@ -366,14 +381,26 @@ void UserManagementWorker::doReadUserAccount(int slot)
 {
     if (slot < 0 || slot >= UserManagement::kUserSlotCount)
         return;
-    runGuarded("user_step_read_account", [this, slot] { emit userAccountChanged(m_userManager->userAccount(slot)); });
+    runGuarded(kStepReadAccount, [this, slot] {
+        // A slot found free opens nothing (another client may have deleted the account); a
+        // slot that could not be read is a failure.
+        const UserManager::UserSlotRead read = m_userManager->readUserSlot(slot);
+        emit userAccountChanged(read.account);
+        if (!read.read)
+            fail({}, {QString::fromLatin1(kStepReadAccount)});
+    });
 }
 
 void UserManagementWorker::doReadSystemAccount(int number)
 {
     if (number < 0 || number >= UserManagement::SystemAccount::kCount)
         return;
-    runGuarded("user_step_read_account", [this, number] { emit systemAccountChanged(m_userManager->systemAccount(number)); });
+    runGuarded(kStepReadAccount, [this, number] {
+        const auto account = m_userManager->systemAccount(number);
+        emit systemAccountChanged(account);
+        if (!account)
+            fail({}, {QString::fromLatin1(kStepReadAccount)});
+    });
 }
 
 void UserManagementWorker::doReadSecuritySettings()

@@ -90,6 +90,8 @@ public:
     static constexpr const char* kStepReadSettings = "user_step_read_security_settings";
     static constexpr const char* kStepWriteSettings = "user_step_write_security_settings";
     static constexpr const char* kStepResetSettings = "user_step_reset_security_settings";
+    static constexpr const char* kStepReadAccounts = "user_step_read_accounts";
+    static constexpr const char* kStepReadAccount = "user_step_read_account";
 
     // The settings a worker and its handler start with, before anything is read.
     static UserManagement::SecuritySettings initialSecuritySettings();
@@ -128,7 +130,8 @@ signals:
     void securitySettingsUpdated();
     void securitySettingsWritten();
     void accountCreated();
-    // The account read for change; empty for a free slot or a failed read.
+    // The account read for change; empty for a free slot or a failed read (which then also
+    // ends in taskFailed).
     void userAccountChanged(OptionalUserAccount account);
     void systemAccountChanged(OptionalSystemAccount account);
     // allApplied false: stepsFailed and taskFailed name what the device refused.

@@ -487,11 +487,22 @@ Item {
             ]
         }
 
+        // The opacity an item is drawn with inside the row: its own times that of each parent.
+        function opacityInRow(item, row) {
+            let opacity = 1.0
+            for (let at = item; at && at !== row; at = at.parent)
+                opacity *= at.opacity
+            return opacity
+        }
+
         function test_accountRow(data) {
             const row = createTemporaryObject(account, root, { isEnabled: data.enabled, isUserAccount: data.user, index: 3 })
             compare(part(row, "accountName").text, "Technician")
-            compare(part(row, "accountName").opacity, data.opacity)
             const icon = part(row, "accountIcon")
+            // Icon and name are dimmed alike; the Select button stays as it is.
+            fuzzyCompare(opacityInRow(part(row, "accountName"), row), data.opacity, 1e-6, "name")
+            fuzzyCompare(opacityInRow(part(icon, "accountIconImage"), row), data.opacity, 1e-6, "icon")
+            fuzzyCompare(opacityInRow(part(row, "accountSelectButton"), row), 1.0, 1e-6, "button")
             compare(String(part(icon, "accountIconImage").source), "qrc:/img/user.svg")
             compare(icon.width, AppStyle.standardButtonHeight)
             const button = part(row, "accountSelectButton")

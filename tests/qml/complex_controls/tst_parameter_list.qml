@@ -51,7 +51,7 @@ Item {
 
         // The tool bar lays its buttons out again once the row has taken its new size.
         function settle(item) {
-            waitForRendering(item)
+            waitForFrame(item)
         }
 
         function test_valueText_data() {
@@ -189,7 +189,7 @@ Item {
             }
             const view = createTemporaryObject(viewComponent, root, Object.assign({ parameterListModel: model }, properties || {}))
             const list = findChild(view, "parameterListView")
-            waitForRendering(view)
+            waitForFrame(view)
             return { view: view, model: model, list: list }
         }
 
@@ -338,7 +338,7 @@ Item {
             mouseClick(edited.editButton)
             findChild(v.view, "parameterEditorField").text = "4711"
             mouseClick(findChild(v.view, "parameterEditorEnterButton"))
-            waitForRendering(v.view)
+            waitForFrame(v.view)
             compare(v.list.contentY, contentY)
             compare(v.list.itemAtIndex(20), first)
             compare(v.list.itemAtIndex(22), edited)
@@ -459,7 +459,7 @@ Item {
             const view = createTemporaryObject(viewComponent, root, { parameterListModel: model, isEditable: true })
             const v = { view: view, model: model, list: findChild(view, "parameterListView") }
             view.loadParameter.connect(function(index) { hub.loadParameter(model, index, 0) })
-            waitForRendering(view)
+            waitForFrame(view)
             compare(visibleSections(v)[0].name, "Safety Common")
 
             // Two edits, then the changed ones, Z to A.

@@ -67,7 +67,7 @@ Item {
 
         function makeStage() {
             const stage = createTemporaryObject(stageWithTitleRow, root)
-            waitForRendering(stage)
+            waitForFrame(stage)
             return stage
         }
 
@@ -147,15 +147,15 @@ Item {
         function test_titleKeepsItsPlace(data) {
             const row = createTemporaryObject(bareTitleRow, root, { titleText: "Device" })
             const title = part(row, "pageTitleText")
-            waitForRendering(row)
+            waitForFrame(row)
             const x = title.mapToItem(root, 0, 0).x
             const width = title.width
             row[data.visible] = true
-            waitForRendering(row)
+            waitForFrame(row)
             compare(title.mapToItem(root, 0, 0).x, x)
             compare(title.width, width)
             row[data.visible] = false
-            waitForRendering(row)
+            waitForFrame(row)
             compare(title.mapToItem(root, 0, 0).x, x)
         }
 

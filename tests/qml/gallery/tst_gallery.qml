@@ -79,9 +79,9 @@ Item {
                 tryVerify(function() { return page.screenshotReady() }, 10000, "the page settles for its screenshot")
             const excluded = page.excludedFromScreenshot || []
             // Fades, slides and turns have ended once the picture holds still a moment; a page
-            // that never does is compared as it stands.
-            TestSupport.waitForStillPicture(root, excluded, 3000)
-            let shot = TestSupport.checkScreenshot(root, data.tag, excluded)
+            // that never does is compared as it stands. The picture that held still is the one
+            // compared.
+            let shot = TestSupport.checkStillScreenshot(root, data.tag, excluded, 3000)
             // A grab that caught an animation still running gets one more look once it has
             // ended; a real difference stays.
             if (!shot.ok && shot.different >= 0) {

@@ -118,7 +118,7 @@ Item {
                 return b && b.visible && b.Window.window !== null
             }, 5000, name + " placed")
             // Placed, but the row may still be laid out anew: click after the next frame.
-            waitForRendering(parentItem)
+            waitForFrame(parentItem)
             mouseClick(findChild(parentItem, name))
         }
 

@@ -110,19 +110,8 @@ Item {
             return button
         }
 
-        // Scrolled into the view and still there, so that a click reaches it.
         function reveal(page, item) {
-            const view = part(page, "deviceSettingsScrollView")
-            tryVerify(function() {
-                // Again each time: a part that opened below may have scrolled the view since.
-                view.ensureVisible(item)
-                const before = item.mapToItem(view, 0, 0)
-                wait(50)
-                const after = item.mapToItem(view, 0, 0)
-                return after.y === before.y && after.x === before.x && after.x >= 0 && after.x < view.width
-                    && after.y >= 0 && after.y + item.height <= view.height
-            }, 15000, item.objectName + " never came into view")
-            return item
+            return scrollIntoView(part(page, "deviceSettingsScrollView"), item, 15000)
         }
 
         function openEditor(row) {

@@ -171,14 +171,12 @@ Item {
         function openRow(screen, name) {
             const row = part(screen, name)
             screen.rangeView.currentIndex = name.length > 0 && /[0-3]$/.test(name) ? Number(name.slice(-1)) : screen.rangeView.currentIndex
-            part(screen, "expertSetupScrollView").ensureVisible(row)
-            mouseClick(row, 20, 10)
+            mouseClick(scrollIntoView(part(screen, "expertSetupScrollView"), row), 20, 10)
             tryCompare(row, "editorIsOpen", true, 3000)
             // The editor fades in while the row grows; it takes clicks once it stands.
             tryCompare(part(row, "keyValueEditorArea"), "opacity", 1, 3000)
             tryVerify(function() { return Math.abs(row.height - row.implicitHeight) < 0.5 }, 3000, "the row never grew")
-            part(screen, "expertSetupScrollView").ensureVisible(row)
-            return row
+            return scrollIntoView(part(screen, "expertSetupScrollView"), row)
         }
 
         // The row's tool bar takes the editor's two buttons once it has grown for them.
@@ -517,6 +515,8 @@ Item {
                 setup = hub.stack.currentItem
                 return setup && setup.objectName === "stageDeviceSetup"
             }, 10000, "the setup stage never showed")
+            // A stack in its push transition takes no clicks.
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
             return setup
         }
 
@@ -524,6 +524,7 @@ Item {
             tryVerify(function() { return setup.stack.currentItem && setup.stack.currentItem.settingsLoaded }, 30000,
                       "the form was never filled")
             tryVerify(function() { return !setup.handler.isBusy }, 10000, "the setup stayed busy")
+            tryCompare(findChild(setup.stack, "navigationStackView"), "busy", false, 5000)
             return setup.stack.currentItem
         }
 

@@ -292,8 +292,10 @@ Item {
             stage.handler.startUpdate()
             const message = part(stage, "firmwarePreparationMessage")
             tryVerify(function() { return message.visible }, 10000, "the failure was never shown")
-            compare(message.text, stage.handler.taskMessage)
-            verify(message.text !== "")
+            // The reason is shown in the user's language and follows a switch of it.
+            compare(message.text, "The device session is closed.")
+            Translator.loadTranslation("de_DE")
+            compare(message.text, "Die Verbindung zum Gerät ist geschlossen.")
             compare(stage.stack.depth, 1, "a step screen after a failed preparation")
             verify(stage.stack.enabled)
             const row = stage.titleComponent.createObject(root)

@@ -61,7 +61,7 @@ Item {
         function makeMenu() {
             const menu = createTemporaryObject(menuComponent, root)
             verify(menu !== null, "the menu is created")
-            waitForRendering(menu)
+            waitForFrame(menu)
             return menu
         }
 
@@ -272,11 +272,10 @@ Item {
             tryCompare(window.drawer, "position", 1.0, 5000)
             tryCompare(part(window.menu, "mainMenuLogo"), "status", Image.Ready)
             compare(window.drawer.width, data.width * 3 / 4)
-            waitForRendering(window.menu)
+            waitForFrame(window.menu)
             // The build date changes from build to build.
             const excluded = [part(window.menu, "mainMenuDate")]
-            TestSupport.waitForStillPicture(window, excluded)
-            let shot = TestSupport.checkScreenshot(window, "main_menu_" + data.tag, excluded)
+            let shot = TestSupport.checkStillScreenshot(window, "main_menu_" + data.tag, excluded)
             // On a starved machine a grab may catch the last frames of the slide; a real
             // difference stays on a second look.
             if (!shot.ok && shot.different >= 0) {

@@ -64,7 +64,7 @@ Item {
         function settle(page) {
             tryVerify(function() { return part(page, "maintenanceOrvanService").y > 0 }, 3000, "the entries were never placed")
             waitForItemPolished(part(page, "maintenanceColumn"))
-            waitForRendering(page)
+            waitForFrame(page)
         }
 
         // The page's inputs as the hub binds them from the handler's facts.

@@ -224,11 +224,7 @@ Item {
         }
 
         function scrollTo(screen, item) {
-            part(screen, "serviceScrollView").ensureVisible(item)
-            tryVerify(function() {
-                const point = item.mapToItem(screen, 0, 0)
-                return point.y >= 0 && point.y + item.height <= screen.height
-            }, 3000, "the row never came into view")
+            scrollIntoView(part(screen, "serviceScrollView"), item)
         }
 
         // The service account without the Manufacturer role resets only the message counters.
@@ -345,16 +341,12 @@ Item {
             const entry = part(maintenance, "maintenanceOrvanService")
             tryVerify(function() { return entry.enabled }, 5000, "the service entry stayed locked")
             // The last entry: scrolled into the page once the tab has slid in.
-            tryVerify(function() {
-                part(maintenance, "maintenanceScrollView").ensureVisible(entry)
-                const point = entry.mapToItem(maintenance, 0, 0)
-                return Math.abs(entry.mapToItem(hub, 0, 0).x) < 1 && point.y >= 0 && point.y + entry.height <= maintenance.height
-            }, 5000, "the service entry never came into view")
+            scrollIntoView(part(maintenance, "maintenanceScrollView"), entry)
             // No state polls beside the area (the Status tab polls).
             h.pollStatesStop()
             const asked = createTemporaryObject(signalSpy, root, { target: maintenance, signalName: "orvanService" })
             waitForItemPolished(part(maintenance, "maintenanceColumn"))
-            waitForRendering(maintenance)
+            waitForFrame(maintenance)
             // A busy hub takes no clicks.
             tryVerify(function() {
                 if (asked.count === 0 && !h.isBusy && hub.stack.enabled)

@@ -97,7 +97,7 @@ Item {
         // A page just created places its tiles on its first frame: a click before that lands
         // wherever the tile was.
         function settled(page) {
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
 

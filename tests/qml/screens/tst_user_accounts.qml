@@ -27,6 +27,8 @@ Item {
     readonly property int functionUserAccountChangeRoles: 20
     readonly property int functionTokenRename: 3
     readonly property int statusInvalidArgument: 4
+    // The role object of user slot 2 (user accounts from 7800, 49 objects each, roles at 47).
+    readonly property int objectUserSlot2Roles: 7800 + 2 * 49 + 47
 
     Component { id: accountListModel; AccountListModel {} }
     Component { id: tokenListModel; TokenListModel {} }
@@ -86,16 +88,13 @@ Item {
             }, values || {}))
             verify(page)
             page.storeInitState()
-            waitForRendering(page)
+            waitForFrame(page)
             return page
         }
 
         // The editor row of that name, scrolled into the page's view.
         function shownRow(page, rowName) {
-            const row = part(page.editor, rowName)
-            part(page, "userChangeScroller").ensureVisible(row)
-            waitForRendering(page)
-            return row
+            return scrollIntoView(part(page, "userChangeScroller"), part(page.editor, rowName))
         }
 
         // Opens a row's editor, lets edit() work in it and accepts it with its ✓ button.
@@ -457,11 +456,9 @@ Item {
             }, 5000, "the Maintenance tab never showed")
             const entry = part(hub, "maintenanceUserManagement")
             tryVerify(function() { return entry.visible }, 5000, "no user management entry")
-            // The tab slides in first; the row asks the hub for the Security Admin role.
-            tryVerify(function() {
-                const at = entry.mapToItem(root, 0, 0)
-                return at.x >= 0 && at.x + entry.width <= root.width
-            }, 5000, "the Maintenance page never came to rest")
+            // The tab slides in first, and a press on a sliding page only stops the slide; the
+            // row then asks the hub for the Security Admin role.
+            scrollIntoView(part(hub, "maintenanceScrollView"), entry)
             mouseClick(entry)
             tryVerify(function() {
                 return hub.stack.currentItem && hub.stack.currentItem.objectName === "stageUserManagement"
@@ -590,6 +587,26 @@ Item {
             tryVerify(function() { return !users.user(4).exists }, 10000, "carl is still on the device")
             tryVerify(function() { return findChild(part(list, "accountGrid"), "accountCell_user_4") === null }, 10000,
                       "carl is still listed")
+
+            unreadableAccountIsReported(stage, users)
+        }
+
+        // An account the device does not let the tool read is not silently missing from the
+        // list: the stage reports the failed read like every other failure.
+        function unreadableAccountIsReported(stage, users) {
+            const handler = stage.handler
+            verify(users.refuseReads(root.objectUserSlot2Roles, true))
+            stage.navigateBack()
+            startPageButton(stage, "manageAccountsButton", "screenUserAccountList")
+            waitOpened(stage.failureDialog)
+            tryVerify(function() { return !handler.isBusy }, 5000)
+            compare(Array.from(handler.failedSteps), ["user_step_read_accounts"])
+            verify(part(stage.failureDialog.contentItem, "errorMessageExplanation").text.indexOf("Read the accounts") >= 0)
+            verify(users.refuseReads(root.objectUserSlot2Roles, false))
+            mouseClick(acceptButton(stage.failureDialog))
+            waitClosed(stage.failureDialog)
+            waitForPage(stage, "screenUserManagement")
+            startPageButton(stage, "manageAccountsButton", "screenUserAccountList")
         }
 
         // A refused rename of the token in slot 0, then the deletion of the one in slot 2.

@@ -95,18 +95,7 @@ Item {
             tryVerify(function() { return found.visible && found.width > 0 && found.height > 0 }, 3000,
                       name + " was never laid out")
             const view = scrollViewOf(found)
-            if (view) {
-                tryVerify(function() {
-                    view.ensureVisible(found)
-                    const before = found.mapToItem(view, 0, 0)
-                    wait(20)
-                    const after = found.mapToItem(view, 0, 0)
-                    // A scrolled position may land a fraction of a pixel off the edge.
-                    return before.x === after.x && before.y === after.y
-                           && after.y >= -1 && after.y + found.height <= view.height + 1
-                }, 5000, name + " never came into view")
-            }
-            return found
+            return view ? scrollIntoView(view, found) : found
         }
         function scrollViewOf(item) {
             for (let node = item; node; node = node.parent) {

@@ -55,6 +55,12 @@ Item {
         }
     }
 
+    // Scales what it holds from its top left corner.
+    Component {
+        id: scaledHolder
+        Item { transformOrigin: Item.TopLeft }
+    }
+
     Component {
         id: barOverFlickable
         Flickable {
@@ -182,10 +188,10 @@ Item {
             compareColor(findChild(bar, "scrollBarGroove").color, AppStyle.colorBackgroundAlt, "groove")
         }
 
+        // The item's top against the view's top and its bottom against the view's bottom, in the
+        // view's own coordinates.
         function viewTopAndBottom(view, item) {
-            const viewTop = view.mapToItem(null, 0, 0).y
-            const itemTop = item.mapToItem(null, 0, 0).y
-            return { top: itemTop - viewTop, bottom: itemTop + item.height - (viewTop + view.height) }
+            return { top: item.mapToItem(view, 0, 0).y, bottom: item.mapToItem(view, 0, item.height).y - view.height }
         }
 
         function test_ensureVisible_data() {
@@ -193,15 +199,20 @@ Item {
                 { tag: "inside", start: 0.0, row: 2, unchanged: true },
                 { tag: "below", start: 0.0, row: 10, bottomAtBottom: true },
                 { tag: "above", start: 0.5, row: 1, topAtTop: true },
+                { tag: "below, view scaled down", viewScale: 0.5, start: 0.0, row: 10, bottomAtBottom: true },
+                { tag: "above, view scaled up", viewScale: 2, start: 0.5, row: 1, topAtTop: true },
+                { tag: "below, item scaled up", itemScale: 1.5, start: 0.0, row: 10, bottomAtBottom: true },
             ]
         }
 
         function test_ensureVisible(data) {
-            const view = createTemporaryObject(scrollView, root)
-            waitForRendering(view)
+            const holder = createTemporaryObject(scaledHolder, root, { scale: data.viewScale || 1 })
+            const view = createTemporaryObject(scrollView, holder)
+            waitForFrame(view)
             const bar = findChild(view, "scrollViewBar")
             bar.position = data.start
             const item = findChild(view.content, "row" + data.row)
+            item.scale = data.itemScale || 1
             const before = bar.position
             view.ensureVisible(item)
             const edges = viewTopAndBottom(view, item)

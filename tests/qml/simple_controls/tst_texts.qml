@@ -218,7 +218,7 @@ Item {
             const white = createTemporaryObject(backdrop, root, { x: 60, y: 0, color: "white" })
             createTemporaryObject(coloredImage, black, { source: "qrc:/img/lock.svg", color: tint })
             createTemporaryObject(coloredImage, white, { source: "qrc:/img/lock.svg", color: tint })
-            waitForRendering(white)
+            waitForFrame(white)
             const overBlack = grabImage(black)
             const overWhite = grabImage(white)
             let opaque = 0
@@ -242,7 +242,7 @@ Item {
             const back = createTemporaryObject(backdrop, root, { color: "white" })
             const image = createTemporaryObject(coloredImage, back,
                 { source: "qrc:/img/flame_on.svg", color: "#0000FF", overlayEnabled: false })
-            waitForRendering(back)
+            waitForFrame(back)
             const shot = grabImage(back)
             let blueish = 0
             let orange = 0

@@ -165,11 +165,8 @@ Item {
                 return hub.currentTab === 3
             }, 5000, "the Maintenance tab never showed")
             const entry = part(hub, "maintenanceFirmwareUpdate")
-            // The tab slides in: the row is clicked where it comes to rest.
-            tryVerify(function() {
-                const centre = entry.mapToItem(root, entry.width / 2, entry.height / 2)
-                return centre.x > 0 && centre.x < root.width
-            }, 5000, "the firmware row never came into view")
+            // The tab slides in, and a press on a sliding page only stops the slide.
+            scrollIntoView(part(hub, "maintenanceScrollView"), entry)
             mouseClick(entry)
 
             const dialogs = part(hub, "hubSessionDialogs")

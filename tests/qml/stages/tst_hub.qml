@@ -329,8 +329,8 @@ Item {
         }
 
         // A page gets its inputs as bindings, also required var and object ones (Qt 6.4 would
-        // hand those the binding's function), and a handler's signal reaches a page only while
-        // the page and the hub are there.
+        // hand a var one the binding's function and refuse an object one), and a handler's
+        // signal reaches a page only while the page and the hub are there.
         function test_pagesFollowTheirBindingsAndAreUnlinkedBeforeTheHubGoes() {
             const hub = createTemporaryObject(plainHub, root, { width: root.width, height: root.height })
             verify(hub)
@@ -338,11 +338,11 @@ Item {
             const first = createTemporaryObject(bindingSource, root)
             const second = createTemporaryObject(bindingSource, root)
             source.source = first
-            const page = hub.pushPage(requiredInputsPage, {
-                values: hub.bound(function() { return source.values }),
-                source: hub.bound(function() { return source.source }),
-                count: hub.bound(function() { return source.count }),
-                label: Qt.binding(function() { return "n" + source.count })
+            const page = hub.pushPage(requiredInputsPage, {}, {
+                values: function() { return source.values },
+                source: function() { return source.source },
+                count: function() { return source.count },
+                label: function() { return "n" + source.count }
             })
             verify(page, "the page was not created")
             compare(hub.stack.currentItem, page)
@@ -463,10 +463,9 @@ Item {
                     AppStyle.darkModeEnabled = look === "dark"
                     Translator.loadTranslation(language === "de" ? "de_DE" : "en_US")
                     compare(part(hub, "tabButtonMaintenance").text, language === "de" ? "Wartung" : "Maintenance")
-                    waitForRendering(backdrop)
-                    TestSupport.waitForStillPicture(backdrop)
+                    waitForFrame(backdrop)
                     const name = "hub_tabs_" + look + "_" + language
-                    let shot = TestSupport.checkScreenshot(backdrop, name, [])
+                    let shot = TestSupport.checkStillScreenshot(backdrop, name, [])
                     if (!shot.ok && shot.different >= 0) {
                         wait(1500)
                         shot = TestSupport.checkScreenshot(backdrop, name, [])

@@ -187,9 +187,8 @@ Item {
         // Each screen of the journey against its reviewed picture; a picture that differs is
         // taken once more after a moment, in case a page was still settling.
         function compareJourneyScreen(run, name, settles, excluded) {
-            if (settles)
-                TestSupport.waitForStillPicture(run.journey, excluded || [])
-            let shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
+            let shot = settles ? TestSupport.checkStillScreenshot(run.journey, name, excluded || [])
+                               : TestSupport.checkScreenshot(run.journey, name, excluded || [])
             if (!shot.ok && shot.different >= 0 && settles) {
                 wait(1000)
                 shot = TestSupport.checkScreenshot(run.journey, name, excluded || [])
@@ -516,7 +515,7 @@ Item {
             page.addConnection.connect(function(slaveId) { sent.push(slaveId) })
             const add = part(page, "addConnectionButton")
             const popup = part(page, "slaveAddressPopup")
-            waitForRendering(page)
+            waitForFrame(page)
             mouseClick(add)
             tryCompare(popup, "opened", true, 3000)
             const field = findChild(popup.contentItem, "slaveAddressField")

@@ -369,10 +369,9 @@ Item {
                 // The build date changes from build to build.
                 excluded.push(part(stage, "mainMenuDate"))
             }
-            waitForRendering(stage)
-            TestSupport.waitForStillPicture(backdrop, excluded)
+            waitForFrame(stage)
             const name = "main_stage_" + data.tag
-            let shot = TestSupport.checkScreenshot(backdrop, name, excluded)
+            let shot = TestSupport.checkStillScreenshot(backdrop, name, excluded)
             // On a starved machine a grab may catch the last frames of a slide; a real
             // difference stays on a second look.
             if (!shot.ok && shot.different >= 0) {

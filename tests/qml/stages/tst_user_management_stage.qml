@@ -3,6 +3,7 @@ import QtTest
 import Handler.Task 1.0
 import "qrc:/stages"
 import "../support"
+import "../support/user_tasks.js" as UserTasks
 
 // The user-management stage's dispatch: the page each task brings, the values it hands over
 // and the ways back to the start page.
@@ -15,23 +16,6 @@ Item {
     Component {
         id: stageComponent
         StageUserManagement { anchors.fill: parent }
-    }
-
-    // A task value as the handler announces it for the account steps.
-    function accountTask(type, values) {
-        return {
-            type: type,
-            name: function() { return values.name },
-            slot: function() { return values.slot },
-            isUserAccount: function() { return values.isUserAccount },
-            password: function() { return values.password },
-            roles: function() { return values.roles },
-            tokens: function() { return values.tokens },
-            usePassword: function() { return values.usePassword },
-            requireTwoFactors: function() { return values.requireTwoFactors },
-            isEnabled: function() { return values.isEnabled },
-            isLocked: function() { return values.isLocked }
-        }
     }
 
     KivoTestCase {
@@ -56,11 +40,11 @@ Item {
             stage.handleTask({ type: Task.USER_CREATE_ACCOUNT })
             stage.handleTask({ type: Task.USER_SET_PASSWORD })
             stage.handleTask({ type: Task.USER_ASSIGN_TOKEN })
-            stage.handleTask(accountTask(Task.USER_ASSIGN_ROLES, { roles: 914 }))
+            stage.handleTask(UserTasks.userManagementTask(Task.USER_ASSIGN_ROLES, { roles: 914 }))
             compare(stage.stack.currentItem.objectName, "screenUserAssignRoles")
             compare(stage.stack.currentItem.roles, 914)
-            stage.handleTask(accountTask(Task.FINISH_ACCOUNT_CREATION,
-                                         { name: "anna", password: "", roles: 914, tokens: 4 }))
+            stage.handleTask(UserTasks.userManagementTask(Task.FINISH_ACCOUNT_CREATION,
+                                                          { name: "anna", usePassword: false, roles: 914, tokens: 4 }))
             const finish = stage.stack.currentItem
             compare(finish.objectName, "screenUserAccountFinish")
             compare(finish.userName, "anna")
@@ -77,7 +61,7 @@ Item {
             const stage = createStage()
             stage.handleTask({ type: Task.LIST_ACCOUNTS })
             compare(stage.stack.currentItem.objectName, "screenUserAccountList")
-            stage.handleTask(accountTask(Task.USER_CHANGE, {
+            stage.handleTask(UserTasks.userManagementTask(Task.USER_CHANGE, {
                 name: "Service", slot: 1, isUserAccount: false, roles: 119, tokens: 0,
                 usePassword: true, requireTwoFactors: false, isEnabled: true, isLocked: false }))
             const change = stage.stack.currentItem

@@ -8,6 +8,7 @@ import "qrc:/stages"
 import "qrc:/screens"
 import "../support"
 import "../support/hub_journey.js" as HubJourney
+import "../support/user_tasks.js" as UserTasks
 
 // The user-management stage's start page and account wizard: the wizard pages over the real
 // models, the failures the stage shows and where it goes after them, and the journey through
@@ -245,11 +246,9 @@ Item {
         // ---- the stage ----
 
         function wizardTasks() {
-            const roles = { type: Task.USER_ASSIGN_ROLES, roles: function() { return 914 } }
-            const finish = {
-                type: Task.FINISH_ACCOUNT_CREATION, name: function() { return "anna" }, password: function() { return "" },
-                usePassword: function() { return true }, tokens: function() { return 0 }, roles: function() { return 914 }
-            }
+            const roles = UserTasks.userManagementTask(Task.USER_ASSIGN_ROLES, { roles: 914 })
+            const finish = UserTasks.userManagementTask(Task.FINISH_ACCOUNT_CREATION,
+                                                        { name: "anna", usePassword: true, tokens: 0, roles: 914 })
             return [{ type: Task.USER_CREATE_ACCOUNT }, { type: Task.USER_SET_PASSWORD }, { type: Task.USER_ASSIGN_TOKEN }, roles, finish]
         }
 
@@ -279,11 +278,9 @@ Item {
         }
 
         function test_failureIsShownAndDecidesThePage_data() {
-            const change = { type: Task.USER_CHANGE, name: function() { return "bob" }, slot: function() { return 1 },
-                             isUserAccount: function() { return true }, roles: function() { return 914 },
-                             tokens: function() { return 0 }, usePassword: function() { return true },
-                             requireTwoFactors: function() { return false }, isEnabled: function() { return true },
-                             isLocked: function() { return false } }
+            const change = UserTasks.userManagementTask(Task.USER_CHANGE, {
+                name: "bob", slot: 1, isUserAccount: true, roles: 914, tokens: 0, usePassword: true,
+                requireTwoFactors: false, isEnabled: true, isLocked: false })
             const list = { type: Task.LIST_ACCOUNTS }
             const settings = { type: Task.SECURITY_SETTINGS }
             const wizard = wizardTasks()

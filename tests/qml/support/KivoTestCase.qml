@@ -51,9 +51,56 @@ TestCase {
                (what || "value") + ": " + actual + ", expected " + expected + " +- " + tolerance)
     }
 
+    // Scrolls `view` (a CustomScrollView) until `item` lies wholly inside it and has stood still
+    // over a few animation frames, so that a click reaches it; returns the item. Scrolled again
+    // on every look: a part that opened or slid in may have moved it since. Stillness is counted
+    // in animation frames, not in wall time: on a starved machine no animation step may come
+    // within a short wait, and an item half-way through a swipe would look still.
+    function scrollIntoView(view, item, timeout) {
+        const framesStill = 3
+        let last = null
+        let stillSince = 0
+        frameClock.running = true
+        try {
+            tryVerify(function() {
+                view.ensureVisible(item)
+                const at = item.mapToItem(view, 0, 0)
+                const end = item.mapToItem(view, item.width, item.height)
+                // A scrolled position may land a fraction of a pixel off the edge.
+                const inside = at.x >= -1 && end.x <= view.width + 1 && at.y >= -1 && end.y <= view.height + 1
+                // Still in the window: a tab or page that slides in carries the view along.
+                const inWindow = item.mapToItem(null, 0, 0)
+                if (!inside || !last || inWindow.x !== last.x || inWindow.y !== last.y) {
+                    last = inWindow
+                    stillSince = frameClock.currentFrame
+                    return false
+                }
+                return frameClock.currentFrame - stillSince >= framesStill
+            }, timeout || 5000, (item.objectName || "the item") + " never came into view")
+        } finally {
+            frameClock.running = false
+        }
+        return item
+    }
+
+    // Counts the animation frames for scrollIntoView.
+    FrameAnimation { id: frameClock }
+
     // Puts the style and the language back as every suite expects them at its start.
     function resetLookAndLanguage() {
         AppStyle.darkModeEnabled = false
         Translator.loadTranslation("en_US")
+    }
+
+    // waitForRendering without its idle wait: Quick Test's own form waits for whatever frame the
+    // window draws next, and so for its whole timeout when nothing in it has changed; this one
+    // asks the window for a frame, which then is the next. (A suite whose later steps lean on
+    // that idle wait as a settle time keeps waitForRendering.)
+    function waitForFrame(item, timeout) {
+        if (!qtest_verifyItem(item, "waitForFrame"))
+            return false
+        if (item.Window.window)
+            item.Window.window.update()
+        return qtest_results.waitForRendering(item, timeout === undefined ? 5000 : timeout)
     }
 }

@@ -508,6 +508,70 @@ TEST_F(UserManagementHandlerTest, ListsEveryUserSlotAndTheFirstFourSystemAccount
     EXPECT_EQ(progress.back(), 0);
 }
 
+// An account the device does not let the tool read is left out of the list, the accounts
+// after it are still listed, and the list is reported as incomplete; opening that account
+// opens nothing and is reported too. Once the account can be read again, nothing is reported.
+TEST_F(UserManagementHandlerTest, AccountsThatCannotBeReadAreLeftOutAndReported)
+{
+    users->setUser(0, Db::User::named("Admin", 48));
+    users->setUser(2, Db::User::named("bob", 2));
+    users->setUser(3, Db::User::named("carol", 2));
+    const auto* model = handler->accountListModel();
+    const auto listed = [model] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->data(model->index(row, 0), AccountListModel::DisplayName).toString();
+        return names;
+    };
+    const auto refuse = [this](uint16_t id, bool refused) {
+        rig.objectServer->setReadHook(id, [refused](uint16_t) -> uint8_t {
+            return refused ? Sim::ObjectWire::AccessDenied : Sim::ObjectWire::NoError;
+        });
+    };
+    const QStringList system{"Manufacturer", "Service", "Recovery (TOTP)", "Recovery (PUK)"};
+
+    struct Case {
+        const char* what;
+        uint16_t refusedObject;
+        int slot;
+        bool isUserAccount;
+        QStringList listed;
+    };
+    const std::vector<Case> cases{
+        {"user slot 2", UserManagement::ObjectId::userAccountRoles(2), 2, true, system + QStringList({"Admin", "carol"})},
+        {"system account 1", UserManagement::ObjectId::systemAccountTokens(1), 1, false,
+         QStringList({"Manufacturer", "Recovery (TOTP)", "Recovery (PUK)", "Admin", "bob", "carol"})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        failures = 0;
+        announced.tasks.clear();
+        refuse(c.refusedObject, true);
+        handler->listAccounts();
+        settle();
+        EXPECT_TRUE(announced.contains(TaskEnum::LIST_ACCOUNTS));
+        EXPECT_EQ(listed(), c.listed);
+        EXPECT_EQ(failures, 1);
+        EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepReadAccounts});
+        EXPECT_FALSE(handler->isBusy());
+
+        handler->changeAccount(c.slot, c.isUserAccount);
+        settle();
+        EXPECT_FALSE(announced.contains(TaskEnum::USER_CHANGE));
+        EXPECT_EQ(failures, 2);
+        EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepReadAccount});
+
+        refuse(c.refusedObject, false);
+        handler->changeAccount(c.slot, c.isUserAccount);
+        settle();
+        EXPECT_TRUE(announced.contains(TaskEnum::USER_CHANGE));
+        handler->listAccounts();
+        settle();
+        EXPECT_EQ(listed(), system + QStringList({"Admin", "bob", "carol"}));
+        EXPECT_EQ(failures, 2);
+    }
+}
+
 // The edge cases of the wizard, of opening accounts and of the worker's requests, one row each.
 struct HandlerEdgeRow {
     const char* name;
@@ -589,6 +653,7 @@ const std::vector<HandlerEdgeRow> kHandlerEdgeRows{
          t.handler->changeAccount(4, true);
          t.settle();
          EXPECT_TRUE(t.announced.tasks.empty());
+         EXPECT_EQ(t.failures, 0) << "a free slot is no failure";
      }},
     {"changeSystemAccount",
      [](UserManagementHandlerTest& t) {
