@@ -41,10 +41,12 @@ CustomChart {
 
         const series = createSeries(ChartView.SeriesTypeLine, name, plotAxisTime, axis)
         series.color = color
-        // The chart keeps the line's points and axes; liveLines draws it. Not yet right: under
-        // the software renderer the chart still draws such a series itself, solid (so a dashed
-        // line shows a solid one beneath it), though far cheaper than its own wide pen.
+        // The chart keeps the line's points, pen and axes; liveLines draws it and knows whether
+        // it is shown. Shown, the chart would draw its own solid line beneath (the software
+        // renderer ignores colour and opacity for it), so the series stays hidden; useOpenGL
+        // spares the chart its outline.
         series.useOpenGL = true
+        series.visible = false
         liveLines.addSeries(series)
         const info = {
             series: series,
@@ -157,7 +159,7 @@ CustomChart {
     function updateAxisScale() {
         let max = 50
         for (const info of internal.seriesInfo) {
-            if (info.axisIndex !== 0 || !info.series.visible)
+            if (info.axisIndex !== 0 || !liveLines.isShown(info.series))
                 continue
             max = Math.max(max, info.peaks.max(), info.peaksMax.max())
         }
@@ -169,6 +171,14 @@ CustomChart {
         if (Math.abs(wanted - heading) < valuePerPixel)
             return
         plotAxisY.max = wanted
+    }
+
+    // Whether the series is shown: the lines of addLineSeries are always hidden in the chart.
+    function isLineShown(name) {
+        const series = plotChart.series(name)
+        if (!series)
+            return false
+        return infoOf(series) ? liveLines.isShown(series) : series.visible
     }
 
     function lastValue(name) {
@@ -235,10 +245,12 @@ CustomChart {
         const series = plotChart.series(name)
         if (!series)
             return
-        series.visible = show
         const info = infoOf(series)
-        if (!info)
+        if (!info) {
+            series.visible = show
             return
+        }
+        liveLines.setShown(series, show)
         if (info.nameIndicator)
             info.nameIndicator.visible = show
         if (info.envelope)
@@ -250,7 +262,7 @@ CustomChart {
         for (const info of internal.seriesInfo) {
             if (!info.envelope)
                 continue
-            placeEnvelope(info, showEnvelope && info.series.visible)
+            placeEnvelope(info, showEnvelope && liveLines.isShown(info.series))
             info.series.style = showEnvelope ? Qt.DashLine : info.nonEnvelopeStyle
         }
     }

@@ -69,7 +69,7 @@ bool LiveLinesItem::addSeries(QObject* series)
     auto* xy = qobject_cast<QXYSeries*>(series);
     if (!xy || !xy->chart())
         return false;
-    m_series.emplace_back(xy);
+    m_lines.push_back(Line{xy, true});
     const auto repaint = &QQuickItem::update;
     connect(xy, &QXYSeries::pointAdded, this, repaint);
     connect(xy, &QXYSeries::pointRemoved, this, repaint);
@@ -78,7 +78,6 @@ bool LiveLinesItem::addSeries(QObject* series)
     connect(xy, &QXYSeries::pointsReplaced, this, repaint);
     connect(xy, &QXYSeries::penChanged, this, repaint);
     connect(xy, &QXYSeries::colorChanged, this, repaint);
-    connect(xy, &QXYSeries::visibleChanged, this, repaint);
     connect(xy, &QObject::destroyed, this, repaint);
     watchAxes(xy);
     if (m_chart != xy->chart()) {
@@ -92,7 +91,33 @@ bool LiveLinesItem::addSeries(QObject* series)
 
 int LiveLinesItem::seriesCount() const
 {
-    return static_cast<int>(std::count_if(m_series.cbegin(), m_series.cend(), [](const auto& s) { return !s.isNull(); }));
+    return static_cast<int>(
+        std::count_if(m_lines.cbegin(), m_lines.cend(), [](const Line& line) { return !line.series.isNull(); }));
+}
+
+std::vector<LiveLinesItem::Line>::const_iterator LiveLinesItem::lineOf(const QObject* series) const
+{
+    return std::find_if(m_lines.cbegin(), m_lines.cend(),
+                        [series](const Line& line) { return series && line.series == series; });
+}
+
+bool LiveLinesItem::setShown(QObject* series, bool shown)
+{
+    const auto found = lineOf(series);
+    if (found == m_lines.cend())
+        return false;
+    auto& line = m_lines[static_cast<std::size_t>(found - m_lines.cbegin())];
+    if (line.shown != shown) {
+        line.shown = shown;
+        update();
+    }
+    return true;
+}
+
+bool LiveLinesItem::isShown(QObject* series) const
+{
+    const auto found = lineOf(series);
+    return found != m_lines.cend() && found->shown;
 }
 
 void LiveLinesItem::watchAxes(QXYSeries* series)
@@ -113,9 +138,9 @@ void LiveLinesItem::paint(QPainter* painter)
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setClipRect(m_chart->plotArea());
-    for (const auto& series : m_series) {
-        if (series && series->isVisible() && series->count() > 0)
-            paintSeries(painter, series);
+    for (const Line& line : m_lines) {
+        if (line.series && line.shown && line.series->count() > 0)
+            paintSeries(painter, line.series);
     }
 }
 

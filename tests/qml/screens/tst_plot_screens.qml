@@ -607,7 +607,7 @@ Item {
             verify(chart.series(intensity + "_env").visible)
             // The legend hides a line.
             plot.page.legend.setEntrySelected(0, false)
-            verify(!chart.series(intensity).visible)
+            verify(!chart.isLineShown(intensity))
         }
     }
 }
