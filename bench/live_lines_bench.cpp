@@ -210,6 +210,14 @@ struct Mapping {
     double start = 0;
     double toX(double ms) const { return kPlot.left() + (ms - start) * kPlot.width() / kWindowMs; }
     static double toY(double v) { return kPlot.bottom() - v * kPlot.height() / kValueMax; }
+    // Replaces `out` with the points from `first` to `last` in pixels.
+    template <typename It>
+    void toPolyline(It first, It last, QPolygonF& out) const
+    {
+        out.clear();
+        for (; first != last; ++first)
+            out.append(QPointF(toX(first->x()), toY(first->y())));
+    }
 };
 
 struct PaintedLines {
@@ -251,9 +259,7 @@ void BM_PaintedLines(benchmark::State& state)
         painter.setClipRect(kPlot);
         const Mapping map = data.mapping();
         for (int line = 0; line < kLines; ++line) {
-            polyline.clear();
-            for (const QPointF& p : data.lines[line].points)
-                polyline.append(QPointF(map.toX(p.x()), Mapping::toY(p.y())));
+            map.toPolyline(data.lines[line].points.cbegin(), data.lines[line].points.cend(), polyline);
             painter.setPen(linePen(line, antialiased, dashed, width));
             painter.drawPolyline(polyline);
         }
@@ -286,9 +292,7 @@ void BM_StackedThinLines(benchmark::State& state)
         painter.setClipRect(kPlot);
         const Mapping map = data.mapping();
         for (int line = 0; line < kLines; ++line) {
-            polyline.clear();
-            for (const QPointF& p : data.lines[line].points)
-                polyline.append(QPointF(map.toX(p.x()), Mapping::toY(p.y())));
+            map.toPolyline(data.lines[line].points.cbegin(), data.lines[line].points.cend(), polyline);
             QPen pen = linePen(line, true, true, 1.0);
             // Dashes of the wide pen's length in pixels.
             if (pen.style() == Qt::DashLine)
@@ -357,7 +361,6 @@ void BM_ScrolledLines(benchmark::State& state)
         const Mapping map{static_cast<double>(shiftedPixels) / pixelsPerMs};
         const double freshStartMs = map.start + (fresh.left() - kPlot.left() - 3.0 * 3) / pixelsPerMs;
         for (int line = 0; line < kLines; ++line) {
-            polyline.clear();
             const std::deque<QPointF>& points = data.lines[line].points;
             if (points.empty())
                 continue;
@@ -365,8 +368,7 @@ void BM_ScrolledLines(benchmark::State& state)
                                           [](const QPointF& p, double ms) { return p.x() < ms; });
             if (first != points.begin())
                 --first;
-            for (auto p = first; p != points.end(); ++p)
-                polyline.append(QPointF(map.toX(p->x()), Mapping::toY(p->y())));
+            map.toPolyline(first, points.end(), polyline);
             QPen pen = linePen(line, antialiased);
             // The dashes keep their place along the time axis as the picture moves.
             if (pen.style() == Qt::DashLine)

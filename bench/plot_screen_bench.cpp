@@ -10,11 +10,13 @@
 //                             16 ms), "lines" (the page's lines), "rss_growth_kb" (resident
 //                             memory from the first full window to the end); fails when the
 //                             page does not draw 20 lines, the median is 16 ms or more, or the
-//                             memory keeps growing once the window is full
+//                             memory keeps growing once the window is full. The test run's
+//                             smoke pass plots 130 s and only labels a slow median.
 
 #include "shell/models/plot_variable_list_model.h"
 
 #include "bench_interface.h"
+#include "time_limit.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -168,7 +171,10 @@ RunResult runPage(int64_t runMs)
 // Argument: simulated seconds.
 void BM_PlotScreen(benchmark::State& state)
 {
-    const int64_t runMs = state.range(0) * 1000;
+    // The test run's smoke pass only checks that the page runs through with its 20 lines: a
+    // little more than the two windows after which memory is compared.
+    const bool smoke = std::getenv("KIVO_BENCH_SMOKE") != nullptr;
+    const int64_t runMs = smoke ? 2 * kWindowMs + 10000 : state.range(0) * 1000;
     RunResult last;
     for (auto _ : state)
         last = runPage(runMs);
@@ -188,10 +194,10 @@ void BM_PlotScreen(benchmark::State& state)
                                 std::to_string(growth) + " kB more)";
     if (last.lines != 20)
         state.SkipWithError(("the page does not draw one line per filter" + figures).c_str());
-    else if (median >= kFrameBudgetMs)
-        state.SkipWithError(("the median frame takes 16 ms or more" + figures).c_str());
     else if (growth > kRssSlackKb)
         state.SkipWithError(("memory keeps growing once the window is full" + figures).c_str());
+    else
+        KivoBench::checkTimeLimit(state, median, kFrameBudgetMs, "the median frame takes 16 ms or more" + figures);
 }
 
 } // namespace

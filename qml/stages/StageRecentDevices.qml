@@ -6,6 +6,7 @@ import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 import "qrc:/navigation"
 import "qrc:/screens"
+import "../scripts/page_creation.js" as PageCreation
 
 // The "Device history" tab: the devices of the local history, their stored entries and the
 // viewers of those entries, without a connected device. The handler reads the files and
@@ -17,14 +18,20 @@ BaseStage {
     readonly property alias handler: recentDevicesHandler
     readonly property alias busyIndicator: busyIndicator
 
+    // Bindings that keep a page the stack's size.
+    function stackSize() {
+        return {
+            width: function() { return stackNavigation.width },
+            height: function() { return stackNavigation.height }
+        }
+    }
+
     function pushPage(component, properties) {
-        const page = component.createObject(stageRecentDevices, properties)
+        const page = PageCreation.create(component, stageRecentDevices, properties, stackSize())
         if (!page) {
             console.warn("StageRecentDevices: a page could not be created:", component.errorString())
             return null
         }
-        page.width = Qt.binding(function() { return stackNavigation.width })
-        page.height = Qt.binding(function() { return stackNavigation.height })
         stackNavigation.push(page)
         return page
     }
@@ -32,11 +39,7 @@ BaseStage {
     // The plot page is filled before it is shown, so that it opens with the whole recording.
     function createPlotPage(task) {
         const h = recentDevicesHandler
-        const page = screenHistoryViewPlot.createObject(stageRecentDevices, {
-            subTitle: task.subtitle(),
-            width: stackNavigation.width,
-            height: stackNavigation.height
-        })
+        const page = PageCreation.create(screenHistoryViewPlot, stageRecentDevices, { subTitle: task.subtitle() }, stackSize())
         if (!page) {
             console.warn("StageRecentDevices: the plot page could not be created:", screenHistoryViewPlot.errorString())
             return null
@@ -59,8 +62,6 @@ BaseStage {
         for (let more = task.selectAll(page.pointsPerSecond / 3); more; more = task.nextRow())
             page.addValues(task.currentTime(), task.currentValues())
         page.updateAxisScale()
-        page.width = Qt.binding(function() { return stackNavigation.width })
-        page.height = Qt.binding(function() { return stackNavigation.height })
         page.exportData.connect(function(name) { h.exportRecording(name) })
         stackNavigation.push(page)
         return page

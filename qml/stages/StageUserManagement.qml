@@ -30,13 +30,15 @@ BaseStage {
 
     // Creates a page with plain values and inputs that follow their bindings (name -> function).
     function pushPage(component, values, bindings) {
-        const page = PageCreation.create(component, stageUserManagement, values, bindings)
+        const sized = Object.assign({
+            width: function() { return stackNavigation.width },
+            height: function() { return stackNavigation.height }
+        }, bindings)
+        const page = PageCreation.create(component, stageUserManagement, values, sized)
         if (!page) {
             console.warn("StageUserManagement: a page could not be created:", component.errorString())
             return null
         }
-        page.width = Qt.binding(function() { return stackNavigation.width })
-        page.height = Qt.binding(function() { return stackNavigation.height })
         stackNavigation.push(page)
         return page
     }

@@ -255,7 +255,7 @@ Item {
             chart.addLineSeries("a", 3, "#ff0000", Qt.DashLine)
             for (const t of [-55000, -5000])
                 chart.addValues(new Date(root.start + t), [50])
-            waitForRendering(chart)
+            waitForFrame(chart)
             const gapsAlong = function() {
                 const area = chart.plotArea
                 const shot = grabImage(chart)
@@ -361,7 +361,7 @@ Item {
             chart.addLineSeries("a", 3, "#ff0000")
             for (const t of [-50000, -30000, -10000])
                 chart.addValues(new Date(root.start + t), [0], [20], [120])
-            waitForRendering(chart)
+            waitForFrame(chart)
             verify(!envelopeAt(chart, -20000, 90), "a hidden envelope is not drawn")
             chart.setTimeRange(new Date(root.start - 30000), new Date(root.start + 30000))
             chart.togglePlotEnvelope(true)
