@@ -5,7 +5,7 @@
     <name></name>
     <message id="text_plot_variable_roles_only">
         <source>'Technician' and 'Safety Expert' only</source>
-        <translation>'Technician' and 'Safety Expert' only</translation>
+        <translation>Nur 'Techniker' und 'Sicherheitsexperte'</translation>
     </message>
     <message id="button_plot">
         <source>Plot selected values</source>
@@ -25,11 +25,11 @@
     </message>
     <message id="text_save_recording_first">
         <source>There already is a recoding. Save it before starting a new one?</source>
-        <translation>There already is a recoding. Save it before starting a new one?</translation>
+        <translation>Es gibt bereits eine Aufzeichnung. Möchten Sie sie speichern, bevor eine neue beginnt?</translation>
     </message>
     <message id="text_fixed_firmware_update">
         <source>Firmware Update</source>
-        <translation>Firmware Update</translation>
+        <translation>Firmware-Update</translation>
     </message>
     <message id="button_select_update_files">
         <source>Select update files</source>
@@ -41,11 +41,11 @@
     </message>
     <message id="text_fixed_communication_firmware">
         <source>Communication firmware</source>
-        <translation>Communication firmware</translation>
+        <translation>Kommunikationsfirmware</translation>
     </message>
     <message id="text_fixed_safety_firmware">
         <source>Safety firmware</source>
-        <translation>Safety firmware</translation>
+        <translation>Sicherheitsfirmware</translation>
     </message>
     <message id="text_upload_bt_firmware">
         <source>Uploading the Bluetooth firmware</source>
@@ -77,43 +77,43 @@
     </message>
     <message id="text_fm_step_first_reset">
         <source>Reset the device.</source>
-        <translation>Reset the device.</translation>
+        <translation>Setzen Sie das Gerät zurück.</translation>
     </message>
     <message id="text_fm_step_connect_fm1">
         <source>Reset the device again and connect USB cable to safety processor #1.</source>
-        <translation>Reset the device again and connect USB cable to safety processor #1.</translation>
+        <translation>Setzen Sie das Gerät erneut zurück und schließen Sie das USB-Kabel an Sicherheitsprozessor #1 an.</translation>
     </message>
     <message id="text_fm_step_preparing_upload">
         <source>Preparing file upload.</source>
-        <translation>Preparing file upload.</translation>
+        <translation>Dateiübertragung wird vorbereitet.</translation>
     </message>
     <message id="text_fm_step_uploading">
         <source>Uploading update file.</source>
-        <translation>Uploading update file.</translation>
+        <translation>Update-Datei wird übertragen.</translation>
     </message>
     <message id="text_fm_step_connect_fm2">
         <source>Connect USB cable to safety processor #2.</source>
-        <translation>Connect USB cable to safety processor #2.</translation>
+        <translation>Schließen Sie das USB-Kabel an Sicherheitsprozessor #2 an.</translation>
     </message>
     <message id="text_fm_step_connect_ds">
         <source>Connect USB cable to communication processor.</source>
-        <translation>Connect USB cable to communication processor.</translation>
+        <translation>Schließen Sie das USB-Kabel an den Kommunikationsprozessor an.</translation>
     </message>
     <message id="text_fm_step_third_reset">
         <source>Reset the device again to finish.</source>
-        <translation>Reset the device again to finish.</translation>
+        <translation>Setzen Sie das Gerät zum Abschluss erneut zurück.</translation>
     </message>
     <message id="text_fm_step_check">
         <source>The safety processors are now at version %1.</source>
-        <translation>The safety processors are now at version %1.</translation>
+        <translation>Die Sicherheitsprozessoren haben jetzt die Version %1.</translation>
     </message>
     <message id="text_fixed_done">
         <source>Done</source>
-        <translation>Done</translation>
+        <translation>Fertig</translation>
     </message>
     <message id="text_fm_wrong_processor">
         <source>The USB cable is connected to the wrong safety processor. Connect it to the other one.</source>
-        <translation>The USB cable is connected to the wrong safety processor. Connect it to the other one.</translation>
+        <translation>Das USB-Kabel ist am falschen Sicherheitsprozessor angeschlossen. Schließen Sie es am anderen an.</translation>
     </message>
 </context>
 </TS>

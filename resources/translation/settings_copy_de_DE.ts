@@ -121,11 +121,11 @@
     </message>
     <message id="text_parameter_transfer_failed">
         <source>Failed to transfer parameters</source>
-        <translation>Failed to transfer parameters</translation>
+        <translation>Übertragung der Parameter fehlgeschlagen</translation>
     </message>
     <message id="text_parameter_transfer_failed_explanation">
         <source>A communication error occured during transfer. Close this dialog and try again.</source>
-        <translation>A communication error occured during transfer. Close this dialog and try again.</translation>
+        <translation>Bei der Übertragung ist ein Kommunikationsfehler aufgetreten. Schließen Sie diesen Dialog und versuchen Sie es erneut.</translation>
     </message>
 </context>
 </TS>

@@ -227,12 +227,14 @@ Item {
             }
         }
 
-        function test_safetyTextsStayEnglishInGerman() {
+        // The safety steps, their title and "Done" follow the user's language.
+        function test_safetyTextsInGerman() {
             Translator.loadTranslation("de_DE")
             const screen = createTemporaryObject(screenFM, root, { updateStep: 7, successStep: 6, activeStep: 7, newFMVersion: "2.0" })
-            compare(part(part(screen, "stepRowFirstReset"), "firmwareStepText").text, "Reset the device.")
-            compare(part(part(screen, "stepRowCheck"), "firmwareStepText").text, "The safety processors are now at version 2.0.")
-            compare(part(screen, "firmwareFinishButton").text, "Done")
+            compare(part(part(screen, "stepRowFirstReset"), "firmwareStepText").text, "Setzen Sie das Gerät zurück.")
+            compare(part(part(screen, "stepRowCheck"), "firmwareStepText").text, "Die Sicherheitsprozessoren haben jetzt die Version 2.0.")
+            compare(part(screen, "firmwareFinishButton").text, "Fertig")
+            compare(screen.subTitle, "Sicherheitsfirmware")
             const ds = createTemporaryObject(screenDS, root, { updateStep: 4 })
             compare(part(ds, "firmwareFinishButton").text, "Fertigstellen")
         }

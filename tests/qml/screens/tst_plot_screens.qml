@@ -183,6 +183,8 @@ Item {
             }
             verify(rows[0].checked)
             verify(!part(rows[0], "dataSelectionRoleNote").visible)
+            Translator.loadTranslation("de_DE")
+            compare(part(rows[disabledRows[0]], "dataSelectionRoleNote").text, "Nur 'Techniker' und 'Sicherheitsexperte'")
 
             // Clicking toggles and writes back.
             const state = 4
@@ -433,6 +435,10 @@ Item {
             compare(counts(plot.spies), [1, 1, 0, 0])
             verify(part(page, "plotExportButton").enabled, "export after stop")
             verify(part(page.saveDialog.contentItem, "plotSaveQuestion").visible)
+            Translator.loadTranslation("de_DE")
+            compare(part(page.saveDialog.contentItem, "plotSaveQuestion").text,
+                    "Es gibt bereits eine Aufzeichnung. Möchten Sie sie speichern, bevor eine neue beginnt?")
+            Translator.loadTranslation("en_US")
             compare(part(page.saveDialog.contentItem, "plotSaveName").text, "")
             const accept = part(page.saveDialog.footer, "dialogAcceptButton")
             tryCompare(page.saveDialog, "opened", true, 3000)

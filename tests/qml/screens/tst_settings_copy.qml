@@ -332,7 +332,7 @@ Item {
             compare(finished.count, 1)
         }
 
-        // The transfer error stays English in German too; closing it cancels.
+        // The transfer error in German; closing it cancels.
         function test_transferErrorDialog() {
             Translator.loadTranslation("de_DE")
             const page = createTemporaryObject(writePage, root)
@@ -340,8 +340,8 @@ Item {
             page.showErrorMessage()
             const dialog = page.transferErrorDialog
             tryCompare(dialog, "opened", true, 3000)
-            compare(dialog.message, "Failed to transfer parameters")
-            compare(dialog.explanation, "A communication error occured during transfer. Close this dialog and try again.")
+            compare(dialog.message, "Übertragung der Parameter fehlgeschlagen")
+            compare(dialog.explanation, "Bei der Übertragung ist ein Kommunikationsfehler aufgetreten. Schließen Sie diesen Dialog und versuchen Sie es erneut.")
             compare(part(page, "notOkButton").text, "Nicht OK")
             closeDialog(dialog, "dialogAcceptButton")
             compare(canceled.count, 1)
