@@ -97,7 +97,7 @@ Item {
             const column = part(page, "deviceSettingsColumn")
             tryVerify(function() { return part(page, "modbusAddressRow").y > 0 }, 3000, "the rows were never placed")
             waitForItemPolished(column)
-            waitForRendering(page)
+            waitForFrame(page)
         }
 
         function saveButton(page) { return part(page, "saveButton") }

@@ -84,7 +84,7 @@ Item {
             const column = part(page, "securitySettingsColumn")
             tryVerify(function() { return part(page, "sectionDeviceAccess").y > 0 }, 3000, "the rows were never placed")
             waitForItemPolished(column)
-            waitForRendering(page)
+            waitForFrame(page)
         }
 
         function valueText(row) { return part(row, "keyValueValue").text }
@@ -501,12 +501,14 @@ Item {
                 return !hub.isBusy && entry.visible && entry.width > 0 && entry.mapToItem(hubStage, 0, 0).x === 0
             }, 10000, "the Maintenance tab never showed")
             waitForItemPolished(part(maintenance, "maintenanceColumn"))
-            waitForRendering(maintenance)
+            waitForFrame(maintenance)
             // The Security Admin's role is taken on the way in.
             mouseClick(entry)
             tryVerify(function() {
                 return hubStage.stack.currentItem && hubStage.stack.currentItem.objectName === "stageUserManagement"
             }, 10000, "no user management stage")
+            // The hub's stack drops clicks while the stage still slides in.
+            tryCompare(findChild(hubStage.stack, "navigationStackView"), "busy", false, 5000)
             const stage = hubStage.stack.currentItem
             const stack = stage.stack
             tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)

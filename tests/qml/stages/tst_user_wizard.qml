@@ -168,7 +168,7 @@ Item {
             const page = createTemporaryObject(tokenPage, root, { tokenListModel: model })
             const grid = part(page, "assignTokenGrid")
             tryCompare(grid, "count", 2)
-            waitForRendering(grid)
+            waitForFrame(grid)
             const signalSpy = spy(page, data.signal)
             for (const slot of data.clicks)
                 mouseClick(part(grid, "assignTokenToggle_" + slot))
@@ -229,7 +229,7 @@ Item {
             const box = part(page.editor, "usePasswordCheckBox")
             compare(box.checked, data.waiting)
             if (data.uncheck || data.check) {
-                waitForRendering(page)
+                waitForFrame(page)
                 mouseClick(box, 10, box.height / 2)
                 compare(box.checked, !data.waiting)
             }
