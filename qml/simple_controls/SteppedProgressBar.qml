@@ -50,13 +50,17 @@ Item {
                 }
 
                 Rectangle {
+                    // The share of the segment filled: reaching a step animates it, while a
+                    // resized bar keeps its filled segments whole at once.
+                    property real fraction: segment.reached ? 1 : 0
+
                     objectName: "stepFill"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: segment.reached ? segment.width : 0
+                    width: segment.width * fraction
                     height: 3
                     color: bar.activeColor
 
-                    Behavior on width {
+                    Behavior on fraction {
                         NumberAnimation { duration: 300; easing.type: Easing.Linear }
                     }
                 }

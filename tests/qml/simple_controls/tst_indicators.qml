@@ -247,6 +247,17 @@ Item {
             }
         }
 
+        // A wider bar keeps its reached segments filled: no filling animation runs again.
+        function test_steppedBarResizedKeepsItsFill() {
+            const bar = createTemporaryObject(steppedBar, root, { stepCount: 4, currentStep: 2 })
+            tryCompare(fill(bar, 1), "width", findChild(bar, "stepSegment1").width, 2000)
+            bar.width = 600
+            compare(findChild(bar, "stepSegment1").width, (600 - 14) / 4)
+            compare(fill(bar, 0).width, findChild(bar, "stepSegment0").width)
+            compare(fill(bar, 1).width, findChild(bar, "stepSegment1").width)
+            compare(fill(bar, 2).width, 0)
+        }
+
         // From step 2 to 3 of 7: only the third segment fills (300 ms), then its marker grows
         // (after a 300 ms pause, in 300 ms).
         function test_steppedBarTiming() {
