@@ -610,7 +610,6 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
     return overall;
 }
 
-
 bool SafetyMaster::endsRetries(Result& result, int attempt)
 {
     if (result.ok() || result.noRetry || clientErrorIsFatal())

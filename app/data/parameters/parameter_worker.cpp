@@ -8,7 +8,6 @@
 #include "setup/autolearn_reader.h"
 #include "setup/device_settings_objects.h"
 #include "setup/setup_utils.h"
-#include "shell/text/parameter_naming.h"
 #include "shell/values/time.h"
 
 #include "link/data_stream.h"
@@ -584,13 +583,10 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
         return finishRestore(restoreFailure(sectionFailureText(1, r, lastException, plan)));
 
     for (const auto& object : settingObjects) {
-        if (Result r = service->write({object}); !r.ok()) {
-            QString name = Parameter::Naming().parameterName(object->id());
-            if (name.isEmpty())
-                name = qtTrId("text_restore_name_object").arg(object->id());
-            return finishRestore(restoreFailure(afterWriting(
-                qtTrId("text_restore_object_refused").arg(name, QString::fromStdString(object->toString())))));
-        }
+        if (Result r = service->write({object}); !r.ok())
+            return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_object_refused")
+                                                                 .arg(RestorePlan::objectName(object->id()),
+                                                                      QString::fromStdString(object->toString())))));
         done += 1;
         progress();
     }

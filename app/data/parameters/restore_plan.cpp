@@ -103,12 +103,6 @@ bool isGainControl(SafetyParamId id)
     return number >= 916 && number <= 954;
 }
 
-QString objectName(const Parameter::Naming& naming, uint16_t id)
-{
-    const QString name = naming.parameterName(id);
-    return name.isEmpty() ? qtTrId("text_restore_name_object").arg(id) : name;
-}
-
 QString safetyName(const Parameter::Naming& naming, SafetyParamId id)
 {
     const QString name = naming.safetyParameterName(id);
@@ -182,10 +176,9 @@ using Fault = RestorePlan::Fault;
 
 // Stores a device-setting text into its field of the record; a fault when the text is no value
 // of the field.
-std::optional<Fault> setDeviceSetting(SafetyParameters::All& target, uint16_t id, std::string_view text,
-                                      const Parameter::Naming& naming)
+std::optional<Fault> setDeviceSetting(SafetyParameters::All& target, uint16_t id, std::string_view text)
 {
-    const auto fault = [&](QString reason) { return Fault{objectName(naming, id), restoreUtf8(text), std::move(reason)}; };
+    const auto fault = [&](QString reason) { return Fault{RestorePlan::objectName(id), restoreUtf8(text), std::move(reason)}; };
     const auto word = [&](uint16_t& field, uint16_t min, uint16_t max) -> std::optional<Fault> {
         const auto value = restoreWordOf(text);
         if (!value || *value < min || *value > max)
@@ -262,6 +255,12 @@ QString amplitudeReason(const ParameterFile::AmplitudeFault& fault)
 
 } // namespace
 
+QString RestorePlan::objectName(uint16_t id)
+{
+    const QString name = Parameter::Naming().parameterName(id);
+    return name.isEmpty() ? qtTrId("text_restore_name_object").arg(id) : name;
+}
+
 bool RestorePlan::isDeviceSetting(uint16_t id)
 {
     constexpr uint16_t kSingle[] = {128, 133, 135, 136, 138, 768, 778, 780, 832, 837, 839, 2080};
@@ -290,8 +289,8 @@ RestorePlan RestorePlan::build(const ParameterFile& set, const SafetyParameters:
             continue; // identification of the safety kernel: never written back
         if (const auto* object = std::get_if<uint16_t>(&key)) {
             if (!isDeviceSetting(*object))
-                refuse(objectName(naming, *object), text, qtTrId("text_restore_reason_not_restored"));
-            else if (auto fault = setDeviceSetting(plan.target, *object, text, naming))
+                refuse(objectName(*object), text, qtTrId("text_restore_reason_not_restored"));
+            else if (auto fault = setDeviceSetting(plan.target, *object, text))
                 plan.faults.push_back(std::move(*fault));
             continue;
         }

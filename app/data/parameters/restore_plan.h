@@ -60,6 +60,8 @@ struct RestorePlan {
 
     // Device objects whose values a settings record holds (the ones a save writes).
     static bool isDeviceSetting(uint16_t objectId);
+    // A device object's name for the user; its number where it has no name.
+    static QString objectName(uint16_t objectId);
 
 private:
     // What a safety address stands for: its group (range, gain control, filter) and its name
