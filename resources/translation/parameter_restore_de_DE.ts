@@ -98,12 +98,12 @@
         <translation>Die Auto-Learn-Datei enthält %1 Datensätze, das Gerät hat Platz für %2. Im Gerät wurde nichts geändert.</translation>
     </message>
     <message id="text_restore_section_refused">
-        <source>Section %1 of the device refused the values from %2 on (%3).</source>
-        <translation>Sektion %1 des Geräts hat die Werte ab %2 abgelehnt (%3).</translation>
+        <source>Section %1 of the device refused %2 = "%3" and the values after it (%4).</source>
+        <translation>Sektion %1 des Geräts hat %2 = „%3“ und die Werte danach abgelehnt (%4).</translation>
     </message>
     <message id="text_restore_section_unconfirmed">
-        <source>Section %1 of the device did not confirm the values from %2 on; whether it took them is not known.</source>
-        <translation>Sektion %1 des Geräts hat die Werte ab %2 nicht bestätigt; ob es sie übernommen hat, ist nicht bekannt.</translation>
+        <source>Section %1 of the device did not confirm %2 = "%3" and the values after it; whether it took them is not known.</source>
+        <translation>Sektion %1 des Geräts hat %2 = „%3“ und die Werte danach nicht bestätigt; ob es sie übernommen hat, ist nicht bekannt.</translation>
     </message>
     <message id="text_restore_section_took">
         <source>Before that, section %1 took: %2.</source>

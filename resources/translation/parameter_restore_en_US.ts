@@ -98,12 +98,12 @@
         <translation>The auto-learn file holds %1 data sets, the device has room for %2. Nothing in the device was changed.</translation>
     </message>
     <message id="text_restore_section_refused">
-        <source>Section %1 of the device refused the values from %2 on (%3).</source>
-        <translation>Section %1 of the device refused the values from %2 on (%3).</translation>
+        <source>Section %1 of the device refused %2 = "%3" and the values after it (%4).</source>
+        <translation>Section %1 of the device refused %2 = "%3" and the values after it (%4).</translation>
     </message>
     <message id="text_restore_section_unconfirmed">
-        <source>Section %1 of the device did not confirm the values from %2 on; whether it took them is not known.</source>
-        <translation>Section %1 of the device did not confirm the values from %2 on; whether it took them is not known.</translation>
+        <source>Section %1 of the device did not confirm %2 = "%3" and the values after it; whether it took them is not known.</source>
+        <translation>Section %1 of the device did not confirm %2 = "%3" and the values after it; whether it took them is not known.</translation>
     </message>
     <message id="text_restore_section_took">
         <source>Before that, section %1 took: %2.</source>

@@ -63,15 +63,16 @@ QString sectionFailureText(int section, const Result& result, int exception, con
     const std::vector<SafetyParameter::Id> none;
     const auto& written = outcome ? outcome->written : none;
     const auto& unconfirmed = outcome ? outcome->unconfirmed : none;
-    const QString from = unconfirmed.empty() ? QString() : plan.nameAt(unconfirmed.front().address);
+    const uint16_t stop = unconfirmed.empty() ? 0 : unconfirmed.front().address;
     const bool refused = result.noRetry && exception >= 0;
     QStringList sentences;
     if (refused)
         sentences << qtTrId("text_restore_section_refused")
                          .arg(section)
-                         .arg(from, QString::fromStdString(String::From::SafetyException(static_cast<uint8_t>(exception))));
+                         .arg(plan.nameAt(stop), plan.valueAt(stop),
+                              QString::fromStdString(String::From::SafetyException(static_cast<uint8_t>(exception))));
     else
-        sentences << qtTrId("text_restore_section_unconfirmed").arg(section).arg(from);
+        sentences << qtTrId("text_restore_section_unconfirmed").arg(section).arg(plan.nameAt(stop), plan.valueAt(stop));
     if (!written.empty())
         sentences << qtTrId("text_restore_section_took").arg(section).arg(plan.namesOf(written));
     // A refused block changes nothing: with nothing confirmed before it, the device is as it was.

@@ -312,7 +312,8 @@ RestorePlan RestorePlan::build(const ParameterFile& set, const SafetyParameters:
             }
             map.setRange(*safety->range);
         }
-        const Label label{safetyGroup(naming, *safety), safetyName(naming, safety->id), safetyKeyName(naming, *safety), false};
+        const Label label{safetyGroup(naming, *safety), safetyName(naming, safety->id), safetyKeyName(naming, *safety),
+                          restoreUtf8(text), false};
         for (const auto section : {SafetyDataMap::Section::Section0, SafetyDataMap::Section::Section1}) {
             map.setSection(section);
             SafetyParameter parameter = map.fromString(safety->id, text);
@@ -348,7 +349,8 @@ RestorePlan RestorePlan::build(const ParameterFile& set, const SafetyParameters:
                     refuse(amplitudeName(slot, c), std::to_string(amplitudes[c]), qtTrId("text_restore_reason_no_cell"));
                     break;
                 }
-                plan.m_labels[id.address] = Label{filterGroup(slot), amplitudeItem(c), amplitudeName(slot, c), true};
+                plan.m_labels[id.address] =
+                    Label{filterGroup(slot), amplitudeItem(c), amplitudeName(slot, c), QString::number(amplitudes[c]), true};
                 (section == SafetyDataMap::Section::Section0 ? plan.section0 : plan.section1)
                     .emplace_back(id, std::vector<uint8_t>{amplitudes[c]});
             }
@@ -385,6 +387,12 @@ QString RestorePlan::nameAt(uint16_t address) const
     return it != m_labels.end() ? it->second.name : qtTrId("text_restore_name_safety_address").arg(address);
 }
 
+QString RestorePlan::valueAt(uint16_t address) const
+{
+    const auto it = m_labels.find(address);
+    return it != m_labels.end() ? it->second.value : QString();
+}
+
 QString RestorePlan::namesOf(const std::vector<SafetyParameter::Id>& ids) const
 {
     // Groups in the order of their first parameter, each with its parameters in order.
@@ -392,7 +400,7 @@ QString RestorePlan::namesOf(const std::vector<SafetyParameter::Id>& ids) const
     std::vector<bool> filterGroup;
     for (const auto& id : ids) {
         const auto it = m_labels.find(id.address);
-        const Label label = it != m_labels.end() ? it->second : Label{QString(), nameAt(id.address), QString(), false};
+        const Label label = it != m_labels.end() ? it->second : Label{QString(), nameAt(id.address), QString(), QString(), false};
         auto group = std::find_if(groups.begin(), groups.end(), [&label](const auto& g) { return g.first == label.group; });
         if (group == groups.end()) {
             groups.emplace_back(label.group, QStringList());

@@ -40,8 +40,10 @@ struct RestorePlan {
     // The parameters at these safety addresses (of either section), for the user: grouped by
     // range, gain control and filter, a filter taken whole named alone.
     QString namesOf(const std::vector<SafetyParameter::Id>& ids) const;
-    // The name of the parameter at this safety address, with its range or filter.
+    // The name of the parameter at this safety address, with its range or filter, and the
+    // value the set gives it.
     QString nameAt(uint16_t address) const;
+    QString valueAt(uint16_t address) const;
 
     // The settings record with every safety value of the plan put in: what the device holds
     // once the plan has been written, where it held `record` before.
@@ -70,6 +72,7 @@ private:
         QString group;
         QString item;
         QString name; // the item with its range or filter, alone
+        QString value;
         bool isFilter = false;
     };
     std::map<uint16_t, Label> m_labels;

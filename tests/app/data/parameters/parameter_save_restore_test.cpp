@@ -434,13 +434,13 @@ TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
         {"section 0 refused",
          [](SaveRestoreRig& s, ParameterFile&) { s.rig.device().setAccessRule(Sim::SafetyReplyRules::refuseWrites(1, 5000, 2)); },
          false,
-         "Section 0 of the device refused the values from Flame failure detection time (FFDT) in Range A on "
-         "(NoPermission). Nothing in the device was changed."},
+         "Section 0 of the device refused Flame failure detection time (FFDT) in Range A = \"%1\" and the values after "
+         "it (NoPermission). Nothing in the device was changed."},
         {"section 1 refused",
          [](SaveRestoreRig& s, ParameterFile&) { s.rig.device().setAccessRule(Sim::SafetyReplyRules::refuseWrites(5000, 10000, 3)); },
          true,
-         "Section 1 of the device refused the values from Flame failure detection time (FFDT) in Range A on "
-         "(ApprovalFailed). Section 0 holds all values of the set, section 1 not all of them, so the two sections of the "
+         "Section 1 of the device refused Flame failure detection time (FFDT) in Range A = \"%1\" and the values after "
+         "it (ApprovalFailed). Section 0 holds all values of the set, section 1 not all of them, so the two sections of the "
          "device now differ wherever the set changes a value. Restore the set again before the device goes back into "
          "operation."},
         {"an unreadable value", [](SaveRestoreRig&, ParameterFile& set) { set.addEntry(ParameterFile::Key{uint16_t{128}}, "abc"); },
@@ -464,7 +464,8 @@ TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
         const Result result = s.restore(file, set.id(), "");
         s.rig.device().setAccessRule(nullptr);
         EXPECT_EQ(result.code, 1) << c.what;
-        EXPECT_EQ(SaveRestoreRig::failureText(result), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(SaveRestoreRig::failureText(result), QString::fromUtf8(c.text).replace("%1", QString::number(old1 + 11)))
+            << c.what;
         EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 0, Section::Section0) == old1 + 11, c.section0Written) << c.what;
         if (std::string(c.what) != "checksums differ") {
             EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 0, Section::Section1), old1) << c.what;
@@ -489,13 +490,13 @@ TEST(ParameterRestore, ASection0RefusedPartWaySaysWhatItTookAndThatTheSectionsDi
     };
     const Case cases[] = {
         {"en_US",
-         "Section 0 of the device refused the values from Flame failure detection time (FFDT) in Range B on "
-         "(NoPermission). Before that, section 0 took: Range A: Flame failure detection time (FFDT). Section 1 was not "
+         "Section 0 of the device refused Flame failure detection time (FFDT) in Range B = \"111\" and the values "
+         "after it (NoPermission). Before that, section 0 took: Range A: Flame failure detection time (FFDT). Section 1 was not "
          "written and keeps its old values, so the two sections of the device now differ wherever the set changes a "
          "value. Restore the set again before the device goes back into operation."},
         {"de_DE",
-         "Sektion 0 des Geräts hat die Werte ab Flammenausfall-Erkennungszeit (FFDT) in Bereich B abgelehnt "
-         "(NoPermission). Davor hat Sektion 0 übernommen: Bereich A: Flammenausfall-Erkennungszeit (FFDT). Sektion 1 "
+         "Sektion 0 des Geräts hat Flammenausfall-Erkennungszeit (FFDT) in Bereich B = „111“ und die Werte danach "
+         "abgelehnt (NoPermission). Davor hat Sektion 0 übernommen: Bereich A: Flammenausfall-Erkennungszeit (FFDT). Sektion 1 "
          "wurde nicht geschrieben und behält ihre alten Werte; die beiden Sektionen des Geräts unterscheiden sich daher "
          "jetzt überall dort, wo der Satz einen Wert ändert. Stellen Sie den Satz erneut wieder her, bevor das Gerät "
          "wieder in Betrieb geht."},

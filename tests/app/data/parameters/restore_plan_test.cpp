@@ -207,7 +207,8 @@ TEST(RestorePlan, ADamagedFilterTableRefusesTheRestore)
     }
 }
 
-// The names a failed write reports: grouped by range and filter, a whole filter by its name.
+// The names a failed write reports: grouped by range and filter, a whole filter by its name;
+// each parameter's value as the set gives it.
 TEST(RestorePlan, NamesOfWrittenParametersAreGrouped)
 {
     TranslationScope english("en_US");
@@ -225,6 +226,8 @@ TEST(RestorePlan, NamesOfWrittenParametersAreGrouped)
                                  "Range B: Flame failure detection time (FFDT); Filter 5");
     EXPECT_EQ(plan.namesOf({ids.front(), ids.back()}), "Range A: UV weight; Filter 5: amplitude 16");
     EXPECT_EQ(plan.nameAt(plan.section1.front().address()), "UV weight in Range A");
+    EXPECT_EQ(plan.valueAt(plan.section1.front().address()), "100");
+    EXPECT_EQ(plan.valueAt(ids.back().address), "0");
 }
 
 TEST(RestorePlan, CommonSafetyValuesAreNeverWrittenBack)
