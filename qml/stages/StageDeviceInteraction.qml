@@ -230,7 +230,7 @@ BaseStage {
                 const onResult = function(success) {
                     console.log("StageDeviceInteraction: parameter transfer", success ? "succeeded" : "failed")
                     if (!success)
-                        writePage.showErrorMessage()
+                        writePage.showErrorMessage(h.parameterTransferError)
                 }
                 linkPage(writePage, h.parameterTransferResult, onResult)
                 writePage.canceled.connect(backAndClear)

@@ -131,8 +131,10 @@ void SafetyGatewayDevice::setFaults(SafetyGatewayFaults faults)
     std::lock_guard lock(m_mutex);
     m_faults = faults;
     m_busyReadsLeft = faults.inputBusyReads;
-    for (size_t k = 0; k < 2; ++k)
+    for (size_t k = 0; k < 2; ++k) {
         m_controllers[k].setForcedException(faults.block[k].exception);
+        m_controllers[k].setForcedInitException(faults.block[k].initException);
+    }
 }
 
 void SafetyGatewayDevice::setAccessRule(SafetyController::AccessRule rule)
@@ -222,13 +224,16 @@ void SafetyGatewayDevice::takeInput(const std::vector<uint8_t>& bytes)
             continue;
         }
         original[k] = toBlock(*reply);
-        if (isInit) {
+        if (isInit && original[k][4] == SafetyWire::InitReply) {
             m_previousSessionLast[k] = m_sessionLast[k];
             m_active = true;
             m_lastInitCounter = initCounter;
         }
         m_sessionLast[k] = original[k];
     }
+    // Controllers that refused the init have no session; with none left, none is running.
+    if (isInit && !m_controllers[0].hasSession() && !m_controllers[1].hasSession())
+        m_active = false;
 
     std::array<Block, 2> sent{};
     for (size_t k = 0; k < 2; ++k) {

@@ -48,6 +48,42 @@ Result restoreFailure(QString text, QString written = kChecksumNotKnown, QString
     return Result::failure(ParameterWorker::RestoreFailure{std::move(text), std::move(written), std::move(readBack)});
 }
 
+// A failure after the first write: what was written before stays in the device.
+QString afterWriting(const QString& text)
+{
+    return text + QLatin1Char(' ') + qtTrId("text_restore_written_before_stays");
+}
+
+// What a failed write of one section left in the device, for the user: where the device
+// stopped and why, which parameters the section took before, and what that means for the two
+// sections. `exception` is the safety exception code of the refusal, -1 for none.
+QString sectionFailureText(int section, const Result& result, int exception, const RestorePlan& plan)
+{
+    const auto* outcome = std::any_cast<SafetyMaster::WriteOutcome>(&result.value);
+    const std::vector<SafetyParameter::Id> none;
+    const auto& written = outcome ? outcome->written : none;
+    const auto& unconfirmed = outcome ? outcome->unconfirmed : none;
+    const uint16_t stop = unconfirmed.empty() ? 0 : unconfirmed.front().address;
+    const bool refused = result.noRetry && exception >= 0;
+    QStringList sentences;
+    if (refused)
+        sentences << qtTrId("text_restore_section_refused")
+                         .arg(section)
+                         .arg(plan.nameAt(stop), plan.valueAt(stop),
+                              QString::fromStdString(String::From::SafetyException(static_cast<uint8_t>(exception))));
+    else
+        sentences << qtTrId("text_restore_section_unconfirmed").arg(section).arg(plan.nameAt(stop), plan.valueAt(stop));
+    if (!written.empty())
+        sentences << qtTrId("text_restore_section_took").arg(section).arg(plan.namesOf(written));
+    // A refused block changes nothing: with nothing confirmed before it, the device is as it was.
+    if (section == 0 && refused && written.empty())
+        sentences << qtTrId("text_restore_nothing_changed");
+    else
+        sentences << qtTrId(section == 0 ? "text_restore_sections_differ_after_section_0"
+                                         : "text_restore_sections_differ_after_section_1");
+    return sentences.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 ParameterWorker::ParameterWorker(std::shared_ptr<SafetyMaster> safetyMaster)
@@ -437,6 +473,7 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
     }
 
     QStringList failures;
+    QStringList notes;
     if (!read.ok()) {
         failures << QStringLiteral("The device could not be read; nothing was saved.");
     } else {
@@ -447,6 +484,9 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
         set.setDate(now);
         set.setGroups(deviceFile->selectedGroups);
         set.setParameters(record, record);
+        // A set is kept for restoring: what a restore would refuse is said now, not then.
+        if (const RestorePlan check = RestorePlan::build(set, record); !check.ok())
+            notes << qtTrId("text_save_not_restorable").arg(check.faultText());
 
         AutoLearn::File autoLearn;
         autoLearn.setId(autoLearnId);
@@ -476,7 +516,7 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
                 failures << QStringLiteral("The report could not be written.");
         }
     }
-    emit taskSucceeded(failures.isEmpty(), failures.join(QLatin1Char('\n')));
+    emit taskSucceeded(failures.isEmpty(), (failures + notes).join(QLatin1Char('\n')));
     emit hasWorkProgressChanged(false);
     emit workProgress(0);
     setBusy(false);
@@ -502,20 +542,21 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
 
     SafetyParameters::All current;
     if (!SetupUtils::readDeviceSettings(service, dataMap, current).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device settings could not be read.")));
+        return finishRestore(restoreFailure(qtTrId("text_restore_device_settings_unread")));
 
     // Everything is loaded and checked before the first write.
     ParameterFile set;
     if (!parameterUUID.empty() && !set.load(parameterUUID))
-        return finishRestore(restoreFailure(QStringLiteral("The parameter set could not be loaded.")));
+        return finishRestore(restoreFailure(qtTrId("text_restore_set_unreadable")));
     const RestorePlan plan = RestorePlan::build(set, current);
     if (!plan.ok())
-        return finishRestore(restoreFailure(QStringLiteral("The parameter set cannot be restored: %1").arg(plan.error)));
+        return finishRestore(restoreFailure(qtTrId("text_restore_refused").arg(plan.faultText())));
     AutoLearn::File autoLearn;
     if (!autoLearnUUID.empty() && !autoLearn.load(autoLearnUUID))
-        return finishRestore(restoreFailure(QStringLiteral("The auto-learn file could not be loaded.")));
+        return finishRestore(restoreFailure(qtTrId("text_restore_autolearn_unreadable")));
     if (autoLearn.autoLearn.size() > static_cast<size_t>(kParameterStorageSlots))
-        return finishRestore(restoreFailure(QStringLiteral("The auto-learn file holds more sets than the device has slots.")));
+        return finishRestore(restoreFailure(
+            qtTrId("text_restore_autolearn_too_many").arg(autoLearn.autoLearn.size()).arg(kParameterStorageSlots)));
     const auto settingObjects = SetupUtils::createDeviceSettingsObjects(dataMap, current, plan.target);
     const auto ranges = type.availableRanges();
 
@@ -531,26 +572,22 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
         m_safetyMaster->onProgress([this, batch, &done, total](float p) {
             emit transferProgress(static_cast<float>((batch * static_cast<double>(p) + done) * 100.0 / total));
         });
+        lastException = -1;
         const Result result = list.empty() ? Result::success() : m_safetyMaster->write(list);
         done += batch;
         return result;
     };
-    const auto exceptionText = [&lastException] {
-        return lastException < 0 ? QString()
-                                 : QStringLiteral(" (%1)").arg(QString::fromStdString(String::From::SafetyException(lastException)));
-    };
-    if (!writeSection(plan.section0).ok())
-        return finishRestore(restoreFailure(QStringLiteral("Section 0 refused the safety parameters%1; nothing was changed in section 1.")
-                                                .arg(exceptionText())));
+    if (const Result r = writeSection(plan.section0); !r.ok())
+        return finishRestore(restoreFailure(sectionFailureText(0, r, lastException, plan)));
     sleep(SectionPause);
-    if (!writeSection(plan.section1).ok())
-        return finishRestore(restoreFailure(
-            QStringLiteral("Section 1 refused the safety parameters%1; section 0 holds the new values, section 1 the old ones.")
-                .arg(exceptionText())));
+    if (const Result r = writeSection(plan.section1); !r.ok())
+        return finishRestore(restoreFailure(sectionFailureText(1, r, lastException, plan)));
 
     for (const auto& object : settingObjects) {
         if (Result r = service->write({object}); !r.ok())
-            return finishRestore(restoreFailure(QStringLiteral("The device refused object %1.").arg(object->id())));
+            return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_object_refused")
+                                                                 .arg(RestorePlan::objectName(object->id()),
+                                                                      QString::fromStdString(object->toString())))));
         done += 1;
         progress();
     }
@@ -563,7 +600,7 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
             done += 1;
             progress();
             if (!r.ok())
-                return finishRestore(restoreFailure(QStringLiteral("Auto-learn set %1 could not be written.").arg(j + 1)));
+                return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_autolearn_failed").arg(j + 1))));
         }
     }
     for (const FlameMonitor::Range range : ranges) {
@@ -571,22 +608,22 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
         if (r < autoLearn.basisLearn.size() && autoLearn.basisLearn[r]) {
             reader.setData(std::make_shared<AutoLearn::Data>(*autoLearn.basisLearn[r]));
             if (!reader.sendLearnData(static_cast<uint16_t>(range)).ok())
-                return finishRestore(restoreFailure(QStringLiteral("The basis learn data of range %1 could not be written.")
-                                                        .arg(QChar(QLatin1Char('A').unicode() + static_cast<char16_t>(r)))));
+                return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_basis_learn_failed")
+                                                                     .arg(QChar(QLatin1Char('A').unicode() + static_cast<char16_t>(r))))));
         }
         done += 1;
         progress();
     }
 
     if (!service->execute(StoreParametersFunction).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device did not store its parameters.")));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_store_failed"))));
     sleep(SectionPause);
 
     SafetyParameters::All readBack;
     if (!SetupUtils::readAllSafety(m_safetyMaster.get(), readBack, false, [this](float percent) { emit readBackProgress(percent); })
              .ok() ||
         !SetupUtils::readDeviceSettings(service, dataMap, readBack).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device's settings could not be read back.")));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_read_back_failed"))));
 
     // What the device should hold now: what it reads back, with every value written put in.
     SafetyParameters::All expected = readBack;
@@ -597,11 +634,11 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
 
     auto checksumObject = Vexa::NetworkObject::Create(ChecksumObject, dataMap);
     if (!checksumObject->isValid() || !service->read({checksumObject}).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device's checksum could not be read."), written));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_checksum_unread")), written));
     const uint32_t deviceChecksum = checksumObject->data().size() >= 4 ? checksumObject->to<uint32_t>() : 0;
     const QString readBackText = checksumText(deviceChecksum);
     emit transferCheckSums(written, readBackText);
     if (readBackText != written)
-        return finishRestore(restoreFailure(QStringLiteral("The device's checksum differs from the one expected."), written, readBackText));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_checksum_differs")), written, readBackText));
     finishRestore(Result::success());
 }

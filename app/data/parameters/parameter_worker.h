@@ -62,7 +62,8 @@ public:
         int range = 0;
     };
 
-    // What a restore's failure carries in its Result value (besides code 1).
+    // What a restore's failure carries in its Result value (besides code 1): what went wrong
+    // and what the device now holds, in the user's language, and the checksums known then.
     struct RestoreFailure {
         QString text;
         QString checksumWritten;

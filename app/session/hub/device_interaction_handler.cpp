@@ -247,8 +247,12 @@ void DeviceInteractionHandler::wireWorkers()
         m_checkSumRead = std::move(readBack);
         emit parameterTransferChanged();
     });
-    connect(m_parameterWorker, &ParameterWorker::transferResult, this,
-            [this](Result result) { emit parameterTransferResult(result.ok()); });
+    connect(m_parameterWorker, &ParameterWorker::transferResult, this, [this](Result result) {
+        const auto* failure = std::any_cast<ParameterWorker::RestoreFailure>(&result.value);
+        m_parameterTransferError = result.ok() || !failure ? QString() : failure->text;
+        emit parameterTransferChanged();
+        emit parameterTransferResult(result.ok());
+    });
 
     ConnectionWorker* cw = m_connectionWorker;
     connect(cw, &ConnectionWorker::accountIdRequested, this, &DeviceInteractionHandler::accountIdRequested);

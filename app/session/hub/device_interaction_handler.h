@@ -169,6 +169,8 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(int readbackProgress READ readbackProgress NOTIFY parameterTransferChanged)
     Q_PROPERTY(QString checkSumCalc READ checkSumCalc NOTIFY parameterTransferChanged)
     Q_PROPERTY(QString checkSumRead READ checkSumRead NOTIFY parameterTransferChanged)
+    // Why the last restore failed, for the user; empty while it runs and after a success.
+    Q_PROPERTY(QString parameterTransferError READ parameterTransferError NOTIFY parameterTransferChanged)
 
     // Firmware files and the service area.
     Q_PROPERTY(QVariantMap firmwareInfoDS READ firmwareInfoDS NOTIFY firmwareInfoChanged)
@@ -409,6 +411,7 @@ public:
     int readbackProgress() const { return m_readbackProgress; }
     QString checkSumCalc() const { return m_checkSumCalc; }
     QString checkSumRead() const { return m_checkSumRead; }
+    QString parameterTransferError() const { return m_parameterTransferError; }
 
     // ---- Firmware files and the service area (device_interaction_handler_service.cpp) ----
     // The roles that may update the firmware on any link: manufacturer, security
@@ -616,6 +619,7 @@ private:
     int m_readbackProgress = 0;
     QString m_checkSumCalc;
     QString m_checkSumRead;
+    QString m_parameterTransferError;
 
     LoginManager m_loginManager;
     LiveDeviceState m_live;

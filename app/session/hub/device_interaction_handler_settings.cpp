@@ -232,6 +232,7 @@ void DeviceInteractionHandler::resetTransferDisplay()
     m_readbackProgress = 0;
     m_checkSumCalc = kUnknownCheckSum;
     m_checkSumRead = kUnknownCheckSum;
+    m_parameterTransferError.clear();
     emit parameterTransferChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "data/device_file.h"
 #include "data/device_history_list_model.h"
 #include "data/history_id.h"
+#include "data/parameter_file.h"
 #include "data/parameters/parameter_list_model.h"
 #include "objects/safety_data_map.h"
 #include "setup/auto/auto_setup_handler.h"
@@ -24,6 +25,8 @@
 #include "sim/safety_gateway_device.h"
 
 #include "hub_stage_rig.h"
+
+#include "app/shell/model_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -169,6 +172,45 @@ TEST(DeviceInteractionHubSettingsTest, RestoreResetsTheTransferDisplayEvenWhenTh
         EXPECT_EQ(hub.checkSumRead(), unknown);
         EXPECT_EQ(tasks.count(), 0);
     }
+}
+
+// A restore the worker refuses leaves its reason on the hub for the write page's error dialog;
+// the next restore starts without it and a successful one ends without it.
+TEST(DeviceInteractionHubSettingsTest, ARefusedRestoreLeavesItsReasonForTheWritePage)
+{
+    using ConnectionStageTest::eventually;
+    TranslationScope english("en_US");
+    const QString folder = TestFolders::freshFolder(&StandardPath::parameterDataPath);
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    ASSERT_TRUE(hub.saveAllSettings(QStringLiteral("bus"), {{QStringLiteral("busSettings"), true}}, QUrl()));
+    ASSERT_TRUE(eventually([&] { return parameterFiles(folder).size() == 1; }));
+    ParameterFile saved;
+    ASSERT_TRUE(saved.load(parameterFiles(folder).at(0).mid(4).chopped(5).toStdString()));
+
+    // The same device's set with a Modbus address no device takes.
+    ParameterFile refused;
+    refused.setId(HistoryId::create().toStdString());
+    refused.setDeviceId(saved.deviceId());
+    refused.addEntry(ParameterFile::Key{uint16_t{128}}, "0");
+    ASSERT_TRUE(refused.save());
+
+    QSignalSpy result(&hub, &DeviceInteractionHandler::parameterTransferResult);
+    hub.restoreSettingsFrom(QString::fromStdString(refused.id()));
+    ASSERT_TRUE(eventually([&] { return result.count() == 1; }));
+    EXPECT_FALSE(result.at(0).at(0).toBool());
+    EXPECT_EQ(hub.parameterTransferError(),
+              "This settings set was not written, because it holds values that cannot be written to the device. Nothing "
+              "in the device was changed.\nModbus address = \"0\": outside 1 to 247");
+
+    QSignalSpy changed(&hub, &DeviceInteractionHandler::parameterTransferChanged);
+    hub.restoreSettingsFrom(QString::fromStdString(saved.id()));
+    ASSERT_GE(changed.count(), 1);
+    EXPECT_EQ(hub.parameterTransferError(), QString());
+    ASSERT_TRUE(eventually([&] { return result.count() == 2; }));
+    EXPECT_TRUE(result.at(1).at(0).toBool());
+    EXPECT_EQ(hub.parameterTransferError(), QString());
 }
 
 TEST(DeviceInteractionHubSettingsTest, CustomNameIsWrittenToTheDeviceOnceAndTakenInTheGuiThread)
