@@ -47,7 +47,7 @@ public:
     {
         WorkerThread::create();
         if (withChecksumObject)
-            Sim::SafetyChecksumObject::attachTo(*session.rig.objectServer, session.device);
+            Sim::SafetyChecksumObject::attachTo(*session.rig.objectServer, session.device, checksumFaults);
         handler.setWorkerTiming({waits.sleep(), std::chrono::milliseconds(1)});
         QObject::connect(&handler, &BaseHandler::progressChanged, &handler, [this](int p) { readProgress.push_back(p); });
         QObject::connect(&handler, &ExpertSetupHandler::transferProgressChanged, &handler,
@@ -121,6 +121,7 @@ public:
     std::optional<uint32_t> referenceCrc() const { return referenceChecksumOfDevice(*session.device); }
 
     SessionSafetyRig session;
+    std::shared_ptr<Sim::SafetyChecksumObject::Faults> checksumFaults = std::make_shared<Sim::SafetyChecksumObject::Faults>();
     FakeWaits waits;
     ExpertSetupHandler handler;
     std::vector<int> readProgress;
@@ -589,6 +590,25 @@ TEST(ExpertSetupHandler, RefusedValuesAreNotWrittenAndTheWriteSaysSo)
     EXPECT_EQ(device(SafetyParamId::FilterUV), 3u);
     EXPECT_EQ(device(SafetyParamId::WeightUV), 60u);
     EXPECT_EQ(device(SafetyParamId::IntensityThreshold), threshold + 100);
+}
+
+// The device takes every value, but its checksum is not that of the settings written: the
+// write is a failure, with both checksums shown as they are.
+TEST(ExpertSetupHandler, ADeviceChecksumOtherThanTheWrittenOneIsAReadBackError)
+{
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    s.checksumFaults->mismatch = true;
+    const int ffdt = s.handler.currentSettings().ranges[0].ffdt + 10;
+    ASSERT_TRUE(s.handler.setFFDT(0, ffdt));
+    EXPECT_EQ(s.write(), TransferResult::ReadBackError);
+    EXPECT_EQ(s.handler.workerError(), transferResultText(TransferResult::ReadBackError));
+    EXPECT_EQ(s.deviceValue(SafetyParamId::FFDT, 0, Section::Section1), static_cast<uint64_t>(ffdt));
+    EXPECT_FLOAT_EQ(s.handler.readBackProgress(), 100.0f);
+    const QString unknown = SetupUtils::checksumText(std::nullopt);
+    EXPECT_NE(s.handler.transferCheckSumWritten(), unknown);
+    EXPECT_NE(s.handler.transferCheckSumReadBack(), unknown);
+    EXPECT_NE(s.handler.transferCheckSumWritten(), s.handler.transferCheckSumReadBack());
 }
 
 } // namespace ExpertSetupHandlerTest

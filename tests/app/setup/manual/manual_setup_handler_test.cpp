@@ -13,6 +13,7 @@
 #include "setup/manual/manual_setup_handler.h"
 #include "setup/manual/manual_setup_steps.h"
 #include "setup/manual/manual_setup_task.h"
+#include "setup/setup_utils.h"
 #include "shell/framework/base_task.h"
 #include "shell/framework/task_enum.h"
 #include "shell/framework/worker_thread.h"
@@ -21,6 +22,8 @@
 #include "objects/user_roles.h"
 
 #include "sim/live_segments.h"
+#include "sim/safety_reply_rules.h"
+#include "sim/safety_wire.h"
 #include "sim/sim_clock.h"
 
 #include <QPointer>
@@ -33,7 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace ManualSetupHandlerTest {
@@ -386,6 +393,66 @@ TEST(ManualSetupHandler, FinishShowsTheChangesOfTheRun)
         newValues << summaryText(*screen.finishModel, row, ParameterListModel::NewValue);
     EXPECT_TRUE(newValues.contains("250")) << newValues.join(',').toStdString();
     EXPECT_TRUE(newValues.contains(QString::number(SafetyParameters::ValuedIntensity)));
+}
+
+// What the user is shown after changing range A's threshold and writing: the device's refusal
+// of a safety parameter by its own text, and a device checksum other than the written one as
+// a failure, never as success.
+struct WriteOutcomeCase {
+    const char* name;
+    std::function<void(AutoSetupRig&)> arm;
+    QString error;
+    bool deviceHoldsTheChange;
+    bool checksumsKnown;
+    bool checksumsEqual; // when known
+};
+
+TEST(ManualSetupHandler, TheWriteSaysWhatTheDeviceDid)
+{
+    const auto refuseWrites = [](uint8_t code) {
+        return [code](AutoSetupRig& rig) { rig.session.device->setAccessRule(Sim::SafetyReplyRules::refuseWrites(0, 0xFFFF, code)); };
+    };
+    const WriteOutcomeCase cases[] = {
+        {"taken", [](AutoSetupRig&) {}, QString(), true, true, true},
+        {"illegal value", refuseWrites(Sim::SafetyWire::IllegalValue), QStringLiteral("Write failure: Illegal value."), false,
+         false, false},
+        {"no permission", refuseWrites(Sim::SafetyWire::NoPermission), QStringLiteral("Write failure: Access denied."), false,
+         false, false},
+        {"device checksum differs", [](AutoSetupRig& rig) { rig.checksumFaults->mismatch = true; },
+         QStringLiteral("Read back error."), true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistedScreen screen;
+        H& handler = screen.handler;
+        screen.init();
+        handler.selectSubTask(H::OffThresholds, true);
+        handler.start();
+        // The basis learn data step comes first; its screen goes on at once.
+        ASSERT_TRUE(screen.waitForAnnouncements(1));
+        ASSERT_EQ(screen.announced.back(), T::SELECT_BASIS_LEARN_DATA);
+        handler.nextSubTask(Steps::LoadBasisLearnData);
+        ASSERT_TRUE(screen.waitForAnnouncements(2));
+        ASSERT_EQ(screen.announced.back(), T::SET_OFF_THRESHOLDS);
+        const uint32_t before = handler.currentSettings().ranges[0].thresholds.intensityThreshold();
+        ASSERT_TRUE(handler.setIntensityThreshold(0, static_cast<int>(before) + 500));
+        handler.nextSubTask(Steps::OffThresholds);
+        ASSERT_TRUE(screen.waitForAnnouncements(3));
+        ASSERT_EQ(screen.announced.back(), T::FINISH_SETUP);
+
+        c.arm(screen.rig);
+        QSignalSpy error(&handler, &BaseHandler::workerErrorChanged);
+        handler.writeSettings();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 30000));
+        EXPECT_EQ(handler.workerError(), c.error);
+        EXPECT_EQ(screen.rig.deviceValue(SafetyParamId::IntensityThreshold, 0, SafetyDataMap::Section::Section1),
+                  c.deviceHoldsTheChange ? before + 500 : before);
+        const QString unknown = SetupUtils::checksumText(std::nullopt);
+        EXPECT_EQ(handler.transferCheckSumWritten() != unknown, c.checksumsKnown);
+        EXPECT_EQ(handler.transferCheckSumReadBack() != unknown, c.checksumsKnown);
+        if (c.checksumsKnown)
+            EXPECT_EQ(handler.transferCheckSumWritten() == handler.transferCheckSumReadBack(), c.checksumsEqual);
+    }
 }
 
 TEST(ManualSetupHandler, TickingTheFilterAsksForItsCompanionSteps)
