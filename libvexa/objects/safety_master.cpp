@@ -203,10 +203,14 @@ bool SafetyMaster::readAndValidateResponse(const Frame& request, Frame& reply)
         case SAFECOM_NO_REPLY:
             failed = true;
             if (safecom_FrameTypeGet(block.data()) == SAFECOM_EXCEPTION) {
-                // An exception of another request or session says nothing about this one.
-                if (!answersRequest(request, block, k))
+                // An exception of another request or session says nothing about this one. An
+                // init is the exception: it carries no counter, and a controller refuses a
+                // session for a safety tag that is not its own from its own frame address: its code
+                // is the reason the init failed, though its block is not taken.
+                const bool answers = answersRequest(request, block, k);
+                if (!answers && safecom_FrameTypeGet(request.data()) != SAFECOM_INIT_REQUEST)
                     break;
-                taken[k] = true;
+                taken[k] = answers;
                 const uint8_t code = safecom_ExceptionCodeGet(block.data());
                 report("SafetyMaster::readAndValidateResponse(): exception: " + std::to_string(code) + " " +
                        String::From::SafetyException(code));

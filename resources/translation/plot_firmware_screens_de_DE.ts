@@ -115,5 +115,13 @@
         <source>The USB cable is connected to the wrong safety processor. Connect it to the other one.</source>
         <translation>Das USB-Kabel ist am falschen Sicherheitsprozessor angeschlossen. Schließen Sie es am anderen an.</translation>
     </message>
+    <message id="text_fm_processors_differ">
+        <source>Only safety processor #1 has received the new firmware: the two safety processors now run different versions. Repeat the safety firmware update.</source>
+        <translation>Nur Sicherheitsprozessor #1 hat die neue Firmware erhalten: Die beiden Sicherheitsprozessoren laufen jetzt mit unterschiedlichen Versionen. Wiederholen Sie das Update der Sicherheitsfirmware.</translation>
+    </message>
+    <message id="text_ds_failed_safety_not_started">
+        <source>The communication firmware update did not succeed. The safety firmware update is not started.</source>
+        <translation>Das Update der Kommunikationsfirmware ist nicht gelungen. Das Update der Sicherheitsfirmware wird nicht gestartet.</translation>
+    </message>
 </context>
 </TS>

@@ -115,5 +115,13 @@
         <source>The USB cable is connected to the wrong safety processor. Connect it to the other one.</source>
         <translation>The USB cable is connected to the wrong safety processor. Connect it to the other one.</translation>
     </message>
+    <message id="text_fm_processors_differ">
+        <source>Only safety processor #1 has received the new firmware: the two safety processors now run different versions. Repeat the safety firmware update.</source>
+        <translation>Only safety processor #1 has received the new firmware: the two safety processors now run different versions. Repeat the safety firmware update.</translation>
+    </message>
+    <message id="text_ds_failed_safety_not_started">
+        <source>The communication firmware update did not succeed. The safety firmware update is not started.</source>
+        <translation>The communication firmware update did not succeed. The safety firmware update is not started.</translation>
+    </message>
 </context>
 </TS>

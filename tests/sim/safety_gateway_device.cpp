@@ -220,6 +220,10 @@ void SafetyGatewayDevice::takeInput(const std::vector<uint8_t>& bytes)
     for (size_t k = 0; k < 2; ++k) {
         const auto reply = m_controllers[k].answer(block, initCounter);
         if (!reply) {
+            if (const auto refusal = foreignInitRefusalLocked(k, block)) {
+                original[k] = toBlock(*refusal);
+                continue;
+            }
             errors[k] = std::max<uint8_t>(errors[k], 1);
             continue;
         }
@@ -251,6 +255,14 @@ void SafetyGatewayDevice::takeInput(const std::vector<uint8_t>& bytes)
     frame.error1 = errors[0];
     frame.error2 = errors[1];
     m_pending = Pending{frame, sequence, now + m_faults.replyDelay, std::nullopt};
+}
+
+std::optional<std::vector<uint8_t>> SafetyGatewayDevice::foreignInitRefusalLocked(size_t slot, const Block& block) const
+{
+    const auto request = parseRequest(block);
+    if (!m_faults.foreignInitRefusal || !request || !request->crcValid || request->type != SafetyWire::InitRequest)
+        return std::nullopt;
+    return exceptionFrame(m_controllers[slot].replyFrameAddress(), *m_faults.foreignInitRefusal, request->sessionValue);
 }
 
 Block SafetyGatewayDevice::applyFault(size_t slot, const Block& original, const Block& previousSent,

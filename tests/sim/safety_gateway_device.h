@@ -90,6 +90,9 @@ struct SafetyGatewayFaults {
     uint16_t sequenceOffset = 0;               // wrong sequence: the output frame echoes sequence + this
     std::array<uint8_t, 2> gatewayErrors{};    // error codes reported in the output frame
     std::array<SafetyBlockFault, 2> block{};   // controller 1, controller 2
+    // Both controllers refuse an init addressed to a safety tag that is not theirs with this
+    // exception code, from their own frame address, where they would otherwise not answer.
+    std::optional<uint8_t> foreignInitRefusal{};
 };
 
 class SafetyGatewayDevice : public std::enable_shared_from_this<SafetyGatewayDevice> {
@@ -158,6 +161,8 @@ private:
     void expireIdleSessionLocked();
     void endSessionLocked();
     void takeInput(const std::vector<uint8_t>& frame);
+    // The refusal of an init that controller `slot` did not answer, when the switch asks for it.
+    std::optional<std::vector<uint8_t>> foreignInitRefusalLocked(size_t slot, const SafetyWire::Block& request) const;
     SafetyWire::Block applyFault(size_t slot, const SafetyWire::Block& block, const SafetyWire::Block& previousSent,
                                  const SafetyWire::Block& otherPrevious) const;
     uint16_t inputStateLocked();
