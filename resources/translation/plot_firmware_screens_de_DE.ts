@@ -27,6 +27,10 @@
         <source>There already is a recoding. Save it before starting a new one?</source>
         <translation>Es gibt bereits eine Aufzeichnung. Möchten Sie sie speichern, bevor eine neue beginnt?</translation>
     </message>
+    <message id="text_recording_not_saved">
+        <source>The recording could not be saved.</source>
+        <translation>Die Aufzeichnung konnte nicht gespeichert werden.</translation>
+    </message>
     <message id="text_fixed_firmware_update">
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>

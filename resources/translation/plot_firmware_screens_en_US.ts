@@ -27,6 +27,10 @@
         <source>There already is a recoding. Save it before starting a new one?</source>
         <translation>There already is a recoding. Save it before starting a new one?</translation>
     </message>
+    <message id="text_recording_not_saved">
+        <source>The recording could not be saved.</source>
+        <translation>The recording could not be saved.</translation>
+    </message>
     <message id="text_fixed_firmware_update">
         <source>Firmware Update</source>
         <translation>Firmware Update</translation>
