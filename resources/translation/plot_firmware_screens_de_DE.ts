@@ -15,6 +15,10 @@
         <source>Select the values to plot</source>
         <translation>Wählen Sie die darzustellenden Werte</translation>
     </message>
+    <message id="text_plot_selection_while_recording">
+        <source>A recording is running. Stop it before you choose other values to plot.</source>
+        <translation>Eine Aufzeichnung läuft. Beenden Sie sie, bevor Sie andere Werte zur Darstellung wählen.</translation>
+    </message>
     <message id="screen_title_data_plot">
         <source>Plot Live Data</source>
         <translation>Live-Daten darstellen</translation>
