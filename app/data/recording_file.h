@@ -50,8 +50,9 @@ public:
     // `data` unchanged, when the file cannot be read or its sample times go back.
     bool readCsv();
     // Writes the description and assembles the sample file from the part files. False when the
-    // folder cannot be listed, there is no part file, or anything cannot be written; the
-    // sample file appears only when complete. The part files stay.
+    // folder cannot be listed, there is no part file, anything cannot be written, or a sample
+    // time goes back (readCsv would refuse the file); the sample file appears only when
+    // complete. The part files stay.
     bool save();
     // The same with the part files of one polling run's own folder.
     bool save(const std::string& partFolder);

@@ -749,6 +749,7 @@ BaseStage {
                     readonly property QtObject h: stageDeviceInteraction.handler
                     enabled: h.userIsOperator || h.userIsTechnician
                     listModel: h.plotVariables
+                    recordingRuns: h.isRecording
                     onVariablesSelected: h.plotVariablesSelected()
                 }
 

@@ -432,21 +432,38 @@ Result ParameterWorker::readForSave(SafetyParameters::All& record, std::vector<s
     return Result::success();
 }
 
-bool ParameterWorker::mayRepeatSave(const Result& failure)
+// Everything a save-all carries from one of its steps to the next.
+struct ParameterWorker::SaveAllJob {
+    DeviceFilePtr deviceFile;
+    QString comment;
+    QString reportFileName;
+    std::string parameterId;
+    std::string autoLearnId;
+    Time::Point now{};
+    FlameMonitor::DeviceType type{0};
+    SafetyParameters::All record;
+    std::vector<std::shared_ptr<AutoLearn::Data>> history;
+    std::array<std::shared_ptr<AutoLearn::Data>, 4> basis{};
+    int attempt = 0;
+    ParameterMs waited{0}; // for the connection, since the last failed attempt
+    Result read = Result::failure();
+};
+
+ParameterWorker::SaveRepeat ParameterWorker::mayRepeatSave(const Result& failure, ParameterMs waited) const
 {
     if (failure.noRetry)
-        return false;
-    const auto service = m_safetyMaster->tavoService();
+        return SaveRepeat::GiveUp;
     using State = Vexa::TavoService::ConnectionState;
-    ParameterMs waited{0};
-    while (service->state() != State::Connected && service->state() != State::NotRunning && waited < ConnectionWaitLimit) {
-        sleep(ConnectionPoll);
-        waited += ConnectionPoll;
+    switch (m_safetyMaster->tavoService()->state()) {
+    case State::Connected:
+        return SaveRepeat::Repeat;
+    case State::ConnectionLost:
+        return waited < ConnectionWaitLimit ? SaveRepeat::WaitForConnection : SaveRepeat::GiveUp;
+    case State::SessionLost: // only a new login cures it, and that is not this job's to do
+    case State::NotRunning:
+        break;
     }
-    if (service->state() != State::Connected)
-        return false;
-    sleep(RetryPause);
-    return true;
+    return SaveRepeat::GiveUp;
 }
 
 void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& comment, const QString& reportFileName)
@@ -457,31 +474,62 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
     emit workProgress(0);
     emit hasWorkProgressChanged(true);
 
-    const std::string parameterId = HistoryId::create().toStdString();
-    const std::string autoLearnId = HistoryId::create().toStdString();
-    const Time::Point now = Time::now();
-    const FlameMonitor::DeviceType type(deviceFile->deviceTypeNumber);
+    auto job = std::make_shared<SaveAllJob>();
+    job->parameterId = HistoryId::create().toStdString();
+    job->autoLearnId = HistoryId::create().toStdString();
+    job->now = Time::now();
+    job->type = FlameMonitor::DeviceType(deviceFile->deviceTypeNumber);
+    job->deviceFile = std::move(deviceFile);
+    job->comment = comment;
+    job->reportFileName = reportFileName;
+    saveAllAttempt(job);
+}
 
-    SafetyParameters::All record;
-    std::vector<std::shared_ptr<AutoLearn::Data>> history;
-    std::array<std::shared_ptr<AutoLearn::Data>, 4> basis{};
-    Result read = Result::failure();
-    for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {
-        read = readForSave(record, history, basis, type);
-        if (read.ok() || attempt == SaveAttempts || !mayRepeatSave(read))
-            break;
+void ParameterWorker::saveAllAttempt(const std::shared_ptr<SaveAllJob>& job)
+{
+    ++job->attempt;
+    job->waited = ParameterMs(0);
+    job->read = readForSave(job->record, job->history, job->basis, job->type);
+    if (job->read.ok() || job->attempt == SaveAttempts)
+        finishSaveAll(*job);
+    else
+        repeatSaveAll(job);
+}
+
+void ParameterWorker::repeatSaveAll(const std::shared_ptr<SaveAllJob>& job)
+{
+    // The waits are posted steps: the shared worker thread stays free meanwhile, also for the
+    // jobs that bring the link or the session back.
+    switch (mayRepeatSave(job->read, job->waited)) {
+    case SaveRepeat::Repeat:
+        post(RetryPause, [this, job] { saveAllAttempt(job); });
+        return;
+    case SaveRepeat::WaitForConnection:
+        job->waited += ConnectionPoll;
+        post(ConnectionPoll, [this, job] { repeatSaveAll(job); });
+        return;
+    case SaveRepeat::GiveUp:
+        break;
     }
+    finishSaveAll(*job);
+}
 
+void ParameterWorker::finishSaveAll(const SaveAllJob& job)
+{
+    const DeviceFilePtr& deviceFile = job.deviceFile;
+    const SafetyParameters::All& record = job.record;
+    const std::string& parameterId = job.parameterId;
+    const std::string& autoLearnId = job.autoLearnId;
     QStringList failures;
     QStringList notes;
-    if (!read.ok()) {
+    if (!job.read.ok()) {
         failures << QStringLiteral("The device could not be read; nothing was saved.");
     } else {
         ParameterFile set;
         set.setId(parameterId);
         set.setDeviceId(deviceFile->id);
-        set.setDisplayName(comment.toStdString());
-        set.setDate(now);
+        set.setDisplayName(job.comment.toStdString());
+        set.setDate(job.now);
         set.setGroups(deviceFile->selectedGroups);
         set.setParameters(record, record);
         // A set is kept for restoring: what a restore would refuse is said now, not then.
@@ -491,12 +539,12 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
         AutoLearn::File autoLearn;
         autoLearn.setId(autoLearnId);
         autoLearn.setDeviceId(deviceFile->id);
-        autoLearn.setDisplayName(comment.toStdString());
-        autoLearn.setDate(now);
-        autoLearn.autoLearn = history;
-        for (size_t r = 0; r < basis.size(); ++r)
-            if (basis[r])
-                autoLearn.setBasisLearnData(static_cast<uint16_t>(r), basis[r]);
+        autoLearn.setDisplayName(job.comment.toStdString());
+        autoLearn.setDate(job.now);
+        autoLearn.autoLearn = job.history;
+        for (size_t r = 0; r < job.basis.size(); ++r)
+            if (job.basis[r])
+                autoLearn.setBasisLearnData(static_cast<uint16_t>(r), job.basis[r]);
 
         if (set.save())
             deviceFile->addParameterSet(parameterId);
@@ -509,10 +557,10 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
         if (!deviceFile->save())
             failures << QStringLiteral("The device file could not be saved.");
         // The report comes last, once everything it shows has been read and stored.
-        if (!reportFileName.isEmpty()) {
+        if (!job.reportFileName.isEmpty()) {
             const ParameterReport::DeviceInfo device{deviceFile->deviceTypeNumber, deviceFile->deviceName,
                                                      deviceFile->serialNumber};
-            if (!ParameterReport::writeChanges(reportFileName.toStdString(), device, record, record))
+            if (!ParameterReport::writeChanges(job.reportFileName.toStdString(), device, record, record))
                 failures << QStringLiteral("The report could not be written.");
         }
     }

@@ -161,6 +161,7 @@ class DeviceInteractionHandler : public BaseHandler {
 
     // Plots, recordings, message log and audit log: the models live as long as the hub.
     Q_PROPERTY(PlotVariableListModel* plotVariables READ plotVariableListModel NOTIFY plotVariablesChanged)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(MessageLogListModel* messageLogModel READ messageLogListModel NOTIFY messageLogModelChanged)
     Q_PROPERTY(AuditLogListModel* auditLogModel READ auditLogListModel NOTIFY auditLogModelChanged)
 
@@ -327,11 +328,14 @@ public:
 
     // ---- Plots, recordings, message log and audit log (device_interaction_handler_plots.cpp) ----
     // Hands the selected (display) and enabled (recording) variables to the poll worker, then
-    // announces the plot screen once the worker is ready.
-    Q_INVOKABLE void plotVariablesSelected();
+    // announces the plot screen once the worker is ready. False, nothing handed on, while a
+    // recording runs: its rows keep the columns it started with.
+    Q_INVOKABLE bool plotVariablesSelected();
     // Starts plot polling with fresh buffer columns; false (nothing started) without a selected
     // variable or session.
     Q_INVOKABLE bool startRecording();
+    // From startRecording until stopRecording or the run's own end.
+    bool isRecording() const { return m_recording; }
     Q_INVOKABLE void stopRecording();
     Q_INVOKABLE void cleaupRecording();
     // The window's plot points arrive through replyPlotData, always after this returns.
@@ -510,6 +514,7 @@ signals:
     void plotDataExported(bool success);
     void messageLogExported(bool success);
     void plotVariablesChanged();
+    void isRecordingChanged();
     void messageLogModelChanged();
     void auditLogModelChanged();
 
@@ -562,6 +567,7 @@ private:
     // A history file for the connected device, filled from its record.
     DeviceFile newHistoryFile() const;
     void wirePlots();
+    void setRecording(bool recording);
     void recordingSaved(const QString& recordingId, bool saved);
     void startServiceThread();
     // Joins and deletes a service thread that has ended; false while it still runs.
@@ -659,6 +665,7 @@ private:
     PlotSelection m_plotSelection;
     QMetaObject::Connection m_plotPrepared;
     QMetaObject::Connection m_recordingSaved;
+    bool m_recording = false;
 
     // Firmware files and the service area (GUI thread).
     void firmwareFilesChecked();

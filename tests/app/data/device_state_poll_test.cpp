@@ -227,18 +227,37 @@ TEST_F(DeviceStatePollTest, TheLimitIsReadOnceAndAFailedReadIsTriedAgain)
 
 TEST_F(DeviceStatePollTest, ARangeOutsideAToDIsDroppedNotStoredAsRangeA)
 {
-    Step step = stateFullStep();
-    step[2056] = Objects::u16(7);
-    step[2068] = Objects::u16(999);
-    set(step);
-    auto worker = makeWorker();
-    StateSpies spies(*worker);
-    start(*worker);
-    EXPECT_EQ(spies.range.count(), 0);
-    EXPECT_EQ(spies.settings.count(), 0);
-    EXPECT_EQ(worker->rangeSettings(0).ffdt, 100);
-    EXPECT_EQ(spies.intensity.count(), 1);
-    worker->statePollStop();
+    // 4 is the first value past range D; the per-range settings have four entries only.
+    for (const uint16_t outside : {uint16_t{4}, uint16_t{7}, uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(outside);
+        Step step = stateFullStep();
+        step[2056] = Objects::u16(outside);
+        step[2068] = Objects::u16(999);
+        step[2063] = Objects::u32(77777);
+        set(step);
+        auto worker = makeWorker();
+        StateSpies spies(*worker);
+        start(*worker);
+        EXPECT_EQ(spies.range.count(), 0);
+        EXPECT_EQ(spies.settings.count(), 0);
+        EXPECT_EQ(spies.intensity.count(), 1);
+        const IntensityThresholds defaults;
+        for (int range = 0; range < 4; ++range) {
+            const RangeSafetySettings settings = worker->rangeSettings(range);
+            EXPECT_EQ(settings.ffdt, range == 0 ? 100 : 0) << range;
+            EXPECT_EQ(settings.uvFilter, 0) << range;
+            EXPECT_EQ(settings.thresholds.intensityThreshold(), defaults.intensityThreshold()) << range;
+        }
+        // The loop goes on reading: the next poll is queued and runs.
+        spies.clear();
+        ASSERT_EQ(rig.queued.size(), 1u);
+        ASSERT_TRUE(rig.runQueuedPoll());
+        EXPECT_EQ(spies.intensity.count(), 1);
+        EXPECT_EQ(spies.range.count(), 0);
+        worker->statePollStop();
+        ASSERT_TRUE(rig.runQueuedPoll());
+        EXPECT_TRUE(rig.queued.empty());
+    }
 }
 
 TEST_F(DeviceStatePollTest, ANanTemperatureIsReportedAtEveryPoll)

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -253,6 +255,84 @@ TEST(IntensityReaderFailures, AFailedReadLeavesTheTimeBase)
     EXPECT_EQ(samples.front().index, 220u);
     EXPECT_EQ(samples.front().time, start + 200);
     EXPECT_EQ(reader.lostSegments(), 1u);
+}
+
+// The times of every sample a reader gives out must rise, whatever the device's counter and
+// clock do: the samples of one polling run go into one recording, which must load again.
+struct ReaderRun {
+    // The device's segments run on `device` when given, else on the program's clock.
+    explicit ReaderRun(std::shared_ptr<Sim::ManualClock> device = {})
+        : deviceClock(std::move(device))
+        , rig(Sim::RoleBits::Technician, deviceClock)
+        , reader(rig.service(), rig.dataMap())
+    {
+        reader.setClock([this] { return rig.now(); });
+        EXPECT_TRUE(reader.selectValues(Plot::Intensity));
+        EXPECT_TRUE(reader.start());
+    }
+
+    int64_t nowMs() const { return rig.now().time_since_epoch().count(); }
+
+    // Reads after `after` on the program's clock (and `onDevice` on the device's own); the
+    // times of a new segment are kept.
+    bool readAfter(milliseconds after, milliseconds onDevice = milliseconds(0))
+    {
+        rig.clock().advance(after);
+        if (deviceClock)
+            deviceClock->advance(onDevice);
+        if (!reader.readValues(samples, diagnosis).ok())
+            return false;
+        for (const auto& sample : samples)
+            times.push_back(sample.time);
+        return true;
+    }
+
+    bool rising() const { return std::adjacent_find(times.begin(), times.end(), std::greater_equal<>()) == times.end(); }
+
+    std::shared_ptr<Sim::ManualClock> deviceClock;
+    LiveRig rig;
+    IntensityReader reader;
+    std::vector<IntensityReader::Sample> samples;
+    IntensityReader::DiagnosisRecord diagnosis;
+    std::vector<int64_t> times;
+};
+
+TEST(IntensityReaderTimes, AFastDeviceClockThenARestartNeverDatesASampleBeforeTheLastOne)
+{
+    // The device's sample clock runs 5 % fast for 20 s: its segments, dated by their count,
+    // run 1 s ahead of the program's clock.
+    ReaderRun run(std::make_shared<Sim::ManualClock>());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(run.readAfter(milliseconds(100), milliseconds(105)));
+    const int64_t last = run.times.back();
+    ASSERT_GE(last - run.nowMs(), 900);
+
+    // A link hiccup: the reader starts again, its time base from the program's clock.
+    ASSERT_TRUE(run.reader.start());
+    ASSERT_TRUE(run.readAfter(milliseconds(300), milliseconds(315)));
+    EXPECT_EQ(run.samples.front().time, last + 10);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(run.readAfter(milliseconds(100), milliseconds(100)));
+    EXPECT_TRUE(run.rising());
+}
+
+TEST(IntensityReaderTimes, ADataSetNumberThatStepsBackIsNoWrapAndALongPauseAfterItNoStepBack)
+{
+    ReaderRun run;
+    run.rig.segments->setDataSet(10);
+    const int64_t start = run.nowMs();
+    ASSERT_TRUE(run.readAfter(milliseconds(0)));
+    ASSERT_TRUE(run.readAfter(milliseconds(100)));
+    // 100 ms later the device shows the number before again (10 after 11): no wrap of 25.5 s.
+    run.rig.segments->setDataSet(9);
+    ASSERT_TRUE(run.readAfter(milliseconds(100)));
+    ASSERT_EQ(run.samples.front().index, 100u);
+    EXPECT_EQ(run.samples.front().time, start + 200);
+    // A pause too long to count the wraps in: the clock dates the samples, after the others.
+    ASSERT_TRUE(run.readAfter(milliseconds(25'500)));
+    EXPECT_EQ(run.samples.front().time, run.nowMs());
+    ASSERT_TRUE(run.readAfter(milliseconds(100)));
+    EXPECT_TRUE(run.rising());
 }
 
 TEST(ObjectValueUInt64, LittleEndianOfEightBytes)

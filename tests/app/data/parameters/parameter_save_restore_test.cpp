@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace ParameterSaveRestoreTest {
 
 using Section = SafetyDataMap::Section;
@@ -101,10 +103,23 @@ public:
         QObject::connect(&worker, &ParameterWorker::transferResult, [this](const Result& r) { results.push_back(r); });
     }
 
-    void saveAll(const DeviceFilePtr& file, const QString& report = {})
+    // Runs the save and every step it posts after it, one by one; beforeStep(n) acts before
+    // the n-th of those (counted from 1). The delays of those steps.
+    std::vector<int64_t> saveAll(const DeviceFilePtr& file, const QString& report = {},
+                                 const std::function<void(size_t)>& beforeStep = {})
     {
         worker.saveAllToFile(file, QStringLiteral("saved"), report);
         EXPECT_EQ(clock.runPosted(), 1u);
+        std::vector<int64_t> delays;
+        for (auto pending = clock.postedDelays(); !pending.empty() && delays.size() < 1000;
+             pending = clock.postedDelays()) {
+            EXPECT_EQ(pending.size(), 1u) << "one step at a time";
+            delays.push_back(pending.front());
+            if (beforeStep)
+                beforeStep(delays.size());
+            clock.runPosted();
+        }
+        return delays;
     }
 
     Result restore(const DeviceFilePtr& file, const std::string& parameterId, const std::string& autoLearnId)
@@ -211,21 +226,22 @@ TEST(ParameterSaveAll, AFileThatCannotBeWrittenIsReportedAndNotLinked)
 }
 
 // The link drops during the safety read and comes back: the save waits for it, pauses, reads
-// again from the start and stores one set.
+// again from the start and stores one set. Its waits are posted steps: the worker thread,
+// shared by every worker of the session, is never put to sleep.
 TEST(ParameterSaveAll, ALinkDropMidSaveRepeatsAndStoresOneSet)
 {
     freshHistory();
     SaveRestoreRig s;
     const auto file = deviceFile();
     s.rig.session.rig.transport->dropLinkAfter(40);
-    s.clock.onWait([&](size_t n) {
+    const auto delays = s.saveAll(file, {}, [&](size_t n) {
         if (n == 3) {
             s.rig.session.rig.transport->setLinkUp(true);
             s.rig.poll();
         }
     });
-    s.saveAll(file);
-    EXPECT_EQ(s.clock.waits(), (std::vector<int64_t>{500, 500, 500, 1000}));
+    EXPECT_EQ(delays, (std::vector<int64_t>{500, 500, 500, 1000}));
+    EXPECT_TRUE(s.clock.waits().empty());
     ASSERT_EQ(s.outcomes.size(), 1u);
     EXPECT_TRUE(s.outcomes[0].first) << s.outcomes[0].second.toStdString();
     EXPECT_EQ(file->parameters.size(), 1u);
@@ -238,9 +254,10 @@ TEST(ParameterSaveAll, ALinkThatStaysDownEndsTheSaveAfterABoundedWaitAndSavesNot
     SaveRestoreRig s;
     const auto file = deviceFile();
     s.rig.session.rig.transport->setLinkUp(false);
-    s.saveAll(file);
-    const auto waits = s.clock.waits();
-    EXPECT_EQ(waits.size(), static_cast<size_t>(ParameterWorker::ConnectionWaitLimit / ParameterWorker::ConnectionPoll));
+    const auto delays = s.saveAll(file);
+    const size_t steps = static_cast<size_t>(ParameterWorker::ConnectionWaitLimit / ParameterWorker::ConnectionPoll);
+    EXPECT_EQ(delays, std::vector<int64_t>(steps, ParameterWorker::ConnectionPoll.count()));
+    EXPECT_TRUE(s.clock.waits().empty());
     ASSERT_EQ(s.outcomes.size(), 1u);
     EXPECT_FALSE(s.outcomes[0].first);
     EXPECT_TRUE(file->parameters.empty());
@@ -305,6 +322,25 @@ TEST(ParameterSaveAll, ASetIsSavedRestorableOrSaysAtOnceWhatItWillNotRestore)
             EXPECT_EQ(s.rig.safetyValue(SafetyParamId::NonVolatileLockOut, 0, Section::Section1), 2u);
         }
     }
+}
+
+// The device forgot the secured session: waiting cannot bring it back, only the hub's new
+// login can, and that login is a job of the same worker thread. The save ends at once.
+TEST(ParameterSaveAll, ALostSessionEndsTheSaveAtOnceAndSavesNothing)
+{
+    freshHistory();
+    SaveRestoreRig s;
+    const auto file = deviceFile();
+    s.rig.session.rig.expireSession();
+    const auto delays = s.saveAll(file);
+    EXPECT_EQ(s.rig.service()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+    EXPECT_TRUE(delays.empty());
+    EXPECT_TRUE(s.clock.waits().empty());
+    ASSERT_EQ(s.outcomes.size(), 1u);
+    EXPECT_FALSE(s.outcomes[0].first);
+    EXPECT_EQ(s.outcomes[0].second, "The device could not be read; nothing was saved.");
+    EXPECT_TRUE(file->parameters.empty());
+    EXPECT_EQ(filesIn(&StandardPath::parameterDataPath, QStringLiteral("*.json")), 0);
 }
 
 // Save-all on one device, restore onto a second with other values: the second then holds the

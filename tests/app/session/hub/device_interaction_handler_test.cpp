@@ -411,7 +411,8 @@ std::vector<TaskEnum::Task> hubTaskTypes(const QSignalSpy& spy)
 
 // A hub session on a monitor that also serves its live segments and safety controllers.
 struct PlotStage {
-    PlotStage()
+    explicit PlotStage(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
+        : stage(std::move(profile))
     {
         safety->attachTo(*stage.monitor.rig->objectServer);
         segments->attachTo(*stage.monitor.rig->objectServer);
@@ -529,6 +530,143 @@ TEST(DeviceInteractionHubPlots, SelectedVariablesAreRecordedAndEachSaveEntersANe
     // Without a session nothing is handed to a worker.
     EXPECT_FALSE(hub.savePlotData(QStringLiteral("late")));
     EXPECT_FALSE(hub.startRecording());
+}
+
+// Recording the intensity (and the flame state, enabled but not shown) from the hub's plot
+// screen: returns once the first samples arrived.
+void startIntensityRecording(DeviceInteractionHandler& hub, QSignalSpy& tasks)
+{
+    using ConnectionStageTest::eventually;
+    namespace Plot = Parameter::Plot;
+    PlotVariableListModel& variables = *hub.plotVariableListModel();
+    variables.clear();
+    variables.addVariable(Plot::Intensity, true, 0, true);
+    variables.addVariable(Plot::StateFlameOnOff, false, 1, true);
+    ASSERT_TRUE(hub.plotVariablesSelected());
+    ASSERT_TRUE(eventually([&] { return !tasks.isEmpty(); }));
+    ASSERT_TRUE(hub.startRecording());
+    EXPECT_TRUE(hub.isRecording());
+    ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= 30; }));
+}
+
+// Stops, saves and loads the recording; its samples.
+PlotBuffer savedRecording(DeviceInteractionHandler& hub, QSignalSpy& saved)
+{
+    using ConnectionStageTest::eventually;
+    hub.stopRecording();
+    EXPECT_FALSE(hub.isRecording());
+    EXPECT_TRUE(eventually([&] { return !hub.dataPollWorker()->isPolling(); }));
+    const int before = static_cast<int>(saved.count());
+    EXPECT_TRUE(hub.savePlotData(QStringLiteral("run")));
+    EXPECT_TRUE(eventually([&] { return saved.count() == before + 1; }));
+    EXPECT_TRUE(saved.last().at(0).toBool());
+    DeviceFile history;
+    EXPECT_TRUE(history.load(kPlotDeviceId));
+    RecordingFile recording;
+    if (history.recordings.empty() || !recording.load(history.recordings.back(), RecordingFile::kWithSamples))
+        ADD_FAILURE() << "the recording does not load";
+    return recording.data;
+}
+
+// A hub session on a new device, for its plots, with fresh history folders.
+struct PlotSession {
+    explicit PlotSession(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor(), bool secure = true)
+        : rig(std::move(profile))
+    {
+        task = rig.stage.connect(secure);
+        task.deviceInfo.isNewDevice = true;
+        task.deviceInfo.deviceId = kPlotDeviceId;
+        rig.stage.prepare(hub);
+    }
+
+    static bool freshFolders()
+    {
+        TestFolders::freshFolder(&StandardPath::deviceDataPath);
+        TestFolders::freshRecordingFolder();
+        return true;
+    }
+
+    bool folders = freshFolders(); // before the stage fixes its folders
+    PlotStage rig;
+    DeviceInteractionTask task;
+    DeviceInteractionHandler hub;
+    QSignalSpy tasks{&hub, &DeviceInteractionHandler::nextTask};
+    QSignalSpy saved{&hub, &DeviceInteractionHandler::recordingIsSaved};
+};
+
+// The user's role changes during a recording (the model is rebuilt: the intensity no longer
+// enabled) and the user confirms another choice: the hub keeps the running recording's
+// variables, so every row still holds the measured intensity, never 0.
+TEST(DeviceInteractionHubPlots, AnotherChoiceDuringARecordingIsRefusedAndTheRowsKeepTheirValues)
+{
+    using ConnectionStageTest::eventually;
+    namespace Plot = Parameter::Plot;
+    PlotSession session;
+    ASSERT_TRUE(session.task.valid());
+    DeviceInteractionHandler& hub = session.hub;
+    QSignalSpy recording(&hub, &DeviceInteractionHandler::isRecordingChanged);
+    ASSERT_TRUE(hub.init(session.task));
+    startIntensityRecording(hub, session.tasks);
+    EXPECT_EQ(recording.count(), 1);
+    const size_t before = hub.plotBuffer().sampleCount();
+
+    PlotVariableListModel& variables = *hub.plotVariableListModel();
+    variables.clear();
+    variables.addVariable(Plot::Intensity, false, 0, false);
+    variables.addVariable(Plot::StateFlameOnOff, true, 1, true);
+    EXPECT_FALSE(hub.plotVariablesSelected());
+    EXPECT_EQ(hub.plotSelection(), (PlotSelection{1, 5}));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(hubTaskTypes(session.tasks), std::vector<TaskEnum::Task>{TaskEnum::PLOT_DATA});
+    // The live plot goes on with its intensity.
+    ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= before + 30; }));
+
+    const PlotBuffer data = savedRecording(hub, session.saved);
+    ASSERT_EQ(data.columnNames(), (std::vector<std::string>{"Time", "Intensity", "StateFlameOnOff"}));
+    ASSERT_GE(data.sampleCount(), before + 30);
+    const auto& intensity = data.series()[0].values;
+    EXPECT_EQ(std::count_if(intensity.begin(), intensity.end(), [](double v) { return v < 5000.0; }), 0);
+
+    // Stopped, another choice is taken.
+    EXPECT_TRUE(hub.plotVariablesSelected());
+    EXPECT_EQ(hub.plotSelection(), (PlotSelection{4, 4}));
+    HubSessionTest::endSession(hub);
+}
+
+// The secured session expires during a recording. The hub's new login is a job of the worker
+// thread that the plot loop shares: the loop must not hold that thread while it waits, so the
+// login's question comes at once and the recording goes on after it, in one loadable file.
+TEST(DeviceInteractionHubPlots, AnExpiredSessionDuringARecordingIsLoggedInAgainAndTheRecordingGoesOn)
+{
+    using ConnectionStageTest::eventually;
+    PlotSession session(HubSessionTest::withoutAnonymousTechnician(), false);
+    ASSERT_TRUE(session.task.valid());
+    DeviceInteractionHandler& hub = session.hub;
+    // Every wait step of the worker is counted; none takes time.
+    std::atomic<int> waitSteps{0};
+    hub.setDataPollPause([&](std::chrono::milliseconds) { ++waitSteps; });
+    HubSessionTest::AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(session.task));
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    startIntensityRecording(hub, session.tasks);
+
+    session.rig.stage.monitor.rig->expireSession();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
+    EXPECT_EQ(waitSteps.load(), 0);
+    EXPECT_TRUE(hub.dataPollWorker()->isPolling());
+    const size_t atTheQuestion = hub.plotBuffer().sampleCount();
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= atTheQuestion + 30; }));
+    EXPECT_TRUE(hub.isRecording());
+
+    const PlotBuffer data = savedRecording(hub, session.saved);
+    EXPECT_GE(data.sampleCount(), atTheQuestion + 30);
+    EXPECT_EQ(waitSteps.load(), 0);
+    HubSessionTest::endSession(hub);
 }
 
 TEST(DeviceInteractionHubPlots, AFailedSaveLeavesTheHistoryFileUntouched)
