@@ -153,7 +153,9 @@ public:
 
     // Security settings: the ten settings objects and the anonymous system accounts.
     std::optional<UserManagement::SecuritySettings> readSecuritySettings();
-    // Attempts every step; fails when any step failed.
+    // Sends the parts one by one (anonymous accounts, then the ten settings objects) and stops
+    // at the first the device refuses. The value holds a UserManagement::SecuritySettingsWriteReport
+    // naming the parts written and the one refused, also on success.
     Result writeSecuritySettings(const UserManagement::SecuritySettings& settings);
     // Back to the device's defaults; fails unless the device reports that it did so.
     Result resetSecuritySettings();
