@@ -126,7 +126,14 @@ public:
         std::optional<UserManagement::UserAccount> account; // empty for a free slot
     };
     UserSlotRead readUserSlot(int slot);
+    // Empty for a free slot and for a failed read alike.
     std::optional<std::string> tokenName(int slot);
+    // One token slot as read, for callers that must tell a free slot from a failed read.
+    struct TokenSlotRead {
+        bool read = false;               // false: the slot could not be read (and name is empty)
+        std::optional<std::string> name; // empty for a free slot
+    };
+    TokenSlotRead readTokenSlot(int slot);
     // A default account ("Admin", "Technician", "Safety Expert") in its default slot, else
     // (and for any other name) the first slot holding exactly that name. The account returned
     // carries that name as its slot was read last: empty when another client changed the slot

@@ -248,19 +248,32 @@ void UserManagementWorker::doReadAccounts()
 
 void UserManagementWorker::doReadTokens()
 {
-    runGuarded("user_step_read_tokens", [this] {
-        ProgressFrame progress(*this);
-        m_tokens.with([](TokenListModel& model) { model.clear(); });
-        QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
-        constexpr int kLast = UserManagement::kTokenSlotCount - 1;
-        for (int slot = 0; slot <= kLast; ++slot) {
-            progress.report(slot * 100 / kLast);
-            if (const auto name = m_userManager->tokenName(slot)) {
-                const QString text = QString::fromStdString(*name);
-                m_tokens.with([&text, slot](TokenListModel& model) { model.addToken(text, static_cast<uint32_t>(slot)); });
+    runGuarded(kStepReadTokens, [this] {
+        // As with the accounts: a token that cannot be read is left out, the others are still
+        // listed, and the list is reported as incomplete once it is done.
+        int unread = 0;
+        {
+            ProgressFrame progress(*this);
+            m_tokens.with([](TokenListModel& model) { model.clear(); });
+            QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
+            constexpr int kLast = UserManagement::kTokenSlotCount - 1;
+            for (int slot = 0; slot <= kLast; ++slot) {
+                progress.report(slot * 100 / kLast);
+                const UserManager::TokenSlotRead read = m_userManager->readTokenSlot(slot);
+                if (!read.read) {
+                    ++unread;
+                } else if (read.name) {
+                    const QString text = QString::fromStdString(*read.name);
+                    m_tokens.with(
+                        [&text, slot](TokenListModel& model) { model.addToken(text, static_cast<uint32_t>(slot)); });
+                }
             }
+            emit tokensRead(unread == 0);
         }
-        emit tokensRead();
+        if (unread > 0) {
+            qDebug() << "UserManagementWorker::doReadTokens():" << unread << "tokens could not be read";
+            fail({}, {QString::fromLatin1(kStepReadTokens)});
+        }
     });
 }
 

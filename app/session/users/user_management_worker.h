@@ -130,7 +130,8 @@ public:
     void detachModels();
 
 signals:
-    void tokensRead();
+    // complete false: a slot could not be read and its token is missing from the list.
+    void tokensRead(bool complete);
     void securitySettingsUpdated();
     void securitySettingsWritten();
     void accountCreated();

@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <semaphore>
@@ -605,6 +606,52 @@ TEST_F(UserManagementHandlerTest, AccountsThatCannotBeReadAreLeftOutAndReported)
         EXPECT_EQ(listed(), system + QStringList({"Admin", "bob", "carol"}));
         EXPECT_EQ(failures, 2);
     }
+}
+
+// A token the device does not let the tool read is left out of the list, the tokens after it
+// are still listed, and the list is reported as incomplete; an account is not opened over such
+// a list, whose editor would lose the missing token. Once the token reads again, all are there.
+TEST_F(UserManagementHandlerTest, TokensThatCannotBeReadAreLeftOutAndReported)
+{
+    users->setToken(0, {"A", kTokenSecretA});
+    users->setToken(1, {"B", kTokenSecretA});
+    users->setToken(2, {"C", kTokenSecretA});
+    auto bob = Db::User::named("bob", 6, Db::Enabled);
+    bob.tokens = 2;
+    users->setUser(2, std::move(bob));
+    const auto* model = handler->tokenListModel();
+    const auto listed = [model] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->data(model->index(row, 0), TokenListModel::DisplayName).toString();
+        return names;
+    };
+    auto refused = std::make_shared<std::atomic<bool>>(true); // read in the device's thread
+    rig.objectServer->setReadHook(UserManagement::ObjectId::tokenName(1), [refused](uint16_t) -> uint8_t {
+        return *refused ? Sim::ObjectWire::AccessDenied : Sim::ObjectWire::NoError;
+    });
+
+    handler->listTokens();
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::LIST_TOKENS));
+    EXPECT_EQ(listed(), (QStringList{"A", "C"}));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepReadTokens});
+    EXPECT_FALSE(handler->isBusy());
+
+    handler->changeAccount(2, true);
+    settle();
+    EXPECT_FALSE(announced.contains(TaskEnum::USER_CHANGE));
+    EXPECT_EQ(failures, 2);
+
+    *refused = false;
+    handler->changeAccount(2, true);
+    settle();
+    EXPECT_EQ(listed(), (QStringList{"A", "B", "C"}));
+    const auto task = announced.last(TaskEnum::USER_CHANGE);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->tokens(), 2);
+    EXPECT_EQ(failures, 2);
 }
 
 // The edge cases of the wizard, of opening accounts and of the worker's requests, one row each.
