@@ -171,5 +171,9 @@
         <source>An internal error occurred in the device. Please repeat the measurement; if it occurs again, contact Service.</source>
         <translation>Im Gerät ist ein interner Fehler aufgetreten. Bitte wiederholen Sie die Messung; tritt er erneut auf, wenden Sie sich an den Service.</translation>
     </message>
+    <message id="text_autosetup_value_refused">
+        <source>%1: %2 is outside what the device holds (%3 to %4); the previous value stays.</source>
+        <translation>%1: %2 liegt außerhalb dessen, was das Gerät aufnimmt (%3 bis %4); der bisherige Wert bleibt.</translation>
+    </message>
 </context>
 </TS>

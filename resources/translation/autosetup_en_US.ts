@@ -171,5 +171,9 @@
         <source>An internal error occurred in the device. Please repeat the measurement; if it occurs again, contact Service.</source>
         <translation>An internal error occurred in the device. Please repeat the measurement; if it occurs again, contact Service.</translation>
     </message>
+    <message id="text_autosetup_value_refused">
+        <source>%1: %2 is outside what the device holds (%3 to %4); the previous value stays.</source>
+        <translation>%1: %2 is outside what the device holds (%3 to %4); the previous value stays.</translation>
+    </message>
 </context>
 </TS>

@@ -22,6 +22,8 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -384,6 +386,76 @@ TEST(AutoSetupHandler, WarningTextsInBothLanguages)
     EXPECT_TRUE(AutoSetupHandler::warningOf(8).title.isEmpty());
     TranslationScope english("en_US");
     EXPECT_EQ(AutoSetupHandler::warningOf(1).title, QStringLiteral("FFDT was changed during auto learn"));
+}
+
+// The result screen's setters, as the interface writes them (through the property, with the
+// value as typed): a value the setting's parameter cannot hold leaves the setting as it was
+// and is reported; nothing is cut or wrapped on its way in.
+struct SetterCase {
+    const char* name;
+    QVariant value;
+    std::optional<double> stored; // none: refused
+};
+
+void checkSetter(const char* property, double start, const std::function<double(const SafetyParameters::RangeSettings&)>& field,
+                 const std::vector<SetterCase>& cases)
+{
+    TranslationScope english("en_US");
+    for (const SetterCase& c : cases) {
+        AutoSetupHandler handler;
+        ASSERT_TRUE(handler.setProperty(property, start)) << property;
+        ASSERT_EQ(field(handler.editedSettings().ranges[0]), start) << property;
+        QSignalSpy errors(&handler, &BaseHandler::workerErrorChanged);
+        handler.setProperty(property, c.value);
+        const double held = field(handler.editedSettings().ranges[0]);
+        if (c.stored) {
+            EXPECT_EQ(held, *c.stored) << property << " " << c.name;
+            EXPECT_EQ(errors.count(), 0) << property << " " << c.name;
+        } else {
+            EXPECT_EQ(held, start) << property << " " << c.name << ": the setting changed";
+            EXPECT_EQ(handler.property(property).toDouble(), start) << property << " " << c.name;
+            ASSERT_EQ(errors.count(), 1) << property << " " << c.name << ": not reported";
+            EXPECT_TRUE(handler.workerError().contains("the previous value stays")) << handler.workerError().toStdString();
+        }
+    }
+}
+
+TEST(AutoSetupHandler, FilterSetterTakesOnlyFilters0To9)
+{
+    checkSetter("filter", 4, [](const SafetyParameters::RangeSettings& r) { return r.filterIndexIR; },
+                {{"first", 0, 0}, {"last", 9, 9}, {"one past the last", 10, std::nullopt},
+                 {"negative", -1, std::nullopt}, {"256 (0 in a byte)", 256, std::nullopt}});
+}
+
+TEST(AutoSetupHandler, UiWeightSetterTakesOnly0To100)
+{
+    checkSetter("uiWeight", 30, [](const SafetyParameters::RangeSettings& r) { return r.uiWeight; },
+                {{"IR alone", 0, 0}, {"UV alone", 100, 100}, {"101", 101, std::nullopt},
+                 {"negative", -1, std::nullopt}, {"256 (0 in a byte)", 256, std::nullopt}});
+}
+
+TEST(AutoSetupHandler, FfdtSetterTakesOnlyWhat16BitsHold)
+{
+    checkSetter("ffdt", 140, [](const SafetyParameters::RangeSettings& r) { return r.ffdt; },
+                {{"1.9 s", 190.0, 190}, {"a fraction of 10 ms is dropped", 190.7, 190}, {"largest", 65535.0, 65535},
+                 {"65536 (0 in 16 bits)", 65536.0, std::nullopt}, {"70000", 70000.0, std::nullopt},
+                 {"negative", -1.0, std::nullopt}, {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt}});
+}
+
+TEST(AutoSetupHandler, IntensityThresholdSetterTakesOnlyWhat32BitsHold)
+{
+    checkSetter("intensityThreshold", 1400, [](const SafetyParameters::RangeSettings& r) { return r.thresholds.intensityThreshold(); },
+                {{"2000", 2000.0, 2000}, {"largest", 4294967295.0, 4294967295.0},
+                 {"2^32 (0 in 32 bits)", 4294967296.0, std::nullopt}, {"2^32 + 2000", 4294969296.0, std::nullopt},
+                 {"negative", -1.0, std::nullopt}, {"fraction", 1500.5, std::nullopt},
+                 {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt}});
+}
+
+TEST(AutoSetupHandler, BlockThresholdSetterTakesOnlyWhat16BitsHold)
+{
+    checkSetter("blockThreshold", 110, [](const SafetyParameters::RangeSettings& r) { return r.thresholds.blockThreshold(); },
+                {{"25", 25.0, 25}, {"largest", 65535.0, 65535}, {"65536 (0 in 16 bits)", 65536.0, std::nullopt},
+                 {"negative", -5.0, std::nullopt}, {"fraction", 120.5, std::nullopt}});
 }
 
 } // namespace AutoSetupHandlerTest
