@@ -425,6 +425,50 @@ Item {
             compare(result.currentThreshold, run.device.rangeSettingsOnDevice().threshold)
         }
 
+        // A typed threshold the 32-bit parameter cannot hold never reaches the device: the
+        // dialog keeps the threshold and says why, the handler refuses it as well, and Apply
+        // writes the threshold the page shows.
+        function test_typed_threshold_beyond_32_bits_never_reaches_the_device() {
+            const run = setupOnDevice([])
+            const screen = run.screen
+            answer(screen.ffdtCheck, true)
+            answer(screen.burnerOnChoice, false)
+            answer(screen.burnerReadyChoice, false)
+            mouseClick(part(screen, "startBacklightOnlyButton"))
+            finishRunning(waitForTop(run.stack, "screenAutomaticSetupMeasurementRunning"))
+            const result = waitForTop(run.stack, "screenAutomaticSetupResult")
+            tryVerify(function() { return !screen.handler.isBusy }, 30000)
+            const shown = result.selectedThreshold
+            compare(screen.handler.intensityThreshold, shown)
+            const wrapped = 4294967296 + 777
+
+            result.editThreshold()
+            tryCompare(result.thresholdDialog, "opened", true)
+            const field = part(result.thresholdDialog.contentItem, "thresholdEntryField")
+            field.text = String(wrapped)
+            mouseClick(part(result.thresholdDialog.contentItem, "thresholdEnterButton"))
+            verify(part(result.thresholdDialog.contentItem, "thresholdEntryRefusal").visible, "the dialog says why")
+            compare(result.thresholdDialog.thresholdValue, shown)
+            result.thresholdDialog.accept()
+            tryCompare(result.thresholdDialog, "visible", false)
+            compare(result.selectedThreshold, shown)
+            compare(part(result, "autoResultThresholdSectionSelected").value, String(shown))
+
+            // Written past the dialog, the handler refuses it and the page keeps what it holds.
+            const errors = spy(screen, "error")
+            result.selectedThreshold = wrapped
+            compare(screen.handler.intensityThreshold, shown)
+            compare(result.selectedThreshold, shown)
+            compare(errors.count, 1)
+            verify(errors.signalArguments[0][0] !== "")
+
+            result.settingsQuality = 0
+            mouseClick(result.applyButton)
+            const write = waitForTop(run.stack, "screenUnlockAndWrite")
+            tryVerify(function() { return write.transferDone && write.checkSumsMatch }, 60000)
+            compare(run.device.rangeSettingsOnDevice().threshold, shown)
+        }
+
         // Every flame slot is in use: the user replaces one set or stores the new one nowhere.
         function test_storage_slot_question_data() {
             return [
