@@ -96,8 +96,8 @@
         <translation>Die aktuellen Sicherheitsparameter konnten nicht gelesen werden</translation>
     </message>
     <message id="text_autosetup_change_ffdt_failed">
-        <source>Failed to change FFDT; the measurement was not started</source>
-        <translation>Die FFDT konnte nicht geändert werden; die Messung wurde nicht gestartet</translation>
+        <source>Failed to change FFDT; the setup did not go on with the old one</source>
+        <translation>Die FFDT konnte nicht geändert werden; die Einrichtung wurde mit der alten nicht fortgesetzt</translation>
     </message>
     <message id="text_autosetup_start_measurement_failed">
         <source>Failed to start measurement</source>

@@ -96,8 +96,8 @@
         <translation>Failed to read current safety parameters</translation>
     </message>
     <message id="text_autosetup_change_ffdt_failed">
-        <source>Failed to change FFDT; the measurement was not started</source>
-        <translation>Failed to change FFDT; the measurement was not started</translation>
+        <source>Failed to change FFDT; the setup did not go on with the old one</source>
+        <translation>Failed to change FFDT; the setup did not go on with the old one</translation>
     </message>
     <message id="text_autosetup_start_measurement_failed">
         <source>Failed to start measurement</source>

@@ -234,9 +234,14 @@ void AutoSetupWorker::beforeTask()
                 code = StartMeasurementFailed;
         }
         endProgress();
-    } else if (task == TaskEnum::APPROVE_AUTO_RESULT && m_evaluationResult && m_reader) {
+    } else if (task == TaskEnum::APPROVE_AUTO_RESULT && m_evaluationResult && m_reader && m_safetyMaster) {
         setBusy(true);
-        if (!loadSelectedMeasurements().ok()) {
+        // An FFDT chosen for a setup without a new measurement (stored measurements only) is
+        // written here, before the settings are read for the result: the reading would
+        // otherwise put the device's old FFDT back in its place.
+        if (changeFfdt() != NoError) {
+            code = ChangeFfdtFailed;
+        } else if (!loadSelectedMeasurements().ok()) {
             code = ReadStoredDataFailed;
         } else {
             emit workProgress(0);

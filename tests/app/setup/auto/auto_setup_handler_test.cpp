@@ -458,4 +458,44 @@ TEST(AutoSetupHandler, BlockThresholdSetterTakesOnlyWhat16BitsHold)
                  {"negative", -5.0, std::nullopt}, {"fraction", 120.5, std::nullopt}});
 }
 
+// "FFDT wrong", a new FFDT, then the stored measurements only: no measurement step writes the
+// FFDT, so the step before the result does; the result and the transfer keep it. A device
+// that refuses it stops the setup before the result, and says so.
+TEST(AutoSetupHandler, StoredMeasurementsOnlyWriteTheChosenFfdt)
+{
+    using Section = SafetyDataMap::Section;
+    for (const bool refused : {false, true}) {
+        TranslationScope english("en_US");
+        Screens s(seedStored);
+        const auto before = s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1);
+        const auto chosen = static_cast<uint16_t>(before == 190 ? 250 : 190);
+        s.handler.setFfdt(chosen);
+        ASSERT_EQ(s.handler.ffdt(), chosen);
+        if (refused) {
+            Sim::SafetyGatewayFaults faults;
+            faults.block[0].exception = 2;
+            faults.block[1].exception = 2;
+            s.rig.session.device->setFaults(faults);
+            QSignalSpy errors(&s.handler, &BaseHandler::workerErrorChanged);
+            s.handler.startNoMeasurement();
+            ASSERT_TRUE(errors.wait(30000));
+            EXPECT_EQ(s.handler.workerError(), AutoSetupHandler::stepErrorText(AutoSetupHandler::Phase::Before,
+                                                                                AutoSetupWorker::ChangeFfdtFailed));
+            EXPECT_EQ(s.announced, (std::vector<int>{60, 61})) << "a result without the chosen FFDT";
+            s.rig.session.device->setFaults({});
+            EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1), before);
+            continue;
+        }
+        s.handler.startNoMeasurement();
+        ASSERT_TRUE(s.runToTransfer());
+        EXPECT_EQ(s.duringCodes.back(), AutoSetupWorker::NoError) << s.handler.workerError().toStdString();
+        EXPECT_TRUE(s.handler.workerError().isEmpty()) << s.handler.workerError().toStdString();
+        EXPECT_EQ(s.handler.editedSettings().ranges[kRange].ffdt, chosen);
+        EXPECT_EQ(s.handler.currentFFDT(), chosen);
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section0), chosen);
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1), chosen);
+        EXPECT_EQ(s.rig.readObject(3213), SetupUtils::safetyParameterChecksum(s.handler.editedSettings()));
+    }
+}
+
 } // namespace AutoSetupHandlerTest
