@@ -108,8 +108,8 @@
         <translation>Die gespeicherten Auto-Learn-Daten konnten nicht gelesen werden</translation>
     </message>
     <message id="text_autosetup_no_storage_slot">
-        <source>No storage slot was chosen: the measurement was not stored on the device</source>
-        <translation>Es wurde kein Speicherplatz gewählt: die Messung wurde nicht im Gerät gespeichert</translation>
+        <source>No storage slot was chosen in time: the measurement was not stored on the device</source>
+        <translation>Es wurde nicht rechtzeitig ein Speicherplatz gewählt: die Messung wurde nicht im Gerät gespeichert</translation>
     </message>
     <message id="text_autosetup_store_measurement_failed">
         <source>Failed to store the measurement on the device</source>

@@ -108,8 +108,8 @@
         <translation>Failed to read stored auto learn data</translation>
     </message>
     <message id="text_autosetup_no_storage_slot">
-        <source>No storage slot was chosen: the measurement was not stored on the device</source>
-        <translation>No storage slot was chosen: the measurement was not stored on the device</translation>
+        <source>No storage slot was chosen in time: the measurement was not stored on the device</source>
+        <translation>No storage slot was chosen in time: the measurement was not stored on the device</translation>
     </message>
     <message id="text_autosetup_store_measurement_failed">
         <source>Failed to store the measurement on the device</source>

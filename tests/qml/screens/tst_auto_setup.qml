@@ -512,13 +512,11 @@ Item {
             } else {
                 screen.slotDialog.reject()
             }
-            if (data.replace) {
+            if (!data.leave) {
+                // Stored or not, the setup goes on with the measurement.
                 waitForTop(run.stack, "screenAutomaticSetupResult")
-            } else if (!data.leave) {
-                // The handler reports the measurement as not stored and announces no further
-                // step; the stage shows the text.
-                tryVerify(function() { return errors.count > 0 && errors.signalArguments[errors.count - 1][0] !== "" }, 30000)
-                compare(run.stack.currentItem, running)
+                verify(run.screen.handler.hasFlameMeasurement, "the measurement is evaluated")
+                compare(errors.count, 0)
             }
             const comments = []
             for (let i = 0; i < 10; ++i)

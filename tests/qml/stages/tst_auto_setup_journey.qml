@@ -236,9 +236,9 @@ Item {
         }
 
         // Every flame slot of the device is in use when the new flame recording is to be
-        // stored: the user replaces one stored set (that slot then holds the new recording and
-        // the setup goes on to the result), or stores it nowhere (the device keeps every set,
-        // the setup says why it stops).
+        // stored: the user replaces one stored set (that slot then holds the new recording), or
+        // stores it nowhere (the device keeps every set); either way the setup goes on with the
+        // recording to the result.
         function test_fullFlameSlots_data() {
             return [
                 { tag: "replace", replace: true, language: "en_US" },
@@ -285,15 +285,15 @@ Item {
                 verify(!errors.opened)
             } else {
                 mouseClick(part(dialog.footer, "dialogRejectButton"))
-                tryCompare(errors, "opened", true, 30000)
-                compare(part(errors.contentItem, "deviceSetupErrorText").text, qsTrId("text_autosetup_no_storage_slot"))
-                compareStack(learn.stack, ["screenAutomaticSetup", "screenAutomaticSetupMeasurementRunning"], "no step after it")
+                const result = waitForTop(learn.stack, "screenAutomaticSetupResult")
+                compareStack(learn.stack, ["screenAutomaticSetup", "screenAutomaticSetupResult"], "one measurement: result")
+                tryVerify(function() { return !learn.stage.handler.isBusy }, 10000)
+                verify(result.hasSuggestion, "the recording was evaluated: " + result.errorMessage)
                 for (let i = 0; i < 10; ++i) {
                     compare(run.rig.storedComment(i), "Old " + i, "slot " + i)
                     compare(run.rig.savedComment(i), "", "nothing saved in slot " + i)
                 }
-                mouseClick(part(errors.footer, "dialogAcceptButton"))
-                tryCompare(errors, "visible", false, 3000)
+                verify(!errors.opened)
             }
             verify(!dialog.visible)
         }

@@ -498,4 +498,32 @@ TEST(AutoSetupHandler, StoredMeasurementsOnlyWriteTheChosenFfdt)
     }
 }
 
+// Every flame slot is in use and the user stores the new measurement nowhere: the setup goes on
+// with it to the result and the transfer; no stored set is replaced.
+TEST(AutoSetupHandler, DecliningTheSlotGoesOnWithTheMeasurementUnstored)
+{
+    const auto seeded = [](uint16_t p) {
+        auto set = AutoLearnSets::stored(p);
+        set.range = kRange;
+        return set;
+    };
+    Screens s([&](AutoSetupRig& rig) {
+        for (uint16_t p = 0; p < 10; ++p)
+            rig.storage->setSet(Block::External, p, seeded(p));
+    });
+    QObject::connect(&s.handler, &AutoSetupHandler::storageSlotRequested, &s.handler,
+                     [&s] { s.handler.setStorageSlotIndex(-1); });
+    s.handler.startFlameOnlyMeasurement(false);
+    ASSERT_TRUE(s.runToTransfer()) << s.handler.workerError().toStdString();
+    EXPECT_EQ(s.announced, (std::vector<int>{55, 62, 53}));
+    EXPECT_TRUE(s.handler.workerError().isEmpty()) << s.handler.workerError().toStdString();
+    EXPECT_EQ(s.duringCodes.back(), AutoSetupWorker::NoError);
+    for (uint16_t p = 0; p < 10; ++p)
+        EXPECT_EQ(s.rig.storage->set(Block::External, p), seeded(p)) << "slot " << p << " was replaced";
+    // The measurement itself went to the device as learn data of the range.
+    const auto learned = s.rig.storage->savedSet(1000 + kRange);
+    ASSERT_TRUE(learned.has_value());
+    EXPECT_EQ(learned->values[0][0][0], 3000u);
+}
+
 } // namespace AutoSetupHandlerTest

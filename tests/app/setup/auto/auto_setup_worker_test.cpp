@@ -205,7 +205,7 @@ TEST(AutoSetupWorker, CancelStopsOnlyTheTemperaturePoll)
 }
 
 // Every backlight slot is taken: the user's answer 3 stores into 103; a refusal stores
-// nothing and ends with code 6.
+// nothing, and the setup goes on with the measurement.
 TEST(AutoSetupWorker, FullSlotsAskTheUser)
 {
     struct Case {
@@ -216,8 +216,8 @@ TEST(AutoSetupWorker, FullSlotsAskTheUser)
     };
     const Case cases[] = {
         {"answer 3", 3, Code::NoError, 103},
-        {"cancelled", std::nullopt, Code::NoStorageSlot, std::nullopt},
-        {"index 10", 10, Code::NoStorageSlot, std::nullopt},
+        {"cancelled", std::nullopt, Code::NoError, std::nullopt},
+        {"index 10", 10, Code::NoError, std::nullopt},
     };
     for (const Case& c : cases) {
         WorkerRig w;
@@ -234,6 +234,7 @@ TEST(AutoSetupWorker, FullSlotsAskTheUser)
                          });
         w.measure(TaskEnum::AUTO_BACKLIGHT_MEASUREMENT, false);
         EXPECT_EQ(w.after, std::vector<Code>{c.code}) << c.name;
+        EXPECT_TRUE(w.reader->data()->backlight.valid) << c.name << ": the measurement is kept for the setup";
         for (uint16_t p = 100; p < 110; ++p) {
             const auto saved = w.rig.storage->savedSet(p);
             const bool replaced = saved && saved->commentText() != AutoLearnSets::stored(p).commentText();
@@ -242,7 +243,8 @@ TEST(AutoSetupWorker, FullSlotsAskTheUser)
     }
 }
 
-// No answer within the bound: no slot, nothing stored.
+// No answer within the bound: no slot, nothing stored, and the setup does not go on past the
+// open question.
 TEST(AutoSetupWorker, StorageQuestionIsBounded)
 {
     WorkerRig w;
