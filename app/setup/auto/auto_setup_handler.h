@@ -64,6 +64,11 @@ class AutoSetupHandler : public BaseHandler {
     Q_PROPERTY(QString transferCheckSumReadBack READ transferCheckSumReadBack NOTIFY transferCheckSumReadBackChanged)
 
 public:
+    // The shortest recording whose data the evaluation takes, in whole seconds; the running
+    // page calls the data sufficient only from then on.
+    enum RecordingLimit { ShortestRecordingSeconds = AutoLearn::Algorithm::ShortestCountingRunSeconds };
+    Q_ENUM(RecordingLimit)
+
     AutoSetupHandler();
     ~AutoSetupHandler() override;
 

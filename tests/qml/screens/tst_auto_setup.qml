@@ -5,6 +5,7 @@ import Kivo.Style
 import Kivo.Test
 import Kivo.Models
 import Handler.Task 1.0
+import Handler.AutoSetup 1.0
 import "qrc:/screens"
 import "qrc:/navigation"
 import "../support"
@@ -242,11 +243,11 @@ Item {
             compare(screen.handler.ffdt, 120)
         }
 
-        // The minute of ticks; then, while the device read that goes with the recording still
-        // runs, the page waits for it.
+        // The recording's ticks; then, while the device read that goes with the recording
+        // still runs, the page waits for it.
         function finishRunning(page) {
             page.progressTimer.stop()
-            for (let i = 0; i < 590 && !page.progress.atTarget; ++i)
+            for (let i = 0; i < page.progress.targetValue && !page.progress.atTarget; ++i)
                 page.tick()
             tryVerify(function() { page.tick(); return page.progress.atTarget }, 30000, "recording complete")
             mouseClick(page.actionButton)
@@ -530,12 +531,15 @@ Item {
             }
         }
 
-        // Running page: one minute of 100 ms ticks, counted from 10.
-        function test_running_reaches_target_after_590_ticks() {
+        // Running page: the data is called sufficient only once the recording has run as long
+        // as the evaluation needs, counted from the page's start (the recording started
+        // before): the evaluation takes a recording of more than 60 s, so 61 s of 100 ms ticks.
+        function test_running_reaches_target_only_once_the_evaluation_takes_the_recording() {
+            compare(AutoSetupHandler.ShortestRecordingSeconds, 61)
             const page = createTemporaryObject(runningComponent, root)
             page.startMeasurement()
             page.progressTimer.stop()
-            for (let i = 0; i < 589; ++i)
+            for (let i = 0; i < 609; ++i)
                 page.tick()
             verify(!page.progress.atTarget)
             compare(page.actionButton.text, qsTrId("button_cancel_recording"))
@@ -552,16 +556,17 @@ Item {
             const page = createTemporaryObject(runningComponent, root)
             page.startMeasurement()
             page.progressTimer.stop()
-            for (let i = 0; i < 585; ++i)
+            const target = page.progress.targetValue
+            for (let i = 0; i < target - 15; ++i)
                 page.tick()
             page.measurementETA = 2500
             for (let i = 0; i < 30; ++i)
                 page.tick()
-            compare(page.progress.value, 597)
+            compare(page.progress.value, target - 3)
             verify(!page.progress.atTarget)
             page.measurementETA = 0
             page.tick()
-            compare(page.progress.value, 600)
+            compare(page.progress.value, target)
             verify(page.progress.atTarget)
         }
 
