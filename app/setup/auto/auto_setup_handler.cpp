@@ -287,6 +287,11 @@ void AutoSetupHandler::announceStep(bool withResult)
     const uint32_t step = m_steps[m_stepIndex];
     if (step == TaskEnum::FINISH_SETUP && m_worker)
         m_worker->setProposedSettings(m_editedSettings);
+    // The second part of the announced step. An early announcement (a calculation report)
+    // comes while the worker still holds the measurement just ended: its second part would
+    // start that measurement's temperature poll anew.
+    if (m_worker)
+        m_worker->setTask(step);
     postToWorker(&AutoSetupWorker::duringTask);
     AutoSetupTask task(static_cast<TaskEnum::Task>(step), m_currentSettings, m_deviceType, m_activeRange);
     if (withResult) {

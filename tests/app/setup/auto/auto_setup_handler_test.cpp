@@ -237,8 +237,9 @@ TEST(AutoSetupHandler, StorageSlotAnswerIsTheRowsSlot)
 }
 
 // The device reports that the FFDT changed during the first measurement: the next screen comes
-// at once with the explanation. The second measurement starts afresh: its clean result
-// announces the result screen once, not a second time for the old report.
+// at once with the explanation, and the measurement's temperature poll ends with it. The second
+// measurement starts afresh: its clean result announces the result screen once, not a second
+// time for the old report.
 TEST(AutoSetupHandler, CalculationStatusAppliesToItsOwnMeasurementOnly)
 {
     TranslationScope english("en_US");
@@ -261,6 +262,9 @@ TEST(AutoSetupHandler, CalculationStatusAppliesToItsOwnMeasurementOnly)
     EXPECT_EQ(s.handler.calcStatus(), 2u);
     EXPECT_EQ(s.handler.errorMessage(), QStringLiteral("Could not process intensity readings"));
     EXPECT_TRUE(s.handler.errorExplanation().contains("FFDT"));
+    // The measurement's second part, then that of the screen announced at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.duringCodes.size() >= 2 && !s.handler.isBusy(); }, 20000));
+    EXPECT_FALSE(s.handler.worker()->temperaturePollRunning());
 
     s.handler.nextStep(T::AUTO_WAIT_BACKLIGHT_MEASUREMENT);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.announced.size() >= 4; }, 20000));
