@@ -14,6 +14,7 @@
 #include "shell/framework/task_enum.h"
 #include "shell/framework/worker_thread.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -298,17 +299,39 @@ TEST(AutoSetupHandler, BackgroundOnlySetIsRefusedAsFlame)
     EXPECT_EQ(s.handler.reader()->data()->backlight.storagePosition, 104u);
 }
 
-// A second init while the first worker still runs its preparation: the old worker ends in its
-// own thread, the new one takes over.
+// A second init while the first worker still runs its preparation: the old workers end in
+// their own thread, the new one takes over. A released worker's address may come back for a
+// new one, so the workers are told apart by their lives, not by their addresses.
 TEST(AutoSetupHandler, SecondInitReplacesTheWorkerSafely)
 {
     Screens s;
-    AutoSetupWorker* first = s.handler.worker();
+    struct Released {
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> inWorkerThread{false};
+    };
+    auto first = std::make_shared<Released>();
+    auto second = std::make_shared<Released>();
+    const auto watch = [](AutoSetupWorker* worker, std::shared_ptr<Released> released) {
+        // Runs where the worker is destroyed.
+        QObject::connect(worker, &QObject::destroyed, [released] {
+            released->inWorkerThread = QThread::currentThread() == WorkerThread::thread();
+            released->destroyed = true;
+        });
+    };
+    watch(s.handler.worker(), first);
     QSignalSpy prepared(&s.handler, &AutoSetupHandler::hasStoredMeasurementsChanged);
     s.handler.init(s.task);
+    watch(s.handler.worker(), second);
     s.handler.init(s.task);
-    EXPECT_NE(s.handler.worker(), first);
+    QPointer<AutoSetupWorker> current(s.handler.worker());
     ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() >= 1 && s.handler.workerCount() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->destroyed && second->destroyed; }, 20000));
+    EXPECT_TRUE(first->inWorkerThread);
+    EXPECT_TRUE(second->inWorkerThread);
+    // Both released workers are gone and the handler's is alive: it is neither of them.
+    ASSERT_FALSE(current.isNull());
+    EXPECT_EQ(s.handler.worker(), current.data());
+    EXPECT_TRUE(s.handler.isInitialized());
 }
 
 TEST(AutoSetupHandler, DecliningTheSlotCancelsTheQuestion)
