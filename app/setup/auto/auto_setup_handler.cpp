@@ -14,8 +14,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+namespace Limits = SafetyParameters::Limits;
 
 bool isSlotPosition(const AutoLearn::DataSet& set, uint32_t first)
 {
@@ -284,6 +287,11 @@ void AutoSetupHandler::announceStep(bool withResult)
     const uint32_t step = m_steps[m_stepIndex];
     if (step == TaskEnum::FINISH_SETUP && m_worker)
         m_worker->setProposedSettings(m_editedSettings);
+    // The second part of the announced step. An early announcement (a calculation report)
+    // comes while the worker still holds the measurement just ended: its second part would
+    // start that measurement's temperature poll anew.
+    if (m_worker)
+        m_worker->setTask(step);
     postToWorker(&AutoSetupWorker::duringTask);
     AutoSetupTask task(static_cast<TaskEnum::Task>(step), m_currentSettings, m_deviceType, m_activeRange);
     if (withResult) {
@@ -544,8 +552,12 @@ int AutoSetupHandler::filter() const { return uvSelected() ? edited().filterInde
 
 void AutoSetupHandler::setFilter(int value)
 {
+    const auto checked = Limits::wholeValue(value, Limits::FilterIndex);
+    if (!checked)
+        return refuse("AutoSetupHandler::setFilter():", uvSelected() ? "safety_param_name_filter_uv" : "safety_param_name_filter_ir",
+                      value, Limits::FilterIndex, &AutoSetupHandler::filterChanged);
     uint8_t& field = uvSelected() ? edited().filterIndexUV : edited().filterIndexIR;
-    const auto v = static_cast<uint8_t>(value);
+    const auto v = static_cast<uint8_t>(*checked);
     if (field != v) {
         field = v;
         emit filterChanged();
@@ -556,7 +568,11 @@ void AutoSetupHandler::setFilter(int value)
 
 void AutoSetupHandler::setUiWeight(int value)
 {
-    const auto v = static_cast<uint8_t>(value);
+    const auto checked = Limits::wholeValue(value, Limits::UiWeight);
+    if (!checked)
+        return refuse("AutoSetupHandler::setUiWeight():", "safety_param_name_weight_uv", value, Limits::UiWeight,
+                      &AutoSetupHandler::uiWeightChanged);
+    const auto v = static_cast<uint8_t>(*checked);
     if (edited().uiWeight == v)
         return;
     edited().uiWeight = v;
@@ -586,27 +602,39 @@ void AutoSetupHandler::recomputeSuggestion()
     updateSettingsQuality();
 }
 
-void AutoSetupHandler::setIntensityThreshold(uint value)
+void AutoSetupHandler::setIntensityThreshold(double value)
 {
-    if (edited().thresholds.intensityThreshold() == value)
+    const auto checked = Limits::wholeValue(value, Limits::IntensityThreshold);
+    if (!checked)
+        return refuse("AutoSetupHandler::setIntensityThreshold():", "safety_param_name_threshold", value,
+                      Limits::IntensityThreshold, &AutoSetupHandler::intensityThresholdChanged);
+    if (edited().thresholds.intensityThreshold() == *checked)
         return;
-    edited().thresholds.setIntensityThreshold(value);
+    edited().thresholds.setIntensityThreshold(*checked);
     emit intensityThresholdChanged();
     updateSettingsQuality();
 }
 
-void AutoSetupHandler::setBlockThreshold(uint value)
+void AutoSetupHandler::setBlockThreshold(double value)
 {
-    if (edited().thresholds.blockThreshold() == value)
+    const auto checked = Limits::wholeValue(value, Limits::BlockThreshold);
+    if (!checked)
+        return refuse("AutoSetupHandler::setBlockThreshold():", "safety_param_name_block_threshold", value,
+                      Limits::BlockThreshold, &AutoSetupHandler::blockThresholdChanged);
+    if (edited().thresholds.blockThreshold() == *checked)
         return;
-    edited().thresholds.setBlockThreshold(value);
+    edited().thresholds.setBlockThreshold(*checked);
     emit blockThresholdChanged();
     updateSettingsQuality();
 }
 
 void AutoSetupHandler::setFfdt(float value)
 {
-    const auto v = static_cast<uint16_t>(value);
+    const auto checked = Limits::ffdtValue(value);
+    if (!checked)
+        return refuse("AutoSetupHandler::setFfdt():", "safety_param_name_ffdt", value, Limits::Ffdt,
+                      &AutoSetupHandler::ffdtChanged);
+    const uint16_t v = *checked;
     if (edited().ffdt == v)
         return;
     edited().ffdt = v;
@@ -614,6 +642,20 @@ void AutoSetupHandler::setFfdt(float value)
     // The worker writes a changed FFDT before the next measurement.
     if (m_worker)
         m_worker->setProposedSettings(m_editedSettings);
+}
+
+void AutoSetupHandler::refuse(const char* setter, const char* nameId, double value, const Limits::Range& range,
+                              void (AutoSetupHandler::*notify)())
+{
+    const auto number = [](double v) {
+        return std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 1e15 ? QString::number(static_cast<qint64>(v))
+                                                                             : QString::number(v);
+    };
+    qDebug() << setter << "refused" << value << "outside" << range.lowest << "to" << range.highest;
+    setWorkerError(qtTrId("text_autosetup_value_refused")
+                       .arg(qtTrId(nameId), number(value), number(range.lowest), number(range.highest)));
+    // The screen shows the value that stays.
+    emit(this->*notify)();
 }
 
 uint AutoSetupHandler::suggestedIntensityThreshold() const
