@@ -136,42 +136,6 @@ constexpr int GainControlCount = 20;
 constexpr int VariableOutputCount = 4;
 constexpr int CurrentOutputCount = 2;
 
-// The per-range settings as an editor hands them over, checked against what the device's
-// parameter holds. Each gives nothing for a value outside it, NaN included, so that a setter
-// refuses the value instead of cutting or wrapping it on its way to the device.
-namespace Limits {
-
-// The inclusive range of whole values a setting takes.
-struct Range {
-    double lowest;
-    double highest;
-    bool contains(double value) const { return std::isfinite(value) && value >= lowest && value <= highest; }
-};
-
-constexpr Range FilterIndex{0, FilterCount - 1};      // 0-based filter number
-constexpr Range UiWeight{0, 100};                     // UV weight in %
-constexpr Range Ffdt{0, 65535};                       // 1/100 s, 16 bits
-constexpr Range IntensityThreshold{0, 4294967295.0};  // 32 bits
-constexpr Range BlockThreshold{0, 65535};             // % of the intensity threshold, 16 bits
-
-// A whole value within range; fractions are refused.
-inline std::optional<uint32_t> wholeValue(double value, const Range& range)
-{
-    if (!range.contains(value) || std::trunc(value) != value)
-        return std::nullopt;
-    return static_cast<uint32_t>(value);
-}
-
-// The FFDT, whose fraction of 1/100 s is dropped (the interface passes seconds x 100).
-inline std::optional<uint16_t> ffdtValue(double value)
-{
-    if (!Ffdt.contains(value))
-        return std::nullopt;
-    return static_cast<uint16_t>(std::trunc(value));
-}
-
-} // namespace Limits
-
 struct All {
     // Identification of the safety kernel; read only.
     uint32_t safetyTag = 0;

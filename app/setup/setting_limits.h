@@ -40,6 +40,15 @@ constexpr Limits SwitchOnTime{20, 500};              // ms
 constexpr Limits SwitchOnStability{1, 100};          // %
 } // namespace Expert
 
+// The automatic setup's result page: the device's fields.
+namespace Automatic {
+constexpr Limits Filter{0, 9};                       // counted from 0
+constexpr Limits UIWeight = Percent;
+constexpr Limits FFDT = Uint16;                      // 1/100 s
+constexpr Limits IntensityThreshold{0, 0xFFFFFFFF};  // 32 bits
+constexpr Limits BlockThreshold = Uint16;            // % of the intensity threshold
+} // namespace Automatic
+
 // The assisted setup: the device's fields, where its steps name no narrower range.
 namespace Assisted {
 constexpr Limits FFDT = Uint16;                     // 1/100 s
@@ -54,6 +63,13 @@ constexpr Limits SwitchOnStability = Percent;
 constexpr Limits OutputType = Uint16;
 constexpr Limits IntegrationTime = Uint16;
 } // namespace Assisted
+
+// A number as the interface hands it over (QML numbers are doubles): the whole number it is
+// when that lies within limits; nothing for NaN, infinity, a fraction or a value outside.
+std::optional<int64_t> whole(double value, Limits limits);
+// The same, but a fraction is dropped (toward zero) rather than refused, for settings whose
+// editors pass a finer unit than the device keeps; the value itself must lie within limits.
+std::optional<int64_t> truncated(double value, Limits limits);
 
 // True when value lies within limits or equals held (the value the device holds, where the
 // caller takes it back). Otherwise logs "<caller> refused: <what> <value> is outside <min>

@@ -4,6 +4,7 @@
 #include "setup/autolearn_reader.h"
 #include "setup/autolearn_worker.h"
 #include "setup/filter_data.h"
+#include "setup/setting_limits.h"
 #include "setup/setup_utils.h"
 #include "shell/framework/task_enum.h"
 
@@ -18,7 +19,7 @@
 
 namespace {
 
-namespace Limits = SafetyParameters::Limits;
+namespace Range = SettingLimits::Automatic;
 
 bool isSlotPosition(const AutoLearn::DataSet& set, uint32_t first)
 {
@@ -552,10 +553,10 @@ int AutoSetupHandler::filter() const { return uvSelected() ? edited().filterInde
 
 void AutoSetupHandler::setFilter(int value)
 {
-    const auto checked = Limits::wholeValue(value, Limits::FilterIndex);
+    const auto checked = SettingLimits::whole(value, Range::Filter);
     if (!checked)
         return refuse("AutoSetupHandler::setFilter():", uvSelected() ? "safety_param_name_filter_uv" : "safety_param_name_filter_ir",
-                      value, Limits::FilterIndex, &AutoSetupHandler::filterChanged);
+                      value, Range::Filter, &AutoSetupHandler::filterChanged);
     uint8_t& field = uvSelected() ? edited().filterIndexUV : edited().filterIndexIR;
     const auto v = static_cast<uint8_t>(*checked);
     if (field != v) {
@@ -568,9 +569,9 @@ void AutoSetupHandler::setFilter(int value)
 
 void AutoSetupHandler::setUiWeight(int value)
 {
-    const auto checked = Limits::wholeValue(value, Limits::UiWeight);
+    const auto checked = SettingLimits::whole(value, Range::UIWeight);
     if (!checked)
-        return refuse("AutoSetupHandler::setUiWeight():", "safety_param_name_weight_uv", value, Limits::UiWeight,
+        return refuse("AutoSetupHandler::setUiWeight():", "safety_param_name_weight_uv", value, Range::UIWeight,
                       &AutoSetupHandler::uiWeightChanged);
     const auto v = static_cast<uint8_t>(*checked);
     if (edited().uiWeight == v)
@@ -604,37 +605,39 @@ void AutoSetupHandler::recomputeSuggestion()
 
 void AutoSetupHandler::setIntensityThreshold(double value)
 {
-    const auto checked = Limits::wholeValue(value, Limits::IntensityThreshold);
+    const auto checked = SettingLimits::whole(value, Range::IntensityThreshold);
     if (!checked)
         return refuse("AutoSetupHandler::setIntensityThreshold():", "safety_param_name_threshold", value,
-                      Limits::IntensityThreshold, &AutoSetupHandler::intensityThresholdChanged);
-    if (edited().thresholds.intensityThreshold() == *checked)
+                      Range::IntensityThreshold, &AutoSetupHandler::intensityThresholdChanged);
+    const auto v = static_cast<uint32_t>(*checked);
+    if (edited().thresholds.intensityThreshold() == v)
         return;
-    edited().thresholds.setIntensityThreshold(*checked);
+    edited().thresholds.setIntensityThreshold(v);
     emit intensityThresholdChanged();
     updateSettingsQuality();
 }
 
 void AutoSetupHandler::setBlockThreshold(double value)
 {
-    const auto checked = Limits::wholeValue(value, Limits::BlockThreshold);
+    const auto checked = SettingLimits::whole(value, Range::BlockThreshold);
     if (!checked)
         return refuse("AutoSetupHandler::setBlockThreshold():", "safety_param_name_block_threshold", value,
-                      Limits::BlockThreshold, &AutoSetupHandler::blockThresholdChanged);
-    if (edited().thresholds.blockThreshold() == *checked)
+                      Range::BlockThreshold, &AutoSetupHandler::blockThresholdChanged);
+    const auto v = static_cast<uint16_t>(*checked);
+    if (edited().thresholds.blockThreshold() == v)
         return;
-    edited().thresholds.setBlockThreshold(*checked);
+    edited().thresholds.setBlockThreshold(v);
     emit blockThresholdChanged();
     updateSettingsQuality();
 }
 
 void AutoSetupHandler::setFfdt(float value)
 {
-    const auto checked = Limits::ffdtValue(value);
+    const auto checked = SettingLimits::truncated(value, Range::FFDT);
     if (!checked)
-        return refuse("AutoSetupHandler::setFfdt():", "safety_param_name_ffdt", value, Limits::Ffdt,
+        return refuse("AutoSetupHandler::setFfdt():", "safety_param_name_ffdt", value, Range::FFDT,
                       &AutoSetupHandler::ffdtChanged);
-    const uint16_t v = *checked;
+    const auto v = static_cast<uint16_t>(*checked);
     if (edited().ffdt == v)
         return;
     edited().ffdt = v;
@@ -644,16 +647,16 @@ void AutoSetupHandler::setFfdt(float value)
         m_worker->setProposedSettings(m_editedSettings);
 }
 
-void AutoSetupHandler::refuse(const char* setter, const char* nameId, double value, const Limits::Range& range,
+void AutoSetupHandler::refuse(const char* setter, const char* nameId, double value, const SettingLimits::Limits& range,
                               void (AutoSetupHandler::*notify)())
 {
     const auto number = [](double v) {
         return std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 1e15 ? QString::number(static_cast<qint64>(v))
                                                                              : QString::number(v);
     };
-    qDebug() << setter << "refused" << value << "outside" << range.lowest << "to" << range.highest;
+    qDebug() << setter << "refused" << value << "outside" << range.min << "to" << range.max;
     setWorkerError(qtTrId("text_autosetup_value_refused")
-                       .arg(qtTrId(nameId), number(value), number(range.lowest), number(range.highest)));
+                       .arg(qtTrId(nameId), number(value), QString::number(range.min), QString::number(range.max)));
     // The screen shows the value that stays.
     emit(this->*notify)();
 }

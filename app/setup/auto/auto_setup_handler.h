@@ -15,6 +15,7 @@
 #include "setup/models/autolearn_list_model.h"
 #include "setup/models/filter_list_model.h"
 #include "setup/safety_parameters.h"
+#include "setup/setting_limits.h"
 #include "shell/framework/assisted_setup_task.h"
 #include "shell/framework/base_handler.h"
 #include "shell/framework/promise_ref.h"
@@ -105,7 +106,7 @@ public:
     QString transferCheckSumWritten() const { return m_transferCheckSumWritten; }
     QString transferCheckSumReadBack() const { return m_transferCheckSumReadBack; }
 
-    // Each setter refuses a value the setting's parameter cannot hold (SafetyParameters::Limits):
+    // Each setter refuses a value the setting's parameter cannot hold (SettingLimits::Automatic):
     // the setting stays, workerError says why, and the notify signal lets the screen show the
     // value that stays.
     void setFfdt(float value);
@@ -205,7 +206,7 @@ private:
     void updateSettingsQuality();
     void selectStored(const QString& uuid, AutoLearn::MeasurementType type);
     // Leaves the setting as it is: says why (workerError) and renotifies.
-    void refuse(const char* setter, const char* nameId, double value, const SafetyParameters::Limits::Range& range,
+    void refuse(const char* setter, const char* nameId, double value, const SettingLimits::Limits& range,
                 void (AutoSetupHandler::*notify)());
     void emitFigureSignals();
 
