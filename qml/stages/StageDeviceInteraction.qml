@@ -689,6 +689,9 @@ BaseStage {
                     readonly property var settings: h.safetySettings
                     enabled: h.userIsOperator || h.userIsTechnician
                     hasInternalCommunication: h.internalComIsActive
+                    valuesStale: h.liveValuesStale
+                    flameStateKnown: h.flameStateKnown
+                    messagesKnown: h.messagesKnown
                     isFlameOn: h.isFlameOn
                     hasError: h.hasError
                     hasWarning: h.hasWarning
@@ -708,7 +711,7 @@ BaseStage {
                     timeFlameOn: h.timeFlameOn
                     timeFlameOff: h.timeFlameOff
                     overallHealthIndex: h.deviceHealth
-                    relaisSwitchCycles: h.relaisSwitchCycles
+                    relaisSwitchCycles: h.relaisSwitchCyclesKnown ? h.relaisSwitchCycles : NaN
                     deviceTemperature: h.deviceTemperature
                     deviceTemperatureMax: h.deviceTemperatureMax
                     hasTemperatureHistory: h.userIsTechnician || h.userIsSafetyExpert
@@ -719,7 +722,7 @@ BaseStage {
                     settingsQualityRating: 0
                     numberOfRanges: h.numberOfRanges
                     activeRange: h.activeRange
-                    intensity: h.currentIntensity
+                    intensity: h.currentIntensityKnown ? h.currentIntensity : NaN
                     settingsLoaded: settings ? settings["isLoaded"] : []
                     ffdt: settings ? settings["ffdts"] : []
                     threshold: settings ? settings["intensityThresholds"] : []

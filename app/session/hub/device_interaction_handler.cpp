@@ -275,6 +275,7 @@ void DeviceInteractionHandler::wireWorkers()
     connect(dp, &DataPollWorker::intensityChanged, this, &DeviceInteractionHandler::newIntensity);
     connect(dp, &DataPollWorker::activeRangeLoaded, this, &DeviceInteractionHandler::activeRangeUpdate);
     connect(dp, &DataPollWorker::safetyParametersRead, this, &DeviceInteractionHandler::safetyParametersRead);
+    connect(dp, &DataPollWorker::statePollFinished, this, &DeviceInteractionHandler::statePollFinished);
     connect(dp, &DataPollWorker::userProfile, this, &DeviceInteractionHandler::newUserProfile);
     connect(dp, &DataPollWorker::userPasswordChangeStatus, this, &DeviceInteractionHandler::newUserPasswordStatus);
 
