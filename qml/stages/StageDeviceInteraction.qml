@@ -430,6 +430,10 @@ BaseStage {
             h.setCustomName(page.newDeviceName)
             h.saveDeviceSettings()
         })
+        // Saved or refused, the page shows what the device holds now.
+        linkPage(page, h.deviceSettingsSaveFinished, function(saved, deviceSettings) {
+            page.showDeviceSettings(deviceSettings)
+        })
         page.close.connect(backAndClear)
         showPage(page)
         return page

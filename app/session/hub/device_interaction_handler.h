@@ -521,6 +521,10 @@ signals:
 
     void parameterTransferChanged();
     void parameterTransferResult(bool success);
+    // A device-settings save has ended: deviceSettings (a DeviceSettingsTask) is what the
+    // device holds now: the saved settings or, after a refusal, those read from it again (the
+    // last known when that read failed). The reason of a refusal is the task's result message.
+    void deviceSettingsSaveFinished(bool saved, QVariant deviceSettings);
     void accessSettingsReset(bool success);
     void nonSecureUserSettingsSaved(bool success);
 
@@ -656,12 +660,22 @@ private:
     template <typename Signal, typename Handler>
     void armOnce(QMetaObject::Connection& slot, Signal signal, Handler handler);
     void deviceSettingsLoaded(const SafetyParameters::All& settings);
+    void deviceSettingsSaved(const Result& result);
+    // Follows the reports of a refused save and of the read after it; the read's report
+    // becomes the save's failure with its reason.
+    void explainSettingsRefusal(bool succeeded, const QString& message);
     void accessSettingsLoaded(bool technicianIsProtected, bool technicianHasPassword, bool safetyExpertIsProtected,
                               bool safetyExpertHasPassword, bool bluetoothIsEnabled, uint16_t passwordLength);
     bool deviceHasRange(int range, const char* caller) const;
     void resetTransferDisplay();
 
     DeviceSettingsEditor m_settingsEditor;
+    // A refused save: its own report, then the read of what the device holds now.
+    enum class RefusalStage { None, SaveReported, Rereading };
+    RefusalStage m_refusalStage = RefusalStage::None;
+    QString m_settingsRefusal; // why, until the failure report carries it
+    bool m_refusalReread = false; // the read after the refusal brought the device's settings
+    QMetaObject::Connection m_settingsRereadConnection;
     DeviceHistoryListModel* m_parameterSets = nullptr;
     DeviceHistoryListModel* m_deviceHistory = nullptr;
     RecentDevicesWorker* m_recentDevicesWorker = nullptr;
