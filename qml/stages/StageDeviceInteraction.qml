@@ -430,6 +430,10 @@ BaseStage {
             h.setCustomName(page.newDeviceName)
             h.saveDeviceSettings()
         })
+        // Saved or refused, the page shows what the device holds now.
+        linkPage(page, h.deviceSettingsSaveFinished, function(saved, deviceSettings) {
+            page.showDeviceSettings(deviceSettings)
+        })
         page.close.connect(backAndClear)
         showPage(page)
         return page
@@ -689,6 +693,9 @@ BaseStage {
                     readonly property var settings: h.safetySettings
                     enabled: h.userIsOperator || h.userIsTechnician
                     hasInternalCommunication: h.internalComIsActive
+                    valuesStale: h.liveValuesStale
+                    flameStateKnown: h.flameStateKnown
+                    messagesKnown: h.messagesKnown
                     isFlameOn: h.isFlameOn
                     hasError: h.hasError
                     hasWarning: h.hasWarning
@@ -708,7 +715,7 @@ BaseStage {
                     timeFlameOn: h.timeFlameOn
                     timeFlameOff: h.timeFlameOff
                     overallHealthIndex: h.deviceHealth
-                    relaisSwitchCycles: h.relaisSwitchCycles
+                    relaisSwitchCycles: h.relaisSwitchCyclesKnown ? h.relaisSwitchCycles : NaN
                     deviceTemperature: h.deviceTemperature
                     deviceTemperatureMax: h.deviceTemperatureMax
                     hasTemperatureHistory: h.userIsTechnician || h.userIsSafetyExpert
@@ -719,7 +726,7 @@ BaseStage {
                     settingsQualityRating: 0
                     numberOfRanges: h.numberOfRanges
                     activeRange: h.activeRange
-                    intensity: h.currentIntensity
+                    intensity: h.currentIntensityKnown ? h.currentIntensity : NaN
                     settingsLoaded: settings ? settings["isLoaded"] : []
                     ffdt: settings ? settings["ffdts"] : []
                     threshold: settings ? settings["intensityThresholds"] : []

@@ -186,10 +186,14 @@ signals:
     void remainingSingleChannelTimeChanged(bool hasRemainingTime, uint32_t remainingTime); // every poll
     void operatingTimeChange(int time, int utc, int timeReset, int timeFlameOn, int timeFlameOff);
     void flameRelaisCyclesChanged(int cycles);
+    // A temperature the session may not read is NaN.
     void deviceTemperatureChanged(float current, float min, float max);
     void messagesChanged(uint64_t info, uint64_t warnings, uint64_t simpleErrors, uint64_t criticalErrors);
     void safetyParametersRead(int range);
     void intensityChanged(uint32_t intensity); // every poll that read it
+    // After every poll that was not suspended: whether it read the device's state (its
+    // signals came before this one).
+    void statePollFinished(bool read);
 
     // Jobs.
     void errorDisposalRead(bool needsConfirmation);

@@ -279,6 +279,9 @@ void DeviceInteractionHandler::wireWorkers()
     connect(dp, &DataPollWorker::intensityChanged, this, &DeviceInteractionHandler::newIntensity);
     connect(dp, &DataPollWorker::activeRangeLoaded, this, &DeviceInteractionHandler::activeRangeUpdate);
     connect(dp, &DataPollWorker::safetyParametersRead, this, &DeviceInteractionHandler::safetyParametersRead);
+    connect(dp, &DataPollWorker::statePollFinished, this, &DeviceInteractionHandler::statePollFinished);
+    // After the worker's connection of addWorker: the reason of a refused save comes last.
+    connect(dp, &BaseWorker::taskSucceeded, this, &DeviceInteractionHandler::explainSettingsRefusal);
     connect(dp, &DataPollWorker::userProfile, this, &DeviceInteractionHandler::newUserProfile);
     connect(dp, &DataPollWorker::userPasswordChangeStatus, this, &DeviceInteractionHandler::newUserPasswordStatus);
 

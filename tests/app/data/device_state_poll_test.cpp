@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -394,6 +396,61 @@ TEST_F(DeviceStatePollControlSystemTest, UnreadableValuesAreUnknownNotZero)
     ASSERT_EQ(spies.range.count(), 1);
     ASSERT_EQ(spies.settings.count(), 1);
     EXPECT_EQ(worker->rangeSettings(1).ffdt, 250);
+    worker->statePollStop();
+}
+
+// Every poll tells whether it read the device, after the values it read: the hub marks the
+// values as not current from it.
+TEST_F(DeviceStatePollTest, EveryPollTellsWhetherItReadTheDevice)
+{
+    set(stateFullStep());
+    auto worker = makeWorker();
+    std::vector<std::string> order;
+    QObject::connect(worker.get(), &DataPollWorker::intensityChanged, [&] { order.push_back("intensity"); });
+    QObject::connect(worker.get(), &DataPollWorker::statePollFinished,
+                     [&](bool read) { order.push_back(read ? "read" : "not read"); });
+
+    start(*worker);
+    Sim::ObjectServerFaults faults;
+    faults.exception = 10; // every request answered "device busy"
+    rig.server().setFaults(faults);
+    ASSERT_TRUE(rig.runQueuedPoll());
+    rig.server().clearFaults();
+    rig.session.rig.expireSession(); // the device restarted: it knows no session any more
+    ASSERT_TRUE(rig.runQueuedPoll());
+    EXPECT_EQ(order, (std::vector<std::string>{"intensity", "read", "not read", "not read"}));
+    worker->statePollStop();
+}
+
+// A session that may read the current temperature but not the highest and lowest ones.
+class DeviceStatePollOperatorTest : public DeviceStatePollTest {
+protected:
+    DeviceStatePollOperatorTest()
+        : DeviceStatePollTest(Sim::RoleBits::Operator)
+    {
+    }
+};
+
+TEST_F(DeviceStatePollOperatorTest, TheCurrentTemperatureComesWithoutTheRecordedOnes)
+{
+    set(stateFullStep());
+    auto worker = makeWorker();
+    StateSpies spies(*worker);
+    start(*worker);
+    ASSERT_EQ(spies.temperatures.count(), 1);
+    EXPECT_EQ(spies.temperatures[0][0].toFloat(), 31.5f);
+    EXPECT_TRUE(std::isnan(spies.temperatures[0][1].toFloat())); // lowest: unreadable
+    EXPECT_TRUE(std::isnan(spies.temperatures[0][2].toFloat())); // highest: unreadable
+
+    // Still unreadable is no change; a new current temperature is.
+    spies.clear();
+    ASSERT_TRUE(rig.runQueuedPoll());
+    EXPECT_EQ(spies.temperatures.count(), 0);
+    set({{2057, Objects::f32(25.5f)}});
+    ASSERT_TRUE(rig.runQueuedPoll());
+    ASSERT_EQ(spies.temperatures.count(), 1);
+    EXPECT_EQ(spies.temperatures[0][0].toFloat(), 25.5f);
+    EXPECT_TRUE(std::isnan(spies.temperatures[0][2].toFloat()));
     worker->statePollStop();
 }
 

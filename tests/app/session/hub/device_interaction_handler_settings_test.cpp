@@ -275,6 +275,56 @@ TEST(DeviceInteractionHubSettingsTest, DeviceSettingsOpenOnceForRepeatedRequests
     EXPECT_EQ(tasks.last().at(0).value<DeviceSettingsTask>().modbusComSettings(), 2);
 }
 
+// A save the device refuses: the bus address is the manufacturer's to write, the termination
+// the technician's. The device keeps its address and takes the termination (each object goes
+// on its own); the hub reads the device again, drops the edits, reports what the device holds
+// and says why.
+TEST(DeviceInteractionHubSettingsTest, ARefusedSaveShowsWhatTheDeviceHoldsAndSaysWhy)
+{
+    using ConnectionStageTest::eventually;
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    const Sim::ObjectServer& server = *session.stage.monitor.rig->objectServer;
+    const auto deviceWord = [&](uint16_t id) { return Sim::DeviceSettingsObjects::toWord(*server.value(id)); };
+    QSignalSpy tasks(&hub, &BaseHandler::nextTask);
+    hub.openDeviceSettings();
+    ASSERT_TRUE(eventually([&] { return tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS) == 1; }));
+    ASSERT_EQ(deviceWord(128), 31);
+    ASSERT_EQ(deviceWord(138), 1);
+
+    QSignalSpy finished(&hub, &DeviceInteractionHandler::deviceSettingsSaveFinished);
+    ASSERT_TRUE(hub.setModbusAdress(40));
+    ASSERT_TRUE(hub.setModbusTermination(0));
+    hub.saveDeviceSettings();
+    ASSERT_TRUE(eventually([&] { return finished.count() == 1; }));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(deviceWord(128), 31);
+    EXPECT_EQ(deviceWord(138), 0);
+    EXPECT_FALSE(finished[0][0].toBool());
+    const DeviceSettingsTask shown = finished[0][1].value<DeviceSettingsTask>();
+    EXPECT_EQ(shown.modbusAddress(), 31);
+    EXPECT_EQ(shown.modbusTermination(), 0);
+    EXPECT_EQ(hub.deviceSettingsEditor().editedSettings(), hub.deviceSettingsEditor().deviceSettings());
+    EXPECT_FALSE(hub.taskInProgress());
+    EXPECT_FALSE(hub.taskSucceeded());
+    EXPECT_EQ(hub.taskMessage(), qtTrId("text_device_settings_refused_access_denied"));
+    // The device-settings screen stays: no second one opens for the read.
+    EXPECT_EQ(tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS), 1);
+
+    // A save it takes reports the saved settings, and no reason.
+    hub.confirmTaskResult();
+    ASSERT_TRUE(hub.setModbusTermination(1));
+    hub.saveDeviceSettings();
+    ASSERT_TRUE(eventually([&] { return finished.count() == 2; }));
+    ConnectionStageTest::settle();
+    EXPECT_TRUE(finished[1][0].toBool());
+    EXPECT_EQ(finished[1][1].value<DeviceSettingsTask>().modbusTermination(), 1);
+    EXPECT_EQ(deviceWord(138), 1);
+    EXPECT_TRUE(hub.taskSucceeded());
+    EXPECT_EQ(hub.taskMessage(), QString());
+}
+
 TEST(DeviceInteractionHubSettingsTest, NavigationAndRefusedRequests)
 {
     SettingsSession session;

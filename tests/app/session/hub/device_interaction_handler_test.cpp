@@ -20,6 +20,7 @@
 #include "objects/tavo_service.h"
 
 #include "sim/audit_log_device.h"
+#include "sim/device_state_objects.h"
 #include "sim/live_segments.h"
 #include "sim/message_log_device.h"
 #include "sim/login_server.h"
@@ -40,11 +41,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -395,6 +399,161 @@ TEST(DeviceInteractionHubTest, TheDestructorEndsARunningSession)
 }
 
 } // namespace HubSessionTest
+
+namespace HubLiveTest {
+
+using HubSessionTest::AccountPrompts;
+using HubSessionTest::HubStage;
+
+// A hub in session with a monitor whose state objects the state poll reads; the device reports
+// 25.5 °C and has recorded 63 °C at most. The poll runs every 20 ms, and the values count as
+// current for 400 ms after a poll that read them.
+struct LiveStage {
+    explicit LiveStage(bool secure, Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
+        : stage(std::move(profile))
+    {
+        Sim::ObjectServer& server = *stage.monitor.rig->objectServer;
+        objects->attachTo(server);
+        EXPECT_TRUE(server.setValue(2057, Sim::DeviceStateObjects::f32(25.5f)));
+        EXPECT_TRUE(server.setValue(3497, Sim::DeviceStateObjects::f32(63.0f)));
+        const DeviceInteractionTask task = stage.connect(secure);
+        EXPECT_TRUE(task.valid());
+        stage.prepare(hub);
+        hub.setDataPollClock({}, [](std::chrono::milliseconds, std::function<void()> poll) {
+            QTimer::singleShot(20, std::move(poll));
+        });
+        hub.setLiveValuesFreshness(std::chrono::milliseconds(400));
+        started = hub.init(task);
+    }
+    ~LiveStage()
+    {
+        hub.pollStatesStop();
+        HubSessionTest::endSession(hub);
+    }
+
+    // The poll has read the device since the values were last marked.
+    bool current() { return ConnectionStageTest::eventually([&] { return hub.currentIntensityKnown() && !hub.liveValuesStale(); }); }
+    bool stale() { return ConnectionStageTest::eventually([&] { return hub.liveValuesStale(); }); }
+
+    HubStage stage;
+    std::shared_ptr<Sim::DeviceStateObjects> objects = std::make_shared<Sim::DeviceStateObjects>();
+    DeviceInteractionHandler hub;
+    bool started = false;
+};
+
+// An operator may read the current temperature but not the recorded ones: the current one is
+// shown, the recorded ones are unknown; none of them reads 0 before the device told it.
+TEST(DeviceInteractionHubLive, AnOperatorSeesTheCurrentTemperatureAndNoRecordedOne)
+{
+    LiveStage live(false);
+    ASSERT_TRUE(live.started);
+    DeviceInteractionHandler& hub = live.hub;
+    ASSERT_TRUE(hub.userIsOperator());
+    ASSERT_FALSE(hub.userIsTechnician());
+    EXPECT_TRUE(std::isnan(hub.deviceTemperature()));
+    EXPECT_FALSE(hub.relaisSwitchCyclesKnown());
+
+    hub.pollStatesStart();
+    ASSERT_TRUE(live.current());
+    EXPECT_EQ(hub.deviceTemperature(), 25.5f);
+    EXPECT_TRUE(std::isnan(hub.deviceTemperatureMax()));
+    EXPECT_TRUE(hub.relaisSwitchCyclesKnown());
+    EXPECT_TRUE(hub.messagesKnown());
+}
+
+// A device that stops answering in the middle of a request: its reads of the intensity wait
+// until it answers again (on a serial line the tool's time-outs and retries take that long).
+// The hook shares the switch, so that it outlives this element on the device.
+class SilentDevice {
+public:
+    explicit SilentDevice(Sim::ObjectServer& server)
+    {
+        server.setReadHook(2375, [state = m_state](uint16_t) -> uint8_t {
+            std::unique_lock lock(state->mutex);
+            state->answering.wait(lock, [&] { return !state->silent; });
+            return 0;
+        });
+    }
+    ~SilentDevice() { setSilent(false); }
+    SilentDevice(const SilentDevice&) = delete;
+    SilentDevice& operator=(const SilentDevice&) = delete;
+
+    void setSilent(bool silent)
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->silent = silent;
+        }
+        m_state->answering.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable answering;
+        bool silent = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// Values that stop updating are kept and marked: a device that stops answering leaves the
+// poll hanging, a lost link makes each poll fail, and after the device restarted every request
+// fails with "no session".
+TEST(DeviceInteractionHubLive, ValuesThatStopUpdatingAreMarkedNotCurrent)
+{
+    LiveStage live(true);
+    ASSERT_TRUE(live.started);
+    DeviceInteractionHandler& hub = live.hub;
+    SilentDevice device(*live.stage.monitor.rig->objectServer);
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
+    hub.pollStatesStart();
+    ASSERT_TRUE(live.current());
+
+    device.setSilent(true);
+    ASSERT_TRUE(live.stale());
+    EXPECT_EQ(hub.deviceTemperature(), 25.5f);
+    device.setSilent(false);
+    ASSERT_TRUE(live.current());
+
+    live.stage.monitor.rig->transport->setLinkUp(false);
+    ASSERT_TRUE(live.stale());
+    live.stage.monitor.rig->transport->setLinkUp(true);
+    ASSERT_TRUE(live.current());
+
+    live.stage.monitor.rig->expireSession();
+    ASSERT_TRUE(live.stale());
+    EXPECT_EQ(hub.deviceTemperature(), 25.5f);
+    EXPECT_EQ(hub.deviceTemperatureMax(), 63.0f);
+    ConnectionStageTest::settle();
+    EXPECT_TRUE(hub.liveValuesStale());
+}
+
+// A named user whose session the device forgot is logged in again, and the values are current
+// again once the poll reads the device.
+TEST(DeviceInteractionHubLive, AForgottenSessionOfANamedUserIsLoggedInAgainAndTheValuesFollow)
+{
+    LiveStage live(false, HubSessionTest::withoutAnonymousTechnician());
+    ASSERT_TRUE(live.started);
+    DeviceInteractionHandler& hub = live.hub;
+    AccountPrompts accountAsked(hub);
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
+    hub.pollStatesStart();
+    ASSERT_TRUE(live.current());
+    EXPECT_EQ(hub.deviceTemperatureMax(), 63.0f);
+
+    live.stage.monitor.rig->expireSession();
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return accountAsked.count() == 2; }));
+    EXPECT_TRUE(live.stale());
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
+    EXPECT_TRUE(live.current());
+}
+
+} // namespace HubLiveTest
 
 namespace HubPlotsTest {
 
