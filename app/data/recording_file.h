@@ -11,7 +11,7 @@
 // description whose "ID" differs from the id it was asked for is neither read, replaced nor
 // deleted.
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 #include "shell/values/time.h"
 
 #include "objects/plot_variables.h"

@@ -36,7 +36,7 @@
 #include "shell/models/plot_variable_list_model.h"
 #include "shell/values/time.h"
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 
 #include "extern/secure_client/zek_payload.h"
 #include "link/authenticator.h"

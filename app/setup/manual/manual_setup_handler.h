@@ -10,7 +10,7 @@
 // the next step; its taskStarted (after the step's reads) announces the step with nextTask.
 // Device work runs only in the workers; their records are copied out after their signals.
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 #include "data/live/intensity_reader.h"
 #include "setup/autolearn_data.h"
 #include "setup/manual/manual_setup_steps.h"
