@@ -12,7 +12,7 @@
 #include "fuzz_formats.h"
 #include "fuzz_support.h"
 
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 #include "shell/values/time.h"
 
 #include "objects/plot_variables.h"

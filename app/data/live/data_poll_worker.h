@@ -24,7 +24,7 @@
 // service stops; either end is reported with plotPollFailed.
 
 #include "data/live/device_records.h"
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 #include "data/live/part_file_series.h"
 #include "setup/safety_parameters.h"
 #include "shell/framework/base_worker.h"

@@ -11,7 +11,7 @@
 // Device work runs only in the workers; their records are copied out after their signals.
 
 #include "shell/live/plot_buffer.h"
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 #include "setup/autolearn_data.h"
 #include "setup/manual/manual_setup_steps.h"
 #include "setup/manual/manual_setup_worker.h"

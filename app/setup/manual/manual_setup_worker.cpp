@@ -1,6 +1,6 @@
 #include "setup/manual/manual_setup_worker.h"
 
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 #include "data/live/startup_time_estimate.h"
 #include "setup/autolearn_reader.h"
 #include "setup/device_settings_objects.h"

@@ -1,4 +1,4 @@
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 
 #include "objects/data_map.h"
 #include "objects/plot_variables.h"
