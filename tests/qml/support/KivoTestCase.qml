@@ -88,11 +88,11 @@ TestCase {
 
     // Fails for every shown text under `item` that its row hides: a row laid out lower than
     // one line of its text (as when a height is set where a layout reads the implicit height)
-    // clips it away. A text must be at least one of its lines high, and so must every
-    // clipping item around it up to `item`; a line is the font's own, without the spacing a
-    // proportional line height adds. Scrolling views are left out, as their viewport shows a
-    // part of taller content by design, and so are hidden and transparent parts (folded
-    // sections).
+    // clips it away. Every clipping item around a text up to `item`, and the text itself when
+    // it clips, must be at least one of its lines high; a line is the font's own, without the
+    // spacing a proportional line height adds. Scrolling views are left out, as their viewport
+    // shows a part of taller content by design, and so are hidden and transparent parts
+    // (folded sections).
     function verifyTextsReadable(item, what) {
         const hidden = []
         function scrolls(node) { return node.contentY !== undefined && node.flicking !== undefined }
@@ -104,7 +104,7 @@ TestCase {
                 const spacing = node.lineHeightMode === Text.ProportionalHeight ? Math.max(1, node.lineHeight) : 1
                 // A line, less a pixel of rounding.
                 const line = node.contentHeight / Math.max(1, node.lineCount) / spacing - 1
-                const lower = [node].concat(clippers).filter(function(around) { return around.height < line })
+                const lower = (node.clip ? [node] : []).concat(clippers).filter(function(around) { return around.height < line })
                 if (lower.length > 0)
                     hidden.push("\"" + node.text + "\" (a line is " + Math.round(line + 1) + " high) in "
                                 + lower.map(function(around) { return name(around) + " of " + around.height }).join(", "))
