@@ -49,8 +49,8 @@ constexpr Record kTable[] = {
     {  133, T::Binary16,           2,   14,   12, Plain,  "Modbus communication settings"},
     {  138, T::Binary16,           2,   14,   12, Plain,  "Modbus termination"},
     // - Modbus and USB online time-outs
-    {  135, T::Word16,             2,   12,   12, Plain,  nullptr},
-    {  136, T::Word16,             2,   12,   12, Plain,  nullptr},
+    {  135, T::Word16,             2,   12,   12, Plain,  "Modbus online time-out"},
+    {  136, T::Word16,             2,   12,   12, Plain,  "USB online time-out"},
     // - Bluetooth LE name
     {  148, T::Utf8String,        18,   14,   14, Plain,  nullptr},
     // - device status
@@ -81,8 +81,8 @@ constexpr Record kTable[] = {
     {  599, T::Binary16,           2,   14,   12, Plain,  nullptr},
     {  631, T::Binary16,           2,   14,   12, Plain,  nullptr},
     // - current outputs: channel
-    {  768, T::Unsigned16,         2,   14,   12, Plain,  nullptr},
-    {  832, T::Unsigned16,         2,   14,   12, Plain,  nullptr},
+    {  768, T::Unsigned16,         2,   14,   12, Plain,  "Current output 1 - Channel"},
+    {  832, T::Unsigned16,         2,   14,   12, Plain,  "Current output 2 - Channel"},
     {  840, T::Unsigned16,         2,   14,   12, Plain,  nullptr},
     {  848, T::Unsigned16,         2,   14,   12, Plain,  nullptr},
     // - current outputs: failure value

@@ -46,7 +46,8 @@ ListItem {
     signal editTriggered()
     signal reloadTriggered()
 
-    height: AppStyle.standardButtonHeight
+    // Given as the implicit height: layouts size a row by it, not by its height.
+    implicitHeight: AppStyle.standardButtonHeight
     clickEnabled: false
     hoverEnabled: false
     toolbarEnabled: rowButtons.count > 0

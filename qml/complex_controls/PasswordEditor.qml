@@ -43,12 +43,20 @@ Column {
     }
 
     // Asks the owner for the check of the present texts at once, without waiting for the timer.
+    // Owners answer while handling the signal, so afterwards the flags describe these texts:
+    // changed, or the same answer again. For an empty pair an unchanged value may also be an
+    // owner not listening yet (a stage connects to a page after pushing it, and the page asks
+    // on entering), whose starting 0 would tick every rule; the empty pair keeps its own
+    // picture until an answer comes. It is never acceptable anyway.
     function checkNow() {
         checkTimer.stop()
         checkState.pairChecked = false
+        checkState.answered = false
         checkPassword()
-        checkState.pairChecked = true
-        checkState.pictureFollowsCheck = true
+        if (checkState.answered || passwordEntry !== "" || passwordRepeated !== "") {
+            checkState.pairChecked = true
+            checkState.pictureFollowsCheck = true
+        }
     }
 
     function enterPressed(field, other) {
@@ -78,6 +86,7 @@ Column {
     spacing: AppStyle.standardMargin
 
     onPasswordCheckChanged: {
+        checkState.answered = true
         checkState.pictureFollowsCheck = true
         // An owner answering later than its signal handler: the answer counts once no
         // keystroke is waiting for its own check.
@@ -89,6 +98,8 @@ Column {
         id: checkState
         property bool pairChecked: false
         property bool pictureFollowsCheck: false
+        // The flags changed since the last check was asked for.
+        property bool answered: false
     }
 
     Timer {

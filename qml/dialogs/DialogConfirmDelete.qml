@@ -2,11 +2,12 @@ import QtQuick
 import Kivo.Style
 import "qrc:/simple_controls"
 
-// Asks before deleting: the question, then the items to delete drawn by the owner's delegate.
+// Asks before deleting: the question, then the items to delete, each drawn by the owner's
+// delegate or, without one, as its text.
 CustomDialog {
     id: dialog
 
-    property string deleteText: ""
+    property string deleteText: qsTrId("question_really_delete")
     property alias deletedItemsModel: itemList.model
     property alias deletedItemsDelegate: itemList.delegate
 
@@ -36,6 +37,13 @@ CustomDialog {
             width: parent.width
             height: parent.height - question.height - parent.spacing
             clip: true
+            delegate: TextSecondary {
+                required property var modelData
+                objectName: "confirmDeleteItem"
+                width: ListView.view ? ListView.view.width : 0
+                elide: Text.ElideRight
+                text: modelData
+            }
         }
     }
 }

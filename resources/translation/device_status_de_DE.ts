@@ -64,12 +64,12 @@
         <translation>Geräteeinstellungen</translation>
     </message>
     <message id="label_weight_uv">
-        <source>UV weight</source>
-        <translation>UV-Gewichtung</translation>
+        <source>UV channel weight</source>
+        <translation>Gewichtung des UV-Kanals</translation>
     </message>
     <message id="label_weight_ir">
-        <source>IR weight</source>
-        <translation>IR-Gewichtung</translation>
+        <source>IR channel weight</source>
+        <translation>Gewichtung des IR-Kanals</translation>
     </message>
     <message id="tool_button_reload">
         <source>Reload</source>

@@ -64,12 +64,12 @@
         <translation>Device settings</translation>
     </message>
     <message id="label_weight_uv">
-        <source>UV weight</source>
-        <translation>UV weight</translation>
+        <source>UV channel weight</source>
+        <translation>UV channel weight</translation>
     </message>
     <message id="label_weight_ir">
-        <source>IR weight</source>
-        <translation>IR weight</translation>
+        <source>IR channel weight</source>
+        <translation>IR channel weight</translation>
     </message>
     <message id="tool_button_reload">
         <source>Reload</source>

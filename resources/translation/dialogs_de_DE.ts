@@ -27,6 +27,10 @@
         <source>Exit</source>
         <translation>Beenden</translation>
     </message>
+    <message id="question_really_delete">
+        <source>Permanently delete this?</source>
+        <translation>Endgültig löschen?</translation>
+    </message>
     <message id="dialog_title_confirm_delete">
         <source>Confirm Deletion</source>
         <translation>Löschen bestätigen</translation>

@@ -27,6 +27,10 @@
         <source>Exit</source>
         <translation>Exit</translation>
     </message>
+    <message id="question_really_delete">
+        <source>Permanently delete this?</source>
+        <translation>Permanently delete this?</translation>
+    </message>
     <message id="dialog_title_confirm_delete">
         <source>Confirm Deletion</source>
         <translation>Confirm Deletion</translation>

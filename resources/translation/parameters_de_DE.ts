@@ -12,11 +12,11 @@
         <translation>Modbus-Kommunikationseinstellungen</translation>
     </message>
     <message id="param_name_modbus_timeout">
-        <source>Modbus timeout</source>
+        <source>Modbus time out</source>
         <translation>Modbus-Zeitüberschreitung</translation>
     </message>
     <message id="param_name_usb_timeout">
-        <source>USB timeout</source>
+        <source>USB time out</source>
         <translation>USB-Zeitüberschreitung</translation>
     </message>
     <message id="param_name_modbus_termination">
@@ -24,74 +24,81 @@
         <translation>Modbus-Busabschluss</translation>
     </message>
     <message id="param_name_output_type_code" numerus="yes">
-        <source>Output %n: type</source>
+        <source>Output signal %n</source>
         <translation>
-            <numerusform>Ausgang %n: Typ</numerusform>
-            <numerusform>Ausgang %n: Typ</numerusform>
+            <numerusform>Ausgangssignal %n</numerusform>
+            <numerusform>Ausgangssignal %n</numerusform>
         </translation>
     </message>
     <message id="param_name_output_integration_time" numerus="yes">
-        <source>Output %n: integration time</source>
+        <source>Integration time %n</source>
         <translation>
-            <numerusform>Ausgang %n: Integrationszeit</numerusform>
-            <numerusform>Ausgang %n: Integrationszeit</numerusform>
+            <numerusform>Integrationszeit %n</numerusform>
+            <numerusform>Integrationszeit %n</numerusform>
         </translation>
     </message>
     <message id="param_name_output_signal_range_start" numerus="yes">
-        <source>Output %n: signal range start</source>
+        <source>Signal range - start value %n</source>
         <translation>
-            <numerusform>Ausgang %n: Signalbereich Anfang</numerusform>
-            <numerusform>Ausgang %n: Signalbereich Anfang</numerusform>
+            <numerusform>Signalbereich - Startwert %n</numerusform>
+            <numerusform>Signalbereich - Startwert %n</numerusform>
         </translation>
     </message>
     <message id="param_name_output_signal_range_end" numerus="yes">
-        <source>Output %n: signal range end</source>
+        <source>Signal range - end value %n</source>
         <translation>
-            <numerusform>Ausgang %n: Signalbereich Ende</numerusform>
-            <numerusform>Ausgang %n: Signalbereich Ende</numerusform>
+            <numerusform>Signalbereich - Endwert %n</numerusform>
+            <numerusform>Signalbereich - Endwert %n</numerusform>
         </translation>
     </message>
     <message id="param_name_error_current" numerus="yes">
-        <source>Output %n: error current</source>
+        <source>Error current value %n</source>
         <translation>
-            <numerusform>Ausgang %n: Fehlerstrom</numerusform>
-            <numerusform>Ausgang %n: Fehlerstrom</numerusform>
+            <numerusform>Fehlerstromwert %n</numerusform>
+            <numerusform>Fehlerstromwert %n</numerusform>
         </translation>
     </message>
     <message id="param_name_error_current_setup" numerus="yes">
-        <source>Output %n: error current during setup</source>
+        <source>Error current %n</source>
         <translation>
-            <numerusform>Ausgang %n: Fehlerstrom während der Einrichtung</numerusform>
-            <numerusform>Ausgang %n: Fehlerstrom während der Einrichtung</numerusform>
+            <numerusform>Fehlerstrom %n</numerusform>
+            <numerusform>Fehlerstrom %n</numerusform>
+        </translation>
+    </message>
+    <message id="param_name_current_output_channel" numerus="yes">
+        <source>Channel of current output %n</source>
+        <translation>
+            <numerusform>Kanal des Stromausgangs %n</numerusform>
+            <numerusform>Kanal des Stromausgangs %n</numerusform>
         </translation>
     </message>
     <message id="param_name_current_range">
-        <source>Current range</source>
-        <translation>Strombereich</translation>
+        <source>Current output range</source>
+        <translation>Stromausgangsbereich</translation>
     </message>
     <message id="parameter_group_safety_common">
         <source>Common safety settings</source>
         <translation>Allgemeine Sicherheitseinstellungen</translation>
     </message>
     <message id="parameter_group_range_independent">
-        <source>Range-independent settings</source>
-        <translation>Bereichsunabhängige Einstellungen</translation>
+        <source>Safety parameter - Range independent</source>
+        <translation>Sicherheitsparameter - Bereichsunabhängig</translation>
     </message>
     <message id="parameter_group_range_a">
-        <source>Range A</source>
-        <translation>Bereich A</translation>
+        <source>Safety parameter - Range A</source>
+        <translation>Sicherheitsparameter - Bereich A</translation>
     </message>
     <message id="parameter_group_range_b">
-        <source>Range B</source>
-        <translation>Bereich B</translation>
+        <source>Safety parameter - Range B</source>
+        <translation>Sicherheitsparameter - Bereich B</translation>
     </message>
     <message id="parameter_group_range_c">
-        <source>Range C</source>
-        <translation>Bereich C</translation>
+        <source>Safety parameter - Range C</source>
+        <translation>Sicherheitsparameter - Bereich C</translation>
     </message>
     <message id="parameter_group_range_d">
-        <source>Range D</source>
-        <translation>Bereich D</translation>
+        <source>Safety parameter - Range D</source>
+        <translation>Sicherheitsparameter - Bereich D</translation>
     </message>
     <message id="parameter_group_filter_amplitudes">
         <source>Filter amplitudes</source>
@@ -102,8 +109,8 @@
         <translation>Verstärkungsregelung</translation>
     </message>
     <message id="parameter_group_bus_settings">
-        <source>Bus settings</source>
-        <translation>Buseinstellungen</translation>
+        <source>Communication settings</source>
+        <translation>Kommunikationseinstellungen</translation>
     </message>
     <message id="parameter_group_current_output_settings">
         <source>Current output settings</source>
@@ -114,24 +121,24 @@
         <translation>Messwerte</translation>
     </message>
     <message id="safety_param_name_threshold">
-        <source>Intensity threshold</source>
-        <translation>Intensitätsschwelle</translation>
+        <source>Intensity switching threshold</source>
+        <translation>Intensitätsschaltschwelle</translation>
     </message>
     <message id="safety_param_name_filter_uv">
-        <source>UV filter</source>
-        <translation>UV-Filter</translation>
+        <source>UV channel filter</source>
+        <translation>Filter des UV-Kanals</translation>
     </message>
     <message id="safety_param_name_filter_ir">
-        <source>IR filter</source>
-        <translation>IR-Filter</translation>
+        <source>IR channel filter</source>
+        <translation>Filter des IR-Kanals</translation>
     </message>
     <message id="safety_param_name_weight_uv">
-        <source>UV weight</source>
-        <translation>UV-Gewichtung</translation>
+        <source>UV photodiode measuring signal share</source>
+        <translation>Messsignalanteil der UV-Fotodiode</translation>
     </message>
     <message id="safety_param_name_ffdt">
-        <source>Flame failure detection time (FFDT)</source>
-        <translation>Flammenausfall-Erkennungszeit (FFDT)</translation>
+        <source>Flame failure detection time</source>
+        <translation>Flammenausfall-Erkennungszeit</translation>
     </message>
     <message id="safety_param_name_max_gain_uv">
         <source>Maximum UV gain</source>
@@ -142,24 +149,24 @@
         <translation>Maximale IR-Verstärkung</translation>
     </message>
     <message id="safety_param_name_turn_on_time">
-        <source>Turn-on time</source>
-        <translation>Einschaltzeit</translation>
+        <source>Switch-on period</source>
+        <translation>Einschaltdauer</translation>
     </message>
     <message id="safety_param_name_turn_on_stability">
-        <source>Turn-on stability</source>
+        <source>Switch-on stability</source>
         <translation>Einschaltstabilität</translation>
     </message>
     <message id="safety_param_name_threshold_hysteresis">
-        <source>Threshold hysteresis</source>
-        <translation>Schwellenhysterese</translation>
+        <source>Hysteresis of intensity switching threshold</source>
+        <translation>Hysterese der Intensitätsschaltschwelle</translation>
     </message>
     <message id="safety_param_name_block_threshold">
-        <source>Block threshold</source>
-        <translation>Blockierschwelle</translation>
+        <source>Block intensity switching threshold</source>
+        <translation>Schaltschwelle der Blockintensität</translation>
     </message>
     <message id="safety_param_name_block_threshold_hysteresis">
-        <source>Block threshold hysteresis</source>
-        <translation>Hysterese der Blockierschwelle</translation>
+        <source>Hysteresis of block intensity switching threshold</source>
+        <translation>Hysterese der Schaltschwelle der Blockintensität</translation>
     </message>
     <message id="safety_param_name_pulse_rate_start">
         <source>Pulse rate start value</source>
@@ -174,15 +181,15 @@
         <translation>Schaltzähler zurücksetzen</translation>
     </message>
     <message id="safety_param_name_kivo_time">
-        <source>Kivo time</source>
-        <translation>Kivo-Zeit</translation>
+        <source>Maximum time for single channel continued operation</source>
+        <translation>Maximale Dauer des einkanaligen Weiterbetriebs</translation>
     </message>
     <message id="safety_param_name_error_disposal_conf">
         <source>Error handling configuration</source>
         <translation>Konfiguration der Fehlerbehandlung</translation>
     </message>
     <message id="safety_param_name_non_volatile_lockout">
-        <source>Non-volatile lockout</source>
+        <source>Non volatile lock out</source>
         <translation>Nichtflüchtige Verriegelung</translation>
     </message>
     <message id="safety_param_name_update_enable">
@@ -190,8 +197,8 @@
         <translation>Freigabe des Firmware-Updates</translation>
     </message>
     <message id="safety_param_name_harmonic_test">
-        <source>Harmonic test</source>
-        <translation>Oberwellentest</translation>
+        <source>Harmonic signal detection</source>
+        <translation>Erkennung harmonischer Signale</translation>
     </message>
     <message id="safety_param_name_force_failure_shutdown">
         <source>Forced shutdown on failure</source>

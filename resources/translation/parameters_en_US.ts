@@ -12,86 +12,93 @@
         <translation>Modbus communication settings</translation>
     </message>
     <message id="param_name_modbus_timeout">
-        <source>Modbus timeout</source>
-        <translation>Modbus timeout</translation>
+        <source>Modbus time out</source>
+        <translation>Modbus time out</translation>
     </message>
     <message id="param_name_usb_timeout">
-        <source>USB timeout</source>
-        <translation>USB timeout</translation>
+        <source>USB time out</source>
+        <translation>USB time out</translation>
     </message>
     <message id="param_name_modbus_termination">
         <source>Modbus termination</source>
         <translation>Modbus termination</translation>
     </message>
     <message id="param_name_output_type_code" numerus="yes">
-        <source>Output %n: type</source>
+        <source>Output signal %n</source>
         <translation>
-            <numerusform>Output %n: type</numerusform>
-            <numerusform>Output %n: type</numerusform>
+            <numerusform>Output signal %n</numerusform>
+            <numerusform>Output signal %n</numerusform>
         </translation>
     </message>
     <message id="param_name_output_integration_time" numerus="yes">
-        <source>Output %n: integration time</source>
+        <source>Integration time %n</source>
         <translation>
-            <numerusform>Output %n: integration time</numerusform>
-            <numerusform>Output %n: integration time</numerusform>
+            <numerusform>Integration time %n</numerusform>
+            <numerusform>Integration time %n</numerusform>
         </translation>
     </message>
     <message id="param_name_output_signal_range_start" numerus="yes">
-        <source>Output %n: signal range start</source>
+        <source>Signal range - start value %n</source>
         <translation>
-            <numerusform>Output %n: signal range start</numerusform>
-            <numerusform>Output %n: signal range start</numerusform>
+            <numerusform>Signal range - start value %n</numerusform>
+            <numerusform>Signal range - start value %n</numerusform>
         </translation>
     </message>
     <message id="param_name_output_signal_range_end" numerus="yes">
-        <source>Output %n: signal range end</source>
+        <source>Signal range - end value %n</source>
         <translation>
-            <numerusform>Output %n: signal range end</numerusform>
-            <numerusform>Output %n: signal range end</numerusform>
+            <numerusform>Signal range - end value %n</numerusform>
+            <numerusform>Signal range - end value %n</numerusform>
         </translation>
     </message>
     <message id="param_name_error_current" numerus="yes">
-        <source>Output %n: error current</source>
+        <source>Error current value %n</source>
         <translation>
-            <numerusform>Output %n: error current</numerusform>
-            <numerusform>Output %n: error current</numerusform>
+            <numerusform>Error current value %n</numerusform>
+            <numerusform>Error current value %n</numerusform>
         </translation>
     </message>
     <message id="param_name_error_current_setup" numerus="yes">
-        <source>Output %n: error current during setup</source>
+        <source>Error current %n</source>
         <translation>
-            <numerusform>Output %n: error current during setup</numerusform>
-            <numerusform>Output %n: error current during setup</numerusform>
+            <numerusform>Error current %n</numerusform>
+            <numerusform>Error current %n</numerusform>
+        </translation>
+    </message>
+    <message id="param_name_current_output_channel" numerus="yes">
+        <source>Channel of current output %n</source>
+        <translation>
+            <numerusform>Channel of current output %n</numerusform>
+            <numerusform>Channel of current output %n</numerusform>
         </translation>
     </message>
     <message id="param_name_current_range">
-        <source>Current range</source>
-        <translation>Current range</translation>
+        <source>Current output range</source>
+        <translation>Current output range</translation>
     </message>
     <message id="parameter_group_safety_common">
         <source>Common safety settings</source>
         <translation>Common safety settings</translation>
     </message>
     <message id="parameter_group_range_independent">
-        <source>Range-independent settings</source>
-        <translation>Range-independent settings</translation>
+        <source>Safety parameter - Range independent</source>
+        <translation>Safety parameter - Range independent</translation>
     </message>
     <message id="parameter_group_range_a">
-        <source>Range A</source>
-        <translation>Range A</translation>
+        <source>Safety parameter - Range A</source>
+        <translation>Safety parameter - Range A</translation>
     </message>
     <message id="parameter_group_range_b">
-        <source>Range B</source>
-        <translation>Range B</translation>
+        <source>Safety parameter - Range B</source>
+        <translation>Safety parameter - Range B</translation>
     </message>
     <message id="parameter_group_range_c">
-        <source>Range C</source>
-        <translation>Range C</translation>
+        <source>Safety parameter - Range C</source>
+        <translation>Safety parameter - Range C</translation>
     </message>
     <message id="parameter_group_range_d">
-        <source>Range D</source>
-        <translation>Range D</translation>
+        <source>Safety parameter - Range D</source>
+        <translation>Safety parameter - Range D</translation>
     </message>
     <message id="parameter_group_filter_amplitudes">
         <source>Filter amplitudes</source>
@@ -102,8 +109,8 @@
         <translation>Gain control</translation>
     </message>
     <message id="parameter_group_bus_settings">
-        <source>Bus settings</source>
-        <translation>Bus settings</translation>
+        <source>Communication settings</source>
+        <translation>Communication settings</translation>
     </message>
     <message id="parameter_group_current_output_settings">
         <source>Current output settings</source>
@@ -114,24 +121,24 @@
         <translation>Measurements</translation>
     </message>
     <message id="safety_param_name_threshold">
-        <source>Intensity threshold</source>
-        <translation>Intensity threshold</translation>
+        <source>Intensity switching threshold</source>
+        <translation>Intensity switching threshold</translation>
     </message>
     <message id="safety_param_name_filter_uv">
-        <source>UV filter</source>
-        <translation>UV filter</translation>
+        <source>UV channel filter</source>
+        <translation>UV channel filter</translation>
     </message>
     <message id="safety_param_name_filter_ir">
-        <source>IR filter</source>
-        <translation>IR filter</translation>
+        <source>IR channel filter</source>
+        <translation>IR channel filter</translation>
     </message>
     <message id="safety_param_name_weight_uv">
-        <source>UV weight</source>
-        <translation>UV weight</translation>
+        <source>UV photodiode measuring signal share</source>
+        <translation>UV photodiode measuring signal share</translation>
     </message>
     <message id="safety_param_name_ffdt">
-        <source>Flame failure detection time (FFDT)</source>
-        <translation>Flame failure detection time (FFDT)</translation>
+        <source>Flame failure detection time</source>
+        <translation>Flame failure detection time</translation>
     </message>
     <message id="safety_param_name_max_gain_uv">
         <source>Maximum UV gain</source>
@@ -142,24 +149,24 @@
         <translation>Maximum IR gain</translation>
     </message>
     <message id="safety_param_name_turn_on_time">
-        <source>Turn-on time</source>
-        <translation>Turn-on time</translation>
+        <source>Switch-on period</source>
+        <translation>Switch-on period</translation>
     </message>
     <message id="safety_param_name_turn_on_stability">
-        <source>Turn-on stability</source>
-        <translation>Turn-on stability</translation>
+        <source>Switch-on stability</source>
+        <translation>Switch-on stability</translation>
     </message>
     <message id="safety_param_name_threshold_hysteresis">
-        <source>Threshold hysteresis</source>
-        <translation>Threshold hysteresis</translation>
+        <source>Hysteresis of intensity switching threshold</source>
+        <translation>Hysteresis of intensity switching threshold</translation>
     </message>
     <message id="safety_param_name_block_threshold">
-        <source>Block threshold</source>
-        <translation>Block threshold</translation>
+        <source>Block intensity switching threshold</source>
+        <translation>Block intensity switching threshold</translation>
     </message>
     <message id="safety_param_name_block_threshold_hysteresis">
-        <source>Block threshold hysteresis</source>
-        <translation>Block threshold hysteresis</translation>
+        <source>Hysteresis of block intensity switching threshold</source>
+        <translation>Hysteresis of block intensity switching threshold</translation>
     </message>
     <message id="safety_param_name_pulse_rate_start">
         <source>Pulse rate start value</source>
@@ -174,24 +181,24 @@
         <translation>Reset switching counter</translation>
     </message>
     <message id="safety_param_name_kivo_time">
-        <source>Kivo time</source>
-        <translation>Kivo time</translation>
+        <source>Maximum time for single channel continued operation</source>
+        <translation>Maximum time for single channel continued operation</translation>
     </message>
     <message id="safety_param_name_error_disposal_conf">
         <source>Error handling configuration</source>
         <translation>Error handling configuration</translation>
     </message>
     <message id="safety_param_name_non_volatile_lockout">
-        <source>Non-volatile lockout</source>
-        <translation>Non-volatile lockout</translation>
+        <source>Non volatile lock out</source>
+        <translation>Non volatile lock out</translation>
     </message>
     <message id="safety_param_name_update_enable">
         <source>Firmware update enable</source>
         <translation>Firmware update enable</translation>
     </message>
     <message id="safety_param_name_harmonic_test">
-        <source>Harmonic test</source>
-        <translation>Harmonic test</translation>
+        <source>Harmonic signal detection</source>
+        <translation>Harmonic signal detection</translation>
     </message>
     <message id="safety_param_name_force_failure_shutdown">
         <source>Forced shutdown on failure</source>

@@ -114,7 +114,10 @@ TEST_F(ParameterFileTest, OneRecordTwiceGivesOnlySingleValues)
         SCOPED_TRACE(array.toStdString() + " " + std::to_string(entry.value("ID").toInt()));
         EXPECT_TRUE(entry.value("Value").isString());
         EXPECT_FALSE(entry.contains("OldValue") || entry.contains("NewValue"));
-        EXPECT_FALSE(entry.value("DisplayName").toString().isEmpty());
+        // Named for a reader of the file, not by the generic number of an unnamed object.
+        const QString name = entry.value("DisplayName").toString();
+        EXPECT_FALSE(name.isEmpty());
+        EXPECT_FALSE(name.startsWith("Parameter #")) << name.toStdString();
     }
     const QJsonArray filters = file.value("Safety-Parameters").toObject().value("Filter").toArray();
     ASSERT_EQ(filters.size(), 10);

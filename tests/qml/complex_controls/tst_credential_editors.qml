@@ -250,6 +250,28 @@ Item {
             compare(editor.passwordIsOk, data.ok)
         }
 
+        // Which of the five rules (length, digit, letter, sequence, equal) the symbols show met.
+        function ruleMarks(editor) {
+            return ["length", "digit", "letter", "sequence", "equal"].map(function(name) {
+                return String(findChild(editor, "passwordRuleSymbol_" + name).source) === "qrc:/img/done_mini.svg"
+            })
+        }
+
+        // A page asks for its first check on entering, which may come before its owner listens:
+        // the owner's starting 0 is no answer, and the empty pair keeps its picture.
+        function test_editorUnansweredCheckOfTheEmptyPair() {
+            const editor = createTemporaryObject(bareEditor, root)
+            editor.start()
+            compare(ruleMarks(editor), [false, false, false, true, true])
+            verify(!editor.passwordIsOk)
+            editor.clearPasswords()
+            compare(ruleMarks(editor), [false, false, false, true, true])
+            verify(!editor.passwordIsOk)
+            // An answer, even a late one, is shown.
+            editor.passwordCheck = 2
+            compare(ruleMarks(editor), [false, true, true, true, true])
+        }
+
         function test_editorRuleTexts() {
             const editor = createTemporaryObject(bareEditor, root, { minPasswordLength: 12 })
             compare(findChild(editor, "passwordRuleText_length").text, "At least 12 characters")

@@ -214,6 +214,29 @@ Item {
             compare(o.counter.acceptedCount, 1)
         }
 
+        // An owner that sets neither question nor delegate: the standing question, and each
+        // item as its text.
+        function test_confirmDeleteDefaults_data() {
+            return [
+                { tag: "English", language: "en_US", question: "Permanently delete this?" },
+                { tag: "German", language: "de_DE", question: "Endgültig löschen?" },
+            ]
+        }
+
+        function test_confirmDeleteDefaults(data) {
+            Translator.loadTranslation(data.language)
+            const o = openDialog(confirmDelete, { deletedItemsModel: ["Boiler 1", "Boiler 2"] })
+            compare(findChild(o.dialog.contentItem, "confirmDeleteText").text, data.question)
+            const list = findChild(o.dialog.contentItem, "confirmDeleteList")
+            tryCompare(list, "count", 2, 2000)
+            for (let i = 0; i < 2; ++i) {
+                const item = list.itemAtIndex(i)
+                verify(item, "item " + i + " not drawn")
+                compare(item.text, "Boiler " + (i + 1))
+                verify(item.visible && item.width > 0 && item.height >= item.contentHeight, "item " + i + " not readable")
+            }
+        }
+
         function test_acceptExitShowsItsTextInAScrollView() {
             const o = openDialog(acceptExit, { dialogTitle: "Notice", dialogText: "Line\n".repeat(80) })
             const view = findChild(o.dialog.contentItem, "acceptExitScrollView")

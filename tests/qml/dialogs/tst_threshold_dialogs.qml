@@ -303,7 +303,7 @@ Item {
                 d.blockThreshold = data.written
             compare(Math.round(d.blockThreshold), data.value)
             const row = part(d.contentItem, "blockThresholdValue")
-            compare(row.label, "Block threshold")
+            compare(row.label, "Block intensity switching threshold")
             compare(row.value, data.value + "%")
         }
 

@@ -180,6 +180,7 @@ Item {
                 answer(choice, data.answers[i][1])
             }
             compare(visibleStartButtons(screen), [data.button])
+            verifyTextsReadable(screen)
             mouseClick(part(screen, data.button))
             tryVerify(function() { return run.device.stepIndex() >= 1 }, 30000)
             // Compared as numbers: the plan comes back as plain integers.
@@ -284,6 +285,8 @@ Item {
             compare(result.suggestedThreshold, screen.handler.suggestedIntensityThreshold)
             compare(result.selectedThreshold, screen.handler.suggestedIntensityThreshold)
             compare(result.settingsQuality, screen.handler.settingsQuality)
+            waitForFrame(result)
+            verifyTextsReadable(result)
             // A step announced again is on top already: no second result page.
             screen.dispatch({ type: Task.APPROVE_AUTO_RESULT })
             compare(run.stack.depth, 3)
@@ -303,6 +306,7 @@ Item {
             compare(run.stack.depth, 4)
             const write = run.stack.currentItem
             tryVerify(function() { return write.checkSumsMatch }, 60000)
+            verifyTextsReadable(write)
             const onDevice = run.device.rangeSettingsOnDevice()
             compare(onDevice.threshold, wanted.threshold)
             compare(onDevice.blockThreshold, 25)

@@ -145,6 +145,7 @@ Item {
             compare(part(part(page, "modbusTerminationRow"), "keyValueValue").text, "On")
             verify(part(page, "currentRange4to20").checked)
             compare(part(page, "outputConfig0").signalRangeMax, 5000)
+            verifyTextsReadable(page)
         }
 
         function test_outputEditorsAndTabs_data() {

@@ -142,6 +142,13 @@ Item {
             // Range B was never read.
             compare(part(screen, "ffdtValue1").text, "??? s")
             compare(part(screen, "weightIrValue1").text, "??? %")
+
+            for (const name of ["operationSection", "healthSection", "settingsSection", "infoSection"]) {
+                part(screen, name).showExtension = true
+                waitUnfolded(part(screen, name))
+            }
+            waitForFrame(screen)
+            verifyTextsReadable(screen)
         }
 
         function test_rowsFollowTheDevicesChannelsAndRanges() {

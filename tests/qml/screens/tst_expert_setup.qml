@@ -213,6 +213,42 @@ Item {
             compare(screen.rangeView.currentIndex, 0)
         }
 
+        // The parameters' names stand beside their values in both languages, never under the
+        // value or cut in height (a row too narrow for both elides the name at the right).
+        function test_namesStandBesideTheirValues_data() {
+            return [
+                { tag: "English", language: "en_US",
+                  names: { kivoTimeRow: "Maximum time for single channel continued operation", harmonicDetectionRow: "Harmonic signal detection",
+                           switchOnTimeRow0: "Switch-on period", uvWeightRow0: "UV photodiode measuring signal share" },
+                  weights: ["UV channel weight", "IR channel weight"] },
+                { tag: "German", language: "de_DE",
+                  names: { kivoTimeRow: "Maximale Dauer des einkanaligen Weiterbetriebs", harmonicDetectionRow: "Erkennung harmonischer Signale",
+                           switchOnTimeRow0: "Einschaltdauer", uvWeightRow0: "Messsignalanteil der UV-Fotodiode" },
+                  weights: ["Gewichtung des UV-Kanals", "Gewichtung des IR-Kanals"] },
+            ]
+        }
+
+        function test_namesStandBesideTheirValues(data) {
+            Translator.loadTranslation(data.language)
+            const screen = form().screen
+            waitForFrame(screen)
+            const rows = ["kivoTimeRow", "harmonicDetectionRow", "ffdtRow0", "thresholdRow0", "hysteresisRow0",
+                          "blockThresholdRow0", "blockHysteresisRow0", "filterUVRow0", "filterIRRow0", "uvWeightRow0",
+                          "switchOnTimeRow0", "switchOnStabilityRow0"]
+            for (const name of rows) {
+                const row = part(screen, name)
+                const key = part(row, "keyValueKey")
+                const value = part(row, "keyValueValue")
+                verify(key.text.length > 0 && key.width > 0, name + " shows no name")
+                verify(key.mapToItem(row, key.width, 0).x <= value.mapToItem(row, 0, 0).x, name + ": the name runs under the value")
+                if (data.names[name] !== undefined)
+                    compare(key.text, data.names[name])
+            }
+            for (const weight of data.weights)
+                verify(part(screen, "uvWeightRow0").value.indexOf(weight) >= 0, weight + " missing")
+            verifyTextsReadable(screen)
+        }
+
         function test_changeCheck_data() {
             const expert = { enableKivoTime: true, enableHarmonicDetection: true, enableFFDT: true }
             const technician = { enableKivoTime: false, enableHarmonicDetection: false, enableFFDT: false }

@@ -264,6 +264,9 @@ Item {
             compare(screen.subTitle, "Sicherheitsfirmware")
             const ds = createTemporaryObject(screenDS, root, { updateStep: 4 })
             compare(part(ds, "firmwareFinishButton").text, "Fertigstellen")
+            waitForFrame(ds)
+            verifyTextsReadable(screen)
+            verifyTextsReadable(ds)
         }
 
         function test_uploadRowTextsAndBars() {

@@ -161,6 +161,7 @@ Item {
                 compare(time.operatingTime, s.model.get(c.index).timeStamp)
             }
             verify(s.model.get(2).timeStampRelative !== "", "the model has an age; the page leaves it out")
+            verifyTextsReadable(s.page)
         }
 
         function test_detailsDialog_data() {
@@ -413,6 +414,7 @@ Item {
                     compare(part(cell, "auditLogEventAge").text, "⏳ " + c.age)
             }
             compare(part(byName["Restart"], "auditLogEventText").text, "<b>Who:</b> Admin")
+            verifyTextsReadable(s.page)
         }
 
         function test_messageLogUpdateAsks() {

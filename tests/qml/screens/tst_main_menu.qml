@@ -108,6 +108,7 @@ Item {
             verify(!shown(menu, "developerToolsSwitch"), "no developer switch")
             compare(menu.enableDevTools, false)
             compare(part(menu, "mainMenuTitleRow").titleText, "Main menu")
+            verifyTextsReadable(menu)
         }
 
         function test_withDeveloperExtensions() {

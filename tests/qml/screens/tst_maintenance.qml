@@ -170,6 +170,8 @@ Item {
             compare(page.title, "Wartung")
             compare(part(part(page, "maintenanceDeviceSettings"), "lockableTitle").text, "Schnittstelleneinstellungen")
             compare(part(part(page, "maintenanceUserManagement"), "lockableMessage").text, "Nur über USB oder Bluetooth")
+            settle(page)
+            verifyTextsReadable(page)
         }
 
         // ---- in the real hub ----

@@ -141,6 +141,30 @@ Item {
                 compare(part(screen, "bandDuration" + index).text, data.durations[index], "band " + index)
         }
 
+        // Every row of the area shows its text: the temperature extremes, the reset rows and
+        // both sections, folded and unfolded.
+        function test_everyRowShowsItsText() {
+            const model = counts.fill([[1, 5], [161, 12], [2, 3]])
+            tryVerify(function() { return model.rowCount() === 3 }, 3000, "the counters never arrived")
+            const screen = makeScreen({ messageCountModel: model, isManufacturer: true })
+            waitForFrame(screen)
+            for (const name of ["maximumTemperatureRow", "minimumTemperatureRow"]) {
+                const row = part(screen, name)
+                compare(row.height, AppStyle.standardButtonHeight, name)
+                const value = part(row, "parameterValue")
+                const at = value.mapToItem(row, 0, 0)
+                verify(at.y >= 0 && at.y + value.contentHeight <= row.height, name + " value outside its row")
+            }
+            verifyTextsReadable(screen, "the folded area")
+            for (const name of ["temperatureHistorySection", "messageCounterSection"]) {
+                const section = part(screen, name)
+                section.showExtension = true
+                waitUnfolded(section)
+            }
+            waitForFrame(screen)
+            verifyTextsReadable(screen, "the unfolded area")
+        }
+
         function test_bandLabels() {
             const screen = makeScreen()
             compare(part(screen, "bandLabel0").text, "-60 ... -55 °C")

@@ -185,6 +185,8 @@ Item {
             verify(!part(rows[0], "dataSelectionRoleNote").visible)
             Translator.loadTranslation("de_DE")
             compare(part(rows[disabledRows[0]], "dataSelectionRoleNote").text, "Nur 'Techniker' und 'Sicherheitsexperte'")
+            waitForFrame(screen)
+            verifyTextsReadable(screen)
 
             // Clicking toggles and writes back.
             const state = 4
@@ -263,6 +265,7 @@ Item {
             compare(toggle(plot.page).text, "Stop")
             compare(String(toggle(plot.page).icon.source), "qrc:/img/stop.svg")
             verify(!part(plot.page, "plotExportButton").enabled, "export while recording")
+            verifyTextsReadable(plot.page)
 
             // Each tick asks for the window that ends now, from the last point drawn, at a
             // third of the chart's pixel rate.

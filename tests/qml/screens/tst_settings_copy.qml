@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Kivo.Style
 import Kivo.Test
+import Kivo.Models
 import "qrc:/screens"
 import "qrc:/stages"
 import "../support"
@@ -406,6 +407,16 @@ Item {
             const transmission = pageInFront(hub, "screenTransmissionDataSelection")
             verify(transmission.listModel.rowCount() > 0, "the stored set shows no parameters")
             compare(transmission.listModel.sourceUUID(), setId)
+            // The user sees by name what is about to be written: every row, the current
+            // outputs' channels too.
+            const model = transmission.listModel
+            const names = []
+            for (let i = 0; i < model.rowCount(); ++i)
+                names.push(String(model.data(model.index(i, 0), ParameterListModel.DisplayName)))
+            compare(names.filter(function(name) { return name === "" }).length, 0, "rows without a name: " + names.join(" | "))
+            verify(names.indexOf("Channel of current output 1") >= 0, names.join(" | "))
+            waitForFrame(transmission)
+            verifyTextsReadable(transmission)
             const transmitted = spy(transmission, "transmitData")
             const button = part(transmission, "transmitButton")
             compare(button.text, "Transmit")

@@ -149,6 +149,8 @@ Item {
             page.showUserManagement = data.certified
             page.enableManagementFunctions = data.admin
             compare(tileStates(page), data.tiles)
+            waitForFrame(page)
+            verifyTextsReadable(page)
         }
 
         // A locked setup tile asks for a login whose operation repeats the tile's action;

@@ -216,6 +216,7 @@ Item {
             for (const name of ["accountNameRow", "accountTokenRow", "twoFactorRow", "accountAccessRolesRow",
                                 "accountInterfacesRow", "accountStateRow"])
                 verify(part(page.editor, name).visible, name)
+            verifyTextsReadable(page)
             const nameRow = part(page.editor, "accountNameRow")
             compare(toolButton(nameRow).enabled, data.shown)
             mouseClick(nameRow)
@@ -333,6 +334,8 @@ Item {
             tryCompare(page.sortFilterModel, "sortOrder", Qt.DescendingOrder, 2000)
             compare(shownNames(page), ["Service", "Manufacturer", "Bert"])
             compare(list.checker.findings(), "")
+            waitForFrame(page)
+            verifyTextsReadable(page)
         }
 
         // Select names the row's slot and kind; the rest of the row takes no click.

@@ -146,6 +146,8 @@ Item {
             verify(row.visible)
             compare(part(row, "textValueRowLabel").text, "Password expiry:")
             compare(part(row, "textValueRowValue").text, data.text)
+            waitForFrame(page)
+            verifyTextsReadable(page)
         }
 
         function test_iconByAccount_data() {

@@ -156,6 +156,8 @@ Item {
             }
             openSection(page, "sectionAuditLog")
             verify(part(page, "auditWarningLevelCriticalRow").visible)
+            waitForFrame(page)
+            verifyTextsReadable(page)
             mouseClick(shown(part(page, "sectionLogin"), "sectionCheckBox"))
             verify(!part(page, "authRetryCountRow").visible)
         }

@@ -435,6 +435,10 @@ Item {
             let page = currentPage(stage, "screenUserSetPassword")
             tryCompare(page, "passwordMinLength", 10, 5000)
             compare(page.forwardButton.text, "Set password")
+            // Both fields empty: too short, no digit, no letter; no sequence, and the two agree.
+            compare(["length", "digit", "letter", "sequence", "equal"].map(function(rule) {
+                return part(page, "passwordRuleSymbol_" + rule).met
+            }), [false, false, false, true, true], "the rule marks of the empty pair")
             typeInto(part(page, "passwordEntryField"), "Flame7abc")
             typeInto(part(page, "passwordRepeatedField"), "Flame7abc")
             const lengthMark = part(page, "passwordRuleSymbol_length")

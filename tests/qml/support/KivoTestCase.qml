@@ -86,6 +86,37 @@ TestCase {
     // Counts the animation frames for scrollIntoView.
     FrameAnimation { id: frameClock }
 
+    // Fails for every shown text under `item` that its row hides: a row laid out lower than
+    // one line of its text (as when a height is set where a layout reads the implicit height)
+    // clips it away. Every clipping item around a text up to `item`, and the text itself when
+    // it clips, must be at least one of its lines high; a line is the font's own, without the
+    // spacing a proportional line height adds. Scrolling views are left out, as their viewport
+    // shows a part of taller content by design, and so are hidden and transparent parts
+    // (folded sections).
+    function verifyTextsReadable(item, what) {
+        const hidden = []
+        function scrolls(node) { return node.contentY !== undefined && node.flicking !== undefined }
+        function name(node) { return node.objectName || String(node).replace(/\(.*$/, "") }
+        function visit(node, clippers) {
+            if (!node.visible || node.opacity === 0)
+                return
+            if (node.lineCount !== undefined && typeof node.text === "string" && node.text !== "") {
+                const spacing = node.lineHeightMode === Text.ProportionalHeight ? Math.max(1, node.lineHeight) : 1
+                // A line, less a pixel of rounding.
+                const line = node.contentHeight / Math.max(1, node.lineCount) / spacing - 1
+                const lower = (node.clip ? [node] : []).concat(clippers).filter(function(around) { return around.height < line })
+                if (lower.length > 0)
+                    hidden.push("\"" + node.text + "\" (a line is " + Math.round(line + 1) + " high) in "
+                                + lower.map(function(around) { return name(around) + " of " + around.height }).join(", "))
+            }
+            const inner = node.clip && !scrolls(node) ? clippers.concat([node]) : clippers
+            for (let i = 0; i < node.children.length; ++i)
+                visit(node.children[i], inner)
+        }
+        visit(item, [])
+        verify(hidden.length === 0, (what || item.objectName || "the item") + " hides texts: " + hidden.join("; "))
+    }
+
     // Puts the style and the language back as every suite expects them at its start.
     function resetLookAndLanguage() {
         AppStyle.darkModeEnabled = false

@@ -192,6 +192,38 @@ TEST(ParameterListModel, AStoredSetGivesOneRowPerEntryAnd16PerFilter)
     EXPECT_TRUE(check.findings().isEmpty()) << check.findings().toStdString();
 }
 
+// A set of every group the export offers lists each parameter under a name of its own, in
+// both languages: the restore list is where the user sees what is about to be written.
+TEST(ParameterListModel, EveryRowOfAnExportedSetIsNamed)
+{
+    struct Language {
+        const char* code;
+        const char* firstChannel;
+        const char* secondChannel;
+    };
+    for (const Language& language : {Language{"en_US", "Channel of current output 1", "Channel of current output 2"},
+                                      Language{"de_DE", "Kanal des Stromausgangs 1", "Kanal des Stromausgangs 2"}}) {
+        SCOPED_TRACE(language.code);
+        TranslationScope scope(language.code);
+        ASSERT_TRUE(scope.loaded());
+        ParameterFile set;
+        set.setGroups(ParameterFile::SafetyRangeIndependent | ParameterFile::SafetyRangeA | ParameterFile::SafetyRangeA << 1 |
+                      ParameterFile::SafetyRangeA << 2 | ParameterFile::SafetyRangeA << 3 | ParameterFile::BusSettings |
+                      ParameterFile::CurrentOutputSettings);
+        SafetyParameters::All settings;
+        set.setParameters(settings, settings);
+        Model model;
+        model.setParameterSet(set);
+        ASSERT_GT(model.rowCount(), 60);
+        for (int row = 0; row < model.rowCount(); ++row) {
+            const QString name = text(model, row, Model::DisplayName);
+            EXPECT_FALSE(name.isEmpty() || name.contains(QLatin1Char('_'))) << "row " << row << ": '" << name.toStdString() << "'";
+        }
+        EXPECT_GE(rowNamed(model, QString::fromUtf8(language.firstChannel)), 0);
+        EXPECT_GE(rowNamed(model, QString::fromUtf8(language.secondChannel)), 0);
+    }
+}
+
 // Values read in another thread reach the rows only in the model's thread, and never rows of
 // a later row set.
 TEST(ParameterListModel, ValuesFromAnotherThreadArriveInTheModelsThreadAndSkipReplacedRows)

@@ -171,20 +171,23 @@ TEST(ParameterNamingTest, ObjectNamesAndGroups)
         {128, "Modbus address", 256},
         {133, "Modbus communication settings", 256},
         {138, "Modbus termination", 256},
-        {521, "Output 1: type", 512},
-        {522, "Output 1: integration time", 512},
-        {531, "Output 1: signal range start", 512},
-        {565, "Output 2: signal range end", 512},
-        {586, "Output 3: integration time", 512},
-        {629, "Output 4: signal range end", 512},
-        {778, "Output 1: error current", 512},
-        {839, "Output 2: error current during setup", 512},
-        {2080, "Current range", 512},
+        {521, "Output signal 1", 512},
+        {522, "Integration time 1", 512},
+        {531, "Signal range - start value 1", 512},
+        {565, "Signal range - end value 2", 512},
+        {586, "Integration time 3", 512},
+        {629, "Signal range - end value 4", 512},
+        {768, "Channel of current output 1", 512},
+        {778, "Error current value 1", 512},
+        {832, "Channel of current output 2", 512},
+        {839, "Error current 2", 512},
+        {2080, "Current output range", 512},
         // Neighbours of listed objects and the next block after output 4.
         {0, "", std::nullopt},
         {520, "", std::nullopt},
         {523, "", std::nullopt},
         {649, "", std::nullopt},
+        {769, "", std::nullopt},
         {779, "", std::nullopt},
     };
     for (const Case& c : table) {
@@ -199,13 +202,13 @@ TEST(ParameterNamingTest, GroupAndSafetyParameterNames)
     ASSERT_TRUE(english.loaded());
     const Parameter::Naming naming;
     EXPECT_EQ(naming.groupName(1), "Common safety settings");
-    EXPECT_EQ(naming.groupName(32), "Range D");
+    EXPECT_EQ(naming.groupName(32), "Safety parameter - Range D");
     EXPECT_EQ(naming.groupName(1024), "Measurements");
     for (const uint32_t unnamed : {0u, 3u, 2048u, 0x80000000u})
         EXPECT_EQ(naming.groupName(unnamed), QString()) << unnamed;
 
-    EXPECT_EQ(naming.safetyParameterName(SafetyParamId::IntensityThreshold), "Intensity threshold");
-    EXPECT_EQ(naming.safetyParameterName(SafetyParamId::FFDT), "Flame failure detection time (FFDT)");
+    EXPECT_EQ(naming.safetyParameterName(SafetyParamId::IntensityThreshold), "Intensity switching threshold");
+    EXPECT_EQ(naming.safetyParameterName(SafetyParamId::FFDT), "Flame failure detection time");
     EXPECT_EQ(naming.safetyParameterName(SafetyParamId::ForceFailureShutdown), "Forced shutdown on failure");
     EXPECT_EQ(naming.safetyParameterName(SafetyParamId::GainOversteerCheckPeriod1), QString());
     EXPECT_EQ(naming.safetyParameterName(SafetyParamId::GainBlockingTime), QString());
@@ -213,8 +216,9 @@ TEST(ParameterNamingTest, GroupAndSafetyParameterNames)
 
     TranslationScope german("de_DE");
     ASSERT_TRUE(german.loaded());
-    EXPECT_EQ(naming.parameterName(586), "Ausgang 3: Integrationszeit");
-    EXPECT_EQ(naming.safetyParameterName(SafetyParamId::FilterUV), "UV-Filter");
+    EXPECT_EQ(naming.parameterName(586), "Integrationszeit 3");
+    EXPECT_EQ(naming.parameterName(832), "Kanal des Stromausgangs 2");
+    EXPECT_EQ(naming.safetyParameterName(SafetyParamId::FilterUV), "Filter des UV-Kanals");
 }
 
 } // namespace
