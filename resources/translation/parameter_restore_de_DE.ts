@@ -59,6 +59,10 @@
         <source>Entry %1</source>
         <translation>Eintrag %1</translation>
     </message>
+    <message id="text_restore_range">
+        <source>Range %1</source>
+        <translation>Bereich %1</translation>
+    </message>
     <message id="text_restore_name_in_range">
         <source>%1 in %2</source>
         <translation>%1 in %2</translation>

@@ -114,7 +114,7 @@ QString safetyName(const Parameter::Naming& naming, SafetyParamId id)
 QString safetyGroup(const Parameter::Naming& naming, const ParameterFile::SafetyKey& key)
 {
     if (isRange(key.range))
-        return naming.groupName(ParameterFile::SafetyRangeA << static_cast<int>(*key.range));
+        return qtTrId("text_restore_range").arg(QChar(u'A' + static_cast<char16_t>(*key.range)));
     if (isGainControl(key.id))
         return naming.groupName(ParameterFile::SafetyGainControl);
     return naming.groupName(ParameterFile::SafetyRangeIndependent);

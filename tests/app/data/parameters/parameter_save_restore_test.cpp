@@ -272,7 +272,7 @@ TEST(ParameterSaveAll, ALinkThatStaysDownEndsTheSaveAfterABoundedWaitAndSavesNot
 TEST(ParameterSaveAll, ASetIsSavedRestorableOrSaysAtOnceWhatItWillNotRestore)
 {
     TranslationScope english("en_US");
-    const char* lockoutFault = "Non-volatile lockout = \"invalid\": neither true nor false";
+    const char* lockoutFault = "Non volatile lock out = \"invalid\": neither true nor false";
     struct Case {
         const char* what;
         std::function<void(SaveRestoreRig&)> prepare;
@@ -470,12 +470,12 @@ TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
         {"section 0 refused",
          [](SaveRestoreRig& s, ParameterFile&) { s.rig.device().setAccessRule(Sim::SafetyReplyRules::refuseWrites(1, 5000, 2)); },
          false,
-         "Section 0 of the device refused Flame failure detection time (FFDT) in Range A = \"%1\" and the values after "
+         "Section 0 of the device refused Flame failure detection time in Range A = \"%1\" and the values after "
          "it (NoPermission). Nothing in the device was changed."},
         {"section 1 refused",
          [](SaveRestoreRig& s, ParameterFile&) { s.rig.device().setAccessRule(Sim::SafetyReplyRules::refuseWrites(5000, 10000, 3)); },
          true,
-         "Section 1 of the device refused Flame failure detection time (FFDT) in Range A = \"%1\" and the values after "
+         "Section 1 of the device refused Flame failure detection time in Range A = \"%1\" and the values after "
          "it (ApprovalFailed). Section 0 holds all values of the set, section 1 not all of them, so the two sections of the "
          "device now differ wherever the set changes a value. Restore the set again before the device goes back into "
          "operation."},
@@ -526,13 +526,13 @@ TEST(ParameterRestore, ASection0RefusedPartWaySaysWhatItTookAndThatTheSectionsDi
     };
     const Case cases[] = {
         {"en_US",
-         "Section 0 of the device refused Flame failure detection time (FFDT) in Range B = \"111\" and the values "
-         "after it (NoPermission). Before that, section 0 took: Range A: Flame failure detection time (FFDT). Section 1 was not "
+         "Section 0 of the device refused Flame failure detection time in Range B = \"111\" and the values "
+         "after it (NoPermission). Before that, section 0 took: Range A: Flame failure detection time. Section 1 was not "
          "written and keeps its old values, so the two sections of the device now differ wherever the set changes a "
          "value. Restore the set again before the device goes back into operation."},
         {"de_DE",
-         "Sektion 0 des Geräts hat Flammenausfall-Erkennungszeit (FFDT) in Bereich B = „111“ und die Werte danach "
-         "abgelehnt (NoPermission). Davor hat Sektion 0 übernommen: Bereich A: Flammenausfall-Erkennungszeit (FFDT). Sektion 1 "
+         "Sektion 0 des Geräts hat Flammenausfall-Erkennungszeit in Bereich B = „111“ und die Werte danach "
+         "abgelehnt (NoPermission). Davor hat Sektion 0 übernommen: Bereich A: Flammenausfall-Erkennungszeit. Sektion 1 "
          "wurde nicht geschrieben und behält ihre alten Werte; die beiden Sektionen des Geräts unterscheiden sich daher "
          "jetzt überall dort, wo der Satz einen Wert ändert. Stellen Sie den Satz erneut wieder her, bevor das Gerät "
          "wieder in Betrieb geht."},

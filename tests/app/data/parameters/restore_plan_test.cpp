@@ -95,26 +95,26 @@ TEST(RestorePlan, EntriesASaveNeverWritesOrValuesOutOfRangeRefuseTheWholeRestore
         {"an object a save never writes", Key{uint16_t{6000}}, "1", "Object 6000 = \"1\": a restore never writes it back"},
         {"text where a number belongs", Key{uint16_t{128}}, "abc", "Modbus address = \"abc\": not a whole number"},
         {"Modbus address 0", Key{uint16_t{128}}, "0", "Modbus address = \"0\": outside 1 to 247"},
-        {"a word beyond 16 bits", Key{uint16_t{135}}, "70000", "Modbus timeout = \"70000\": outside 0 to 65535"},
-        {"a number with trailing text", Key{uint16_t{136}}, "60 s", "USB timeout = \"60 s\": not a whole number"},
-        {"an error current that is no number", Key{uint16_t{778}}, "x", "Output 1: error current = \"x\": not a number"},
+        {"a word beyond 16 bits", Key{uint16_t{135}}, "70000", "Modbus time out = \"70000\": outside 0 to 65535"},
+        {"a number with trailing text", Key{uint16_t{136}}, "60 s", "USB time out = \"60 s\": not a whole number"},
+        {"an error current that is no number", Key{uint16_t{778}}, "x", "Error current value 1 = \"x\": not a number"},
         {"an error current that is not finite", Key{uint16_t{837}}, "inf",
-         "Output 2: error current = \"inf\": not a number"},
-        {"channel 5", Key{uint16_t{768}}, "5", "Object 768 = \"5\": outside 0 to 4"},
+         "Error current value 2 = \"inf\": not a number"},
+        {"channel 5", Key{uint16_t{768}}, "5", "Channel of current output 1 = \"5\": outside 0 to 4"},
         {"a range parameter without range", rangeKey(SafetyParamId::FFDT, std::nullopt), "100",
-         "Flame failure detection time (FFDT) = \"100\": it belongs to no measuring range A to D"},
+         "Flame failure detection time = \"100\": it belongs to no measuring range A to D"},
         {"range 4", rangeKey(SafetyParamId::FFDT, 4), "100",
-         "Flame failure detection time (FFDT) = \"100\": it belongs to no measuring range A to D"},
+         "Flame failure detection time = \"100\": it belongs to no measuring range A to D"},
         {"a parameter a save never writes", rangeKey(SafetyParamId::ResetSwitchCounter, std::nullopt), "1",
          "Reset switching counter = \"1\": a restore never writes it back"},
         {"gain blocking time", rangeKey(SafetyParamId::GainBlockingTime, std::nullopt), "1",
          "GainBlockingTime = \"1\": a restore never writes it back"},
         {"a value beyond the parameter's width", rangeKey(SafetyParamId::FilterUV, 1), "300",
-         "UV filter in Range B = \"300\": outside 0 to 255"},
+         "UV channel filter in Range B = \"300\": outside 0 to 255"},
         {"a negative hysteresis beyond 16 bits", rangeKey(SafetyParamId::BlockIntensityHysteresis, 3), "-40000",
-         "Block threshold hysteresis in Range D = \"-40000\": outside -32768 to 32767"},
+         "Hysteresis of block intensity switching threshold in Range D = \"-40000\": outside -32768 to 32767"},
         {"no yes/no value", rangeKey(SafetyParamId::NonVolatileLockOut, std::nullopt), "invalid",
-         "Non-volatile lockout = \"invalid\": neither true nor false"},
+         "Non volatile lock out = \"invalid\": neither true nor false"},
         {"an entry without key", Key{}, "1", "Entry 2 = \"1\": it names no parameter"},
     };
     for (const auto& c : cases) {
@@ -158,7 +158,7 @@ TEST(RestorePlan, ASetSavedFromADeviceRestoresUnlessItHoldsNoValueOfAParameter)
     const RestorePlan refused = RestorePlan::build(locked, device);
     EXPECT_FALSE(refused.ok());
     EXPECT_TRUE(refused.section0.empty());
-    EXPECT_EQ(refused.faultText(), "Non-volatile lockout = \"invalid\": neither true nor false");
+    EXPECT_EQ(refused.faultText(), "Non volatile lock out = \"invalid\": neither true nor false");
 }
 
 // A filter table the file did not hold as sixteen bytes refuses the whole restore, naming the
@@ -222,10 +222,10 @@ TEST(RestorePlan, NamesOfWrittenParametersAreGrouped)
     std::vector<SafetyParameter::Id> ids;
     for (const auto& p : plan.section0)
         ids.push_back(p.id());
-    EXPECT_EQ(plan.namesOf(ids), "Range A: UV weight, Flame failure detection time (FFDT); "
-                                 "Range B: Flame failure detection time (FFDT); Filter 5");
-    EXPECT_EQ(plan.namesOf({ids.front(), ids.back()}), "Range A: UV weight; Filter 5: amplitude 16");
-    EXPECT_EQ(plan.nameAt(plan.section1.front().address()), "UV weight in Range A");
+    EXPECT_EQ(plan.namesOf(ids), "Range A: UV photodiode measuring signal share, Flame failure detection time; "
+                                 "Range B: Flame failure detection time; Filter 5");
+    EXPECT_EQ(plan.namesOf({ids.front(), ids.back()}), "Range A: UV photodiode measuring signal share; Filter 5: amplitude 16");
+    EXPECT_EQ(plan.nameAt(plan.section1.front().address()), "UV photodiode measuring signal share in Range A");
     EXPECT_EQ(plan.valueAt(plan.section1.front().address()), "100");
     EXPECT_EQ(plan.valueAt(ids.back().address), "0");
 }
