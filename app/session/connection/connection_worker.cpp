@@ -268,6 +268,7 @@ void ConnectionWorker::loginByToken() { postLogin(LoginKind::Token, {}); }
 void ConnectionWorker::logoutUser() { QTimer::singleShot(0, this, [this] { runLogoutJob(); }); }
 void ConnectionWorker::updateUserRoles() { QTimer::singleShot(0, this, [this] { runRoleRefreshJob(); }); }
 void ConnectionWorker::removePairing() { QTimer::singleShot(0, this, [this] { runPairingResetJob(); }); }
+void ConnectionWorker::endSession() { QTimer::singleShot(0, this, [this] { runEndSessionJob(); }); }
 
 void ConnectionWorker::setupAdminAccount(std::string accountName, std::string password)
 {
@@ -338,6 +339,16 @@ void ConnectionWorker::runRoleRefreshJob()
         return;
     if (readActiveRoles().ok())
         emit userRolesUpdated(m_deviceInfo.sessionRoles());
+}
+
+void ConnectionWorker::runEndSessionJob()
+{
+    if (!hasSession("runEndSessionJob") || !m_client->isSecure())
+        return;
+    // Whoever else still holds the client (a task value, the user manager) must not keep the
+    // device's login open: the close goes out now, not when the last of them lets go.
+    if (!m_client->logout().ok())
+        qDebug() << "ConnectionWorker::runEndSessionJob(): the device did not take the end of the session";
 }
 
 void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const std::string& password)

@@ -105,6 +105,9 @@ public:
     void updateUserRoles();
     void removePairing();
     void setupAdminAccount(std::string accountName, std::string password);
+    // Ends the client's secure session (close message when logged in) directly on the client:
+    // for an owner whose request service has stopped and who does not hand the session on.
+    void endSession();
 
     // Flags, set from the owner's thread.
     void requestCancel() { m_cancelRequested = true; }
@@ -182,6 +185,7 @@ private:
     void runRoleRefreshJob();
     void runPairingResetJob();
     void runAdminSetupJob(const std::string& accountName, const std::string& password);
+    void runEndSessionJob();
 
     void updateConnectionFlags(const Vexa::NetworkObjectList& identification);
     void resetClient(std::shared_ptr<Vexa::TavoClient> client);

@@ -224,7 +224,9 @@ public:
     // a session.
     Q_INVOKABLE bool init(DeviceInteractionTask task);
     // Ends the session: open login questions are cancelled, the request service is stopped
-    // and its thread waited for (at most disconnectTimeout()), then every worker shuts down.
+    // and its thread waited for (at most disconnectTimeout()), the device's secure session is
+    // closed (unless the link is lost or a firmware update took the session over), then every
+    // worker shuts down.
     // False when the service thread did not stop in time (it is then left to end on its own).
     Q_INVOKABLE bool disconnect();
     Q_INVOKABLE void cancelConnection();
@@ -598,6 +600,8 @@ private:
     AuditLogWorker* m_auditLogWorker = nullptr;
     bool m_sessionStarted = false;
     bool m_workersShuttingDown = false;
+    // The session went on to a firmware update: disconnect leaves its login to the update.
+    bool m_sessionHandedOn = false;
 
     // Models (children).
     PlotVariableListModel* m_plotVariables = nullptr;

@@ -1,0 +1,234 @@
+// How a hub session ends on the device: a Technician logged in through the hub over the
+// library's own USB and Modbus RTU transports (the simulated monitor behind the USB frame
+// adapter, and behind a Modbus RTU slave on a socat line), then Disconnect or the end of the
+// hub as the window closes. The device must see the close message and drop the login, while
+// the task the session came in is still held, as the interface holds it.
+
+#include "session/hub/device_interaction_handler.h"
+
+#include "session/connection/connection_worker.h"
+#include "session/firmware/firmware_update_task.h"
+#include "shell/framework/worker_thread.h"
+
+#include "link/protocol_modbus_rtu.h"
+#include "objects/interface_scanner_modbus_rtu.h"
+#include "objects/interface_scanner_usb.h"
+#include "objects/tavo_client.h"
+
+#include "sim/login_server.h"
+#include "sim/modbus_line.h"
+#include "sim/modbus_rtu_slave.h"
+#include "sim/object_server.h"
+#include "sim/secure_flame_monitor.h"
+#include "sim/usb_bus_double.h"
+#include "sim/usb_frame_adapter.h"
+
+#include "../connection/connection_stage_rig.h"
+#include "app/shell/queued_wait.h"
+#include "hub_stage_rig.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+namespace HubSessionEndTest {
+
+using namespace ConnectionStageTest;
+namespace Roles = Sim::RoleBits;
+
+constexpr const char* kTechnicianPassword = "Tech-Secret-2024";
+
+// The hub logs in as Technician through its login question: the full one for a device that
+// the scan found security-certified, else the password of the role's account.
+void logInTechnician(DeviceInteractionHandler& hub, const Sim::LoginServer& device, const char* password = kTechnicianPassword)
+{
+    QSignalSpy full(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested);
+    QSignalSpy passwordOnly(&hub, &DeviceInteractionHandler::passwordRequested);
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return full.count() + passwordOnly.count() == 1; }));
+    if (full.count() == 1)
+        hub.setUserNameAndPassword(QStringLiteral("Technician"), QString::fromLatin1(password));
+    else
+        hub.setPassword(QString::fromLatin1(password));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    const std::optional<uint32_t> roles = device.sessionRoles();
+    ASSERT_TRUE(roles.has_value());
+    ASSERT_NE(*roles & Roles::Technician, 0u);
+}
+
+// A monitor that lets nobody in as Technician without a login, reached over the library's
+// own transport of `type` through the real connection stage.
+class LinkedMonitor {
+public:
+    explicit LinkedMonitor(Vexa::Connection::Type type)
+        : m_type(type)
+    {
+        const bool usb = type == Vexa::Connection::Type::USB;
+        Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+        profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
+        profile.anonymousRoles[Sim::Interface::Modbus] = Roles::Operator | Roles::Modbus;
+        monitor = std::make_unique<Sim::SecureFlameMonitor>(
+            ConnectionTest::testPki(), usb ? Sim::UsbFrameAdapter::MaxPacketSize : Vexa::ProtocolModbusRTU::MaxPacketSize,
+            ConnectionTest::SimulatedMonitor::profileWithSessionObjects(profile));
+        monitor->loginServer->addAccount(Sim::Account::user("Technician", Roles::Technician | Roles::Usb | Roles::Modbus)
+                                             .withPassword(kTechnicianPassword));
+        if (usb) {
+            m_bus = std::make_shared<Sim::UsbBusDouble>(1);
+            m_bus->plugFlameMonitor(0, std::make_shared<Sim::UsbFrameAdapter>(monitor->device));
+            m_scanners.emplace([bus = m_bus](Vexa::Connection::Type kind) -> std::unique_ptr<InterfaceScanner> {
+                return kind == Vexa::Connection::Type::USB ? std::make_unique<InterfaceScannerUSB>(bus) : nullptr;
+            });
+        } else {
+            monitor->objectServer->setInterface(Sim::Interface::Modbus);
+            m_slave = std::make_unique<Sim::ModbusRtuSlave>(
+                monitor->device, Sim::ModbusRtuSlave::identityRegisters(monitor->objectServer->profile()), 28);
+            m_lineUp = m_line.connect(*m_slave);
+            // Absent slaves cost less time than on a real line.
+            m_scanners.emplace([this](Vexa::Connection::Type kind) -> std::unique_ptr<InterfaceScanner> {
+                return kind == Vexa::Connection::Type::ModbusRTU
+                           ? std::make_unique<InterfaceScannerModbusRTU>(m_line.kit(std::chrono::milliseconds(300)))
+                           : nullptr;
+            });
+        }
+        m_probe = std::make_unique<HandlerProbe>();
+        ConnectionWorker& worker = *m_probe->handler->connectionWorker();
+        prepareConnectionWorker(worker, {}, clock());
+        if (!usb) {
+            // The line's port instead of the machine's, for the connection the scanner made.
+            worker.setTransportFactory(
+                [this](const Vexa::Connection&) { return std::make_shared<Vexa::ProtocolModbusRTU>(m_line.kit()); });
+        }
+    }
+
+    ~LinkedMonitor()
+    {
+        m_probe.reset();
+        settle();
+        if (m_slave)
+            m_slave->stop();
+    }
+
+    bool lineUp() const { return m_type == Vexa::Connection::Type::USB || m_lineUp; }
+
+    std::function<std::chrono::system_clock::time_point()> clock() const
+    {
+        return [clock = monitor->clock] { return clock->now(); };
+    }
+
+    // Lists the monitor, connects without a login and hands the session on: the task the
+    // interface gives the hub (and keeps).
+    DeviceInteractionTask connect()
+    {
+        ConnectionHandler& handler = *m_probe->handler;
+        if (m_type == Vexa::Connection::Type::USB)
+            handler.usbSelected();
+        else
+            handler.modbusRTUSelected();
+        EXPECT_TRUE(eventually([&] { return handler.connectionListModel()->rowCount() == 1; }));
+        handler.scanStop();
+        settle();
+        handler.connectionSelected(0, false);
+        const auto tasks = m_probe->tasksOf<ConnectionTask>();
+        if (tasks.empty()) {
+            ADD_FAILURE() << "no connection task";
+            return {};
+        }
+        handler.startConnecting(tasks.back());
+        EXPECT_TRUE(eventually([&] { return !handler.isConnecting(); }));
+        EXPECT_TRUE(handler.isConnected()) << handler.loginMessage().toStdString();
+        handler.confirmConnected();
+        const auto handedOn = m_probe->tasksOf<DeviceInteractionTask>();
+        if (handedOn.empty()) {
+            ADD_FAILURE() << "no device-interaction task";
+            return {};
+        }
+        return handedOn.back();
+    }
+
+    std::unique_ptr<Sim::SecureFlameMonitor> monitor;
+
+private:
+    Vexa::Connection::Type m_type;
+    std::shared_ptr<Sim::UsbBusDouble> m_bus;
+    std::unique_ptr<Sim::ModbusRtuSlave> m_slave;
+    Sim::ModbusLine m_line;
+    bool m_lineUp = false;
+    std::optional<ScannerFactoryScope> m_scanners;
+    std::unique_ptr<HandlerProbe> m_probe;
+};
+
+struct EndRow {
+    const char* name;
+    Vexa::Connection::Type type;
+    bool windowClosed; // the hub goes with the window, instead of Disconnect
+};
+
+void PrintTo(const EndRow& row, std::ostream* out) { *out << row.name; }
+
+class HubSessionEnd : public ::testing::TestWithParam<EndRow> {};
+
+TEST_P(HubSessionEnd, TheDeviceSeesTheCloseAndDropsTheLogin)
+{
+    const EndRow& row = GetParam();
+    LinkedMonitor linked(row.type);
+    ASSERT_TRUE(linked.lineUp()) << "no serial line: scripts/install-deps.sh installs socat";
+    const DeviceInteractionTask task = linked.connect();
+    ASSERT_TRUE(task.valid());
+
+    auto hub = std::make_unique<DeviceInteractionHandler>();
+    prepareHub(*hub, linked.clock());
+    ASSERT_TRUE(hub->init(task));
+    logInTechnician(*hub, *linked.monitor->loginServer);
+    ASSERT_EQ(linked.monitor->closeMessages(), 0u);
+
+    if (row.windowClosed) {
+        hub.reset();
+    } else {
+        EXPECT_TRUE(hub->disconnect());
+        EXPECT_TRUE(eventually([&] { return !hub->isConnected(); }));
+    }
+    WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+    // The task still holds the client, as the interface's copy does.
+    ASSERT_TRUE(task.client);
+    EXPECT_EQ(linked.monitor->closeMessages(), 1u);
+    EXPECT_EQ(linked.monitor->loginServer->sessionRoles(), std::nullopt);
+    EXPECT_FALSE(task.client->isSecure());
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, HubSessionEnd,
+                         ::testing::Values(EndRow{"UsbDisconnect", Vexa::Connection::Type::USB, false},
+                                           EndRow{"ModbusRtuDisconnect", Vexa::Connection::Type::ModbusRTU, false},
+                                           EndRow{"UsbWindowClosed", Vexa::Connection::Type::USB, true}),
+                         [](const ::testing::TestParamInfo<EndRow>& info) { return std::string(info.param.name); });
+
+// A firmware update goes on in the session after the hub has disconnected: the login it needs
+// stays on the device until the update lets the session go.
+TEST(HubSessionEndHandedOn, AFirmwareUpdateKeepsTheLoginTheHubHandsOn)
+{
+    Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+    profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
+    HubSessionTest::HubStage stage(profile);
+    const DeviceInteractionTask task = stage.connect(false);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    QSignalSpy tasks(&hub, &DeviceInteractionHandler::nextTask);
+    ASSERT_TRUE(hub.init(task));
+    logInTechnician(hub, *stage.monitor.rig->loginServer, HubSessionTest::kSecretPin);
+
+    hub.firmwareUpdateStart();
+    ASSERT_EQ(tasks.count(), 1);
+    // The update's task holds the session, as the firmware stage does.
+    const QVariant update = tasks.takeFirst().at(0);
+    ASSERT_TRUE(update.canConvert<FirmwareUpdateTask>());
+    EXPECT_TRUE(hub.disconnect());
+    EXPECT_TRUE(eventually([&] { return !hub.isConnected(); }));
+    WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+    EXPECT_EQ(stage.monitor.rig->closeMessages(), 0u);
+    EXPECT_TRUE(stage.monitor.rig->loginServer->sessionRoles().has_value());
+}
+
+} // namespace HubSessionEndTest
