@@ -111,6 +111,7 @@ public:
 
     // Flags, set from the owner's thread.
     void requestCancel() { m_cancelRequested = true; }
+    bool isCancelRequested() const { return m_cancelRequested; }
     void declinePairing() { m_pairingAllowed = false; }
 
     // Read by the owner in its slot for finished, while the worker is idle. Later role changes

@@ -27,12 +27,16 @@
 #include "app/shell/queued_wait.h"
 #include "hub_stage_rig.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace HubSessionEndTest {
 
@@ -229,6 +233,88 @@ TEST(HubSessionEndHandedOn, AFirmwareUpdateKeepsTheLoginTheHubHandsOn)
     WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
     EXPECT_EQ(stage.monitor.rig->closeMessages(), 0u);
     EXPECT_TRUE(stage.monitor.rig->loginServer->sessionRoles().has_value());
+}
+
+// ---- Disconnect while a login runs ----
+
+// A hub over a device that lets nobody in as Technician without a login.
+struct LoginHub {
+    LoginHub()
+        : stage(withoutAnonymousTechnician())
+    {
+        task = stage.connect(false);
+        EXPECT_TRUE(task.valid());
+        stage.prepare(hub);
+        EXPECT_TRUE(hub.init(task));
+    }
+    ~LoginHub() { stage.monitor.rig->server->setInitRequestHook({}); }
+
+    static Sim::DeviceProfile withoutAnonymousTechnician()
+    {
+        Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+        profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
+        return profile;
+    }
+
+    HubSessionTest::HubStage stage;
+    DeviceInteractionTask task;
+    DeviceInteractionHandler hub;
+};
+
+// Disconnect while the login is still in its handshake, before the account question: the
+// login ends without asking anything.
+TEST(HubDisconnectDuringLogin, NoQuestionFollowsADisconnectBeforeTheFirstOne)
+{
+    LoginHub rig;
+    DeviceInteractionHandler& hub = rig.hub;
+    ConnectionWorker* const worker = hub.connectionWorker();
+    // The device holds the handshake until the disconnect has asked the login to stop (at
+    // most 3 s, so that a disconnect that never asks shows as a question, not as a hang).
+    std::atomic<bool> inHandshake{false};
+    rig.stage.monitor.rig->server->setInitRequestHook([&inHandshake, worker] {
+        inHandshake = true;
+        QElapsedTimer held;
+        held.start();
+        while (!worker->isCancelRequested() && held.elapsed() < 3000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    QSignalSpy full(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested);
+    QSignalSpy passwordOnly(&hub, &DeviceInteractionHandler::passwordRequested);
+
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return inHandshake.load(); }));
+    EXPECT_TRUE(hub.disconnect());
+    EXPECT_TRUE(eventually([&] { return !hub.isConnected(); }));
+    settle();
+    EXPECT_EQ(full.count() + passwordOnly.count(), 0);
+    EXPECT_EQ(rig.stage.monitor.rig->loginServer->sessionRoles(), std::nullopt);
+}
+
+// The user answered the login's question with the password, then disconnected before the
+// login asked for it: the password is forgotten, and the login ends without it.
+TEST(HubDisconnectDuringLogin, APasswordGivenBeforeDisconnectIsNotUsedAfterIt)
+{
+    LoginHub rig;
+    DeviceInteractionHandler& hub = rig.hub;
+    const uint64_t loginsBefore = rig.stage.monitor.rig->loginServer->successfulLogins();
+    QSignalSpy full(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested);
+    QSignalSpy passwordOnly(&hub, &DeviceInteractionHandler::passwordRequested);
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return full.count() + passwordOnly.count() == 1; }));
+
+    // The answer and the disconnect in one go: the password question that the answer leads
+    // to reaches the hub only while it disconnects.
+    const QString password = QString::fromLatin1(HubSessionTest::kSecretPin);
+    if (full.count() == 1)
+        hub.setUserNameAndPassword(QStringLiteral("Technician"), password);
+    else
+        hub.setPassword(password);
+    EXPECT_TRUE(hub.disconnect());
+    EXPECT_TRUE(eventually([&] { return !hub.isConnected(); }));
+    settle();
+    EXPECT_EQ(rig.stage.monitor.rig->loginServer->successfulLogins(), loginsBefore);
+    EXPECT_EQ(rig.stage.monitor.rig->loginServer->sessionRoles(), std::nullopt);
+    EXPECT_FALSE(hub.userIsTechnician());
 }
 
 } // namespace HubSessionEndTest
