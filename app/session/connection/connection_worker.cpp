@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
 #include <mutex>
 #include <vector>
 
@@ -258,7 +259,8 @@ bool ConnectionWorker::hasSession(const char* job) const
 void ConnectionWorker::postLogin(LoginKind kind, QString recoveryPassword)
 {
     const auto delay = m_client && m_client->isCommunicating() ? BusyLoginDelay : std::chrono::milliseconds(0);
-    QTimer::singleShot(delay, this, [this, kind, password = std::move(recoveryPassword)] { runLoginJob(kind, password); });
+    QTimer::singleShot(delay, this,
+                       [this, kind, password = std::move(recoveryPassword)]() mutable { runLoginJob(kind, password); });
 }
 
 void ConnectionWorker::loginUser() { postLogin(LoginKind::User, {}); }
@@ -272,15 +274,17 @@ void ConnectionWorker::endSession() { QTimer::singleShot(0, this, [this] { runEn
 
 void ConnectionWorker::setupAdminAccount(std::string accountName, std::string password)
 {
-    QTimer::singleShot(0, this, [this, name = std::move(accountName), secret = std::move(password)] {
+    QTimer::singleShot(0, this, [this, name = std::move(accountName), secret = std::move(password)]() mutable {
         runAdminSetupJob(name, secret);
     });
 }
 
-void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPassword)
+void ConnectionWorker::runLoginJob(LoginKind kind, QString& recoveryPassword)
 {
-    if (!hasSession("runLoginJob"))
+    if (!hasSession("runLoginJob")) {
+        wipeText(recoveryPassword);
         return;
+    }
     emit taskInProgress(true);
     setBusy(true);
     setMessage(qtTrId("label_login_in_progress"));
@@ -296,6 +300,7 @@ void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPasswo
             break;
         case LoginKind::Recovery:
             setupAuthenticationRecovery(recoveryPassword);
+            wipeText(recoveryPassword);
             break;
         case LoginKind::Token:
             setupAuthenticationWithToken();
@@ -315,6 +320,12 @@ void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPasswo
         qDebug() << "ConnectionWorker::runLoginJob(): login ended with an error:" << error.what();
         succeeded = false;
         text.clear();
+    }
+    // The login has ended: no callback keeps its secret for the next one.
+    wipeText(recoveryPassword);
+    if (m_loginSecret) {
+        m_loginSecret->wipe();
+        m_loginSecret.reset();
     }
     clearMessage();
     setBusy(false);
@@ -351,10 +362,14 @@ void ConnectionWorker::runEndSessionJob()
         qDebug() << "ConnectionWorker::runEndSessionJob(): the device did not take the end of the session";
 }
 
-void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const std::string& password)
+void ConnectionWorker::runAdminSetupJob(const std::string& accountName, std::string& password)
 {
+    const auto wipePassword = [&password] {
+        std::fill(password.begin(), password.end(), '\0');
+        password.clear();
+    };
     if (!hasSession("runAdminSetupJob"))
-        return;
+        return wipePassword();
     emit taskInProgress(true);
     setBusy(true);
     bool succeeded = false;
@@ -368,6 +383,7 @@ void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const st
         qDebug() << "ConnectionWorker::runAdminSetupJob(): setup ended with an error:" << failure.what();
         result = Result::failure();
     }
+    wipePassword();
     if (!result.ok()) {
         logout();
         readActiveRoles();

@@ -17,6 +17,7 @@
 #include "shell/framework/base_worker.h"
 #include "shell/framework/generic_worker.h" // Result as a meta type
 #include "shell/framework/promise_ref.h"
+#include "shell/text/secret_text.h"
 
 #include "extern/secure_client/zek_payload.h"
 #include "link/authenticator.h"
@@ -181,11 +182,13 @@ private:
 
     bool hasSession(const char* job) const;
     void postLogin(LoginKind kind, QString recoveryPassword);
-    void runLoginJob(LoginKind kind, const QString& recoveryPassword);
+    // Overwrites the recovery password it is given once the set-up has taken it.
+    void runLoginJob(LoginKind kind, QString& recoveryPassword);
     void runLogoutJob();
     void runRoleRefreshJob();
     void runPairingResetJob();
-    void runAdminSetupJob(const std::string& accountName, const std::string& password);
+    // Overwrites the password once the device has had it.
+    void runAdminSetupJob(const std::string& accountName, std::string& password);
     void runEndSessionJob();
 
     void updateConnectionFlags(const Vexa::NetworkObjectList& identification);
@@ -229,4 +232,8 @@ private:
     std::chrono::seconds m_totpTimeWindow = DefaultTotpTimeWindow;
     std::atomic<std::chrono::milliseconds> m_questionTimeout{QuestionTimeout};
     std::shared_ptr<CallbackGate> m_gate;
+    // The secret a set-up handed to its callbacks (the recovery password): every copy of the
+    // callbacks, on the plain link and on the secure session, reads this one holder, which the
+    // login job overwrites when it ends.
+    std::shared_ptr<SecretUtf8> m_loginSecret;
 };

@@ -9,6 +9,7 @@
 #include "session/connection/connection_worker.h"
 #include "shell/framework/base_task.h"
 #include "shell/models/plot_variable_list_model.h"
+#include "shell/text/secret_text.h"
 
 #include "link/connection.h"
 
@@ -79,10 +80,12 @@ void DeviceInteractionHandler::checkUserPassword(QString password, QString passw
 
 bool DeviceInteractionHandler::changeUserPassword(QString password, QString passwordRepeated)
 {
-    if (!workersTakeJobs() || !m_user.mayChangePassword(password, passwordRepeated))
-        return false;
-    m_dataPollWorker->changeUserPassword(password);
-    return true;
+    const bool send = workersTakeJobs() && m_user.mayChangePassword(password, passwordRepeated);
+    if (send)
+        m_dataPollWorker->changeUserPassword(password);
+    wipeText(password);
+    wipeText(passwordRepeated);
+    return send;
 }
 
 bool DeviceInteractionHandler::setupAdminAccount(QString accountName, QString password)
@@ -91,7 +94,9 @@ bool DeviceInteractionHandler::setupAdminAccount(QString accountName, QString pa
         qDebug() << "DeviceInteractionHandler::setupAdminAccount(): refused, the password fails the rules";
         return false;
     }
-    m_connectionWorker->setupAdminAccount(accountName.toStdString(), password.toStdString());
+    const SecretUtf8 secret(password);
+    wipeText(password);
+    m_connectionWorker->setupAdminAccount(accountName.toStdString(), secret.text());
     return true;
 }
 
@@ -113,7 +118,7 @@ bool DeviceInteractionHandler::recoverAdminLogin(QString recoveryPassword, QStri
             poll->saveAccessSettings(oldSettings, newSettings);
         },
         Qt::SingleShotConnection);
-    m_connectionWorker->loginRecovery(recoveryPassword);
+    m_connectionWorker->loginRecovery(std::move(recoveryPassword));
     return true;
 }
 

@@ -140,6 +140,8 @@ public:
     static bool tokenIsPresent();
 
 private:
+    // The password rules' verdict; the UTF-8 copies it checks are overwritten afterwards.
+    int evaluatePassword(const QString& password, const QString& passwordRepeated) const;
     void fallBackToAnonymous();
     void becomeUserAccount(const QString& userName);
 

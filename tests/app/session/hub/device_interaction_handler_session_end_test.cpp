@@ -22,6 +22,7 @@
 #include "sim/secure_flame_monitor.h"
 #include "sim/usb_bus_double.h"
 #include "sim/usb_frame_adapter.h"
+#include "sim/user_database.h"
 
 #include "../connection/connection_stage_rig.h"
 #include "app/shell/queued_wait.h"
@@ -315,6 +316,33 @@ TEST(HubDisconnectDuringLogin, APasswordGivenBeforeDisconnectIsNotUsedAfterIt)
     EXPECT_EQ(rig.stage.monitor.rig->loginServer->successfulLogins(), loginsBefore);
     EXPECT_EQ(rig.stage.monitor.rig->loginServer->sessionRoles(), std::nullopt);
     EXPECT_FALSE(hub.userIsTechnician());
+}
+
+// ---- Secrets ----
+
+// The hub's own-password change hands the new password to its data-poll worker, which takes it
+// out of the string it was given and sets it on the device.
+TEST(HubSecrets, TheOwnPasswordChangeLeavesNoCopyInTheCallersString)
+{
+    HubSessionTest::HubStage stage;
+    auto users = std::make_shared<Sim::UserDatabase>();
+    users->attachTo(stage.monitor.rig->objectServer);
+    users->setUser(1, Sim::UserDatabase::User::named("Technician", 918).withPassword("Old-Secret-1234"));
+    users->setLoggedInSlot(1);
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    // The logged-in user may set the own password.
+    stage.monitor.rig->objectServer->setSessionRoles(Roles::Technician | Roles::SecurityUser | Roles::Usb);
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    ASSERT_TRUE(hub.init(task));
+
+    QString password = QString::fromUtf8("New-Secret-9876");
+    hub.dataPollWorker()->changeUserPassword(password);
+    EXPECT_TRUE(password.isEmpty());
+    ASSERT_TRUE(eventually([&] { return hub.userPasswordSetStatus() == 1; }));
+    EXPECT_TRUE(users->user(1)->hasPassword("New-Secret-9876"));
+    HubSessionTest::endSession(hub);
 }
 
 } // namespace HubSessionEndTest
