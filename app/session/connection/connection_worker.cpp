@@ -5,6 +5,7 @@
 #include "shell/text/translator.h"
 
 #include "link/connection.h"
+#include "link/string_from.h"
 #include "link/protocol_base.h"
 #include "objects/data_map.h"
 #include "objects/network_object.h"
@@ -18,6 +19,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <any>
 #include <mutex>
 #include <vector>
 
@@ -149,6 +151,10 @@ void ConnectionWorker::start()
     ConnectedDeviceInfo info = m_deviceInfo;
     if (!reader.readFacts(info, identification)) {
         qDebug() << "ConnectionWorker::start(): read failed";
+        emit connectionStepFailed(failedReadText(qtTrId("text_connection_step_device_facts"), DeviceFactsReader::kFactIds));
+        // The login of this attempt ends here, in this thread, not whenever the client goes.
+        if (loggedIn)
+            logout();
         return fail();
     }
     info.deviceName = m_connection->info().deviceName;
@@ -185,6 +191,29 @@ void ConnectionWorker::updateConnectionFlags(const Vexa::NetworkObjectList& iden
     QMetaObject::invokeMethod(application, [connection = m_connection, info = std::move(info)]() mutable {
         connection->setInfo(std::move(info));
     });
+}
+
+QString ConnectionWorker::failedReadText(const QString& step, std::span<const uint16_t> ids)
+{
+    for (const uint16_t id : ids) {
+        const Vexa::NetworkObjectList one(std::vector<uint16_t>{id}, m_dataMap);
+        if (!one.isValid())
+            continue;
+        const Result read = m_service ? m_service->read(one) : m_client->read(one);
+        if (read.ok())
+            continue;
+        Vexa::TavoClient::Error error = m_client->lastError();
+        if (m_service) {
+            const auto* ran = std::any_cast<std::optional<Vexa::TavoClient::Error>>(&read.value);
+            error = ran && *ran ? **ran : Vexa::TavoClient::Error{true, 0, 0};
+        }
+        const QString reason = !error.transfer && error.tavoCode != 0
+                                   ? qtTrId("text_connection_object_refused")
+                                         .arg(QString::fromStdString(String::From::TavoException(error.tavoCode)))
+                                   : qtTrId("text_connection_object_unanswered");
+        return qtTrId("text_connection_failed_at_object").arg(step, QString::number(id), reason);
+    }
+    return qtTrId("text_connection_failed_at_step").arg(step);
 }
 
 // ---- device access ------------------------------------------------------------------------

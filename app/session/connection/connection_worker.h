@@ -34,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -148,6 +149,8 @@ signals:
     void loginFinished(LoginResult loginResult, SessionRoles roles);
     void recoveryLoginFinished(LoginResult loginResult);
     void logoutFinished(SessionRoles roles);
+    // A connect step failed: which, and at which object; emitted before finished(false).
+    void connectionStepFailed(QString message);
     void finished(bool isConnected);
 
 public slots:
@@ -192,6 +195,10 @@ private:
     void runEndSessionJob();
 
     void updateConnectionFlags(const Vexa::NetworkObjectList& identification);
+    // After the read of `ids` failed in `step`: reads them one at a time and names the first
+    // the device does not give, and why (refused, or no answer); the step alone when each one
+    // reads on its own.
+    QString failedReadText(const QString& step, std::span<const uint16_t> ids);
     void resetClient(std::shared_ptr<Vexa::TavoClient> client);
     void closeCallbackGate();
 
