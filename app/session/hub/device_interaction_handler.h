@@ -149,6 +149,9 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(bool userHasPassword READ userHasPassword NOTIFY userProfileChanged)
     Q_PROPERTY(bool userHasToken READ userHasToken NOTIFY userProfileChanged)
     Q_PROPERTY(int userPasswordSetStatus READ userPasswordSetStatus NOTIFY userPasswordChangeStatusChanged)
+    // What the user must hear of the last login: that it failed and who is logged in now;
+    // empty once confirmed, after a login that succeeded and after one the user declined.
+    Q_PROPERTY(QString loginNotice READ loginNotice NOTIFY loginNoticeChanged)
     Q_PROPERTY(quint32 userEffectiveRoles READ userEffectiveRoles NOTIFY userRolesChanged)
     Q_PROPERTY(bool userIsOperator READ userIsOperator NOTIFY userRolesChanged)
     Q_PROPERTY(bool userIsTechnician READ userIsTechnician NOTIFY userRolesChanged)
@@ -300,6 +303,8 @@ public:
     Q_INVOKABLE bool recoverAdminLogin(QString recoveryPassword, QString newAdminPassword);
     Q_INVOKABLE bool userCanDoRecovery(QString userName) const;
     Q_INVOKABLE void logout();
+    // The user has read the login notice.
+    Q_INVOKABLE void confirmLoginNotice();
     Q_INVOKABLE void cancelPairing();
     Q_INVOKABLE void removeBlePairing();
     Q_INVOKABLE bool tokenIsPresent();
@@ -315,6 +320,7 @@ public:
     bool userHasPassword() const;
     bool userHasToken() const;
     int userPasswordSetStatus() const;
+    QString loginNotice() const { return m_loginNotice; }
     quint32 userEffectiveRoles() const;
     bool userIsOperator() const;
     bool userIsTechnician() const;
@@ -498,6 +504,7 @@ signals:
     void userRolesChanged();
     void userProfileChanged();
     void userPasswordChangeStatusChanged();
+    void loginNoticeChanged();
 
     void parameterTransferChanged();
     void parameterTransferResult(bool success);
@@ -624,6 +631,8 @@ private:
     LoginManager m_loginManager;
     LiveDeviceState m_live;
     UserSession m_user;
+    QString m_loginNotice;
+    void setLoginNotice(QString notice);
 
     // Device settings, parameters, saved data and access settings.
     // Arms the one connection of its kind, dropping one still armed from an earlier request

@@ -10,6 +10,7 @@
 #include "shell/framework/base_task.h"
 #include "shell/models/plot_variable_list_model.h"
 #include "shell/text/secret_text.h"
+#include "shell/text/translator.h"
 
 #include "link/connection.h"
 
@@ -129,6 +130,16 @@ void DeviceInteractionHandler::logout()
 {
     if (workersTakeJobs())
         m_connectionWorker->logoutUser();
+}
+
+void DeviceInteractionHandler::confirmLoginNotice() { setLoginNotice({}); }
+
+void DeviceInteractionHandler::setLoginNotice(QString notice)
+{
+    if (notice == m_loginNotice)
+        return;
+    m_loginNotice = std::move(notice);
+    emit loginNoticeChanged();
 }
 
 void DeviceInteractionHandler::cancelPairing()
@@ -253,8 +264,16 @@ void DeviceInteractionHandler::adminSetupFinished(Result result, zek_admin_error
 
 void DeviceInteractionHandler::loginFinished(LoginResult result, SessionRoles roles)
 {
+    const bool declined = m_user.takeLoginDeclined();
     m_loginManager.setLoggedIn(result == LoginResult::Succeeded);
     m_loginManager.setAvailableRoles(roles.activeRoles);
+    // A login that fails closes its dialog and leaves the user on the interface's anonymous
+    // roles: say so, unless the user turned the login down.
+    if (result == LoginResult::Succeeded || declined)
+        setLoginNotice({});
+    else
+        setLoginNotice(qtTrId("text_login_outcome_now_as")
+                           .arg(loginResultText(result), UserSession::roleLabel(userEffectiveRoles())));
     if (m_user.applyLoginResult(result)) {
         // The failed login's secure session ends at the client, in the worker thread.
         if (workersTakeJobs())

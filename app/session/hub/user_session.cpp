@@ -178,6 +178,23 @@ bool UserSession::applyLoginResult(LoginResult result)
 
 void UserSession::applyLogoutResult() { fallBackToAnonymous(); }
 
+QString UserSession::roleLabel(uint32_t roles)
+{
+    using UserManagement::Role;
+    const auto holds = [roles](Role role) { return (roles & static_cast<uint32_t>(role)) != 0; };
+    if (holds(Role::Manufacturer))
+        return qtTrId("label_manufacturer");
+    if (holds(Role::SecurityAdmin))
+        return qtTrId("label_admin");
+    if (holds(Role::SafetyExpert))
+        return qtTrId("label_safety_expert");
+    if (holds(Role::Technician))
+        return qtTrId("label_technician");
+    if (holds(Role::Operator))
+        return qtTrId("label_user");
+    return qtTrId("text_login_outcome_no_role");
+}
+
 void UserSession::fallBackToAnonymous()
 {
     m_userIsUserAccount = false;

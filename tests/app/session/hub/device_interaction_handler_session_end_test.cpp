@@ -30,6 +30,7 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTranslator>
 
 #include <gtest/gtest.h>
 
@@ -316,6 +317,67 @@ TEST(HubDisconnectDuringLogin, APasswordGivenBeforeDisconnectIsNotUsedAfterIt)
     EXPECT_EQ(rig.stage.monitor.rig->loginServer->successfulLogins(), loginsBefore);
     EXPECT_EQ(rig.stage.monitor.rig->loginServer->sessionRoles(), std::nullopt);
     EXPECT_FALSE(hub.userIsTechnician());
+}
+
+// ---- What a login that failed leaves ----
+
+// A wrong password closes the password dialog and leaves the user on the anonymous roles: the
+// hub says so, in the interface's language, until the user has read it. A login the user
+// turned down says nothing.
+TEST(HubLoginNotice, AFailedLoginSaysSoAndWhoIsLoggedInNow)
+{
+    const struct {
+        const char* language;
+        const char* password; // nothing: the user cancels the password dialog
+        const char* notice;
+    } rows[] = {
+        {"en_US", "wrong-password-1", "Login failed. You are now logged in as User."},
+        {"de_DE", "wrong-password-1", "Anmeldung fehlgeschlagen. Sie sind jetzt als Benutzer angemeldet."},
+        {"en_US", nullptr, ""},
+    };
+    LoginHub rig;
+    DeviceInteractionHandler& hub = rig.hub;
+    QSignalSpy full(&hub, &DeviceInteractionHandler::userNameAndPasswordRequested);
+    QSignalSpy passwordOnly(&hub, &DeviceInteractionHandler::passwordRequested);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + (row.password ? " wrong password" : " cancelled"));
+        QTranslator table;
+        ASSERT_TRUE(table.load(QStringLiteral("translation_") + QLatin1String(row.language), QStringLiteral(KIVO_TRANSLATION_DIR)));
+        QCoreApplication::installTranslator(&table);
+        QSignalSpy noticed(&hub, &DeviceInteractionHandler::loginNoticeChanged);
+        const qsizetype asked = full.count() + passwordOnly.count();
+        hub.accquireRoleTechnician();
+        ASSERT_TRUE(eventually([&] { return full.count() + passwordOnly.count() == asked + 1; }));
+        if (!row.password)
+            hub.setNoUserNameAndPassword();
+        else if (full.count() > 0 && passwordOnly.count() == 0)
+            hub.setUserNameAndPassword(QStringLiteral("Technician"), QString::fromLatin1(row.password));
+        else
+            hub.setPassword(QString::fromLatin1(row.password));
+        ASSERT_TRUE(eventually([&] { return hub.userName().isEmpty(); }));
+        settle();
+        QCoreApplication::removeTranslator(&table);
+
+        EXPECT_EQ(hub.loginNotice(), QString::fromUtf8(row.notice));
+        EXPECT_FALSE(hub.userIsTechnician());
+        EXPECT_TRUE(hub.userIsOperator());
+        if (row.password) {
+            // It stays until the user has read it.
+            settle();
+            EXPECT_EQ(hub.loginNotice(), QString::fromUtf8(row.notice));
+            hub.confirmLoginNotice();
+            EXPECT_TRUE(hub.loginNotice().isEmpty());
+            EXPECT_EQ(noticed.count(), 2);
+        } else {
+            EXPECT_EQ(noticed.count(), 0);
+        }
+    }
+    // A login that succeeds says nothing.
+    QSignalSpy noticed(&hub, &DeviceInteractionHandler::loginNoticeChanged);
+    logInTechnician(hub, *rig.stage.monitor.rig->loginServer, HubSessionTest::kSecretPin);
+    EXPECT_TRUE(hub.loginNotice().isEmpty());
+    EXPECT_EQ(noticed.count(), 0);
+    HubSessionTest::endSession(hub);
 }
 
 // ---- Secrets ----
