@@ -31,7 +31,9 @@
 
 #include <botan/x509cert.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace ConnectionHandlerTest {
 
@@ -395,6 +397,35 @@ TEST_F(ConnectionStageTest, CancelEndsTheAttemptAndForgetsThePassword)
     emit worker().passwordRequested(password.ref());
     EXPECT_FALSE(password.ref().isOpen());
     EXPECT_FALSE(password.answer(std::chrono::milliseconds(0)));
+}
+
+// Cancelling while the connect steps run, before the first question: the attempt ends without
+// asking anything.
+TEST_F(ConnectionStageTest, CancelBeforeTheFirstQuestionAsksNothing)
+{
+    listDevices();
+    ConnectionWorker* const connecting = &worker();
+    // The device holds the handshake until the cancel has reached the worker (at most 3 s, so
+    // that a cancel that never does shows as a question, not as a hang).
+    std::atomic<bool> inHandshake{false};
+    second.rig->server->setInitRequestHook([&inHandshake, connecting] {
+        inHandshake = true;
+        QElapsedTimer held;
+        held.start();
+        while (!connecting->isCancelRequested() && held.elapsed() < 3000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    startOnSecond();
+    ASSERT_TRUE(eventually([&] { return inHandshake.load(); }));
+    handler().cancelConnecting();
+    const bool ended = attemptEnded();
+    second.rig->server->setInitRequestHook({});
+    if (!ended)
+        handler().setNoUserNameAndPassword(); // lets a worker that did ask go on
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(probe.questions.empty());
+    EXPECT_FALSE(handler().isConnected());
+    EXPECT_EQ(second.rig->loginServer->successfulLogins(), 0u);
 }
 
 // ---- the question side, driven by the worker's signals -------------------------------------
