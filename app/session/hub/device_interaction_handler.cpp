@@ -432,8 +432,9 @@ bool DeviceInteractionHandler::disconnect()
     }
     // Other holders of the client (the task the session came in, the user manager) would keep
     // the device's login open until they let go: the connection worker closes it now, in the
-    // worker thread, ahead of its shutdown.
-    if (!linkLost && !m_sessionHandedOn)
+    // worker thread, ahead of its shutdown. A service that did not stop is stuck in a request
+    // on the link; the close would only queue behind it and hold the worker thread.
+    if (stopped && !linkLost && !m_sessionHandedOn)
         m_connectionWorker->endSession();
     shutdownWorkers();
     return stopped;

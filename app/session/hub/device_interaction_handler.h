@@ -228,8 +228,8 @@ public:
     Q_INVOKABLE bool init(DeviceInteractionTask task);
     // Ends the session: open login questions are cancelled, the request service is stopped
     // and its thread waited for (at most disconnectTimeout()), the device's secure session is
-    // closed (unless the link is lost or a firmware update took the session over), then every
-    // worker shuts down.
+    // closed (unless the link is lost, the service did not stop, or a firmware update took the
+    // session over), then every worker shuts down.
     // False when the service thread did not stop in time (it is then left to end on its own).
     Q_INVOKABLE bool disconnect();
     Q_INVOKABLE void cancelConnection();

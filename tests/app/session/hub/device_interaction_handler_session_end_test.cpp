@@ -47,6 +47,15 @@ namespace Roles = Sim::RoleBits;
 
 constexpr const char* kTechnicianPassword = "Tech-Secret-2024";
 
+// A monitor that lets nobody in as Technician without a login, over USB and Modbus RTU.
+Sim::DeviceProfile withoutAnonymousTechnician()
+{
+    Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
+    profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
+    profile.anonymousRoles[Sim::Interface::Modbus] = Roles::Operator | Roles::Modbus;
+    return profile;
+}
+
 // The hub logs in as Technician through its login question: the full one for a device that
 // the scan found security-certified, else the password of the role's account.
 void logInTechnician(DeviceInteractionHandler& hub, const Sim::LoginServer& device, const char* password = kTechnicianPassword)
@@ -73,12 +82,9 @@ public:
         : m_type(type)
     {
         const bool usb = type == Vexa::Connection::Type::USB;
-        Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
-        profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
-        profile.anonymousRoles[Sim::Interface::Modbus] = Roles::Operator | Roles::Modbus;
         monitor = std::make_unique<Sim::SecureFlameMonitor>(
             ConnectionTest::testPki(), usb ? Sim::UsbFrameAdapter::MaxPacketSize : Vexa::ProtocolModbusRTU::MaxPacketSize,
-            ConnectionTest::SimulatedMonitor::profileWithSessionObjects(profile));
+            ConnectionTest::SimulatedMonitor::profileWithSessionObjects(withoutAnonymousTechnician()));
         monitor->loginServer->addAccount(Sim::Account::user("Technician", Roles::Technician | Roles::Usb | Roles::Modbus)
                                              .withPassword(kTechnicianPassword));
         if (usb) {
@@ -210,19 +216,31 @@ INSTANTIATE_TEST_SUITE_P(Links, HubSessionEnd,
                                            EndRow{"UsbWindowClosed", Vexa::Connection::Type::USB, true}),
                          [](const ::testing::TestParamInfo<EndRow>& info) { return std::string(info.param.name); });
 
+// A hub over a device that lets nobody in as Technician without a login.
+struct LoginHub {
+    LoginHub()
+        : stage(withoutAnonymousTechnician())
+    {
+        task = stage.connect(false);
+        EXPECT_TRUE(task.valid());
+        stage.prepare(hub);
+        EXPECT_TRUE(hub.init(task));
+    }
+    ~LoginHub() { stage.monitor.rig->server->setInitRequestHook({}); }
+
+    HubSessionTest::HubStage stage;
+    DeviceInteractionTask task;
+    DeviceInteractionHandler hub;
+};
+
 // A firmware update goes on in the session after the hub has disconnected: the login it needs
 // stays on the device until the update lets the session go.
 TEST(HubSessionEndHandedOn, AFirmwareUpdateKeepsTheLoginTheHubHandsOn)
 {
-    Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
-    profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
-    HubSessionTest::HubStage stage(profile);
-    const DeviceInteractionTask task = stage.connect(false);
-    ASSERT_TRUE(task.valid());
-    DeviceInteractionHandler hub;
-    stage.prepare(hub);
+    LoginHub rig;
+    DeviceInteractionHandler& hub = rig.hub;
+    const auto& stage = rig.stage;
     QSignalSpy tasks(&hub, &DeviceInteractionHandler::nextTask);
-    ASSERT_TRUE(hub.init(task));
     logInTechnician(hub, *stage.monitor.rig->loginServer, HubSessionTest::kSecretPin);
 
     hub.firmwareUpdateStart();
@@ -239,29 +257,6 @@ TEST(HubSessionEndHandedOn, AFirmwareUpdateKeepsTheLoginTheHubHandsOn)
 
 // ---- Disconnect while a login runs ----
 
-// A hub over a device that lets nobody in as Technician without a login.
-struct LoginHub {
-    LoginHub()
-        : stage(withoutAnonymousTechnician())
-    {
-        task = stage.connect(false);
-        EXPECT_TRUE(task.valid());
-        stage.prepare(hub);
-        EXPECT_TRUE(hub.init(task));
-    }
-    ~LoginHub() { stage.monitor.rig->server->setInitRequestHook({}); }
-
-    static Sim::DeviceProfile withoutAnonymousTechnician()
-    {
-        Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor();
-        profile.anonymousRoles[Sim::Interface::Usb] = Roles::Operator | Roles::Usb;
-        return profile;
-    }
-
-    HubSessionTest::HubStage stage;
-    DeviceInteractionTask task;
-    DeviceInteractionHandler hub;
-};
 
 // Disconnect while the login is still in its handshake, before the account question: the
 // login ends without asking anything.
