@@ -12,8 +12,8 @@
         <translation>%1 Sie sind jetzt als %2 angemeldet.</translation>
     </message>
     <message id="text_login_outcome_no_role">
-        <source>nobody with a role</source>
-        <translation>niemand mit einer Rolle</translation>
+        <source>an anonymous user without roles</source>
+        <translation>anonymer Benutzer ohne Rollen</translation>
     </message>
     <message id="text_connection_failed_at_object">
         <source>The connection failed %1: object %2 %3.</source>

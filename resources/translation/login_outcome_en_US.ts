@@ -12,8 +12,8 @@
         <translation>%1 You are now logged in as %2.</translation>
     </message>
     <message id="text_login_outcome_no_role">
-        <source>nobody with a role</source>
-        <translation>nobody with a role</translation>
+        <source>an anonymous user without roles</source>
+        <translation>an anonymous user without roles</translation>
     </message>
     <message id="text_connection_failed_at_object">
         <source>The connection failed %1: object %2 %3.</source>
