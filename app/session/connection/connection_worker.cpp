@@ -5,8 +5,8 @@
 #include "shell/text/translator.h"
 
 #include "link/connection.h"
-#include "link/string_from.h"
 #include "link/protocol_base.h"
+#include "link/string_from.h"
 #include "objects/data_map.h"
 #include "objects/network_object.h"
 #include "objects/tavo_client.h"
@@ -329,7 +329,6 @@ void ConnectionWorker::runLoginJob(LoginKind kind, QString& recoveryPassword)
             break;
         case LoginKind::Recovery:
             setupAuthenticationRecovery(recoveryPassword);
-            wipeText(recoveryPassword);
             break;
         case LoginKind::Token:
             setupAuthenticationWithToken();

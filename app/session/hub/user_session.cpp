@@ -5,9 +5,7 @@
 
 #include "session/connection/inserted_token.h"
 
-
 #include <optional>
-
 
 int UserSession::anonymousSystemAccount(int connectionType)
 {
