@@ -158,7 +158,14 @@ TavoClient::TavoClient()
 {
 }
 
-TavoClient::~TavoClient() = default;
+TavoClient::~TavoClient()
+{
+    // The session ends with the client: a holder of its authenticator may keep the secure
+    // session object alive for a while, and the device must not keep the login meanwhile.
+    // Its own release later sends nothing more (one close message per login).
+    if (const auto transfer = link(); transfer && transfer->isSecure())
+        transfer->logout();
+}
 
 Result TavoClient::init(std::shared_ptr<Connection> connection)
 {

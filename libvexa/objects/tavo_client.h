@@ -54,6 +54,7 @@ public:
     static constexpr size_t MaxObjectsPerRequest = 10922;
 
     TavoClient();
+    // Ends a secure session that is still open (close message when logged in).
     ~TavoClient();
     TavoClient(const TavoClient&) = delete;
     TavoClient& operator=(const TavoClient&) = delete;
@@ -98,7 +99,8 @@ public:
     // link: the client then hands out placeholders that no link uses, and logs it.
     // The authenticator is shared with the link it belongs to and keeps that link alive: after
     // a login it is the secure session's own, which a logout on another thread may drop at
-    // any time.
+    // any time. Holding it does not hold the device's session open: logout and the client's
+    // end close it all the same.
     std::shared_ptr<Authenticator> authentication();
     CertificateStore& certStore();
     std::shared_ptr<ContainerTransferClient> containerTransferClient() const;

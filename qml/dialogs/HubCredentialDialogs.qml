@@ -1,9 +1,12 @@
 import QtQuick
 import "qrc:/dialogs"
+import "qrc:/simple_controls"
 
 // The device-interaction hub's credential dialogs: those of every login handler, plus the
 // recovery of the administrator password (from the password dialog's "Forgot your password?",
-// where the hub allows it) and the first administrator's set-up on adminSetupRequested.
+// where the hub allows it), the first administrator's set-up on adminSetupRequested, and the
+// word on a login that failed: that it failed and who is logged in now (the hub's
+// loginNotice), until the user closes it.
 //
 //   HubCredentialDialogs { handler: hub.handler }
 ConnectionCredentialDialogs {
@@ -11,6 +14,7 @@ ConnectionCredentialDialogs {
 
     readonly property alias recoveryLogin: recoveryDialog
     readonly property alias adminSetup: adminSetupDialog
+    readonly property alias loginFailed: loginFailedDialog
 
     recoveryAllowed: function(userName) { return owner.handler.userCanDoRecovery(userName) }
 
@@ -21,6 +25,12 @@ ConnectionCredentialDialogs {
     Connections {
         target: owner.handler
         function onAdminSetupRequested() { adminSetupDialog.open() }
+        function onLoginNoticeChanged() {
+            if (owner.handler.loginNotice !== "")
+                loginFailedDialog.open()
+            else
+                loginFailedDialog.close()
+        }
     }
 
     DialogRecoveryLogin {
@@ -38,5 +48,21 @@ ConnectionCredentialDialogs {
         passwordMinLength: owner.handler ? owner.handler.userMinPasswordLength : 10
         onCheckPassword: function(password, passwordRepeated) { owner.handler.checkUserPassword(password, passwordRepeated) }
         onAccepted: owner.handler.setupAdminAccount(accountName, password)
+    }
+
+    CustomDialog {
+        id: loginFailedDialog
+
+        objectName: "loginFailedDialog"
+        dialogTitle: qsTrId("dialog_title_login_failed")
+        heightPercent: 40
+        onAccepted: owner.handler.confirmLoginNotice()
+
+        TextPrimary {
+            objectName: "loginFailedText"
+            width: loginFailedDialog.availableWidth
+            wrapMode: Text.WordWrap
+            text: owner.handler ? owner.handler.loginNotice : ""
+        }
     }
 }

@@ -351,6 +351,24 @@ TEST_F(TavoLoginTest, TheSessionsAuthenticatorOutlivesALogoutOnAnotherThread)
     EXPECT_TRUE(secure.expired());
 }
 
+// A host that still holds the session's callbacks when the client goes keeps the secure
+// session object, but not the device's login: the client's end closes it, once.
+TEST_F(TavoLoginTest, ReleasingTheClientClosesTheSessionWhoseAuthenticatorIsStillHeld)
+{
+    registerCallbacks("admin-pw");
+    ASSERT_EQ(client->login(), LoginResult::Succeeded);
+    ASSERT_TRUE(rig.loginServer->sessionRoles().has_value());
+    std::shared_ptr<Authenticator> held = client->authentication();
+
+    client.reset();
+    EXPECT_EQ(payloadsWithId(19), 1u);
+    EXPECT_EQ(rig.server->state(), Sim::SecureSessionServer::State::Closed);
+    EXPECT_EQ(rig.loginServer->sessionRoles(), std::nullopt);
+
+    held.reset();
+    EXPECT_EQ(payloadsWithId(19), 1u);
+}
+
 struct AdminSetupRow {
     const char* name;
     bool genuineDevice;

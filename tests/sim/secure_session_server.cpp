@@ -161,8 +161,24 @@ std::size_t SecureSessionServer::sessionKeyLength() const
     return mKeyLength;
 }
 
+void SecureSessionServer::setInitRequestHook(std::function<void()> hook)
+{
+    std::lock_guard lock(mMutex);
+    mInitRequestHook = std::move(hook);
+}
+
 ContainerReply SecureSessionServer::handleFrame(const std::vector<uint8_t>& container)
 {
+    std::function<void()> hook;
+    {
+        std::lock_guard lock(mMutex);
+        hook = mInitRequestHook;
+    }
+    if (hook) {
+        const auto frame = decodeFrame(container);
+        if (frame && frame->id == SessionWire::InitRequest)
+            hook();
+    }
     std::lock_guard lock(mMutex);
     try {
         const auto frame = decodeFrame(container);

@@ -139,6 +139,10 @@ public:
     // payload to send back; runs under the server's lock. Empty: the fixed answer.
     using AdminSetupHandler = std::function<std::vector<uint8_t>(const AdminSetupRequest&)>;
     void setAdminSetupHandler(AdminSetupHandler handler);
+    // Runs whenever an init request arrives, on the thread that brought it and before the
+    // server takes its lock or answers: a test holds the tool in its handshake for as long as
+    // it needs (a device that is slow to start a session). Empty: none.
+    void setInitRequestHook(std::function<void()> hook);
     // Forgets the current session, as the device's session time-out does; see above.
     void expireSession();
     bool isSessionExpired() const;
@@ -183,6 +187,7 @@ private:
     uint16_t mReplyVersion = 0x0103;
     std::vector<uint8_t> mAdminSetupAnswer{17, 1};
     AdminSetupHandler mAdminSetupHandler;
+    std::function<void()> mInitRequestHook;
     bool mExpired = false;
     SecretFilter mSecretFilter;
     SecureSessionFaults mFaults;

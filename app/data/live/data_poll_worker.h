@@ -150,7 +150,9 @@ public:
     // written only once it has succeeded, and its failure is the job's reported outcome.
     void saveDeviceSettings(const SafetyParameters::All& oldSettings, const SafetyParameters::All& newSettings,
                             std::shared_future<Result> nameWritten = {});
-    void changeUserPassword(QString password);
+    // Takes the password out of `password`, whose characters are overwritten (when the caller
+    // alone holds them) and which is left empty.
+    void changeUserPassword(QString& password);
     void updateMessageLogModel(MessageLogListModel* model);
 
     // The bodies the two model jobs post, run in the calling thread: they fill the model

@@ -9,6 +9,7 @@
 #include "setup/device_settings_objects.h"
 #include "shell/models/message_count_list_model.h"
 #include "shell/models/message_log_list_model.h"
+#include "shell/text/secret_text.h"
 
 #include "link/version.h"
 #include "objects/network_object.h"
@@ -531,19 +532,19 @@ bool DataPollWorker::userProfileJob()
     return false;
 }
 
-void DataPollWorker::changeUserPassword(QString password)
+void DataPollWorker::changeUserPassword(QString& password)
 {
-    auto utf8 = std::make_shared<std::string>(password.toStdString());
-    password.fill(QChar(u'\0'));
-    password.clear();
+    // The job's one copy of the password, overwritten once sent, and also when the job never
+    // runs; the caller's characters are overwritten here.
+    auto utf8 = std::make_shared<SecretUtf8>(password);
+    wipeText(password);
     postJob(
         [this, utf8] {
             runTask([this, &utf8] {
                 UserManagement::PasswordSetStatus status = UserManagement::PasswordSetStatus::NoRequest;
                 if (m_tavoService && m_dataMap)
-                    status = CurrentUser(m_tavoService, m_dataMap).setPassword(*utf8);
-                std::fill(utf8->begin(), utf8->end(), '\0');
-                utf8->clear();
+                    status = CurrentUser(m_tavoService, m_dataMap).setPassword(utf8->text());
+                utf8->wipe();
                 emit userPasswordChangeStatus(status);
                 return status == UserManagement::PasswordSetStatus::Changed;
             });

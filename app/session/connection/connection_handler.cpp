@@ -31,6 +31,10 @@ ConnectionHandler::ConnectionHandler(QObject* parent)
     connect(m_connectionWorker, &ConnectionWorker::pairingButtonRequested, this, &ConnectionHandler::pairingButtonRequested);
     connect(m_connectionWorker, &ConnectionWorker::pairingButtonPressed, this, &ConnectionHandler::pairingButtonPressed);
     connect(m_connectionWorker, &ConnectionWorker::loginFinished, this, &ConnectionHandler::onLoginFinished);
+    connect(m_connectionWorker, &ConnectionWorker::connectionStepFailed, this, [this](QString message) {
+        m_loginMessage = std::move(message);
+        emit loginMessageChanged();
+    });
     connect(m_connectionWorker, &ConnectionWorker::finished, this, &ConnectionHandler::connectionFinished);
 }
 

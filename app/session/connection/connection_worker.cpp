@@ -6,6 +6,7 @@
 
 #include "link/connection.h"
 #include "link/protocol_base.h"
+#include "link/string_from.h"
 #include "objects/data_map.h"
 #include "objects/network_object.h"
 #include "objects/tavo_client.h"
@@ -17,6 +18,8 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <algorithm>
+#include <any>
 #include <mutex>
 #include <vector>
 
@@ -148,6 +151,10 @@ void ConnectionWorker::start()
     ConnectedDeviceInfo info = m_deviceInfo;
     if (!reader.readFacts(info, identification)) {
         qDebug() << "ConnectionWorker::start(): read failed";
+        emit connectionStepFailed(failedReadText(qtTrId("text_connection_step_device_facts"), DeviceFactsReader::kFactIds));
+        // The login of this attempt ends here, in this thread, not whenever the client goes.
+        if (loggedIn)
+            logout();
         return fail();
     }
     info.deviceName = m_connection->info().deviceName;
@@ -184,6 +191,29 @@ void ConnectionWorker::updateConnectionFlags(const Vexa::NetworkObjectList& iden
     QMetaObject::invokeMethod(application, [connection = m_connection, info = std::move(info)]() mutable {
         connection->setInfo(std::move(info));
     });
+}
+
+QString ConnectionWorker::failedReadText(const QString& step, std::span<const uint16_t> ids)
+{
+    for (const uint16_t id : ids) {
+        const Vexa::NetworkObjectList one(std::vector<uint16_t>{id}, m_dataMap);
+        if (!one.isValid())
+            continue;
+        const Result read = m_service ? m_service->read(one) : m_client->read(one);
+        if (read.ok())
+            continue;
+        Vexa::TavoClient::Error error = m_client->lastError();
+        if (m_service) {
+            const auto* ran = std::any_cast<std::optional<Vexa::TavoClient::Error>>(&read.value);
+            error = ran && *ran ? **ran : Vexa::TavoClient::Error{true, 0, 0};
+        }
+        const QString reason = !error.transfer && error.tavoCode != 0
+                                   ? qtTrId("text_connection_object_refused")
+                                         .arg(QString::fromStdString(String::From::TavoException(error.tavoCode)))
+                                   : qtTrId("text_connection_object_unanswered");
+        return qtTrId("text_connection_failed_at_object").arg(step, QString::number(id), reason);
+    }
+    return qtTrId("text_connection_failed_at_step").arg(step);
 }
 
 // ---- device access ------------------------------------------------------------------------
@@ -258,7 +288,8 @@ bool ConnectionWorker::hasSession(const char* job) const
 void ConnectionWorker::postLogin(LoginKind kind, QString recoveryPassword)
 {
     const auto delay = m_client && m_client->isCommunicating() ? BusyLoginDelay : std::chrono::milliseconds(0);
-    QTimer::singleShot(delay, this, [this, kind, password = std::move(recoveryPassword)] { runLoginJob(kind, password); });
+    QTimer::singleShot(delay, this,
+                       [this, kind, password = std::move(recoveryPassword)]() mutable { runLoginJob(kind, password); });
 }
 
 void ConnectionWorker::loginUser() { postLogin(LoginKind::User, {}); }
@@ -268,18 +299,21 @@ void ConnectionWorker::loginByToken() { postLogin(LoginKind::Token, {}); }
 void ConnectionWorker::logoutUser() { QTimer::singleShot(0, this, [this] { runLogoutJob(); }); }
 void ConnectionWorker::updateUserRoles() { QTimer::singleShot(0, this, [this] { runRoleRefreshJob(); }); }
 void ConnectionWorker::removePairing() { QTimer::singleShot(0, this, [this] { runPairingResetJob(); }); }
+void ConnectionWorker::endSession() { QTimer::singleShot(0, this, [this] { runEndSessionJob(); }); }
 
 void ConnectionWorker::setupAdminAccount(std::string accountName, std::string password)
 {
-    QTimer::singleShot(0, this, [this, name = std::move(accountName), secret = std::move(password)] {
+    QTimer::singleShot(0, this, [this, name = std::move(accountName), secret = std::move(password)]() mutable {
         runAdminSetupJob(name, secret);
     });
 }
 
-void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPassword)
+void ConnectionWorker::runLoginJob(LoginKind kind, QString& recoveryPassword)
 {
-    if (!hasSession("runLoginJob"))
+    if (!hasSession("runLoginJob")) {
+        wipeText(recoveryPassword);
         return;
+    }
     emit taskInProgress(true);
     setBusy(true);
     setMessage(qtTrId("label_login_in_progress"));
@@ -315,6 +349,12 @@ void ConnectionWorker::runLoginJob(LoginKind kind, const QString& recoveryPasswo
         succeeded = false;
         text.clear();
     }
+    // The login has ended: no callback keeps its secret for the next one.
+    wipeText(recoveryPassword);
+    if (m_loginSecret) {
+        m_loginSecret->wipe();
+        m_loginSecret.reset();
+    }
     clearMessage();
     setBusy(false);
     emit taskSucceeded(succeeded, text);
@@ -340,10 +380,24 @@ void ConnectionWorker::runRoleRefreshJob()
         emit userRolesUpdated(m_deviceInfo.sessionRoles());
 }
 
-void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const std::string& password)
+void ConnectionWorker::runEndSessionJob()
 {
-    if (!hasSession("runAdminSetupJob"))
+    if (!hasSession("runEndSessionJob") || !m_client->isSecure())
         return;
+    // Whoever else still holds the client (a task value, the user manager) must not keep the
+    // device's login open: the close goes out now, not when the last of them lets go.
+    if (!m_client->logout().ok())
+        qDebug() << "ConnectionWorker::runEndSessionJob(): the device did not take the end of the session";
+}
+
+void ConnectionWorker::runAdminSetupJob(const std::string& accountName, std::string& password)
+{
+    const auto wipePassword = [&password] {
+        std::fill(password.begin(), password.end(), '\0');
+        password.clear();
+    };
+    if (!hasSession("runAdminSetupJob"))
+        return wipePassword();
     emit taskInProgress(true);
     setBusy(true);
     bool succeeded = false;
@@ -357,6 +411,7 @@ void ConnectionWorker::runAdminSetupJob(const std::string& accountName, const st
         qDebug() << "ConnectionWorker::runAdminSetupJob(): setup ended with an error:" << failure.what();
         result = Result::failure();
     }
+    wipePassword();
     if (!result.ok()) {
         logout();
         readActiveRoles();

@@ -17,6 +17,7 @@
 #include "shell/framework/base_worker.h"
 #include "shell/framework/generic_worker.h" // Result as a meta type
 #include "shell/framework/promise_ref.h"
+#include "shell/text/secret_text.h"
 
 #include "extern/secure_client/zek_payload.h"
 #include "link/authenticator.h"
@@ -33,6 +34,7 @@
 #include <memory>
 #include <optional>
 #include <shared_mutex>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -105,9 +107,13 @@ public:
     void updateUserRoles();
     void removePairing();
     void setupAdminAccount(std::string accountName, std::string password);
+    // Ends the client's secure session (close message when logged in) directly on the client:
+    // for an owner whose request service has stopped and who does not hand the session on.
+    void endSession();
 
     // Flags, set from the owner's thread.
     void requestCancel() { m_cancelRequested = true; }
+    bool isCancelRequested() const { return m_cancelRequested; }
     void declinePairing() { m_pairingAllowed = false; }
 
     // Read by the owner in its slot for finished, while the worker is idle. Later role changes
@@ -143,6 +149,8 @@ signals:
     void loginFinished(LoginResult loginResult, SessionRoles roles);
     void recoveryLoginFinished(LoginResult loginResult);
     void logoutFinished(SessionRoles roles);
+    // A connect step failed: which, and at which object; emitted before finished(false).
+    void connectionStepFailed(QString message);
     void finished(bool isConnected);
 
 public slots:
@@ -177,13 +185,20 @@ private:
 
     bool hasSession(const char* job) const;
     void postLogin(LoginKind kind, QString recoveryPassword);
-    void runLoginJob(LoginKind kind, const QString& recoveryPassword);
+    // Overwrites the recovery password it is given once the set-up has taken it.
+    void runLoginJob(LoginKind kind, QString& recoveryPassword);
     void runLogoutJob();
     void runRoleRefreshJob();
     void runPairingResetJob();
-    void runAdminSetupJob(const std::string& accountName, const std::string& password);
+    // Overwrites the password once the device has had it.
+    void runAdminSetupJob(const std::string& accountName, std::string& password);
+    void runEndSessionJob();
 
     void updateConnectionFlags(const Vexa::NetworkObjectList& identification);
+    // After the read of `ids` failed in `step`: reads them one at a time and names the first
+    // the device does not give, and why (refused, or no answer); the step alone when each one
+    // reads on its own.
+    QString failedReadText(const QString& step, std::span<const uint16_t> ids);
     void resetClient(std::shared_ptr<Vexa::TavoClient> client);
     void closeCallbackGate();
 
@@ -224,4 +239,8 @@ private:
     std::chrono::seconds m_totpTimeWindow = DefaultTotpTimeWindow;
     std::atomic<std::chrono::milliseconds> m_questionTimeout{QuestionTimeout};
     std::shared_ptr<CallbackGate> m_gate;
+    // The secret a set-up handed to its callbacks (the recovery password): every copy of the
+    // callbacks, on the plain link and on the secure session, reads this one holder, which the
+    // login job overwrites when it ends.
+    std::shared_ptr<SecretUtf8> m_loginSecret;
 };

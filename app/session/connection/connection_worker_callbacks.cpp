@@ -122,7 +122,15 @@ void ConnectionWorker::setupAuthenticationRecovery(const QString& recoveryPasswo
 {
     CallbackSet set = pairingCallbacks();
     set.account = [] { return std::optional<Vexa::Authenticator::AccountId>(Vexa::Authenticator::Recovery); };
-    set.password = [password = recoveryPassword.toStdString()] { return std::optional<std::string>(password); };
+    if (m_loginSecret)
+        m_loginSecret->wipe();
+    m_loginSecret = std::make_shared<SecretUtf8>(recoveryPassword);
+    // The callbacks share the holder; once it is wiped they answer no password.
+    set.password = [secret = m_loginSecret]() -> std::optional<std::string> {
+        if (secret->empty())
+            return std::nullopt;
+        return secret->text();
+    };
     registerCallbacks(set);
 }
 

@@ -1,6 +1,6 @@
 #include "session/connection/login_questions.h"
 
-#include <QChar>
+#include "shell/text/secret_text.h"
 
 #include <exception>
 #include <stdexcept>
@@ -32,9 +32,10 @@ void LoginQuestions::askPassword(PromiseRef<std::string> question)
         question.fail(noAnswerFailure());
         return;
     }
-    const std::string password = m_password->toStdString();
+    // The question takes its own copy; the worker hands it to the login, which wipes its own.
+    const SecretUtf8 password(*m_password);
     forgetPassword();
-    question.setValue(password);
+    question.setValue(password.text());
 }
 
 bool LoginQuestions::giveUserNameAndPassword(const QString& userName, const QString& password)
@@ -87,7 +88,9 @@ void LoginQuestions::cancelAll()
 void LoginQuestions::rememberPassword(const QString& password)
 {
     forgetPassword();
-    m_password = password;
+    // A copy of its own, not one that shares the caller's characters: forgetting overwrites it
+    // where it lies.
+    m_password = QString(password.constData(), password.size());
 }
 
 void LoginQuestions::forgetPassword()
@@ -95,7 +98,7 @@ void LoginQuestions::forgetPassword()
     if (!m_password)
         return;
     // Overwrites this copy's characters; other copies of the text are their holders'.
-    m_password->fill(QChar(u'\0'));
+    wipeText(*m_password);
     m_password.reset();
 }
 

@@ -420,6 +420,8 @@ bool DeviceInteractionHandler::disconnect()
     m_connectionWorker->requestCancel();
     m_user.cancelOpenQuestions();
     m_user.forgetStoredPassword();
+    // Over a lost link a close message would only wait out the transport's time-out.
+    const bool linkLost = m_service && m_service->state() == Vexa::TavoService::ConnectionState::ConnectionLost;
     if (m_serviceThread) {
         if (m_serviceThread->isRunning()) {
             m_service->stop();
@@ -435,6 +437,12 @@ bool DeviceInteractionHandler::disconnect()
             emit serviceStopFailed();
         }
     }
+    // Other holders of the client (the task the session came in, the user manager) would keep
+    // the device's login open until they let go: the connection worker closes it now, in the
+    // worker thread, ahead of its shutdown. A service that did not stop is stuck in a request
+    // on the link; the close would only queue behind it and hold the worker thread.
+    if (stopped && !linkLost && !m_sessionHandedOn)
+        m_connectionWorker->endSession();
     shutdownWorkers();
     return stopped;
 }

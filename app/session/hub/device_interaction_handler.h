@@ -159,6 +159,9 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(bool userHasPassword READ userHasPassword NOTIFY userProfileChanged)
     Q_PROPERTY(bool userHasToken READ userHasToken NOTIFY userProfileChanged)
     Q_PROPERTY(int userPasswordSetStatus READ userPasswordSetStatus NOTIFY userPasswordChangeStatusChanged)
+    // What the user must hear of the last login: that it failed and who is logged in now;
+    // empty once confirmed, after a login that succeeded and after one the user declined.
+    Q_PROPERTY(QString loginNotice READ loginNotice NOTIFY loginNoticeChanged)
     Q_PROPERTY(quint32 userEffectiveRoles READ userEffectiveRoles NOTIFY userRolesChanged)
     Q_PROPERTY(bool userIsOperator READ userIsOperator NOTIFY userRolesChanged)
     Q_PROPERTY(bool userIsTechnician READ userIsTechnician NOTIFY userRolesChanged)
@@ -243,7 +246,9 @@ public:
     // a session.
     Q_INVOKABLE bool init(DeviceInteractionTask task);
     // Ends the session: open login questions are cancelled, the request service is stopped
-    // and its thread waited for (at most disconnectTimeout()), then every worker shuts down.
+    // and its thread waited for (at most disconnectTimeout()), the device's secure session is
+    // closed (unless the link is lost, the service did not stop, or a firmware update took the
+    // session over), then every worker shuts down.
     // False when the service thread did not stop in time (it is then left to end on its own).
     Q_INVOKABLE bool disconnect();
     Q_INVOKABLE void cancelConnection();
@@ -322,6 +327,8 @@ public:
     Q_INVOKABLE bool recoverAdminLogin(QString recoveryPassword, QString newAdminPassword);
     Q_INVOKABLE bool userCanDoRecovery(QString userName) const;
     Q_INVOKABLE void logout();
+    // The user has read the login notice.
+    Q_INVOKABLE void confirmLoginNotice();
     Q_INVOKABLE void cancelPairing();
     Q_INVOKABLE void removeBlePairing();
     Q_INVOKABLE bool tokenIsPresent();
@@ -337,6 +344,7 @@ public:
     bool userHasPassword() const;
     bool userHasToken() const;
     int userPasswordSetStatus() const;
+    QString loginNotice() const { return m_loginNotice; }
     quint32 userEffectiveRoles() const;
     bool userIsOperator() const;
     bool userIsTechnician() const;
@@ -525,6 +533,7 @@ signals:
     void userRolesChanged();
     void userProfileChanged();
     void userPasswordChangeStatusChanged();
+    void loginNoticeChanged();
 
     void parameterTransferChanged();
     void parameterTransferResult(bool success);
@@ -636,6 +645,8 @@ private:
     AuditLogWorker* m_auditLogWorker = nullptr;
     bool m_sessionStarted = false;
     bool m_workersShuttingDown = false;
+    // The session went on to a firmware update: disconnect leaves its login to the update.
+    bool m_sessionHandedOn = false;
 
     // Models (children).
     PlotVariableListModel* m_plotVariables = nullptr;
@@ -663,6 +674,8 @@ private:
     bool m_statesPolled = false; // between pollStatesStart and pollStatesStop
     std::chrono::milliseconds m_liveFreshness = kDefaultLiveValuesFreshness;
     UserSession m_user;
+    QString m_loginNotice;
+    void setLoginNotice(QString notice);
 
     // Device settings, parameters, saved data and access settings.
     // Arms the one connection of its kind, dropping one still armed from an earlier request

@@ -116,6 +116,8 @@ void DeviceInteractionHandler::firmwareUpdateStart()
     QMetaObject::invokeMethod(
         m_dataPollWorker, [gateway = m_gateway] { gateway->disconnectFromTavoService(); }, Qt::QueuedConnection);
 
+    // The update goes on in this session after the hub has disconnected.
+    m_sessionHandedOn = true;
     FirmwareUpdateTask task(TaskEnum::FIRMWARE_UPDATE, m_safetyMaster);
     task.fileDS = m_firmware.communication.file;
     task.fileFM = m_firmware.safety.file;

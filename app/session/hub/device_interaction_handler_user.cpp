@@ -9,6 +9,8 @@
 #include "session/connection/connection_worker.h"
 #include "shell/framework/base_task.h"
 #include "shell/models/plot_variable_list_model.h"
+#include "shell/text/secret_text.h"
+#include "shell/text/translator.h"
 
 #include "link/connection.h"
 
@@ -79,10 +81,12 @@ void DeviceInteractionHandler::checkUserPassword(QString password, QString passw
 
 bool DeviceInteractionHandler::changeUserPassword(QString password, QString passwordRepeated)
 {
-    if (!workersTakeJobs() || !m_user.mayChangePassword(password, passwordRepeated))
-        return false;
-    m_dataPollWorker->changeUserPassword(password);
-    return true;
+    const bool send = workersTakeJobs() && m_user.mayChangePassword(password, passwordRepeated);
+    if (send)
+        m_dataPollWorker->changeUserPassword(password);
+    wipeText(password);
+    wipeText(passwordRepeated);
+    return send;
 }
 
 bool DeviceInteractionHandler::setupAdminAccount(QString accountName, QString password)
@@ -91,7 +95,9 @@ bool DeviceInteractionHandler::setupAdminAccount(QString accountName, QString pa
         qDebug() << "DeviceInteractionHandler::setupAdminAccount(): refused, the password fails the rules";
         return false;
     }
-    m_connectionWorker->setupAdminAccount(accountName.toStdString(), password.toStdString());
+    const SecretUtf8 secret(password);
+    wipeText(password);
+    m_connectionWorker->setupAdminAccount(accountName.toStdString(), secret.text());
     return true;
 }
 
@@ -113,7 +119,7 @@ bool DeviceInteractionHandler::recoverAdminLogin(QString recoveryPassword, QStri
             poll->saveAccessSettings(oldSettings, newSettings);
         },
         Qt::SingleShotConnection);
-    m_connectionWorker->loginRecovery(recoveryPassword);
+    m_connectionWorker->loginRecovery(std::move(recoveryPassword));
     return true;
 }
 
@@ -124,6 +130,16 @@ void DeviceInteractionHandler::logout()
 {
     if (workersTakeJobs())
         m_connectionWorker->logoutUser();
+}
+
+void DeviceInteractionHandler::confirmLoginNotice() { setLoginNotice({}); }
+
+void DeviceInteractionHandler::setLoginNotice(QString notice)
+{
+    if (notice == m_loginNotice)
+        return;
+    m_loginNotice = std::move(notice);
+    emit loginNoticeChanged();
 }
 
 void DeviceInteractionHandler::cancelPairing()
@@ -248,8 +264,16 @@ void DeviceInteractionHandler::adminSetupFinished(Result result, zek_admin_error
 
 void DeviceInteractionHandler::loginFinished(LoginResult result, SessionRoles roles)
 {
+    const bool declined = m_user.takeLoginDeclined();
     m_loginManager.setLoggedIn(result == LoginResult::Succeeded);
     m_loginManager.setAvailableRoles(roles.activeRoles);
+    // A login that fails closes its dialog and leaves the user on the interface's anonymous
+    // roles: say so, unless the user turned the login down.
+    if (result == LoginResult::Succeeded || declined)
+        setLoginNotice({});
+    else
+        setLoginNotice(qtTrId("text_login_outcome_now_as")
+                           .arg(loginResultText(result), UserSession::roleLabel(userEffectiveRoles())));
     if (m_user.applyLoginResult(result)) {
         // The failed login's secure session ends at the client, in the worker thread.
         if (workersTakeJobs())

@@ -1,17 +1,11 @@
 #include "session/hub/user_session.h"
 
 #include "shell/text/password_rules.h"
+#include "shell/text/secret_text.h"
 
 #include "session/connection/inserted_token.h"
 
-
 #include <optional>
-
-namespace {
-
-std::string passwordUtf8(const QString& text) { return text.toUtf8().toStdString(); }
-
-} // namespace
 
 int UserSession::anonymousSystemAccount(int connectionType)
 {
@@ -88,15 +82,21 @@ bool UserSession::prepareReloginAfterSessionLost()
 
 int UserSession::checkUserPassword(const QString& password, const QString& passwordRepeated)
 {
-    const PasswordRules rules(m_userMinPasswordLength, kMaxPasswordLength, kMaxPasswordSequence);
-    m_userPasswordError = static_cast<int>(rules.evaluate(passwordUtf8(password), passwordUtf8(passwordRepeated)));
+    m_userPasswordError = evaluatePassword(password, passwordRepeated);
     return m_userPasswordError;
 }
 
 bool UserSession::mayChangePassword(const QString& password, const QString& passwordRepeated) const
 {
+    return evaluatePassword(password, passwordRepeated) == 0;
+}
+
+int UserSession::evaluatePassword(const QString& password, const QString& passwordRepeated) const
+{
     const PasswordRules rules(m_userMinPasswordLength, kMaxPasswordLength, kMaxPasswordSequence);
-    return rules.evaluate(passwordUtf8(password), passwordUtf8(passwordRepeated)) == 0;
+    const SecretUtf8 first(password);
+    const SecretUtf8 second(passwordRepeated);
+    return static_cast<int>(rules.evaluate(first.text(), second.text()));
 }
 
 bool UserSession::maySetupAdmin(const QString& accountName, const QString& password) const
@@ -175,6 +175,23 @@ bool UserSession::applyLoginResult(LoginResult result)
 }
 
 void UserSession::applyLogoutResult() { fallBackToAnonymous(); }
+
+QString UserSession::roleLabel(uint32_t roles)
+{
+    using UserManagement::Role;
+    const auto holds = [roles](Role role) { return (roles & static_cast<uint32_t>(role)) != 0; };
+    if (holds(Role::Manufacturer))
+        return qtTrId("label_manufacturer");
+    if (holds(Role::SecurityAdmin))
+        return qtTrId("label_admin");
+    if (holds(Role::SafetyExpert))
+        return qtTrId("label_safety_expert");
+    if (holds(Role::Technician))
+        return qtTrId("label_technician");
+    if (holds(Role::Operator))
+        return qtTrId("label_user");
+    return qtTrId("text_login_outcome_no_role");
+}
 
 void UserSession::fallBackToAnonymous()
 {

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 class UserSession {
 public:
@@ -104,13 +105,15 @@ public:
     void setUserName(const QString& userName);
     void setPassword(const QString& password);
     void setSystemAccount(int account);
-    void setNoUserNameAndPassword() { m_questions.declineAccount(); }
+    void setNoUserNameAndPassword() { noteDeclined(m_questions.declineAccount()); }
     void setPinCode(const QString& pinCode) { m_questions.givePin(pinCode); }
-    void setNoPinCode() { m_questions.declinePin(); }
+    void setNoPinCode() { noteDeclined(m_questions.declinePin()); }
     void tokenIsInserted() { m_questions.confirmToken(); }
-    void dontWaitForMyToken() { m_questions.declineToken(); }
+    void dontWaitForMyToken() { noteDeclined(m_questions.declineToken()); }
     void selectTokenSlot(int index) { m_questions.giveTokenSlot(index); }
-    void selectNoTokenSlot() { m_questions.declineTokenSlot(); }
+    void selectNoTokenSlot() { noteDeclined(m_questions.declineTokenSlot()); }
+    // Whether the user turned down a question of the login that is ending; asking clears it.
+    bool takeLoginDeclined() { return std::exchange(m_loginDeclined, false); }
     // Fails every open question (disconnect, shutdown).
     void cancelOpenQuestions() { m_questions.cancelAll(); }
     bool hasStoredPassword() const { return m_questions.hasRememberedPassword(); }
@@ -123,6 +126,9 @@ public:
     bool applyLoginResult(LoginResult result);
     // Applies a confirmed logout: the anonymous account of the connection.
     void applyLogoutResult();
+    // Who the roles make the user, as the user menu names the roles: the highest of
+    // Manufacturer, Admin, Safety expert, Technician and User (Operator), or nobody.
+    static QString roleLabel(uint32_t roles);
     // setupProgress after a first-administrator setup that ended with code (0: succeeded).
     static uint32_t setupProgressAfterAdminSetup(uint32_t setupProgress, int code);
 
@@ -140,8 +146,11 @@ public:
     static bool tokenIsPresent();
 
 private:
+    // The password rules' verdict; the UTF-8 copies it checks are overwritten afterwards.
+    int evaluatePassword(const QString& password, const QString& passwordRepeated) const;
     void fallBackToAnonymous();
     void becomeUserAccount(const QString& userName);
+    void noteDeclined(bool reachedAQuestion) { m_loginDeclined = m_loginDeclined || reachedAQuestion; }
 
     int m_connectionType = 1;
     bool m_securityCertified = false;
@@ -157,4 +166,5 @@ private:
     int m_userPasswordSetStatus = 0;
 
     LoginQuestions m_questions;
+    bool m_loginDeclined = false;
 };

@@ -62,6 +62,7 @@ CustomPage {
         property bool firstConnection: false
         property bool isConnected: true
         property string customName: "Boiler 7"
+        property string loginNotice: ""
         signal userNameAndPasswordRequested()
         signal passwordRequested(string userName)
         signal pinCodeRequested(bool isFirstTry, int triesRemaining)
@@ -75,6 +76,7 @@ CustomPage {
         signal tokenSlotRequested(var slotNames)
         function checkTokenCertificate() { return { tokenIsPresent: true, isServiceAccount: true, isManufacturerAccount: false } }
         function userCanDoRecovery(userName) { return false }
+        function confirmLoginNotice() { loginNotice = "" }
     }
 
     HubSessionDialogs {

@@ -189,6 +189,51 @@ Item {
             compare(dialog.password, "")
         }
 
+        // ---- a login that failed ----
+
+        // A wrong password closes the password dialog; the hub then says that the login failed
+        // and who is logged in now, in the interface's language, until the user closes it.
+        function test_wrongPasswordSaysWhoIsLoggedInNow_data() {
+            return [
+                { tag: "English", title: "Login failed", text: "Login failed. You are now logged in as User." },
+                { tag: "German", german: true, title: "Anmeldung fehlgeschlagen",
+                  text: "Anmeldung fehlgeschlagen. Sie sind jetzt als Benutzer angemeldet." },
+            ]
+        }
+        function test_wrongPasswordSaysWhoIsLoggedInNow(data) {
+            const session = roleHub()
+            if (data.german)
+                Translator.loadTranslation("de_DE")
+            const notice = session.dialogs.credentials.loginFailed
+            session.hub.accquireRoleTechnician()
+            const dialog = session.dialogs.credentials.passwordLogin
+            waitOpened(dialog)
+            typeInto(dialog, "passwordField", "Not-the-pw-1")
+            keyClick(Qt.Key_Return)
+            waitOpened(notice)
+            compare(titleOf(notice), data.title)
+            compare(part(notice.contentItem, "loginFailedText").text, data.text)
+            verify(!session.hub.userIsTechnician)
+            verify(session.hub.userIsOperator)
+            mouseClick(acceptButton(notice))
+            tryCompare(notice, "visible", false, 3000)
+            compare(session.hub.loginNotice, "")
+        }
+
+        // Cancelling the password dialog is no failure to report.
+        function test_cancelledLoginSaysNothing() {
+            const session = roleHub()
+            session.hub.accquireRoleTechnician()
+            const dialog = session.dialogs.credentials.passwordLogin
+            waitOpened(dialog)
+            mouseClick(rejectButton(dialog))
+            tryCompare(dialog, "visible", false, 3000)
+            // The login's end clears the name and decides on the notice in one step.
+            tryVerify(function() { return session.hub.userName === "" }, 10000, "the login did not end")
+            compare(session.dialogs.credentials.loginFailed.visible, false)
+            compare(session.hub.loginNotice, "")
+        }
+
         // ---- the operation stored for after a login ----
 
         // A hub on a device without full security, its roles' accounts with passwords.

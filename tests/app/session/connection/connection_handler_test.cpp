@@ -26,11 +26,14 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <botan/x509cert.h>
 
+#include <atomic>
 #include <mutex>
+#include <thread>
 
 namespace ConnectionHandlerTest {
 
@@ -200,6 +203,56 @@ TEST_F(ConnectionStageTest, WrongPasswordsUntilTheInterfaceIsLocked)
     EXPECT_EQ(second.rig->loginServer->successfulLogins(), 0u);
 }
 
+// The login succeeds, then the device does not give one of the facts: the connect dialog
+// names the step and the object, in the interface's language, and the login is closed.
+TEST_F(ConnectionStageTest, AFailureAfterTheLoginNamesTheStepAndTheObject)
+{
+    constexpr uint16_t safetyKernelVersion = 2059;
+    const struct {
+        const char* language;
+        // The device refuses the object; else the link drops at its read, and the first object
+        // read on its own gets no answer.
+        bool refused;
+        const char* message;
+    } rows[] = {
+        {"en_US", true, "The connection failed while reading the device facts: object 2059 was refused by the device (AccessDenied)."},
+        {"de_DE", true, "Die Verbindung ist beim Lesen der Gerätedaten fehlgeschlagen: Objekt 2059 wurde vom Gerät abgelehnt (AccessDenied)."},
+        {"en_US", false, "The connection failed while reading the device facts: object 24 got no answer from the device."},
+    };
+    listDevices();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + (row.refused ? " refused" : " no answer"));
+        QTranslator table;
+        ASSERT_TRUE(table.load(QStringLiteral("translation_") + QLatin1String(row.language), QStringLiteral(KIVO_TRANSLATION_DIR)));
+        QCoreApplication::installTranslator(&table);
+        const uint64_t closesBefore = second.rig->closeMessages();
+        const uint64_t loginsBefore = second.rig->loginServer->successfulLogins();
+        second.rig->objectServer->setReadHook(safetyKernelVersion, [this, refused = row.refused](uint16_t) -> uint8_t {
+            if (refused)
+                return 11; // AccessDenied
+            second.rig->transport->dropLinkAfter(0);
+            return 0;
+        });
+        probe.questions.clear();
+        startOnSecond();
+        ASSERT_TRUE(eventually([&] { return asked("userNameAndPassword"); }));
+        handler().setUserNameAndPassword(QStringLiteral("tech"), QStringLiteral("pw"));
+        ASSERT_TRUE(attemptEnded());
+        QCoreApplication::removeTranslator(&table);
+        second.rig->objectServer->setReadHook(safetyKernelVersion, {});
+        second.rig->transport->setLinkUp(true);
+
+        EXPECT_FALSE(handler().isConnected());
+        EXPECT_EQ(handler().loginMessage(), QString::fromUtf8(row.message));
+        EXPECT_EQ(second.rig->loginServer->successfulLogins(), loginsBefore + 1);
+        if (row.refused) {
+            // The login that did succeed is closed on the device.
+            EXPECT_EQ(second.rig->closeMessages(), closesBefore + 1);
+            EXPECT_EQ(second.rig->loginServer->sessionRoles(), std::nullopt);
+        }
+    }
+}
+
 TEST_F(ConnectionStageTest, LoginAnswersGiveTheirTexts)
 {
     const struct {
@@ -344,6 +397,35 @@ TEST_F(ConnectionStageTest, CancelEndsTheAttemptAndForgetsThePassword)
     emit worker().passwordRequested(password.ref());
     EXPECT_FALSE(password.ref().isOpen());
     EXPECT_FALSE(password.answer(std::chrono::milliseconds(0)));
+}
+
+// Cancelling while the connect steps run, before the first question: the attempt ends without
+// asking anything.
+TEST_F(ConnectionStageTest, CancelBeforeTheFirstQuestionAsksNothing)
+{
+    listDevices();
+    ConnectionWorker* const connecting = &worker();
+    // The device holds the handshake until the cancel has reached the worker (at most 3 s, so
+    // that a cancel that never does shows as a question, not as a hang).
+    std::atomic<bool> inHandshake{false};
+    second.rig->server->setInitRequestHook([&inHandshake, connecting] {
+        inHandshake = true;
+        QElapsedTimer held;
+        held.start();
+        while (!connecting->isCancelRequested() && held.elapsed() < 3000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
+    startOnSecond();
+    ASSERT_TRUE(eventually([&] { return inHandshake.load(); }));
+    handler().cancelConnecting();
+    const bool ended = attemptEnded();
+    second.rig->server->setInitRequestHook({});
+    if (!ended)
+        handler().setNoUserNameAndPassword(); // lets a worker that did ask go on
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(probe.questions.empty());
+    EXPECT_FALSE(handler().isConnected());
+    EXPECT_EQ(second.rig->loginServer->successfulLogins(), 0u);
 }
 
 // ---- the question side, driven by the worker's signals -------------------------------------

@@ -237,6 +237,9 @@ TEST(ConnectionWorkerJobs, RecoveryLoginReportsBothSignalsInOrder)
     ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
     EXPECT_EQ(harness.events(), (Events{"loginFinished(1)", "recoveryLoginFinished(1)", "taskSucceeded(true)"}));
     EXPECT_EQ(harness.worker->deviceInfo().activeRoles.toInt(), Roles::SecurityAdmin | Roles::Usb);
+    // The login has ended: the session's callbacks no longer hold the recovery password.
+    EXPECT_TRUE(harness.client->isSecure());
+    EXPECT_EQ(harness.client->authentication()->requestPassword(), std::nullopt);
 }
 
 TEST(ConnectionWorkerJobs, WrongRecoveryPasswordLogsOutAndSaysWhy)
@@ -251,6 +254,8 @@ TEST(ConnectionWorkerJobs, WrongRecoveryPasswordLogsOutAndSaysWhy)
     EXPECT_EQ(harness.events(), (Events{"loginFinished(0)", "recoveryLoginFinished(0)", "taskSucceeded(false)"}));
     EXPECT_EQ(message, QStringLiteral("text_login_failed"));
     EXPECT_FALSE(harness.client->isSecure());
+    // Nor do the plain link's, which the login's set-up filled.
+    EXPECT_EQ(harness.client->authentication()->requestPassword(), std::nullopt);
 }
 
 TEST(ConnectionWorkerJobs, AnonymousLoginNamesSystemAccountOneOnly)

@@ -452,6 +452,41 @@ TEST(UserSession, LoginAndLogoutResults)
     }
 }
 
+// Who a failed login leaves the user as: the highest role held, as the user menu names it
+// (the ids stand for their texts here).
+TEST(UserSession, RoleLabelNamesTheHighestRole)
+{
+    const struct {
+        uint32_t roles;
+        const char* label;
+    } rows[] = {
+        {2 | 512, "label_user"},                  // Operator over USB
+        {2 | 4, "label_technician"},
+        {2 | 4 | 64, "label_safety_expert"},
+        {2 | 32, "label_admin"},
+        {2 | 4 | 8 | 32 | 64, "label_manufacturer"},
+        {1 | 128, "text_login_outcome_no_role"}, // control system over Modbus: no user role
+        {0, "text_login_outcome_no_role"},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(UserSession::roleLabel(row.roles), QLatin1String(row.label)) << row.roles;
+}
+
+// Declining a question of a login marks it as turned down, once; an answer to no open
+// question marks nothing.
+TEST(UserSession, ADeclinedQuestionIsTakenOnce)
+{
+    UserSession session;
+    session.startOn(kUsb, true);
+    session.setNoUserNameAndPassword();
+    EXPECT_FALSE(session.takeLoginDeclined());
+    Question<AccountId> account;
+    session.onAccountIdRequested(account.ref());
+    session.setNoUserNameAndPassword();
+    EXPECT_TRUE(session.takeLoginDeclined());
+    EXPECT_FALSE(session.takeLoginDeclined());
+}
+
 TEST(UserSession, SetupProgressAfterAdministratorSetup)
 {
     EXPECT_EQ(UserSession::setupProgressAfterAdminSetup(0, 0), 4u);
