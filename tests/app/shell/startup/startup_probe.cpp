@@ -17,6 +17,7 @@
 // Everything else is the program's own start-up, run by the program's own function.
 
 #include "studio.h"
+#include "support/picture_comparison.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -51,31 +52,11 @@ constexpr int kPollMs = 50;
 constexpr qint64 kDeadlineMs = 60000;
 const QString kFailureText = QStringLiteral("Failed to start :(");
 
-// Pixels whose channels differ by more than kChannelTolerance count as different; the images
-// match when at most kMaxDifferentShare of them do (fonts may render a little differently).
-constexpr int kChannelTolerance = 8;
-constexpr double kMaxDifferentShare = 0.01;
-
 bool matches(const QImage& shot, const QImage& reference)
 {
-    if (shot.size() != reference.size()) {
-        qWarning() << "probe: screenshot" << shot.size() << "reference" << reference.size();
-        return false;
-    }
-    const QImage a = shot.convertToFormat(QImage::Format_RGB32);
-    const QImage b = reference.convertToFormat(QImage::Format_RGB32);
-    qint64 different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > kChannelTolerance || std::abs(qGreen(p) - qGreen(q)) > kChannelTolerance
-                || std::abs(qBlue(p) - qBlue(q)) > kChannelTolerance)
-                ++different;
-        }
-    const double share = double(different) / double(qint64(a.width()) * a.height());
-    qInfo() << "probe: pixels differing from the reference:" << different << "share" << share;
-    return share <= kMaxDifferentShare;
+    const PictureComparison::Outcome outcome = PictureComparison::compare(shot, reference);
+    qInfo().noquote() << "probe: compared with the reference:" << outcome.describe();
+    return outcome.matches;
 }
 
 void screenshotWhenFailed(QQmlApplicationEngine& engine, const QString& file, const QString& reference)
