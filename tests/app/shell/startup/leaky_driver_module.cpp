@@ -1,7 +1,7 @@
 // A stand-in for a graphics driver, for the start-up test: a module that keeps memory in its
 // own static data until it is unloaded, as Mesa's drivers do. The probe opens it, has it
 // allocate, and closes it again; LeakSanitizer must not count that memory against the
-// program (see keep_libraries_loaded.cpp).
+// program (see tests/support/keep_libraries_loaded.cpp).
 
 #include <cstdlib>
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of kivo_studio under a real X server: run by CTest inside xvfb-run.
-#   startup_test.sh PROBE STUDIO DATA_DIR OVERRIDE_QM DRIVER_STAND_IN
+#   startup_test.sh PROBE STUDIO DATA_DIR OVERRIDE_QM DRIVER_STAND_IN LSAN_SUPPRESSIONS
 # PROBE is the program's start-up with test hooks (startup_probe.cpp), STUDIO the program,
-# DRIVER_STAND_IN a module that keeps memory until it is closed, as graphics drivers do.
+# DRIVER_STAND_IN a module that keeps memory until it is closed, as graphics drivers do,
+# LSAN_SUPPRESSIONS the leaks of system libraries that are not the program's.
 # Each case runs with a home, data, settings and working folder of its own.
 set -uo pipefail
 
@@ -11,11 +12,12 @@ studio=$(realpath "$2")
 data=$(realpath "$3")
 override_qm=$(realpath "$4")
 driver_stand_in=$(realpath "$5")
+suppressions=$(realpath "$6")
 
 export QT_QPA_PLATFORM=xcb
 # In sanitizer builds: leaks inside system libraries are not the program's. The probe keeps
 # every library loaded to the end, so a report names the library a leak comes from.
-export LSAN_OPTIONS="suppressions=$data/lsan_system_libraries.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LANG=C.UTF-8
 unset LC_ALL LANGUAGE
 work=$(mktemp -d)

@@ -1,4 +1,5 @@
-// Linked into the start-up probe: no library the process opens is ever unloaded.
+// Linked into the programs that start the interface under Xvfb (the start-up probe, the
+// interface's test program): no library the process opens is ever unloaded.
 //
 // The graphics driver that Qt Quick draws through (Mesa's DRI module under Xvfb) keeps small
 // allocations in its own static data and is closed as the process ends, before LeakSanitizer
