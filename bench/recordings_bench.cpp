@@ -10,7 +10,7 @@
 //   BM_SaveAssembly            assembly of an hour of part files into the sample file, MB/s
 
 #include "data/export_utils.h"
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 #include "data/plot_utils.h"
 #include "data/recording_file.h"
 #include "shell/startup/standard_path.h"

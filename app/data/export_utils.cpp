@@ -10,6 +10,8 @@
 
 #include <date/date.h>
 
+#include <algorithm>
+
 namespace ExportUtils {
 
 namespace {
@@ -71,6 +73,13 @@ std::string csvField(const std::string& field)
     }
     quoted += '"';
     return quoted;
+}
+
+std::string oneLine(std::string text)
+{
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    std::replace(text.begin(), text.end(), '\r', ' ');
+    return text;
 }
 
 bool printHtmlToPdf(const std::string& path, const std::string& html)

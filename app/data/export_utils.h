@@ -57,5 +57,8 @@ void imbueDecimalPoint(std::ostream& stream);
 
 // One field as it is written: quoted only when it holds ";", '"', '\r' or '\n'.
 std::string csvField(const std::string& field);
+// The text with each carriage return and line feed made a blank, for a header value that must
+// stay on its line.
+std::string oneLine(std::string text);
 
 } // namespace ExportUtils

@@ -102,7 +102,9 @@ QString html(const std::string& text) { return QString::fromStdString(text).toHt
 
 void writeCommentLine(std::ostream& stream, const std::string& text)
 {
-    stream << "# " << text << "\n";
+    // A comment stays one line and one field: a line break would start a row of its own, a ";"
+    // a cell of its own, either outside the guard of the values.
+    stream << csvField("# " + oneLine(text)) << "\n";
 }
 
 bool writeMessageLogCsv(const std::string& path, const MessageLogDevice& device, const MessageLogListModel* model)
@@ -112,8 +114,9 @@ bool writeMessageLogCsv(const std::string& path, const MessageLogDevice& device,
     std::ofstream out(path, std::ios::out | std::ios::trunc);
     if (!out.is_open())
         return false;
+    // The device's texts in the header are guarded as the entries' texts are.
     for (const auto& [label, value] : logHeader(device, *model))
-        writeCommentLine(out, label + ": " + value);
+        writeCommentLine(out, label + ": " + logCsvText(value));
     // writeCsvLine and appendCsvLine quote a field with ";", '"' or a line break.
     writeCsvLine(out, {"Type", "Level", "MessageNumber", "MessageName", "OperatingTime [sec]", "UTC-Time"});
     for (int row = 0; row < model->rowCount(); ++row) {

@@ -6,8 +6,9 @@
 //
 // Every text that comes from the device is data, never markup or a formula: the PDF's HTML
 // escapes it and loads no resources, and a CSV text field that a spreadsheet would take for a
-// formula ("=", "+", "-", "@" first) is written with a leading "'". Both run in the model's
-// (GUI) thread and read it through its item interface.
+// formula ("=", "+", "-", "@" first) is written with a leading "'"; the header's device texts
+// get the same guard and stay on their comment line. Both run in the model's (GUI) thread and
+// read it through its item interface.
 
 #include <QUrl>
 
@@ -26,7 +27,8 @@ struct MessageLogDevice {
     std::string serialNumber;
 };
 
-// "# ", the text and "\n".
+// "# ", the text and "\n": one line (line breaks become blanks) and one CSV field (quoted as a
+// whole when it holds ";" or '"').
 void writeCommentLine(std::ostream& stream, const std::string& text);
 
 // False when the file cannot be created or writing it failed.

@@ -75,14 +75,54 @@ QJsonArray amplitudeArray(const ParameterFile::Amplitudes& amplitudes)
     return array;
 }
 
-// Elements 0..15 of the array, each taken as an integer (0 otherwise) and cut to 8 bits.
-ParameterFile::Amplitudes readAmplitudes(const QJsonArray& array)
+// An element of a file as the file writes it, for the user.
+std::string elementText(const QJsonValue& value)
 {
+    switch (value.type()) {
+    case QJsonValue::String:
+        return value.toString().toStdString();
+    case QJsonValue::Double:
+        return value.toVariant().toString().toStdString();
+    case QJsonValue::Bool:
+        return value.toBool() ? "true" : "false";
+    case QJsonValue::Array:
+        return "[...]";
+    case QJsonValue::Object:
+        return "{...}";
+    default:
+        return "null";
+    }
+}
+
+struct ReadAmplitudes {
     ParameterFile::Amplitudes amplitudes{};
-    const auto count = std::min<qsizetype>(array.size(), ParameterFile::kFilterAmplitudes);
-    for (qsizetype i = 0; i < count; ++i)
-        amplitudes[static_cast<size_t>(i)] = static_cast<uint8_t>(array.at(i).toInt(0));
-    return amplitudes;
+    std::optional<ParameterFile::AmplitudeFault> fault;
+};
+
+// Elements 0..15 of the array, each taken as an integer (0 otherwise) and cut to 8 bits, with
+// the first element that is no amplitude; elements after the sixteenth are not looked at.
+ReadAmplitudes readAmplitudes(const QJsonArray& array)
+{
+    using Fault = ParameterFile::AmplitudeFault;
+    ReadAmplitudes read;
+    for (size_t i = 0; i < ParameterFile::kFilterAmplitudes; ++i) {
+        const auto position = static_cast<qsizetype>(i);
+        if (position >= array.size()) {
+            if (!read.fault)
+                read.fault = Fault{Fault::Kind::Missing, i, {}};
+            continue;
+        }
+        const QJsonValue element = array.at(position);
+        const double number = element.toDouble(std::nan(""));
+        read.amplitudes[i] = static_cast<uint8_t>(element.toInt(0));
+        if (read.fault)
+            continue;
+        if (!element.isDouble() || number != std::floor(number))
+            read.fault = Fault{Fault::Kind::NotANumber, i, elementText(element)};
+        else if (number < 0 || number > 255)
+            read.fault = Fault{Fault::Kind::OutOfRange, i, elementText(element)};
+    }
+    return read;
 }
 
 // Appends the entries of one array; makeKey turns the element's "ID" into a key, or no value
@@ -180,6 +220,7 @@ bool ParameterFile::read(const std::string& path)
                     });
 
     m_filters.fill(std::nullopt);
+    m_filterFaults.fill(std::nullopt);
     const QJsonArray filters = safety.value(QLatin1String("Filter")).toArray();
     for (qsizetype position = 0; position < filters.size(); ++position) {
         const QJsonObject filter = filters.at(position).toObject();
@@ -192,14 +233,15 @@ bool ParameterFile::read(const std::string& path)
             continue;
         }
         FilterPair pair;
-        if (filter.contains(QLatin1String("Value"))) {
-            pair.oldValue = readAmplitudes(filter.value(QLatin1String("Value")).toArray());
-            pair.newValue = pair.oldValue;
-        } else {
-            pair.oldValue = readAmplitudes(filter.value(QLatin1String("OldValue")).toArray());
-            pair.newValue = readAmplitudes(filter.value(QLatin1String("NewValue")).toArray());
-        }
+        const bool single = filter.contains(QLatin1String("Value"));
+        const ReadAmplitudes oldValue =
+            readAmplitudes(filter.value(QLatin1String(single ? "Value" : "OldValue")).toArray());
+        const ReadAmplitudes newValue =
+            single ? oldValue : readAmplitudes(filter.value(QLatin1String("NewValue")).toArray());
+        pair.oldValue = oldValue.amplitudes;
+        pair.newValue = newValue.amplitudes;
         m_filters[static_cast<size_t>(slot)] = pair;
+        m_filterFaults[static_cast<size_t>(slot)] = newValue.fault;
     }
     return true;
 }
@@ -327,7 +369,7 @@ void ParameterFile::setParameters(const SafetyParameters::All& oldRecord, const 
     }
     if (m_groups & SafetyFilter) {
         for (size_t slot = 0; slot < m_filters.size(); ++slot)
-            m_filters[slot] = FilterPair{oldRecord.filters[slot], newRecord.filters[slot]};
+            setFilter(slot, FilterPair{oldRecord.filters[slot], newRecord.filters[slot]});
     }
     if (m_groups & SafetyGainControl) {
         // The order in which the parameters are listed; 954 belongs to no set.
@@ -489,8 +531,15 @@ uint8_t ParameterFile::filterNewValue(size_t slot, size_t index) const
     return hasFilter(slot) && index < kFilterAmplitudes ? m_filters[slot]->newValue[index] : 0;
 }
 
+std::optional<ParameterFile::AmplitudeFault> ParameterFile::filterFault(size_t slot) const
+{
+    return hasFilter(slot) ? m_filterFaults[slot] : std::nullopt;
+}
+
 void ParameterFile::setFilter(size_t slot, const FilterPair& filter)
 {
-    if (slot < m_filters.size())
-        m_filters[slot] = filter;
+    if (slot >= m_filters.size())
+        return;
+    m_filters[slot] = filter;
+    m_filterFaults[slot].reset();
 }

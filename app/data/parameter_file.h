@@ -54,6 +54,15 @@ public:
         Amplitudes oldValue{};
         Amplitudes newValue{};
     };
+    // Why a file's amplitude table is no table of sixteen bytes: its first element that is
+    // missing, no whole number, or a whole number outside 0..255.
+    struct AmplitudeFault {
+        enum class Kind { Missing, NotANumber, OutOfRange };
+        Kind kind = Kind::Missing;
+        size_t index = 0;
+        std::string text; // the element as the file holds it; empty when missing
+        bool operator==(const AmplitudeFault&) const = default;
+    };
 
     // Group bits of groups(), shared with the device file's group selection.
     enum Group : uint32_t {
@@ -123,9 +132,12 @@ public:
     std::string_view currentValue(size_t index) const;
 
     bool hasFilter(size_t slot) const;
-    // 0 for a slot above 9 or without filter, or an index above 15.
+    // 0 for a slot above 9 or without filter, or an index above 15. A damaged table of a file
+    // reads with each element cut to 8 bits and missing or unreadable ones 0; filterFault says
+    // what was wrong with the new amplitudes (those a restore writes).
     uint8_t filterOldValue(size_t slot, size_t index) const;
     uint8_t filterNewValue(size_t slot, size_t index) const;
+    std::optional<AmplitudeFault> filterFault(size_t slot) const;
     // Makes the slot present with these amplitudes; slots above 9 are ignored.
     void setFilter(size_t slot, const FilterPair& filter);
 
@@ -142,4 +154,5 @@ private:
     uint32_t m_groups = kDefaultGroups;
     std::vector<Entry> m_entries;
     std::array<std::optional<FilterPair>, kFilterSlots> m_filters{};
+    std::array<std::optional<AmplitudeFault>, kFilterSlots> m_filterFaults{};
 };

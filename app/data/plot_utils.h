@@ -4,7 +4,7 @@
 // order of the variables in recordings is fixed: 1, 2, 512, 16, 4, 8, 256 (intensity, block
 // intensity, the intensities of all filters, threshold, flame state, active range, diagnosis).
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 
 #include <cstdint>
 #include <string>

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -55,15 +56,54 @@ std::optional<std::vector<std::string>> listPartFiles(const std::filesystem::pat
     return parts;
 }
 
+// Follows the rows of the assembled file as the loader will read them: the sample times, which
+// must never go back, and the quoted fields that run over a line end.
+class SampleTimeOrder {
+public:
+    // Takes the next line of the file; false when it starts a row dated before the last row.
+    bool take(const std::string& line, const std::string& part)
+    {
+        const bool startsRow = !m_inQuotes;
+        for (const char c : line)
+            if (c == '"')
+                m_inQuotes = !m_inQuotes;
+        if (!startsRow)
+            return true;
+        if (m_header) {
+            m_header = false;
+            return true;
+        }
+        std::string field = line.substr(0, line.find_first_of(";,"));
+        if (field.size() >= 2 && field.front() == '"' && field.back() == '"')
+            field = field.substr(1, field.size() - 2);
+        const Time::Point time = SampleTime::parse(field);
+        if (m_last && time < *m_last) {
+            qDebug().noquote() << "RecordingFile::save(): the sample time" << QString::fromStdString(field) << "in"
+                               << QString::fromStdString(part) << "goes back after" << Time::toString(*m_last)
+                               << "- the recording could not be loaded, it is not saved";
+            return false;
+        }
+        m_last = time;
+        return true;
+    }
+
+private:
+    bool m_header = true;
+    bool m_inQuotes = false;
+    std::optional<Time::Point> m_last;
+};
+
 // Copies the parts into the writer: every line of the first part that has one, every line but
 // the first (its header) of each later part, each line ended by "\n". A part that cannot be
-// opened is skipped. False on a read or write error, or when no part could be read.
+// opened is skipped. False on a read or write error, when no part could be read, or when a
+// sample time goes back (such a file would not load).
 bool assembleParts(const std::vector<std::string>& parts, HistoryFileWriter& writer)
 {
     std::string block;
     block.reserve(kCopyBlock + 4096);
     bool anyPartRead = false;
     bool haveHeader = false;
+    SampleTimeOrder order;
     std::string line;
     for (const auto& part : parts) {
         std::ifstream in(part, std::ios::in | std::ios::binary);
@@ -82,6 +122,8 @@ bool assembleParts(const std::vector<std::string>& parts, HistoryFileWriter& wri
             firstLine = false;
             if (isRepeatedHeader)
                 continue;
+            if (!order.take(line, part))
+                return false;
             block += line;
             block += '\n';
             if (block.size() >= kCopyBlock) {

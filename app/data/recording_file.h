@@ -11,7 +11,7 @@
 // description whose "ID" differs from the id it was asked for is neither read, replaced nor
 // deleted.
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 #include "shell/values/time.h"
 
 #include "objects/plot_variables.h"
@@ -50,8 +50,9 @@ public:
     // `data` unchanged, when the file cannot be read or its sample times go back.
     bool readCsv();
     // Writes the description and assembles the sample file from the part files. False when the
-    // folder cannot be listed, there is no part file, or anything cannot be written; the
-    // sample file appears only when complete. The part files stay.
+    // folder cannot be listed, there is no part file, anything cannot be written, or a sample
+    // time goes back (readCsv would refuse the file); the sample file appears only when
+    // complete. The part files stay.
     bool save();
     // The same with the part files of one polling run's own folder.
     bool save(const std::string& partFolder);

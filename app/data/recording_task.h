@@ -12,7 +12,7 @@
 // Copies share the recording and copy the reduced rows; a copy reads rows only after its own
 // selectAll. GUI thread only.
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 #include "data/recording_file.h"
 #include "shell/framework/base_task.h"
 

@@ -13,7 +13,6 @@ namespace AutoLearn::Algorithm {
 namespace {
 
 constexpr uint8_t DefaultFilter = 5; // filter 6
-constexpr uint32_t LongRunSeconds = 60;
 constexpr uint8_t Hysteresis = 10;
 constexpr uint16_t MinimumBlockThreshold = 110;
 

@@ -19,6 +19,13 @@
 
 namespace AutoLearn::Algorithm {
 
+// A data set counts only when it lasted longer than this many whole seconds; a shorter one
+// counts as absent.
+constexpr uint32_t LongRunSeconds = 60;
+// The shortest recording, in whole seconds, that counts: what a recording must reach before
+// the user is told that its data is sufficient.
+constexpr uint32_t ShortestCountingRunSeconds = LongRunSeconds + 1;
+
 enum ProcessError : uint32_t {
     Success = 0,
     FfdtChanged = 1,            // not produced here; the measurement reports it

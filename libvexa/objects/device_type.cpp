@@ -12,10 +12,17 @@ constexpr int kNibblesPerGroup = 4;
 
 constexpr bool isGroupDot(size_t position) { return position == 4 || position == 9 || position == 14; }
 
-std::optional<uint64_t> hexDigit(char c)
+std::optional<uint64_t> decimalDigit(char c)
 {
     if (c >= '0' && c <= '9')
         return static_cast<uint64_t>(c - '0');
+    return std::nullopt;
+}
+
+std::optional<uint64_t> hexDigit(char c)
+{
+    if (const auto digit = decimalDigit(c))
+        return digit;
     if (c >= 'A' && c <= 'F')
         return static_cast<uint64_t>(c - 'A' + 10);
     if (c >= 'a' && c <= 'f')
@@ -23,8 +30,10 @@ std::optional<uint64_t> hexDigit(char c)
     return std::nullopt;
 }
 
-// The 19-character form with one hexadecimal digit per nibble and dots between the groups.
-std::optional<uint64_t> fromHexGroups(std::string_view text)
+// Sixteen nibbles of one character each in four dot-separated groups (19 characters). The
+// dots are required: nineteen characters without them would not fit the code and would lose
+// their leading ones.
+std::optional<uint64_t> fromDottedGroups(std::string_view text, std::optional<uint64_t> (*nibble)(char))
 {
     if (text.size() != kTextLength)
         return std::nullopt;
@@ -35,7 +44,7 @@ std::optional<uint64_t> fromHexGroups(std::string_view text)
                 return std::nullopt;
             continue;
         }
-        const auto digit = hexDigit(text[i]);
+        const auto digit = nibble(text[i]);
         if (!digit)
             return std::nullopt;
         code = (code << 4) | *digit;
@@ -95,19 +104,7 @@ std::optional<uint64_t> fromEarlierTextForm(std::string_view text)
 
 std::optional<uint64_t> DeviceType::FromString(std::string_view text)
 {
-    if (text.size() != kTextLength)
-        return std::nullopt;
-
-    uint64_t code = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && isGroupDot(i))
-            continue;
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        code = (code << 4) | static_cast<uint64_t>(c - '0');
-    }
-    return code;
+    return fromDottedGroups(text, decimalDigit);
 }
 
 std::string DeviceType::toString() const
@@ -138,9 +135,7 @@ std::string DeviceType::toStoredString() const
 
 std::optional<uint64_t> DeviceType::FromStoredString(std::string_view text)
 {
-    if (const auto code = FromString(text))
-        return code;
-    if (const auto code = fromHexGroups(text))
+    if (const auto code = fromDottedGroups(text, hexDigit))
         return code;
     return fromEarlierTextForm(text);
 }

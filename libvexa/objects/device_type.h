@@ -21,7 +21,7 @@ public:
 
     constexpr explicit DeviceType(uint64_t code) : m_code(code) {}
 
-    // Parses the 19-character text form; dots are allowed only between the groups.
+    // Parses the 19-character text form; the dots between the groups are required.
     static std::optional<uint64_t> FromString(std::string_view text);
     // The text form; a nibble above 9 is no digit and prints as its two-digit value, which
     // FromString does not take back.

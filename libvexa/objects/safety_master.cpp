@@ -203,10 +203,14 @@ bool SafetyMaster::readAndValidateResponse(const Frame& request, Frame& reply)
         case SAFECOM_NO_REPLY:
             failed = true;
             if (safecom_FrameTypeGet(block.data()) == SAFECOM_EXCEPTION) {
-                // An exception of another request or session says nothing about this one.
-                if (!answersRequest(request, block, k))
+                // An exception of another request or session says nothing about this one. An
+                // init is the exception: it carries no counter, and a controller refuses a
+                // session for a safety tag that is not its own from its own frame address: its code
+                // is the reason the init failed, though its block is not taken.
+                const bool answers = answersRequest(request, block, k);
+                if (!answers && safecom_FrameTypeGet(request.data()) != SAFECOM_INIT_REQUEST)
                     break;
-                taken[k] = true;
+                taken[k] = answers;
                 const uint8_t code = safecom_ExceptionCodeGet(block.data());
                 report("SafetyMaster::readAndValidateResponse(): exception: " + std::to_string(code) + " " +
                        String::From::SafetyException(code));
@@ -398,7 +402,10 @@ Result SafetyMaster::read(SafetyParameter& parameter)
         parameter.reset();
         return result;
     }
-    init(m_id);
+    if (Result reopened = init(m_id); reopened.noRetry) {
+        parameter.reset();
+        return reopened;
+    }
     result = readBlock(parameter.address(), parameter.size(), bytes);
     if (result.ok() && parameter.setData(bytes)) {
         report("SafetyMaster::read(): retry succeeded.");
@@ -465,8 +472,14 @@ Result SafetyMaster::read(std::vector<SafetyParameter>& parameters)
     m_lastErrorCode = NoSafetyError;
     if (parameters.empty())
         return Result::success();
-    if (needsInit())
-        init(m_id);
+    if (needsInit()) {
+        // A device that refuses the session refuses every block of it.
+        if (Result opened = init(m_id); opened.noRetry) {
+            for (auto& parameter : parameters)
+                parameter.reset();
+            return opened;
+        }
+    }
     const auto total = static_cast<float>(parameters.size());
     size_t done = 0; // parameters dealt with so far
     auto progress = [this, total, &done](size_t more) {
@@ -490,8 +503,8 @@ Result SafetyMaster::read(std::vector<SafetyParameter>& parameters)
         report("SafetyMaster::read: failed to read " + std::to_string(block.address) + " - " +
                std::to_string(block.size));
         if (m_lastErrorCode == NoSafetyError) {
-            init(m_id);
-            result = readBlock(block.address, block.size, bytes);
+            const Result reopened = init(m_id);
+            result = reopened.noRetry ? reopened : readBlock(block.address, block.size, bytes);
             if (result.ok() && distribute(block, bytes, parameters)) {
                 progress(block.members.size());
                 continue;
@@ -541,8 +554,16 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
     m_lastErrorCode = NoSafetyError;
     if (parameters.empty())
         return Result::success(WriteOutcome{});
-    if (needsInit())
-        init(m_id);
+    WriteOutcome outcome;
+    if (needsInit()) {
+        // A device that refuses the session refuses every block of it.
+        if (Result opened = init(m_id); opened.noRetry) {
+            for (const auto& parameter : parameters)
+                outcome.unconfirmed.push_back(parameter.id());
+            opened.value = outcome;
+            return opened;
+        }
+    }
     const auto total = static_cast<float>(parameters.size());
     if (m_onProgress)
         m_onProgress(0.0f);
@@ -558,8 +579,12 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
         if (!result.ok()) {
             report("SafetyMaster::write: failed to write " + std::to_string(block.address) + " - " +
                    std::to_string(block.size));
-            init(m_id);
-            result = writeBlock(block.address, block.size, bytes);
+            // A block the device refused is not sent again: it would only refuse it once more.
+            // Otherwise a new session, and once more; a refused session ends the write too.
+            if (!result.noRetry) {
+                const Result reopened = init(m_id);
+                result = reopened.noRetry ? reopened : writeBlock(block.address, block.size, bytes);
+            }
         }
         if (!result.ok()) {
             overall = result;
@@ -572,7 +597,6 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
     if (m_onProgress)
         m_onProgress(1.0f);
 
-    WriteOutcome outcome;
     for (size_t i = 0; i < parameters.size(); ++i)
         (i < confirmed ? outcome.written : outcome.unconfirmed).push_back(parameters[i].id());
     if (!overall.ok()) {
@@ -590,9 +614,16 @@ Result SafetyMaster::write(const std::vector<SafetyParameter>& parameters)
     return overall;
 }
 
-bool SafetyMaster::isLastAttempt(const Result& result, int attempt, int attempts) const
+bool SafetyMaster::endsRetries(Result& result, int attempt)
 {
-    return result.ok() || result.noRetry || clientErrorIsFatal() || attempt + 1 >= attempts;
+    if (result.ok() || result.noRetry || clientErrorIsFatal())
+        return true;
+    if (attempt >= 1 && init(m_id).noRetry) {
+        // The device refuses the session now: no further attempt can succeed.
+        result.noRetry = true;
+        return true;
+    }
+    return false;
 }
 
 Result SafetyMaster::readWithRetry(int attempts, std::vector<SafetyParameter>& parameters)
@@ -600,10 +631,8 @@ Result SafetyMaster::readWithRetry(int attempts, std::vector<SafetyParameter>& p
     Result result = Result::failure();
     for (int i = 0; i < attempts; ++i) {
         result = read(parameters);
-        if (isLastAttempt(result, i, attempts))
+        if (endsRetries(result, i))
             break;
-        if (i >= 1)
-            init(m_id);
     }
     return result;
 }
@@ -618,10 +647,8 @@ Result SafetyMaster::writeWithRetry(int attempts, const std::vector<SafetyParame
         if (const auto* outcome = std::any_cast<WriteOutcome>(&result.value))
             for (size_t k = 0; k < outcome->written.size() && k < written.size(); ++k)
                 written[k] = true;
-        if (isLastAttempt(result, i, attempts))
+        if (endsRetries(result, i))
             break;
-        if (i >= 1)
-            init(m_id);
     }
     WriteOutcome outcome;
     for (size_t k = 0; k < parameters.size(); ++k)

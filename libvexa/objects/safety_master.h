@@ -58,19 +58,23 @@ public:
 
     // A failed read leaves the parameter reset (zeros, hasData false). A read that fails
     // otherwise is retried once after a new init; one the device refused with a safety
-    // exception is not, and fails with noRetry set.
+    // exception is not, and fails with noRetry set. So does a read whose new init the device
+    // refused.
     Result read(SafetyParameter& parameter);
     // Succeeds only when every parameter was read now; those that could not be read are
     // reset. noRetry is set when a parameter failed with a safety exception. The list is read
     // in address order, neighbours merged into blocks, whatever order it is given in; each
     // parameter gets its own bytes.
     Result read(std::vector<SafetyParameter>& parameters);
-    // Both carry a WriteOutcome as their value. A list is written in its own order.
+    // Both carry a WriteOutcome as their value. A list is written in its own order; a block
+    // that fails otherwise than by a refusal is sent once more after a new init. A refusal of
+    // a block or of a session ends the write with noRetry set.
     Result write(const SafetyParameter& parameter);
     Result write(const std::vector<SafetyParameter>& parameters);
-    // Up to `attempts` reads (writes) of the list, with a new init before the third and every
-    // later one. They stop early on success, on a failure with noRetry set and on a client
-    // error that ends every exchange; the result is that of the last attempt.
+    // Up to `attempts` reads (writes) of the list, with a new init after the second and every
+    // later failed one. They stop early on success, on a failure with noRetry set (a refusal
+    // of the device, also of such an init) and on a client error that ends every exchange;
+    // the result is that of the last attempt.
     Result readWithRetry(int attempts, std::vector<SafetyParameter>& parameters);
     // The WriteOutcome counts a parameter as written when any attempt had it confirmed.
     Result writeWithRetry(int attempts, const std::vector<SafetyParameter>& parameters);
@@ -123,9 +127,11 @@ private:
     bool needsInit();
     // A failed exchange; noRetry when the device answered it with a safety exception.
     Result refusal() const;
-    // Whether a retry loop ends after this attempt: success, a refusal by the device, a client
-    // error that ends every exchange, or no attempt left.
-    bool isLastAttempt(const Result& result, int attempt, int attempts) const;
+    // Whether a retry loop ends after this attempt: success, a refusal by the device or a
+    // client error that ends every exchange. Otherwise from the second attempt on a new
+    // session follows, also after the last attempt; when the device refuses that session the
+    // loop ends too, with noRetry set in the result.
+    bool endsRetries(Result& result, int attempt);
 
     std::shared_ptr<SafetyGateway> m_gateway;
     safecom_id_t m_id{};

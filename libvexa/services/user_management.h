@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace UserManagement {
 
@@ -106,6 +107,38 @@ struct SecuritySettings {
     uint32_t anonRolesBLEPaired = 0;
     uint32_t anonRolesModbus = 0;
     uint32_t anonRolesUSB = 0;
+};
+
+// The parts of the security settings in the order a write sends them: each anonymous account's
+// enabled flag and roles (Bluetooth, paired Bluetooth, Modbus, USB), then the ten settings
+// objects one by one.
+enum class SecuritySetting : uint8_t {
+    AnonEnableBLE,
+    AnonRolesBLE,
+    AnonEnableBLEPaired,
+    AnonRolesBLEPaired,
+    AnonEnableModbus,
+    AnonRolesModbus,
+    AnonEnableUSB,
+    AnonRolesUSB,
+    EnableBLE,
+    LockControlElements,
+    AuthRetryTimeFrame,
+    AuthRetryCount,
+    MinimumPasswordLength,
+    SessionInactivityTimeout,
+    PairingTimeout,
+    AuditWarningLevelUncritical,
+    AuditWarningLevelRelevant,
+    AuditWarningLevelCritical,
+};
+
+// What a security-settings write did: the parts the device took, in order, and the part it
+// refused, where the write stopped. Nothing written and nothing refused: the write was not
+// started (the data map does not know a settings object).
+struct SecuritySettingsWriteReport {
+    std::vector<SecuritySetting> written;
+    std::optional<SecuritySetting> refused;
 };
 
 // The simple access model of devices without secure user management.

@@ -126,7 +126,14 @@ public:
         std::optional<UserManagement::UserAccount> account; // empty for a free slot
     };
     UserSlotRead readUserSlot(int slot);
+    // Empty for a free slot and for a failed read alike.
     std::optional<std::string> tokenName(int slot);
+    // One token slot as read, for callers that must tell a free slot from a failed read.
+    struct TokenSlotRead {
+        bool read = false;               // false: the slot could not be read (and name is empty)
+        std::optional<std::string> name; // empty for a free slot
+    };
+    TokenSlotRead readTokenSlot(int slot);
     // A default account ("Admin", "Technician", "Safety Expert") in its default slot, else
     // (and for any other name) the first slot holding exactly that name. The account returned
     // carries that name as its slot was read last: empty when another client changed the slot
@@ -153,7 +160,9 @@ public:
 
     // Security settings: the ten settings objects and the anonymous system accounts.
     std::optional<UserManagement::SecuritySettings> readSecuritySettings();
-    // Attempts every step; fails when any step failed.
+    // Sends the parts one by one (anonymous accounts, then the ten settings objects) and stops
+    // at the first the device refuses. The value holds a UserManagement::SecuritySettingsWriteReport
+    // naming the parts written and the one refused, also on success.
     Result writeSecuritySettings(const UserManagement::SecuritySettings& settings);
     // Back to the device's defaults; fails unless the device reports that it did so.
     Result resetSecuritySettings();

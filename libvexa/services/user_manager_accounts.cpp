@@ -50,15 +50,17 @@ std::optional<SystemAccount> UserManager::systemAccount(int n)
     return account;
 }
 
-std::optional<std::string> UserManager::tokenName(int slot)
+std::optional<std::string> UserManager::tokenName(int slot) { return readTokenSlot(slot).name; }
+
+UserManager::TokenSlotRead UserManager::readTokenSlot(int slot)
 {
     const NetworkObjectList objects({ObjectId::tokenName(slot)}, m_dataMap);
     if (!objects.isValid() || !read(objects).ok())
-        return std::nullopt;
+        return {};
     std::string name = objects.front()->to<std::string>();
     if (name.empty())
-        return std::nullopt;
-    return name;
+        return {true, std::nullopt}; // a free slot
+    return {true, std::move(name)};
 }
 
 std::optional<UserAccount> UserManager::findAccountByName(std::string_view name)

@@ -15,13 +15,31 @@ using Vexa::NetworkObjectList;
 namespace {
 
 
-// The ten settings objects, in request order.
-const std::vector<uint16_t> kSecuritySettingIds{
-    ObjectId::kEnableBLE,           ObjectId::kLockControlElements,       ObjectId::kAuthRetryTimeFrame,
-    ObjectId::kAuthRetryCount,      ObjectId::kMinimumPasswordLength,     ObjectId::kSessionInactivityTimeout,
-    ObjectId::kPairingTimeout,      ObjectId::kAuditWarningLevelUncritical, ObjectId::kAuditWarningLevelRelevant,
-    ObjectId::kAuditWarningLevelCritical,
+// The ten settings objects, in request order, with the part of the settings each holds.
+struct SettingObject {
+    uint16_t id;
+    SecuritySetting part;
 };
+const std::array<SettingObject, 10> kSettingObjects{{
+    {ObjectId::kEnableBLE, SecuritySetting::EnableBLE},
+    {ObjectId::kLockControlElements, SecuritySetting::LockControlElements},
+    {ObjectId::kAuthRetryTimeFrame, SecuritySetting::AuthRetryTimeFrame},
+    {ObjectId::kAuthRetryCount, SecuritySetting::AuthRetryCount},
+    {ObjectId::kMinimumPasswordLength, SecuritySetting::MinimumPasswordLength},
+    {ObjectId::kSessionInactivityTimeout, SecuritySetting::SessionInactivityTimeout},
+    {ObjectId::kPairingTimeout, SecuritySetting::PairingTimeout},
+    {ObjectId::kAuditWarningLevelUncritical, SecuritySetting::AuditWarningLevelUncritical},
+    {ObjectId::kAuditWarningLevelRelevant, SecuritySetting::AuditWarningLevelRelevant},
+    {ObjectId::kAuditWarningLevelCritical, SecuritySetting::AuditWarningLevelCritical},
+}};
+
+std::vector<uint16_t> securitySettingIds()
+{
+    std::vector<uint16_t> ids;
+    for (const SettingObject& object : kSettingObjects)
+        ids.push_back(object.id);
+    return ids;
+}
 
 // The anonymous accounts as the settings list them: Bluetooth, paired Bluetooth, Modbus, USB.
 struct AnonymousAccount {
@@ -29,13 +47,18 @@ struct AnonymousAccount {
     const char* label;
     bool SecuritySettings::*enabled;
     uint32_t SecuritySettings::*roles;
+    SecuritySetting enabledPart;
+    SecuritySetting rolesPart;
 };
 const std::array<AnonymousAccount, 4> kAnonymousAccounts{{
-    {SystemAccount::AnonymousBluetooth, "BLE", &SecuritySettings::anonEnableBLE, &SecuritySettings::anonRolesBLE},
+    {SystemAccount::AnonymousBluetooth, "BLE", &SecuritySettings::anonEnableBLE, &SecuritySettings::anonRolesBLE,
+     SecuritySetting::AnonEnableBLE, SecuritySetting::AnonRolesBLE},
     {SystemAccount::AnonymousBluetoothPaired, "BLE paired", &SecuritySettings::anonEnableBLEPaired,
-     &SecuritySettings::anonRolesBLEPaired},
-    {SystemAccount::AnonymousModbus, "modbus", &SecuritySettings::anonEnableModbus, &SecuritySettings::anonRolesModbus},
-    {SystemAccount::AnonymousUsb, "USB", &SecuritySettings::anonEnableUSB, &SecuritySettings::anonRolesUSB},
+     &SecuritySettings::anonRolesBLEPaired, SecuritySetting::AnonEnableBLEPaired, SecuritySetting::AnonRolesBLEPaired},
+    {SystemAccount::AnonymousModbus, "modbus", &SecuritySettings::anonEnableModbus, &SecuritySettings::anonRolesModbus,
+     SecuritySetting::AnonEnableModbus, SecuritySetting::AnonRolesModbus},
+    {SystemAccount::AnonymousUsb, "USB", &SecuritySettings::anonEnableUSB, &SecuritySettings::anonRolesUSB,
+     SecuritySetting::AnonEnableUSB, SecuritySetting::AnonRolesUSB},
 }};
 
 // Role bits of the access model.
@@ -51,7 +74,7 @@ QString quoted(std::string_view text) { return QString::fromUtf8(text.data(), st
 
 std::optional<SecuritySettings> UserManager::readSecuritySettings()
 {
-    const NetworkObjectList objects(kSecuritySettingIds, m_dataMap);
+    const NetworkObjectList objects(securitySettingIds(), m_dataMap);
     if (!objects.isValid() || !read(objects).ok())
         return std::nullopt;
 
@@ -81,22 +104,22 @@ std::optional<SecuritySettings> UserManager::readSecuritySettings()
 
 Result UserManager::writeSecuritySettings(const SecuritySettings& settings)
 {
-    // Every step is attempted; the outcome says whether any of them failed, the log which.
-    bool anyFailed = false;
-    for (const AnonymousAccount& anonymous : kAnonymousAccounts) {
-        const bool enabled = settings.*anonymous.enabled;
-        const uint32_t roles = settings.*anonymous.roles;
-        if (!systemAccountSetEnabled(anonymous.number, enabled).ok())
-            anyFailed = true;
-        if (!systemAccountChangeRoles(anonymous.number, Roles(roles)).ok())
-            anyFailed = true;
-        qDebug().nospace() << "UserManager::writeSecuritySettings(): " << anonymous.label << " " << int(enabled) << " "
-                           << roles << " " << int(anyFailed);
-    }
+    // The write stops at the first part the device refuses: the parts after it keep what the
+    // device holds, and the report names what was written and what was refused.
+    SecuritySettingsWriteReport report;
+    auto outcome = [&report](bool ok) {
+        Result result = ok ? Result::success() : Result::failure();
+        result.value = report;
+        return result;
+    };
 
-    const NetworkObjectList objects(kSecuritySettingIds, m_dataMap);
-    if (!objects.isValid())
-        return Result::failure();
+    // Every object is filled before anything is sent, so that a settings object the data map
+    // does not know changes nothing on the device.
+    const NetworkObjectList objects(securitySettingIds(), m_dataMap);
+    if (!objects.isValid()) {
+        qDebug() << "UserManager::writeSecuritySettings(): the data map lacks a settings object; nothing written";
+        return outcome(false);
+    }
     auto put16 = [&](uint16_t id, uint16_t value) { ObjectValue::put(*objects.get(id), value); };
     auto put32 = [&](uint16_t id, uint32_t value) { ObjectValue::put(*objects.get(id), value); };
     put16(ObjectId::kEnableBLE, settings.enableBLE ? 1 : 0);
@@ -110,14 +133,33 @@ Result UserManager::writeSecuritySettings(const SecuritySettings& settings)
     put16(ObjectId::kAuditWarningLevelRelevant, settings.auditWarningLevelRelevant);
     put16(ObjectId::kAuditWarningLevelCritical, settings.auditWarningLevelCritical);
 
-    for (const auto& object : objects) {
-        if (!write(NetworkObjectList{object}).ok())
-            anyFailed = true;
-        qDebug().nospace().noquote() << "UserManager::writeSecuritySettings(): id: " << object->id()
-                                     << " value: " << QString::fromStdString(object->toString()) << " "
-                                     << int(anyFailed);
+    auto step = [&report](SecuritySetting part, const Result& sent) {
+        if (!sent.ok()) {
+            report.refused = part;
+            return false;
+        }
+        report.written.push_back(part);
+        return true;
+    };
+    for (const AnonymousAccount& anonymous : kAnonymousAccounts) {
+        const bool enabled = settings.*anonymous.enabled;
+        const uint32_t roles = settings.*anonymous.roles;
+        const bool done = step(anonymous.enabledPart, systemAccountSetEnabled(anonymous.number, enabled)) &&
+                          step(anonymous.rolesPart, systemAccountChangeRoles(anonymous.number, Roles(roles)));
+        qDebug().nospace() << "UserManager::writeSecuritySettings(): " << anonymous.label << " " << int(enabled) << " "
+                           << roles << " " << int(!done);
+        if (!done)
+            return outcome(false);
     }
-    return anyFailed ? Result::failure() : Result::success();
+    for (const SettingObject& setting : kSettingObjects) {
+        const auto object = objects.get(setting.id);
+        const bool done = step(setting.part, write(NetworkObjectList{object}));
+        qDebug().nospace().noquote() << "UserManager::writeSecuritySettings(): id: " << object->id()
+                                     << " value: " << QString::fromStdString(object->toString()) << " " << int(!done);
+        if (!done)
+            return outcome(false);
+    }
+    return outcome(true);
 }
 
 Result UserManager::resetSecuritySettings()

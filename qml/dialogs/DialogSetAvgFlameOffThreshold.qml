@@ -26,6 +26,12 @@ DialogApplyDiscard {
     // 0 good, 1 neutral, 2 bad; any other value is no rating, and then no face is shown.
     property int settingsQuality: -1
     property string settingsMessage: ""
+    // What the threshold parameter holds: a whole number of 32 bits. A typed value beyond it
+    // is refused, never wrapped on its way to the device.
+    readonly property real lowestThreshold: 0
+    readonly property real highestThreshold: 4294967295
+    // Why the last typed entry was not taken; empty when it was.
+    readonly property string entryRefusal: internal.entryRefusal
 
     readonly property real maxIntensity: Math.max(10000, 2 * (hasSuggestedThreshold ? suggestedThreshold
                                                                                       : internal.thresholdOnOpen))
@@ -47,11 +53,18 @@ DialogApplyDiscard {
     readonly property alias suggestionLine: suggestionLine
 
     // Reads the typed entry: its leading digits as a whole number. A text that does not begin
-    // with a digit holds no number and leaves the threshold as it is.
+    // with a digit holds no number, and a number the parameter cannot hold is refused: both
+    // leave the threshold as it is and say why.
     function enterTypedValue() {
         const digits = /^[0-9]+/.exec(entryField.text)
-        if (digits)
-            thresholdValue = Number(digits[0])
+        const typed = digits ? Number(digits[0]) : NaN
+        if (typed >= lowestThreshold && typed <= highestThreshold) {
+            internal.entryRefusal = ""
+            thresholdValue = typed
+        } else {
+            internal.entryRefusal = qsTrId("text_threshold_entry_refused").arg(lowestThreshold.toFixed(0))
+                                                                          .arg(highestThreshold.toFixed(0))
+        }
         entryField.text = thresholdValue.toFixed(0)
     }
 
@@ -68,7 +81,10 @@ DialogApplyDiscard {
     dialogTitle: qsTrId("dialog_title_thresholds")
     acceptButtonVisible: editable
 
-    onAboutToShow: internal.thresholdOnOpen = thresholdValue
+    onAboutToShow: {
+        internal.thresholdOnOpen = thresholdValue
+        internal.entryRefusal = ""
+    }
     onRejected: thresholdValue = internal.thresholdOnOpen
     onThresholdValueChanged: {
         if (!internal.dragging)
@@ -81,6 +97,7 @@ DialogApplyDiscard {
 
         property real thresholdOnOpen: 10
         property bool dragging: false
+        property string entryRefusal: ""
     }
 
     ColumnLayout {
@@ -262,6 +279,15 @@ DialogApplyDiscard {
                 icon.source: "qrc:/img/done_checklist.svg"
                 onClicked: changeThresholdsDialog.enterTypedValue()
             }
+        }
+
+        TextSecondary {
+            objectName: "thresholdEntryRefusal"
+            Layout.fillWidth: true
+            visible: changeThresholdsDialog.editable && text !== ""
+            wrapMode: Text.Wrap
+            color: AppStyle.colorBad
+            text: changeThresholdsDialog.entryRefusal
         }
 
         QualityInfo {

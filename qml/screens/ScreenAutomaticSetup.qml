@@ -169,15 +169,26 @@ CustomPage {
         created.maxBacklight = Qt.binding(function() { return h.maxBacklight })
         created.hasMinFlame = Qt.binding(function() { return h.hasFlameMeasurement })
         created.hasMaxBacklight = Qt.binding(function() { return h.hasBacklightMeasurement })
-        // The user's choice goes to the handler at once, which rates it anew.
+        // The user's choice goes to the handler at once, which rates it anew. A threshold the
+        // handler refuses (it says why) leaves the page showing the one that stays.
         created.selectedFilterChanged.connect(function() { h.filter = created.selectedFilter })
         created.selectedUIWeightChanged.connect(function() { h.uiWeight = created.selectedUIWeight })
-        created.selectedThresholdChanged.connect(function() { h.intensityThreshold = created.selectedThreshold })
+        created.selectedThresholdChanged.connect(function() {
+            h.intensityThreshold = created.selectedThreshold
+            if (h.intensityThreshold !== created.selectedThreshold)
+                created.selectedThreshold = h.intensityThreshold
+        })
         created.finished.connect(function() {
-            h.filter = created.selectedFilter
+            // The weight first: the filter goes to the channel the weight selects.
             h.uiWeight = created.selectedUIWeight
+            h.filter = created.selectedFilter
             h.intensityThreshold = created.selectedThreshold
             h.blockThreshold = created.selectedBlockThreshold
+            // Nothing is approved that the handler did not take as shown.
+            if (h.uiWeight !== created.selectedUIWeight || h.filter !== created.selectedFilter
+                    || h.intensityThreshold !== created.selectedThreshold
+                    || h.blockThreshold !== created.selectedBlockThreshold)
+                return
             h.nextStep(Task.APPROVE_AUTO_RESULT)
         })
         created.canceled.connect(function() { page.finished() })

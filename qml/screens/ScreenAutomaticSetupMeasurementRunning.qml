@@ -2,12 +2,14 @@ import QtQuick
 import QtQuick.Layouts
 import Kivo.Style
 import Kivo.Utils
+import Handler.AutoSetup 1.0
 import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 
-// Accompanies a running recording: one minute of progress (never reached while the device read
-// that goes with it is still running), the elapsed time, and a name for the recording. Before
-// the minute is up the recording can only be cancelled; afterwards it can be stopped.
+// Accompanies a running recording: progress up to the shortest recording the evaluation takes
+// (never reached while the device read that goes with it is still running), the elapsed time,
+// and a name for the recording. Before that the recording can only be cancelled; afterwards it
+// can be stopped.
 CustomPage {
     id: page
 
@@ -29,8 +31,9 @@ CustomPage {
 
     function startMeasurement() {
         progress.value = 0
-        // The recording has already run for about a second when the page shows.
-        progress.counter = 10
+        // The recording started before the page showed: counted from here, the page never
+        // calls the data sufficient before the recording is long enough.
+        progress.counter = 0
         progressTimer.start()
         runTime.start()
     }
@@ -50,7 +53,8 @@ CustomPage {
         id: progress
         property int value: 0
         property int counter: 0
-        readonly property int targetValue: 600
+        // Ticks of 100 ms.
+        readonly property int targetValue: AutoSetupHandler.ShortestRecordingSeconds * 10
         readonly property bool atTarget: value === targetValue
     }
 

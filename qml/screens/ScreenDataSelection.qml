@@ -14,6 +14,8 @@ CustomPage {
     readonly property alias selectModel: selection
     property string selectButtonText: ""
     property string decriptionText: ""
+    // Why nothing may be confirmed now: shown in place of the description while not empty.
+    property string blockedText: ""
     property alias listSection: list.section
     property var listModel: ListModel {}
     property Component listDelegate: defaultRow
@@ -111,7 +113,7 @@ CustomPage {
         anchors.top: parent.top
         anchors.margins: AppStyle.standardMargin
         wrapMode: Text.WordWrap
-        text: screen.decriptionText
+        text: screen.blockedText !== "" ? screen.blockedText : screen.decriptionText
     }
 
     ListView {
@@ -135,7 +137,7 @@ CustomPage {
         anchors.bottom: parent.bottom
         anchors.margins: AppStyle.standardMargin
         text: screen.selectButtonText
-        enabled: screen.selectedCount > 0
+        enabled: screen.selectedCount > 0 && screen.blockedText === ""
         onClicked: screen.confirm()
     }
 

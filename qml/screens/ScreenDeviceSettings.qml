@@ -129,31 +129,63 @@ CustomPage {
 
     // The defaults the hub has already made its edited record. The name stays.
     function resetToDefaults(task) {
-        selectedModbusAddress = task.modbusAddress()
-        selectedModbusComSettings = task.modbusComSettings()
-        selectedModbusTermination = task.modbusTermination()
+        selectFrom(task)
+    }
+
+    // What the device holds after a save, saved or refused: the current values and their
+    // twins, the name included, so that nothing shows a value the device does not hold.
+    function showDeviceSettings(task) {
+        const values = valuesOf(task)
+        currentModbusAddress = values.address
+        currentModbusComSettings = values.comSettings
+        currentModbusTermination = values.termination
+        currentCurrentRange = values.currentRange
+        currentTypeCode = values.typeCodes
+        currentSignalRangeMin = values.rangeMins
+        currentSignalRangeMax = values.rangeMaxs
+        currentErrorCurrent = values.errorCurrents
+        currentErrorCurrentEnabled = values.errorCurrentsEnabled
+        newDeviceName = currentDeviceName
+        selectFrom(task)
+    }
+
+    function valuesOf(task) {
+        const values = {
+            address: task.modbusAddress(), comSettings: task.modbusComSettings(),
+            termination: task.modbusTermination(), currentRange: task.currentRange(),
+            typeCodes: [], rangeMins: [], rangeMaxs: [], errorCurrents: [], errorCurrentsEnabled: []
+        }
+        for (let i = 0; i < task.numberOfOutputs(); ++i) {
+            values.typeCodes.push(task.outputVariable(i))
+            values.rangeMins.push(task.outputRangeMin(i))
+            values.rangeMaxs.push(task.outputRangeMax(i))
+            values.errorCurrents.push(task.outputErrorCurrent(i))
+            values.errorCurrentsEnabled.push(task.outputErrorCurrentEnabled(i))
+        }
+        return values
+    }
+
+    // The task's values into the edited twins and the output editors.
+    function selectFrom(task) {
+        const values = valuesOf(task)
+        selectedModbusAddress = values.address
+        selectedModbusComSettings = values.comSettings
+        selectedModbusTermination = values.termination
         comSettingsEditor.setFromOrvanConfig(selectedModbusComSettings)
         comSettingsRow.value = comSettingsEditor.configName
 
-        const typeCodes = [], rangeMins = [], rangeMaxs = [], errorCurrents = [], errorCurrentsEnabled = []
-        for (let i = 0; i < task.numberOfOutputs(); ++i) {
-            typeCodes.push(task.outputVariable(i))
-            rangeMins.push(task.outputRangeMin(i))
-            rangeMaxs.push(task.outputRangeMax(i))
-            errorCurrents.push(task.outputErrorCurrent(i))
-            errorCurrentsEnabled.push(task.outputErrorCurrentEnabled(i))
-        }
-        selectedCurrentRange = task.currentRange()
-        selectedTypeCode = typeCodes
-        selectedSignalRangeMin = rangeMins
-        selectedSignalRangeMax = rangeMaxs
-        selectedErrorCurrent = errorCurrents
-        selectedErrorCurrentEnabled = errorCurrentsEnabled
+        selectedCurrentRange = values.currentRange
+        selectedTypeCode = values.typeCodes
+        selectedSignalRangeMin = values.rangeMins
+        selectedSignalRangeMax = values.rangeMaxs
+        selectedErrorCurrent = values.errorCurrents
+        selectedErrorCurrentEnabled = values.errorCurrentsEnabled
 
         for (let j = 0; j < 2; ++j) {
             const editor = outputConfig[j]
-            if (editor && j < typeCodes.length)
-                editor.load(typeCodes[j], rangeMins[j], rangeMaxs[j], errorCurrents[j], errorCurrentsEnabled[j])
+            if (editor && j < values.typeCodes.length)
+                editor.load(values.typeCodes[j], values.rangeMins[j], values.rangeMaxs[j], values.errorCurrents[j],
+                            values.errorCurrentsEnabled[j])
         }
         checkForChanges()
     }

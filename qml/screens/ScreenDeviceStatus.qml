@@ -8,6 +8,9 @@ import "qrc:/dialogs"
 
 // The Status tab: the device's live state, messages, counters and safety settings. It only
 // shows what the hub binds to it and raises signals; it never reads the device itself.
+// A value the device has not reported is shown as unknown ("–"), never as 0: a number is then
+// NaN, a time text empty, and the flame state and the messages have their known flags.
+// Values that stopped updating (valuesStale) are dimmed under a note.
 CustomPage {
     id: screen
 
@@ -15,6 +18,9 @@ CustomPage {
     title: qsTrId("screen_title_device_status")
 
     property bool hasInternalCommunication: true
+    property bool valuesStale: false
+    property bool flameStateKnown: true
+    property bool messagesKnown: true
     property bool isFlameOn: false
     property bool hasError: false
     property bool hasWarning: false
@@ -60,6 +66,7 @@ CustomPage {
     property string fmVersion: ""
 
     readonly property bool hasMessage: hasInformation || hasWarning || hasError
+    readonly property string unknownValue: "\u2013"
     readonly property int relaisGuaranteedCycles: 250000
     property url operationModeImage: "qrc:/img/op_mode_default.svg"
 
@@ -101,7 +108,15 @@ CustomPage {
         return qsTrId("prefix_filter_number") + settingOf(list, range)
     }
     function messageLines(list) {
+        if (!messagesKnown)
+            return [unknownValue]
         return list && list.length > 0 ? list : [qsTrId("text_none")]
+    }
+    function numberText(value, unit) {
+        return isNaN(value) ? unknownValue : value + unit
+    }
+    function timeText(text) {
+        return text !== "" ? text : unknownValue
     }
 
     // Without internal communication the mode says nothing; any mode other than normal
@@ -140,6 +155,7 @@ CustomPage {
         readonly property bool struckThrough: dependsOnInternalCommunication && !screen.hasInternalCommunication
         font.strikeout: struckThrough
         enabled: !struckThrough
+        opacity: struckThrough || screen.valuesStale ? 0.3 : 1.0
     }
 
     component SectionImage: ColoredImage {
@@ -246,22 +262,36 @@ CustomPage {
             ColumnLayout {
                 Layout.fillWidth: true
                 spacing: AppStyle.standardMargin
+                TextSecondary {
+                    objectName: "staleValuesNote"
+                    Layout.fillWidth: true
+                    visible: screen.valuesStale
+                    color: AppStyle.colorWarning
+                    wrapMode: Text.Wrap
+                    text: qsTrId("text_live_values_not_current")
+                }
                 RowLayout {
                     Layout.fillWidth: true
                     TextSecondary { text: qsTrId("safety_param_name_threshold") + ":" }
-                    TextValue {
+                    LiveValue {
                         objectName: "activeThresholdValue"
+                        dependsOnInternalCommunication: false
                         text: String(screen.settingOf(screen.threshold, screen.activeRange))
                     }
                     Item { Layout.fillWidth: true }
                     TextSecondary { text: qsTrId("label_intensity") + ":" }
-                    TextValue { objectName: "intensityValue"; text: Math.round(screen.intensity) }
+                    LiveValue {
+                        objectName: "intensityValue"
+                        dependsOnInternalCommunication: false
+                        text: isNaN(screen.intensity) ? screen.unknownValue : Math.round(screen.intensity)
+                    }
                 }
                 IntensityIndicatorBar {
                     objectName: "statusIntensityBar"
                     Layout.fillWidth: true
                     Layout.preferredHeight: AppStyle.standardMargin * 6
-                    intensity: screen.intensity
+                    enabled: !isNaN(screen.intensity) && !screen.valuesStale
+                    intensity: isNaN(screen.intensity) ? 0 : screen.intensity
                     threshold: {
                         const value = screen.settingOf(screen.threshold, screen.activeRange)
                         return value === "???" ? 0 : Number(value)
@@ -304,6 +334,7 @@ CustomPage {
                     }
                     DeviceStateIndicator {
                         objectName: "statusStateIndicator"
+                        showFlameStatus: screen.flameStateKnown
                         isFlameOn: screen.isFlameOn
                         hasError: screen.hasError
                         hasWarning: screen.hasWarning
@@ -398,7 +429,12 @@ CustomPage {
                     spacing: AppStyle.standardMargin
                     SectionImage { source: "qrc:/img/health.svg" }
                     TextPrimary { Layout.fillWidth: true; text: qsTrId("label_device_health"); elide: Text.ElideRight }
-                    QualityIndicator { objectName: "healthIndicator"; qualityRating: screen.overallHealthIndex }
+                    // The rating rests on the device's warnings: none before they are known.
+                    QualityIndicator {
+                        objectName: "healthIndicator"
+                        visible: screen.messagesKnown
+                        qualityRating: screen.overallHealthIndex
+                    }
                 }
 
                 extendedContent: GridLayout {
@@ -406,18 +442,19 @@ CustomPage {
                     columnSpacing: AppStyle.standardMargin
 
                     TextSecondary { text: qsTrId("label_relais_switch_cycles") }
-                    LiveValue { objectName: "relaisSwitchCyclesValue"; text: String(screen.relaisSwitchCycles) }
+                    LiveValue { objectName: "relaisSwitchCyclesValue"; text: screen.numberText(screen.relaisSwitchCycles, "") }
                     CustomProgressBar {
                         objectName: "relaisSwitchCyclesBar"
                         Layout.fillWidth: true
                         from: 0
                         to: screen.relaisGuaranteedCycles
-                        value: screen.hasInternalCommunication ? Math.min(screen.relaisGuaranteedCycles, screen.relaisSwitchCycles) : 0
+                        value: screen.hasInternalCommunication && !isNaN(screen.relaisSwitchCycles)
+                            ? Math.min(screen.relaisGuaranteedCycles, screen.relaisSwitchCycles) : 0
                     }
                     TextSecondary { text: qsTrId("label_dev_temp_current") }
                     LiveValue {
                         objectName: "deviceTemperatureValue"
-                        text: screen.deviceTemperature + " °C"
+                        text: screen.numberText(screen.deviceTemperature, " °C")
                         font.bold: true
                         Layout.columnSpan: 2
                     }
@@ -425,7 +462,7 @@ CustomPage {
                     LiveValue {
                         objectName: "deviceTemperatureMaxValue"
                         visible: screen.hasTemperatureHistory
-                        text: screen.deviceTemperatureMax + " °C"
+                        text: screen.numberText(screen.deviceTemperatureMax, " °C")
                         font.bold: true
                         Layout.columnSpan: 2
                     }
@@ -507,7 +544,8 @@ CustomPage {
                                 id: totalTime
                                 objectName: "operatingTimeValue"
                                 property bool showSeconds: false
-                                text: screen.operatingTime
+                                opacity: screen.valuesStale ? 0.3 : 1.0
+                                text: screen.timeText(screen.operatingTime)
                                 MouseArea {
                                     anchors.fill: parent
                                     onClicked: totalTime.showSeconds = !totalTime.showSeconds
@@ -516,13 +554,14 @@ CustomPage {
                             TextValue {
                                 objectName: "operatingTimeSecondsValue"
                                 visible: totalTime.showSeconds
-                                text: screen.operatingTimeSeconds
+                                opacity: totalTime.opacity
+                                text: screen.timeText(screen.operatingTimeSeconds)
                             }
                         }
                         FormLabel { text: qsTrId("label_time_in_state_flame_on") }
-                        LiveValue { objectName: "timeFlameOnValue"; text: screen.timeFlameOn }
+                        LiveValue { objectName: "timeFlameOnValue"; text: screen.timeText(screen.timeFlameOn) }
                         FormLabel { text: qsTrId("label_time_in_state_flame_off") }
-                        LiveValue { objectName: "timeFlameOffValue"; text: screen.timeFlameOff }
+                        LiveValue { objectName: "timeFlameOffValue"; text: screen.timeText(screen.timeFlameOff) }
                         TextPrimary { Layout.columnSpan: 2; font.bold: true; text: qsTrId("label_firmware_versions") }
                         FormLabel { text: qsTrId("label_bootloader") }
                         TextValue { objectName: "bootloaderVersionValue"; text: screen.bootloaderVersion }

@@ -134,13 +134,21 @@ CustomPage {
         // or 2 keeps its mode unless the user changed the row.
         if (selectedHarmonicDetectionEnabled !== currentHarmonicDetectionEnabled)
             screen.handler.setHarmonicDetection(selectedHarmonicDetectionEnabled)
+        // A value the handler refuses (false) is not written: its error shows instead, and no
+        // write starts with the value the user chose left out.
+        let refused = false
         for (let i = 0; i < numberOfRanges; ++i) {
-            screen.handler.setFFDT(i, selectedFFDT[i])
-            screen.handler.setThresholds(i, selectedIntensityThreshold[i], selectedIntensityHysteresis[i],
-                                             selectedBlockThreshold[i], selectedBlockHysteresis[i])
-            screen.handler.setFilter(i, selectedFilterUV[i], selectedFilterIR[i], selectedUIWeight[i])
-            screen.handler.setSwitchOn(i, selectedSwitchOnTime[i], selectedSwitchOnStability[i])
+            const taken = [
+                screen.handler.setFFDT(i, selectedFFDT[i]),
+                screen.handler.setThresholds(i, selectedIntensityThreshold[i], selectedIntensityHysteresis[i],
+                                             selectedBlockThreshold[i], selectedBlockHysteresis[i]),
+                screen.handler.setFilter(i, selectedFilterUV[i], selectedFilterIR[i], selectedUIWeight[i]),
+                screen.handler.setSwitchOn(i, selectedSwitchOnTime[i], selectedSwitchOnStability[i])
+            ]
+            refused = refused || taken.indexOf(false) >= 0
         }
+        if (refused)
+            return
         const writePage = writeScreen.createObject(stage, { width: stack.width, height: stack.height })
         stack.push(writePage)
         writePage.startTransfer()

@@ -5,7 +5,8 @@ import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 
 // The steps of a communication-firmware update as the update handler reports them; Finish
-// once the new version has been read, whether it matches the file's or not.
+// once the new version has been read, whether it matches the file's or not. When a safety
+// update was to follow and this one failed, a notice above Finish says it will not start.
 CustomPage {
     id: screen
 
@@ -18,6 +19,8 @@ CustomPage {
     property int successStep: -1
     property int activeStep: -1
     property real uploadProgress: 0
+    // A safety update was to follow, and is not started since this update failed.
+    property bool safetyUpdateWithheld: false
     // The reboot bar: one tick per 100 ms while the reboot runs, full after 30 s.
     property int rebootTicks: 0
     property int rebootTickInterval: 100
@@ -54,7 +57,7 @@ CustomPage {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: finishButton.top
+        anchors.bottom: safetyWithheldNotice.top
         anchors.margins: AppStyle.standardMargin
         contentWidth: availableWidth
 
@@ -115,6 +118,28 @@ CustomPage {
                 checkPassed: screen.newDSVersion !== "" && screen.newDSVersion === screen.wantedDSVersion
                 text: qsTrId("text_ds_firmware_version") + ": " + screen.newDSVersion
             }
+        }
+    }
+
+    // Takes no room while hidden, so that the rows keep their place.
+    Item {
+        id: safetyWithheldNotice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: finishButton.top
+        anchors.leftMargin: AppStyle.standardMargin
+        anchors.rightMargin: AppStyle.standardMargin
+        anchors.bottomMargin: safetyWithheldNoticeText.visible ? AppStyle.standardMargin : 0
+        height: safetyWithheldNoticeText.visible ? safetyWithheldNoticeText.implicitHeight : 0
+
+        TextPrimary {
+            id: safetyWithheldNoticeText
+            objectName: "firmwareSafetyWithheldText"
+            width: parent.width
+            visible: screen.safetyUpdateWithheld
+            wrapMode: Text.WordWrap
+            color: AppStyle.colorError
+            text: qsTrId("text_ds_failed_safety_not_started")
         }
     }
 

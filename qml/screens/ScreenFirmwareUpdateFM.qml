@@ -6,7 +6,8 @@ import "qrc:/complex_controls"
 
 // The steps of a safety-firmware update: the user resets the device and moves the USB cable
 // as each step asks, while the update handler reports the steps. A popup says so while the
-// cable sits on the safety processor that is already done.
+// cable sits on the safety processor that is already done, and a notice above Done says when
+// the update ended with only the first processor on the new firmware.
 CustomPage {
     id: screen
 
@@ -19,6 +20,8 @@ CustomPage {
     property int activeStep: -1
     property real uploadProgress: 0
     property bool wrongFMConnected: false
+    // Only the first safety processor took the new image: the two run different versions.
+    property bool processorsDiffer: false
     readonly property alias wrongProcessorPopup: wrongProcessorPopup
 
     signal finished()
@@ -59,7 +62,7 @@ CustomPage {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: doneButton.top
+        anchors.bottom: processorsDifferNotice.top
         anchors.margins: AppStyle.standardMargin
         contentWidth: availableWidth
 
@@ -145,6 +148,28 @@ CustomPage {
                 checkPassed: screen.newFMVersion !== "" && screen.newFMVersion === screen.wantedFMVersion
                 text: qsTrId("text_fm_step_check").arg(screen.newFMVersion)
             }
+        }
+    }
+
+    // Takes no room while hidden, so that the rows keep their place.
+    Item {
+        id: processorsDifferNotice
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: doneButton.top
+        anchors.leftMargin: AppStyle.standardMargin
+        anchors.rightMargin: AppStyle.standardMargin
+        anchors.bottomMargin: processorsDifferNoticeText.visible ? AppStyle.standardMargin : 0
+        height: processorsDifferNoticeText.visible ? processorsDifferNoticeText.implicitHeight : 0
+
+        TextPrimary {
+            id: processorsDifferNoticeText
+            objectName: "firmwareProcessorsDifferText"
+            width: parent.width
+            visible: screen.processorsDiffer
+            wrapMode: Text.WordWrap
+            color: AppStyle.colorError
+            text: qsTrId("text_fm_processors_differ")
         }
     }
 

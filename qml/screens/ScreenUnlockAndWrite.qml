@@ -40,7 +40,11 @@ CustomPage {
         return /^[0-9A-F]{2}(-[0-9A-F]{2}){3}$/.test(text)
     }
 
-    function showErrorMessage() { errorDialog.open() }
+    // The reason the transfer failed, when its owner knows it; else the general explanation.
+    function showErrorMessage(reason) {
+        errorDialog.reason = reason || ""
+        errorDialog.open()
+    }
 
     CustomScrollView {
         id: scrollView
@@ -191,8 +195,9 @@ CustomPage {
         id: errorDialog
         objectName: "transferErrorDialog"
         qualityRating: QualityInfo.QualityRating.Bad
+        property string reason: ""
         message: qsTrId("text_parameter_transfer_failed")
-        explanation: qsTrId("text_parameter_transfer_failed_explanation")
+        explanation: reason !== "" ? reason : qsTrId("text_parameter_transfer_failed_explanation")
 
         onAccepted: page.canceled()
     }

@@ -230,7 +230,7 @@ BaseStage {
                 const onResult = function(success) {
                     console.log("StageDeviceInteraction: parameter transfer", success ? "succeeded" : "failed")
                     if (!success)
-                        writePage.showErrorMessage()
+                        writePage.showErrorMessage(h.parameterTransferError)
                 }
                 linkPage(writePage, h.parameterTransferResult, onResult)
                 writePage.canceled.connect(backAndClear)
@@ -429,6 +429,10 @@ BaseStage {
         page.saveDeviceSettings.connect(function() {
             h.setCustomName(page.newDeviceName)
             h.saveDeviceSettings()
+        })
+        // Saved or refused, the page shows what the device holds now.
+        linkPage(page, h.deviceSettingsSaveFinished, function(saved, deviceSettings) {
+            page.showDeviceSettings(deviceSettings)
         })
         page.close.connect(backAndClear)
         showPage(page)
@@ -689,6 +693,9 @@ BaseStage {
                     readonly property var settings: h.safetySettings
                     enabled: h.userIsOperator || h.userIsTechnician
                     hasInternalCommunication: h.internalComIsActive
+                    valuesStale: h.liveValuesStale
+                    flameStateKnown: h.flameStateKnown
+                    messagesKnown: h.messagesKnown
                     isFlameOn: h.isFlameOn
                     hasError: h.hasError
                     hasWarning: h.hasWarning
@@ -708,7 +715,7 @@ BaseStage {
                     timeFlameOn: h.timeFlameOn
                     timeFlameOff: h.timeFlameOff
                     overallHealthIndex: h.deviceHealth
-                    relaisSwitchCycles: h.relaisSwitchCycles
+                    relaisSwitchCycles: h.relaisSwitchCyclesKnown ? h.relaisSwitchCycles : NaN
                     deviceTemperature: h.deviceTemperature
                     deviceTemperatureMax: h.deviceTemperatureMax
                     hasTemperatureHistory: h.userIsTechnician || h.userIsSafetyExpert
@@ -719,7 +726,7 @@ BaseStage {
                     settingsQualityRating: 0
                     numberOfRanges: h.numberOfRanges
                     activeRange: h.activeRange
-                    intensity: h.currentIntensity
+                    intensity: h.currentIntensityKnown ? h.currentIntensity : NaN
                     settingsLoaded: settings ? settings["isLoaded"] : []
                     ffdt: settings ? settings["ffdts"] : []
                     threshold: settings ? settings["intensityThresholds"] : []
@@ -749,6 +756,7 @@ BaseStage {
                     readonly property QtObject h: stageDeviceInteraction.handler
                     enabled: h.userIsOperator || h.userIsTechnician
                     listModel: h.plotVariables
+                    recordingRuns: h.isRecording
                     onVariablesSelected: h.plotVariablesSelected()
                 }
 

@@ -52,7 +52,8 @@ BaseStage {
                 updateStep: function() { return h.updateStepDS },
                 successStep: function() { return h.successStepDS },
                 activeStep: function() { return h.activeStepDS },
-                uploadProgress: function() { return h.uploadProgress }
+                uploadProgress: function() { return h.uploadProgress },
+                safetyUpdateWithheld: function() { return h.safetyUpdateWithheld === true }
             })
             break
         case Task.FIRMWARE_UPDATE_FM:
@@ -63,7 +64,8 @@ BaseStage {
                 successStep: function() { return h.successStepFM },
                 activeStep: function() { return h.activeStepFM },
                 uploadProgress: function() { return h.uploadProgress },
-                wrongFMConnected: function() { return h.wrongFMConnected }
+                wrongFMConnected: function() { return h.wrongFMConnected },
+                processorsDiffer: function() { return h.safetyProcessorsDiffer === true }
             })
             break
         case Task.FIRMWARE_UPDATE_FINISH:

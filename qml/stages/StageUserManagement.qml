@@ -64,8 +64,9 @@ BaseStage {
     }
 
     // Where a failure leaves the stage: a failed save keeps the account editor or the
-    // security settings page (the user may try again), a refused token keeps the wizard's
-    // token page; everything else returns to the start page.
+    // security settings page (the user may try again; the settings page then shows what the
+    // device holds), a refused token keeps the wizard's token page; everything else returns to
+    // the start page, also a settings save whose read-back failed.
     function failureKeepsPage(page, failedSteps) {
         if (!page)
             return false
@@ -75,7 +76,8 @@ BaseStage {
             return all(function(step) { return !step.startsWith("user_step_read_") && step !== "user_step_delete_account" })
         case "screenUserSecuritySettings":
             return all(function(step) {
-                return step === "user_step_write_security_settings" || step.startsWith("user_step_invalid_setting_")
+                return step === "user_step_write_security_settings" || step.startsWith("user_step_write_setting_")
+                       || step.startsWith("user_step_invalid_setting_")
             })
         case "screenUserAssignToken":
             return all(function(step) {

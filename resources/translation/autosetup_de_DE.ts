@@ -96,8 +96,8 @@
         <translation>Die aktuellen Sicherheitsparameter konnten nicht gelesen werden</translation>
     </message>
     <message id="text_autosetup_change_ffdt_failed">
-        <source>Failed to change FFDT; the measurement was not started</source>
-        <translation>Die FFDT konnte nicht geändert werden; die Messung wurde nicht gestartet</translation>
+        <source>Failed to change FFDT; the setup did not go on with the old one</source>
+        <translation>Die FFDT konnte nicht geändert werden; die Einrichtung wurde mit der alten nicht fortgesetzt</translation>
     </message>
     <message id="text_autosetup_start_measurement_failed">
         <source>Failed to start measurement</source>
@@ -108,8 +108,8 @@
         <translation>Die gespeicherten Auto-Learn-Daten konnten nicht gelesen werden</translation>
     </message>
     <message id="text_autosetup_no_storage_slot">
-        <source>No storage slot was chosen: the measurement was not stored on the device</source>
-        <translation>Es wurde kein Speicherplatz gewählt: die Messung wurde nicht im Gerät gespeichert</translation>
+        <source>No storage slot was chosen in time: the measurement was not stored on the device</source>
+        <translation>Es wurde nicht rechtzeitig ein Speicherplatz gewählt: die Messung wurde nicht im Gerät gespeichert</translation>
     </message>
     <message id="text_autosetup_store_measurement_failed">
         <source>Failed to store the measurement on the device</source>
@@ -170,6 +170,10 @@
     <message id="text_autosetup_calc_internal_error">
         <source>An internal error occurred in the device. Please repeat the measurement; if it occurs again, contact Service.</source>
         <translation>Im Gerät ist ein interner Fehler aufgetreten. Bitte wiederholen Sie die Messung; tritt er erneut auf, wenden Sie sich an den Service.</translation>
+    </message>
+    <message id="text_autosetup_value_refused">
+        <source>%1: %2 is outside what the device holds (%3 to %4); the previous value stays.</source>
+        <translation>%1: %2 liegt außerhalb dessen, was das Gerät aufnimmt (%3 bis %4); der bisherige Wert bleibt.</translation>
     </message>
 </context>
 </TS>

@@ -96,8 +96,8 @@
         <translation>Failed to read current safety parameters</translation>
     </message>
     <message id="text_autosetup_change_ffdt_failed">
-        <source>Failed to change FFDT; the measurement was not started</source>
-        <translation>Failed to change FFDT; the measurement was not started</translation>
+        <source>Failed to change FFDT; the setup did not go on with the old one</source>
+        <translation>Failed to change FFDT; the setup did not go on with the old one</translation>
     </message>
     <message id="text_autosetup_start_measurement_failed">
         <source>Failed to start measurement</source>
@@ -108,8 +108,8 @@
         <translation>Failed to read stored auto learn data</translation>
     </message>
     <message id="text_autosetup_no_storage_slot">
-        <source>No storage slot was chosen: the measurement was not stored on the device</source>
-        <translation>No storage slot was chosen: the measurement was not stored on the device</translation>
+        <source>No storage slot was chosen in time: the measurement was not stored on the device</source>
+        <translation>No storage slot was chosen in time: the measurement was not stored on the device</translation>
     </message>
     <message id="text_autosetup_store_measurement_failed">
         <source>Failed to store the measurement on the device</source>
@@ -170,6 +170,10 @@
     <message id="text_autosetup_calc_internal_error">
         <source>An internal error occurred in the device. Please repeat the measurement; if it occurs again, contact Service.</source>
         <translation>An internal error occurred in the device. Please repeat the measurement; if it occurs again, contact Service.</translation>
+    </message>
+    <message id="text_autosetup_value_refused">
+        <source>%1: %2 is outside what the device holds (%3 to %4); the previous value stays.</source>
+        <translation>%1: %2 is outside what the device holds (%3 to %4); the previous value stays.</translation>
     </message>
 </context>
 </TS>

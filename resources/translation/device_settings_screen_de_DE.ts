@@ -91,5 +91,25 @@
         <source>'Technician' and 'Safety Expert' only</source>
         <translation>Nur 'Techniker' und 'Sicherheitsexperte'</translation>
     </message>
+    <message id="text_device_settings_refused_access_denied">
+        <source>The device refused the settings: access denied for your role. The settings were not saved.</source>
+        <translation>Das Gerät hat die Einstellungen abgelehnt: Zugriff für Ihre Rolle verweigert. Die Einstellungen wurden nicht gespeichert.</translation>
+    </message>
+    <message id="text_device_settings_refused_illegal_value">
+        <source>The device refused the settings: a value is not allowed. The settings were not saved.</source>
+        <translation>Das Gerät hat die Einstellungen abgelehnt: Ein Wert ist nicht zulässig. Die Einstellungen wurden nicht gespeichert.</translation>
+    </message>
+    <message id="text_device_settings_refused_code">
+        <source>The device refused the settings (%1). The settings were not saved.</source>
+        <translation>Das Gerät hat die Einstellungen abgelehnt (%1). Die Einstellungen wurden nicht gespeichert.</translation>
+    </message>
+    <message id="text_device_settings_not_answered">
+        <source>The device did not answer. The settings were not saved.</source>
+        <translation>Das Gerät hat nicht geantwortet. Die Einstellungen wurden nicht gespeichert.</translation>
+    </message>
+    <message id="text_device_settings_not_written">
+        <source>The settings could not be written. The settings were not saved.</source>
+        <translation>Die Einstellungen konnten nicht geschrieben werden. Die Einstellungen wurden nicht gespeichert.</translation>
+    </message>
 </context>
 </TS>

@@ -199,5 +199,9 @@
         <source>The reset failed: the device refused it or could not be reached. Nothing was reset.</source>
         <translation>Das Zurücksetzen ist fehlgeschlagen: Das Gerät hat es abgelehnt oder war nicht erreichbar. Es wurde nichts zurückgesetzt.</translation>
     </message>
+    <message id="text_live_values_not_current">
+        <source>Not current: the device state could not be read.</source>
+        <translation>Nicht aktuell: Der Gerätezustand konnte nicht gelesen werden.</translation>
+    </message>
 </context>
 </TS>

@@ -199,5 +199,9 @@
         <source>The reset failed: the device refused it or could not be reached. Nothing was reset.</source>
         <translation>The reset failed: the device refused it or could not be reached. Nothing was reset.</translation>
     </message>
+    <message id="text_live_values_not_current">
+        <source>Not current: the device state could not be read.</source>
+        <translation>Not current: the device state could not be read.</translation>
+    </message>
 </context>
 </TS>

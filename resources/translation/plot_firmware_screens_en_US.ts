@@ -15,6 +15,10 @@
         <source>Select the values to plot</source>
         <translation>Select the values to plot</translation>
     </message>
+    <message id="text_plot_selection_while_recording">
+        <source>A recording is running. Stop it before you choose other values to plot.</source>
+        <translation>A recording is running. Stop it before you choose other values to plot.</translation>
+    </message>
     <message id="screen_title_data_plot">
         <source>Plot Live Data</source>
         <translation>Plot Live Data</translation>
@@ -26,6 +30,10 @@
     <message id="text_save_recording_first">
         <source>There already is a recoding. Save it before starting a new one?</source>
         <translation>There already is a recoding. Save it before starting a new one?</translation>
+    </message>
+    <message id="text_recording_not_saved">
+        <source>The recording could not be saved.</source>
+        <translation>The recording could not be saved.</translation>
     </message>
     <message id="text_fixed_firmware_update">
         <source>Firmware Update</source>
@@ -114,6 +122,14 @@
     <message id="text_fm_wrong_processor">
         <source>The USB cable is connected to the wrong safety processor. Connect it to the other one.</source>
         <translation>The USB cable is connected to the wrong safety processor. Connect it to the other one.</translation>
+    </message>
+    <message id="text_fm_processors_differ">
+        <source>Only safety processor #1 has received the new firmware: the two safety processors now run different versions. Repeat the safety firmware update.</source>
+        <translation>Only safety processor #1 has received the new firmware: the two safety processors now run different versions. Repeat the safety firmware update.</translation>
+    </message>
+    <message id="text_ds_failed_safety_not_started">
+        <source>The communication firmware update did not succeed. The safety firmware update is not started.</source>
+        <translation>The communication firmware update did not succeed. The safety firmware update is not started.</translation>
     </message>
 </context>
 </TS>

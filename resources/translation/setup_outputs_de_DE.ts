@@ -78,5 +78,9 @@
         <source>Intensity</source>
         <translation>Intensität</translation>
     </message>
+    <message id="text_threshold_entry_refused">
+        <source>Enter a whole number from %1 to %2; the threshold stays as it was.</source>
+        <translation>Geben Sie eine ganze Zahl von %1 bis %2 ein; die Schwelle bleibt, wie sie war.</translation>
+    </message>
 </context>
 </TS>

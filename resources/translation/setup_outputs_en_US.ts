@@ -78,5 +78,9 @@
         <source>Intensity</source>
         <translation>Intensity</translation>
     </message>
+    <message id="text_threshold_entry_refused">
+        <source>Enter a whole number from %1 to %2; the threshold stays as it was.</source>
+        <translation>Enter a whole number from %1 to %2; the threshold stays as it was.</translation>
+    </message>
 </context>
 </TS>

@@ -455,5 +455,77 @@
         <source>Invalid roles of the anonymous USB account</source>
         <translation>Ungültige Rollen des anonymen USB-Kontos</translation>
     </message>
+    <message id="user_step_write_setting_anonymous_access_ble">
+        <source>Access without login via Bluetooth</source>
+        <translation>Zugriff ohne Anmeldung über Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_ble">
+        <source>Roles without login via Bluetooth</source>
+        <translation>Rollen ohne Anmeldung über Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_access_ble_paired">
+        <source>Access without login via paired Bluetooth</source>
+        <translation>Zugriff ohne Anmeldung über gekoppeltes Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_ble_paired">
+        <source>Roles without login via paired Bluetooth</source>
+        <translation>Rollen ohne Anmeldung über gekoppeltes Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_access_modbus">
+        <source>Access without login via Modbus</source>
+        <translation>Zugriff ohne Anmeldung über Modbus</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_modbus">
+        <source>Roles without login via Modbus</source>
+        <translation>Rollen ohne Anmeldung über Modbus</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_access_usb">
+        <source>Access without login via USB</source>
+        <translation>Zugriff ohne Anmeldung über USB</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_usb">
+        <source>Roles without login via USB</source>
+        <translation>Rollen ohne Anmeldung über USB</translation>
+    </message>
+    <message id="user_step_write_setting_ble_access">
+        <source>Access via Bluetooth</source>
+        <translation>Zugriff über Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_lock_control_elements">
+        <source>Buttons of the device</source>
+        <translation>Tasten des Geräts</translation>
+    </message>
+    <message id="user_step_write_setting_auth_retry_time_frame">
+        <source>Time frame for login attempts</source>
+        <translation>Zeitraum für Anmeldeversuche</translation>
+    </message>
+    <message id="user_step_write_setting_auth_retry_count">
+        <source>Number of login attempts</source>
+        <translation>Anzahl der Anmeldeversuche</translation>
+    </message>
+    <message id="user_step_write_setting_minimum_password_length">
+        <source>Minimum password length</source>
+        <translation>Mindestlänge des Passworts</translation>
+    </message>
+    <message id="user_step_write_setting_session_inactivity_timeout">
+        <source>Session time-out</source>
+        <translation>Sitzungs-Zeitlimit</translation>
+    </message>
+    <message id="user_step_write_setting_pairing_expiry">
+        <source>Bluetooth pairing expiry</source>
+        <translation>Ablauf der Bluetooth-Kopplung</translation>
+    </message>
+    <message id="user_step_write_setting_audit_warning_level_uncritical">
+        <source>Warning level for uncritical audit events</source>
+        <translation>Warnschwelle für unkritische Audit-Meldungen</translation>
+    </message>
+    <message id="user_step_write_setting_audit_warning_level_relevant">
+        <source>Warning level for relevant audit events</source>
+        <translation>Warnschwelle für relevante Audit-Meldungen</translation>
+    </message>
+    <message id="user_step_write_setting_audit_warning_level_critical">
+        <source>Warning level for critical audit events</source>
+        <translation>Warnschwelle für kritische Audit-Meldungen</translation>
+    </message>
 </context>
 </TS>

@@ -455,5 +455,77 @@
         <source>Invalid roles of the anonymous USB account</source>
         <translation>Invalid roles of the anonymous USB account</translation>
     </message>
+    <message id="user_step_write_setting_anonymous_access_ble">
+        <source>Access without login via Bluetooth</source>
+        <translation>Access without login via Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_ble">
+        <source>Roles without login via Bluetooth</source>
+        <translation>Roles without login via Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_access_ble_paired">
+        <source>Access without login via paired Bluetooth</source>
+        <translation>Access without login via paired Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_ble_paired">
+        <source>Roles without login via paired Bluetooth</source>
+        <translation>Roles without login via paired Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_access_modbus">
+        <source>Access without login via Modbus</source>
+        <translation>Access without login via Modbus</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_modbus">
+        <source>Roles without login via Modbus</source>
+        <translation>Roles without login via Modbus</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_access_usb">
+        <source>Access without login via USB</source>
+        <translation>Access without login via USB</translation>
+    </message>
+    <message id="user_step_write_setting_anonymous_roles_usb">
+        <source>Roles without login via USB</source>
+        <translation>Roles without login via USB</translation>
+    </message>
+    <message id="user_step_write_setting_ble_access">
+        <source>Access via Bluetooth</source>
+        <translation>Access via Bluetooth</translation>
+    </message>
+    <message id="user_step_write_setting_lock_control_elements">
+        <source>Buttons of the device</source>
+        <translation>Buttons of the device</translation>
+    </message>
+    <message id="user_step_write_setting_auth_retry_time_frame">
+        <source>Time frame for login attempts</source>
+        <translation>Time frame for login attempts</translation>
+    </message>
+    <message id="user_step_write_setting_auth_retry_count">
+        <source>Number of login attempts</source>
+        <translation>Number of login attempts</translation>
+    </message>
+    <message id="user_step_write_setting_minimum_password_length">
+        <source>Minimum password length</source>
+        <translation>Minimum password length</translation>
+    </message>
+    <message id="user_step_write_setting_session_inactivity_timeout">
+        <source>Session time-out</source>
+        <translation>Session time-out</translation>
+    </message>
+    <message id="user_step_write_setting_pairing_expiry">
+        <source>Bluetooth pairing expiry</source>
+        <translation>Bluetooth pairing expiry</translation>
+    </message>
+    <message id="user_step_write_setting_audit_warning_level_uncritical">
+        <source>Warning level for uncritical audit events</source>
+        <translation>Warning level for uncritical audit events</translation>
+    </message>
+    <message id="user_step_write_setting_audit_warning_level_relevant">
+        <source>Warning level for relevant audit events</source>
+        <translation>Warning level for relevant audit events</translation>
+    </message>
+    <message id="user_step_write_setting_audit_warning_level_critical">
+        <source>Warning level for critical audit events</source>
+        <translation>Warning level for critical audit events</translation>
+    </message>
 </context>
 </TS>

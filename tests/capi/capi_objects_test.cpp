@@ -257,6 +257,50 @@ TEST(CapiObjects, SafetyParametersThroughTheLookups)
     EXPECT_EQ(vexa_lastGatewayError(Slot, 2), 0);
 }
 
+// Why a safety session for another device's tag did not open, as the error getters tell it:
+// controllers that do not answer it, and controllers that refuse it from their own frame
+// address.
+TEST(CapiObjects, SafetyInitTellsWhyTheSessionDidNotOpen)
+{
+    using namespace CapiObjectsTest;
+    Rig rig;
+    const auto device = rig.plugServicedAndLogIn();
+    ASSERT_TRUE(device.plugged.monitor);
+    const uint32_t tag = device.safety->config().identity.safetyTag;
+
+    struct Row {
+        const char* what;
+        std::function<void(Sim::SafetyGatewayFaults&)> fault;
+        uint8_t safetyError, gatewayError1, gatewayError2;
+    };
+    const Row rows[] = {
+        {"silent controllers", [](Sim::SafetyGatewayFaults&) {}, 255, 1, 1},
+        {"controllers refuse: approval failed",
+         [](Sim::SafetyGatewayFaults& f) { f.foreignInitRefusal = Sim::SafetyWire::ApprovalFailed; },
+         Sim::SafetyWire::ApprovalFailed, 0, 0},
+        {"controllers refuse: illegal address",
+         [](Sim::SafetyGatewayFaults& f) { f.foreignInitRefusal = Sim::SafetyWire::IllegalAddress; },
+         Sim::SafetyWire::IllegalAddress, 0, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Sim::SafetyGatewayFaults faults;
+        row.fault(faults);
+        device.safety->setFaults(faults);
+        EXPECT_EQ(vexa_safetyInit(Slot, tag ^ 0x10), 0);
+        EXPECT_EQ(vexa_lastSafetyError(Slot), row.safetyError);
+        EXPECT_EQ(vexa_lastGatewayError(Slot, 0), row.gatewayError1);
+        EXPECT_EQ(vexa_lastGatewayError(Slot, 1), row.gatewayError2);
+
+        // With its own tag the device opens the session, and the getters say nothing is wrong.
+        device.safety->clearFaults();
+        EXPECT_EQ(vexa_safetyInit(Slot, tag), 1);
+        EXPECT_EQ(vexa_lastSafetyError(Slot), 255);
+        EXPECT_EQ(vexa_lastGatewayError(Slot, 0), 0);
+        EXPECT_EQ(vexa_lastGatewayError(Slot, 1), 0);
+    }
+}
+
 TEST(CapiObjects, LookupsEqualTheSafetyDataMapForEveryParameterSectionAndRange)
 {
     // No session: the lookups work without a device.

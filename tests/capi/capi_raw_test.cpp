@@ -315,6 +315,45 @@ TEST(CapiRaw, ATwoPacketContainerAndItsReplyThroughTheRawLink)
     EXPECT_EQ(plix_disconnect(), 1);
 }
 
+// A buffer one byte shorter than the reply takes nothing and stays as it was, both for the
+// packet that came with the send and for one asked for; the reply then still comes whole.
+TEST(CapiRaw, AReplyOneByteLongerThanTheBufferIsNotCopied)
+{
+    using namespace CapiRawTest;
+    Rig rig;
+    const auto plugged = rig.plug();
+    auto& device = *plugged.monitor->device;
+    device.setReplyDelivery(Sim::ReplyDelivery::WithCompleteAck);
+    ASSERT_EQ(plix_connectToFirstUsbDevice(), 1);
+    Bytes container(tavo_calculateRequestSize(0));
+    ASSERT_EQ(tavo_createRequest(0, container.data(), static_cast<uint32_t>(container.size())), 1);
+    ASSERT_EQ(plix_calculatePacketCount(container.size()), 1u);
+    const Bytes packet = Sim::PlixWire::startPacket(0, container.size(), container.data(), container.size());
+    const auto send = [&packet] { return plix_sendPacket(packet.data(), packet.size()); };
+
+    // The length of the reply, from a first exchange.
+    ASSERT_EQ(send(), PLIX_SENT_REPLY_COMPLETE);
+    std::array<uint8_t, 64> whole{};
+    const size_t length = plix_receiveReply(1, whole.data(), whole.size());
+    ASSERT_GT(length, 1u);
+    const Bytes reply(whole.begin(), whole.begin() + static_cast<long>(length));
+
+    for (const bool withSend : {true, false}) {
+        SCOPED_TRACE(withSend ? "the packet that came with the send" : "a packet asked for");
+        if (withSend) {
+            ASSERT_EQ(send(), PLIX_SENT_REPLY_COMPLETE);
+        }
+        // Exactly the room asked for, so that a byte written past it is seen.
+        std::vector<uint8_t> shorter(length - 1, 0x77);
+        EXPECT_EQ(plix_receiveReply(1, shorter.data(), shorter.size()), 0u);
+        EXPECT_EQ(shorter, Bytes(length - 1, 0x77));
+        Bytes exact(length, 0);
+        EXPECT_EQ(plix_receiveReply(1, exact.data(), exact.size()), length);
+        EXPECT_EQ(exact, reply);
+    }
+    EXPECT_EQ(plix_disconnect(), 1);
+}
+
 TEST(CapiRaw, BluetoothModuleFirmwareUpload)
 {
     using namespace CapiRawTest;

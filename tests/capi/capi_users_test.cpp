@@ -164,6 +164,34 @@ TEST(CapiUsers, SlotFindersSearchAllEightSlots)
     EXPECT_EQ(vexa_findTokenSlot(Slot, "token 7", 7), 7);
 }
 
+// A free slot's name is empty; a finder given no name answers no slot, never a free one.
+TEST(CapiUsers, NameFindersGivenNoNameFindNoSlot)
+{
+    using namespace CapiUsersTest;
+    Rig rig;
+    const auto device = rig.plugServicedAndLogIn();
+    ASSERT_TRUE(device.plugged.monitor);
+    device.users->setUser(0, User::named("Admin", Sim::RoleBits::SecurityAdmin));
+    device.users->setToken(0, {"plant key", std::vector<uint8_t>(20, 1)});
+    ASSERT_EQ(vexa_findEmpyUserSlot(Slot), 1);
+    ASSERT_EQ(vexa_findEmptyTokenSlot(Slot), 1);
+
+    struct Row {
+        const char* what;
+        const char* name;
+        uint16_t nameLen;
+    };
+    for (const Row& row : {Row{"null and no length", nullptr, 0}, Row{"empty text", "", 0},
+                           Row{"a text, but no length", "Admin", 0}}) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(vexa_findUserSlot(Slot, row.name, row.nameLen), NoSlot);
+        EXPECT_EQ(vexa_findTokenSlot(Slot, row.name, row.nameLen), NoSlot);
+    }
+    // The named ones are still found.
+    EXPECT_EQ(vexa_findUserSlot(Slot, "Admin", 5), 0);
+    EXPECT_EQ(vexa_findTokenSlot(Slot, "plant key", 9), 0);
+}
+
 TEST(CapiUsers, TokensAndSystemAccounts)
 {
     using namespace CapiUsersTest;

@@ -5,6 +5,7 @@
 // folder of this process.
 
 #include "app_fuzz_support.h"
+#include "fuzz_formats.h"
 #include "seed_corpus.h"
 
 #include "app/data/history_records.h"
@@ -253,6 +254,43 @@ void ymodemSeeds(Corpus corpus)
 
 } // namespace
 
+// --- the live reader's data-set numbers ------------------------------------------------
+
+// Steps of the live reader: (data-set number, control word).
+Bytes readerSteps(std::initializer_list<std::pair<uint16_t, uint16_t>> steps)
+{
+    Output out;
+    for (const auto& [number, control] : steps)
+        out.u16(number).u16(control);
+    return out.result();
+}
+
+void intensityReaderSeeds(Corpus corpus)
+{
+    using namespace Fuzz::ReaderSteps;
+    const uint16_t segment = pause(100);
+    const uint16_t wrap = pause(25'600);
+    corpus.add("steady", readerSteps({{7, segment}, {8, segment}, {9, segment}, {10, segment}, {11, segment}}));
+    corpus.add("wrap", readerSteps({{254, segment}, {255, segment}, {0, segment}, {1, segment}, {3, pause(300)}}));
+    corpus.add("same_number", readerSteps({{20, segment}, {20, pause(40)}, {21, pause(60)}}));
+    corpus.add("long_pause", readerSteps({{40, segment}, {41, segment}, {42, wrap}, {43, segment}}));
+    // A device whose segments run ahead of the clock (one more every tenth read), then a link
+    // that came back: the restarted time base must not date samples before the last ones.
+    Output fast;
+    uint16_t number = 0;
+    for (int i = 0; i < 120; ++i) {
+        number = static_cast<uint16_t>((number + (i % 10 == 9 ? 2 : 1)) % 256);
+        fast.u16(number).u16(segment);
+    }
+    fast.u16(static_cast<uint16_t>((number + 3) % 256)).u16(static_cast<uint16_t>(Restart | pause(300)));
+    fast.u16(static_cast<uint16_t>((number + 4) % 256)).u16(segment);
+    corpus.add("fast_device_then_restart", fast.result());
+    // Found by fuzzing: a number one back, then a pause of 25.45 s; a number past 255.
+    corpus.add("finding_step_back_then_pause",
+               readerSteps({{10, segment}, {11, segment}, {10, segment}, {12, pause(25'450)}}));
+    corpus.add("finding_above_255", readerSteps({{10, segment}, {300, segment}, {11, segment}, {12, segment}}));
+}
+
 void Fuzz::writeAppSeeds(const std::filesystem::path& root)
 {
     Fuzz::App::useTemporaryFolders();
@@ -262,4 +300,5 @@ void Fuzz::writeAppSeeds(const std::filesystem::path& root)
     recordingFileSeeds(Corpus(root, "recording_file"));
     timeTextSeeds(Corpus(root, "time_text"));
     ymodemSeeds(Corpus(root, "ymodem_answers"));
+    intensityReaderSeeds(Corpus(root, "intensity_reader"));
 }

@@ -91,4 +91,14 @@ void answerEveryQuestion(Vexa::Authenticator& host, uint8_t flags, Totp totp)
 }
 
 } // namespace SecureClient
+
+// fuzz_intensity_reader: each step is the data-set number the device shows (16 bits), then a
+// 16-bit control word: bit 15 restarts the reader before the read, bits 0 to 14 the time that
+// passes before it, in units of 2 ms (up to 65.5 s).
+namespace ReaderSteps {
+inline constexpr uint16_t Restart = 0x8000;
+inline constexpr uint16_t PauseMask = 0x7FFF;
+inline constexpr int64_t pauseMs(uint16_t control) { return 2 * static_cast<int64_t>(control & PauseMask); }
+inline constexpr uint16_t pause(int64_t ms) { return static_cast<uint16_t>((ms / 2) & PauseMask); }
+} // namespace ReaderSteps
 } // namespace Fuzz

@@ -7,14 +7,22 @@ using FlameMonitor::FunctionClass;
 using FlameMonitor::Range;
 using FlameMonitor::SensorType;
 
-TEST(DeviceType, FromStringReadsOnlyTheDottedOrPlainDigitForm)
+TEST(DeviceType, FromStringReadsOnlyFourDottedGroupsOfDigits)
 {
     const std::vector<std::pair<const char*, std::optional<uint64_t>>> table{
         {"0011.7230.6111.6000", 0x0011723061116000ull},
         {"9999.9999.9999.9999", 0x9999999999999999ull},
         {"0000.0000.0000.0000", 0ull},
-        // Nineteen digits are accepted; only the last sixteen fit.
-        {"1230011723061116000", 0x0011723061116000ull},
+        // Nineteen digits are no code: sixteen would fit, the leading three would be lost.
+        {"9999999999999999999", std::nullopt},
+        {"1230011723061116000", std::nullopt},
+        {"0000011723061116000", std::nullopt},
+        // Every one of the three dots is needed, each in its place.
+        {"0011.7230.611116000", std::nullopt},
+        {"0011.723006111.6000", std::nullopt},
+        {"001117230.6111.6000", std::nullopt},
+        {"0011.7230.6111.60.0", std::nullopt},
+        {".011.7230.6111.6000", std::nullopt},
         {"0011.7230.6111.600", std::nullopt},
         {"0011.7230.6111.60000", std::nullopt},
         {"0011-7230-6111-6000", std::nullopt},
@@ -63,9 +71,10 @@ TEST(DeviceType, EveryCodeSurvivesTheStoredForm)
 TEST(DeviceType, StoredFormReadsEarlierTextsWhereTheyAreUnambiguous)
 {
     const std::vector<std::pair<const char*, std::optional<uint64_t>>> table{
-        // What FromString reads stays as it is.
+        // What FromString reads stays as it is; nineteen digits without dots are no code here either.
         {"0011.7230.6111.6000", 0x0011723061116000ull},
-        {"1230011723061116000", 0x0011723061116000ull},
+        {"1230011723061116000", std::nullopt},
+        {"9999999999999999999", std::nullopt},
         // The two-digit nibbles that earlier files hold, one reading only.
         {"00100.7230.6111.6000", 0x00A0723061116000ull},
         {"0011.7230.6111.60015", 0x001172306111600Full},

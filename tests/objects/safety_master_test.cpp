@@ -539,7 +539,7 @@ TEST_F(SafetyMasterTest, APartialWriteReportsWhatWasWritten)
     EXPECT_EQ(outcomeOf(retried).written, std::vector<Id>{list[0].id()});
 }
 
-TEST_F(SafetyMasterTest, ReadWithRetryReinitialisesBeforeTheThirdAttemptAndStopsAfterTheLast)
+TEST_F(SafetyMasterTest, ReadWithRetryReinitialisesBeforeTheThirdAttemptAndAfterIt)
 {
     ASSERT_TRUE(r->master->init(r->id()).ok());
     Sim::SafetyGatewayFaults faults;
@@ -552,11 +552,82 @@ TEST_F(SafetyMasterTest, ReadWithRetryReinitialisesBeforeTheThirdAttemptAndStops
     EXPECT_FALSE(result.ok());
     EXPECT_FALSE(result.noRetry);
     // Each list read re-initialises once per failed block (two blocks) and reads it again;
-    // readWithRetry itself re-initialises before the third attempt, and nothing follows it.
-    EXPECT_EQ(r->device->requestCount(Wire::InitRequest), inits + 3 * 2 + 1);
-    EXPECT_EQ(r->device->inputFrames(), frames + 3 * (2 * 3) + 1);
+    // readWithRetry itself re-initialises before the third attempt and after it.
+    EXPECT_EQ(r->device->requestCount(Wire::InitRequest), inits + 3 * 2 + 2);
+    EXPECT_EQ(r->device->inputFrames(), frames + 3 * (2 * 3) + 2);
     EXPECT_FALSE(r->master->readWithRetry(0, list).ok());
-    EXPECT_EQ(r->device->inputFrames(), frames + 19);
+    EXPECT_EQ(r->device->inputFrames(), frames + 20);
+}
+
+// Three attempts, each a list of one block: how many requests of each kind the device sees,
+// and whether the result forbids a further try. A refusal (of the block or of the new session
+// that follows a failure) ends everything at once and is kept in the result; a failure the
+// device did not refuse goes through every attempt, with a new session after each failed
+// block and after the second and the third attempt.
+TEST_F(SafetyMasterTest, RetriesEndAtTheFirstRefusalAndKeepIt)
+{
+    // Both controllers confirm another address than the one written: a failure that is no
+    // refusal, and the device keeps its value.
+    const Sim::SafetyController::AccessRule otherAddress =
+        [](const Wire::Request& request, uint32_t frameAddress, const Sim::SafetyMemory&) -> std::optional<Bytes> {
+        if (request.type == Wire::WriteRequest)
+            return Wire::writeReply(frameAddress, static_cast<uint16_t>(request.address + 1), request.length, request.counter);
+        return Wire::readReply(frameAddress, static_cast<uint16_t>(request.address + 1), request.counter,
+                               Bytes(request.length, 0));
+    };
+    struct Row {
+        const char* name;
+        bool write;
+        std::optional<uint8_t> accessException; // the device refuses the read or write
+        std::optional<uint8_t> initException;   // the device refuses every new session
+        bool otherAddress;
+        size_t inits;
+        size_t exchanges; // reads or writes
+        bool noRetry;
+    };
+    const Row rows[] = {
+        {"a refused write", true, Wire::NoPermission, std::nullopt, false, 0, 1, true},
+        {"a refused write, then a refused session", true, Wire::NoPermission, Wire::ApprovalFailed, false, 0, 1, true},
+        {"an unconfirmed write, then a refused session", true, std::nullopt, Wire::ApprovalFailed, true, 1, 1, true},
+        {"an unconfirmed write, three times", true, std::nullopt, std::nullopt, true, 3 + 2, 3 * 2, false},
+        // The refused block, then its one parameter alone.
+        {"a refused read, then a refused session", false, Wire::NoPermission, Wire::ApprovalFailed, false, 0, 2, true},
+        {"an unconfirmed read, then a refused session", false, std::nullopt, Wire::ApprovalFailed, true, 1, 1, true},
+        {"an unconfirmed read, three times", false, std::nullopt, std::nullopt, true, 3 + 2, 3 * 2, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto rig = makeRig();
+        ASSERT_TRUE(rig->master->init(rig->id()).ok());
+        const SafetyDataMap map = mapFor(Range::A);
+        const SafetyParameter ffdt = map.fromString(SafetyParamId::FFDT, "321");
+        const Bytes before = rig->device->peek(1, ffdt.address(), 2);
+        Sim::SafetyGatewayFaults faults;
+        for (auto& block : faults.block) {
+            block.exception = row.accessException;
+            block.initException = row.initException;
+        }
+        rig->device->setFaults(faults);
+        if (row.otherAddress)
+            rig->device->setAccessRule(otherAddress);
+        const size_t inits = rig->device->requestCount(Wire::InitRequest);
+        const uint8_t kind = row.write ? Wire::WriteRequest : Wire::ReadRequest;
+        const size_t exchanges = rig->device->requestCount(kind);
+
+        Params list{row.write ? ffdt : SafetyParameter(ffdt.id())};
+        const Result result = row.write ? rig->master->writeWithRetry(3, list) : rig->master->readWithRetry(3, list);
+        rig->device->setAccessRule(nullptr);
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.noRetry, row.noRetry);
+        EXPECT_EQ(rig->device->requestCount(Wire::InitRequest) - inits, row.inits);
+        EXPECT_EQ(rig->device->requestCount(kind) - exchanges, row.exchanges);
+        EXPECT_EQ(rig->device->peek(1, ffdt.address(), 2), before);
+        EXPECT_EQ(rig->device->peek(2, ffdt.address(), 2), before);
+        if (row.write)
+            EXPECT_EQ(outcomeOf(result).unconfirmed, std::vector<Id>{ffdt.id()});
+        else
+            EXPECT_FALSE(list.front().hasData());
+    }
 }
 
 // A device with two ranges refuses range C with IllegalAddress. The refusal is final: a list

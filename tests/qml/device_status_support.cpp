@@ -123,6 +123,15 @@ bool StatusDevice::refuseWrites(QObject* simulatedMonitor, int id)
     return true;
 }
 
+bool StatusDevice::expireSession(QObject* simulatedMonitor)
+{
+    auto* monitor = qobject_cast<SimulatedMonitor*>(simulatedMonitor);
+    if (!monitor)
+        return false;
+    monitor->sessionRig().expireSession();
+    return true;
+}
+
 void registerDeviceStatusTestTypes()
 {
     qmlRegisterType<MessageCounts>("Kivo.Test", 1, 0, "MessageCounts");

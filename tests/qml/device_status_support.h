@@ -43,6 +43,7 @@ class SafetyGatewayDevice;
 //                                              // with the class's flag in the device state
 //   device.rangeReads(1)                       // safety reads of range B's settings so far
 //   device.objectValue(monitor, 1537)          // a counter as the device holds it
+//   device.expireSession(monitor)              // the device restarted: it knows no session
 class StatusDevice : public QObject {
     Q_OBJECT
 
@@ -59,6 +60,9 @@ public:
     Q_INVOKABLE double objectValue(QObject* simulatedMonitor, int id) const;
     // The device refuses every later write of the object (a write-protected counter).
     Q_INVOKABLE bool refuseWrites(QObject* simulatedMonitor, int id);
+    // The device forgets the secure session, as after a restart: every later request of the
+    // session is refused with "no session".
+    Q_INVOKABLE bool expireSession(QObject* simulatedMonitor);
 
 private:
     std::shared_ptr<Sim::SafetyGatewayDevice> m_gateway;

@@ -145,19 +145,62 @@ TEST_F(UserSettingsTest, WriteSecuritySettingsThenReadThemBack)
     EXPECT_EQ(read->anonRolesUSB, wanted.anonRolesUSB);
 }
 
-// Every step is attempted; one failure fails the whole, and the log tells where it began.
-TEST_F(UserSettingsTest, WriteSecuritySettingsGoesOnAfterFailures)
+// The write stops at the first part the device refuses: what follows keeps what the device
+// holds, and the report names the parts written and the one refused.
+TEST_F(UserSettingsTest, WriteSecuritySettingsStopsAtTheFirstRefusal)
 {
-    users->setFaults({.refusedFunctions = {{5, 4}, {6, 4}, {10, 4}}});
+    using Part = SecuritySetting;
+    const std::vector<Part> anonymousParts{Part::AnonEnableBLE,    Part::AnonRolesBLE,    Part::AnonEnableBLEPaired,
+                                           Part::AnonRolesBLEPaired, Part::AnonEnableModbus, Part::AnonRolesModbus,
+                                           Part::AnonEnableUSB,    Part::AnonRolesUSB};
+    ASSERT_TRUE(rig.objectServer->setValue(ObjectId::kMinimumPasswordLength, {8, 0}));
+    ASSERT_TRUE(rig.objectServer->setValue(ObjectId::kSessionInactivityTimeout, {0x84, 0x03, 0, 0}));
+    ASSERT_TRUE(rig.objectServer->setValue(ObjectId::kPairingTimeout, {120, 0, 0, 0}));
+    users->setSystemAccount(5, {Db::Enabled, 0, 518});
     SecuritySettings wanted;
-    wanted.minimumPasswordLength = 10;
-    LogCapture log;
-    EXPECT_EQ(manager->writeSecuritySettings(wanted).code, 1);
-    EXPECT_EQ(writes(), 18u);
-    EXPECT_EQ(rig.objectServer->value(ObjectId::kMinimumPasswordLength), (Bytes{10, 0}));
-    EXPECT_TRUE(log.contains("UserManager::writeSecuritySettings(): BLE 0 0 1"));
-    EXPECT_TRUE(log.contains("UserManager::writeSecuritySettings(): USB 0 0 1"));
-    EXPECT_TRUE(log.contains("UserManager::writeSecuritySettings(): id: 6505 value: 10 1"));
+    wanted.minimumPasswordLength = 12;
+    wanted.sessionInactivityTimeout = 300;
+    wanted.pairingTimeout = 45;
+    wanted.anonEnableUSB = true;
+    wanted.anonRolesUSB = 2 + 512;
+    auto reportOf = [](const Result& result) { return std::any_cast<SecuritySettingsWriteReport>(result.value); };
+
+    // A settings object refused: the objects before it are on the device, those after it not.
+    rig.objectServer->setWriteCheck(ObjectId::kSessionInactivityTimeout, [](uint16_t, const Bytes&) -> uint8_t {
+        return Sim::ObjectWire::AccessDenied;
+    });
+    const Result refusedObject = manager->writeSecuritySettings(wanted);
+    EXPECT_EQ(refusedObject.code, 1);
+    std::vector<Part> written = anonymousParts;
+    written.insert(written.end(), {Part::EnableBLE, Part::LockControlElements, Part::AuthRetryTimeFrame,
+                                   Part::AuthRetryCount, Part::MinimumPasswordLength});
+    EXPECT_EQ(reportOf(refusedObject).written, written);
+    EXPECT_EQ(reportOf(refusedObject).refused, Part::SessionInactivityTimeout);
+    EXPECT_EQ(rig.objectServer->value(ObjectId::kMinimumPasswordLength), (Bytes{12, 0}));
+    EXPECT_EQ(rig.objectServer->value(ObjectId::kSessionInactivityTimeout), (Bytes{0x84, 0x03, 0, 0}));
+    EXPECT_EQ(rig.objectServer->value(ObjectId::kPairingTimeout), (Bytes{120, 0, 0, 0}));
+    EXPECT_EQ(users->systemAccount(5), (Db::SystemAccount{Db::Enabled, 0, 2 + 512}));
+
+    // The first anonymous account refused: nothing after it is sent.
+    rig.objectServer->setWriteCheck(ObjectId::kSessionInactivityTimeout, nullptr);
+    ASSERT_TRUE(rig.objectServer->setValue(ObjectId::kMinimumPasswordLength, {8, 0}));
+    users->setSystemAccount(5, {Db::Enabled, 0, 518});
+    users->setFaults({.refusedFunctions = {{static_cast<uint16_t>(UserManager::Function::SystemAccountDisable), 4}}});
+    clearRequests();
+    const Result refusedAccount = manager->writeSecuritySettings(wanted);
+    EXPECT_EQ(refusedAccount.code, 1);
+    EXPECT_TRUE(reportOf(refusedAccount).written.empty());
+    EXPECT_EQ(reportOf(refusedAccount).refused, Part::AnonEnableBLE);
+    EXPECT_EQ(writes(), 1u);
+    EXPECT_EQ(rig.objectServer->value(ObjectId::kMinimumPasswordLength), (Bytes{8, 0}));
+    EXPECT_EQ(users->systemAccount(5), (Db::SystemAccount{Db::Enabled, 0, 518}));
+
+    // All taken: every part is named as written.
+    users->setFaults({});
+    const Result taken = manager->writeSecuritySettings(wanted);
+    EXPECT_TRUE(taken.ok());
+    EXPECT_EQ(reportOf(taken).written.size(), 18u);
+    EXPECT_EQ(reportOf(taken).refused, std::nullopt);
 }
 
 TEST_F(UserSettingsTest, ResetSecuritySettings)

@@ -17,6 +17,10 @@ std::optional<std::vector<uint8_t>> SafetyController::answer(const Block& block,
     if (!request || !request->crcValid || request->frameAddress != m_frameAddress)
         return std::nullopt;
     if (request->type == SafetyWire::InitRequest) {
+        if (m_forcedInitException) {
+            endSession();
+            return exceptionFrame(replyFrameAddress(), *m_forcedInitException, request->sessionValue);
+        }
         m_expectedCounter = initCounter;
         return initReply(replyFrameAddress(), {static_cast<uint8_t>(m_number), 0, 0, 0, 0, 0}, initCounter);
     }

@@ -17,6 +17,8 @@
 // - A read or write of an address range that is not wholly mapped gets IllegalAddress (1); a
 //   write into the common block NoPermission (2); an illegal yes/no value IllegalValue (0).
 //   A refused write changes nothing.
+// - An init refused by test switch (setForcedInitException) is answered with that exception,
+//   and the controller then has no session.
 
 #include "sim/safety_memory.h"
 #include "sim/safety_wire.h"
@@ -53,6 +55,8 @@ public:
     std::optional<std::vector<uint8_t>> answer(const SafetyWire::Block& request, uint32_t initCounter);
     // Every read and write is answered with this exception code while set.
     void setForcedException(std::optional<uint8_t> code) { m_forcedException = code; }
+    // Every init is answered with this exception code while set.
+    void setForcedInitException(std::optional<uint8_t> code) { m_forcedInitException = code; }
     void setAccessRule(AccessRule rule) { m_accessRule = std::move(rule); }
 
     bool hasSession() const { return m_expectedCounter.has_value(); }
@@ -69,6 +73,7 @@ private:
     std::optional<uint32_t> m_replyFrameAddress;
     std::optional<uint32_t> m_expectedCounter;
     std::optional<uint8_t> m_forcedException;
+    std::optional<uint8_t> m_forcedInitException;
     AccessRule m_accessRule;
 };
 

@@ -131,8 +131,10 @@ void SafetyGatewayDevice::setFaults(SafetyGatewayFaults faults)
     std::lock_guard lock(m_mutex);
     m_faults = faults;
     m_busyReadsLeft = faults.inputBusyReads;
-    for (size_t k = 0; k < 2; ++k)
+    for (size_t k = 0; k < 2; ++k) {
         m_controllers[k].setForcedException(faults.block[k].exception);
+        m_controllers[k].setForcedInitException(faults.block[k].initException);
+    }
 }
 
 void SafetyGatewayDevice::setAccessRule(SafetyController::AccessRule rule)
@@ -218,17 +220,24 @@ void SafetyGatewayDevice::takeInput(const std::vector<uint8_t>& bytes)
     for (size_t k = 0; k < 2; ++k) {
         const auto reply = m_controllers[k].answer(block, initCounter);
         if (!reply) {
+            if (const auto refusal = foreignInitRefusalLocked(k, block)) {
+                original[k] = toBlock(*refusal);
+                continue;
+            }
             errors[k] = std::max<uint8_t>(errors[k], 1);
             continue;
         }
         original[k] = toBlock(*reply);
-        if (isInit) {
+        if (isInit && original[k][4] == SafetyWire::InitReply) {
             m_previousSessionLast[k] = m_sessionLast[k];
             m_active = true;
             m_lastInitCounter = initCounter;
         }
         m_sessionLast[k] = original[k];
     }
+    // Controllers that refused the init have no session; with none left, none is running.
+    if (isInit && !m_controllers[0].hasSession() && !m_controllers[1].hasSession())
+        m_active = false;
 
     std::array<Block, 2> sent{};
     for (size_t k = 0; k < 2; ++k) {
@@ -246,6 +255,14 @@ void SafetyGatewayDevice::takeInput(const std::vector<uint8_t>& bytes)
     frame.error1 = errors[0];
     frame.error2 = errors[1];
     m_pending = Pending{frame, sequence, now + m_faults.replyDelay, std::nullopt};
+}
+
+std::optional<std::vector<uint8_t>> SafetyGatewayDevice::foreignInitRefusalLocked(size_t slot, const Block& block) const
+{
+    const auto request = parseRequest(block);
+    if (!m_faults.foreignInitRefusal || !request || !request->crcValid || request->type != SafetyWire::InitRequest)
+        return std::nullopt;
+    return exceptionFrame(m_controllers[slot].replyFrameAddress(), *m_faults.foreignInitRefusal, request->sessionValue);
 }
 
 Block SafetyGatewayDevice::applyFault(size_t slot, const Block& original, const Block& previousSent,

@@ -22,7 +22,7 @@
 // - With output state 5 the frame is released 20 ms (device clock) after 5 was first shown.
 // - A session opens when an init is answered and ends after 60 s (device clock) without a
 //   request, or when a test ends it (endCommunication); the controllers then forget their
-//   counters.
+//   counters. An init that both controllers refuse (fault switch) ends it too.
 // - The device picks the counter that follows an init from a random generator of its own
 //   with a fixed seed; both controllers hand out the same one.
 // - A controller that does not answer leaves its block all zeros and error code 1.
@@ -72,6 +72,7 @@ struct SafetyBlockFault {
     bool otherInitCounter = false;         // the controllers disagree: an init reply hands out
                                            // the device's next counter plus one
     std::optional<uint8_t> exception{};    // the controller refuses reads and writes with this code
+    std::optional<uint8_t> initException{};// the controller refuses inits with this code
     std::optional<uint32_t> frameAddress{};// misrouted: the reply carries this frame address
     bool repeatPrevious = false;           // repetition: the block this slot carried last time
     bool insertAhead = false;              // insertion: a reply to a request not yet sent (counter + 1)
@@ -89,6 +90,9 @@ struct SafetyGatewayFaults {
     uint16_t sequenceOffset = 0;               // wrong sequence: the output frame echoes sequence + this
     std::array<uint8_t, 2> gatewayErrors{};    // error codes reported in the output frame
     std::array<SafetyBlockFault, 2> block{};   // controller 1, controller 2
+    // Both controllers refuse an init addressed to a safety tag that is not theirs with this
+    // exception code, from their own frame address, where they would otherwise not answer.
+    std::optional<uint8_t> foreignInitRefusal{};
 };
 
 class SafetyGatewayDevice : public std::enable_shared_from_this<SafetyGatewayDevice> {
@@ -157,6 +161,8 @@ private:
     void expireIdleSessionLocked();
     void endSessionLocked();
     void takeInput(const std::vector<uint8_t>& frame);
+    // The refusal of an init that controller `slot` did not answer, when the switch asks for it.
+    std::optional<std::vector<uint8_t>> foreignInitRefusalLocked(size_t slot, const SafetyWire::Block& request) const;
     SafetyWire::Block applyFault(size_t slot, const SafetyWire::Block& block, const SafetyWire::Block& previousSent,
                                  const SafetyWire::Block& otherPrevious) const;
     uint16_t inputStateLocked();

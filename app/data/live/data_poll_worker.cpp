@@ -11,6 +11,7 @@
 #include "objects/safety_master.h"
 #include "objects/tavo_service.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
 #include <QThread>
@@ -114,6 +115,9 @@ void DataPollWorker::setPlotVariables(uint32_t displayMask, uint32_t recordMask)
 
 void DataPollWorker::applySelection()
 {
+    // A run reads and writes the columns it started with; a new choice waits for the next run.
+    if (m_plotPolling)
+        return;
     if (!m_intensityReader) {
         m_readerReady = false;
         return;
@@ -255,6 +259,7 @@ void DataPollWorker::plotPollStart()
         setBusy(false);
         return;
     }
+    applySelection();
     if (!m_intensityReader || !m_readerReady) {
         emit plotPollFailed(QStringLiteral("The selected live values cannot be read from this device."));
         setBusy(false);
@@ -271,6 +276,7 @@ void DataPollWorker::plotPollStart()
     {
         std::lock_guard lock(m_settingsMutex);
         m_runRecordMask = m_recordMask;
+        m_runDisplayMask = m_displayMask;
         m_runDeviceType = m_deviceType;
         armed = m_autoLearnArmed;
         dataSet = m_autoLearnDataSet;
@@ -290,6 +296,7 @@ void DataPollWorker::plotPollStart()
 
     m_pollTimer.start();
     m_pollDue = monotonicMs();
+    m_connectionLostAt.reset();
     m_plotPolling = true;
     rearm(std::chrono::milliseconds(0));
     emit hasStarted();
@@ -306,6 +313,9 @@ DataPollWorker::ConnectionWait DataPollWorker::waitForConnection()
             return ConnectionWait::Connected;
         if (state == State::NotRunning)
             return ConnectionWait::ServiceStopped;
+        // Only a new login cures a lost session, and the hub's login job needs this thread.
+        if (state == State::SessionLost)
+            return ConnectionWait::SessionLost;
         if (waited >= kConnectionWaitLimit)
             return ConnectionWait::TimedOut;
         if (m_timing.pause)
@@ -334,9 +344,42 @@ void DataPollWorker::noteLostSegments()
     emit segmentsLost(lost);
 }
 
+bool DataPollWorker::awaitConnection()
+{
+    using State = TavoService::ConnectionState;
+    const State state = m_tavoService ? m_tavoService->state() : State::NotRunning;
+    if (state == State::Connected) {
+        if (m_connectionLostAt) {
+            // The device restarts its segments for a reader that starts again.
+            m_connectionLostAt.reset();
+            m_intensityReader->start();
+        }
+        return true;
+    }
+    if (state == State::NotRunning) {
+        endRun(QStringLiteral("The connection to the device has ended."));
+        return false;
+    }
+    const int64_t nowMs = monotonicMs();
+    if (!m_connectionLostAt)
+        m_connectionLostAt = nowMs;
+    if (nowMs - *m_connectionLostAt >= kConnectionWaitLimit.count()) {
+        endRun(QStringLiteral("The connection to the device did not come back within %1 s.")
+                   .arg(kConnectionWaitLimit.count() / 1000));
+        return false;
+    }
+    // Looked at again later: the thread stays free for the jobs that bring the link or the
+    // session back (the hub's login among them).
+    m_pollDue = nowMs + kConnectionWaitStep.count();
+    rearm(kConnectionWaitStep);
+    return false;
+}
+
 void DataPollWorker::pollPlotData()
 {
     if (!m_plotPolling || !m_intensityReader)
+        return;
+    if (m_connectionLostAt && !awaitConnection())
         return;
 
     std::vector<IntensityReader::Sample> samples;
@@ -344,19 +387,10 @@ void DataPollWorker::pollPlotData()
     Result result = m_intensityReader->readValues(samples, diagnosis);
     if (!result.ok() && !m_intensityReader->noNewData() && m_tavoService
         && m_tavoService->state() != TavoService::ConnectionState::Connected) {
-        switch (waitForConnection()) {
-        case ConnectionWait::Connected:
-            m_intensityReader->start();
-            result = m_intensityReader->readValues(samples, diagnosis);
-            break;
-        case ConnectionWait::ServiceStopped:
-            endRun(QStringLiteral("The connection to the device has ended."));
+        if (!awaitConnection())
             return;
-        case ConnectionWait::TimedOut:
-            endRun(QStringLiteral("The connection to the device did not come back within %1 s.")
-                       .arg(kConnectionWaitLimit.count() / 1000));
-            return;
-        }
+        // Back already: read again at once.
+        result = m_intensityReader->readValues(samples, diagnosis);
     }
     if (!result.ok()) {
         // No new segment yet, or a failed read on a working link: the next poll keeps the pace.
@@ -365,13 +399,12 @@ void DataPollWorker::pollPlotData()
     }
     noteLostSegments();
 
-    uint32_t displayMask = 0;
     uint64_t deviceType = 0;
     {
         std::lock_guard lock(m_settingsMutex);
-        displayMask = m_displayMask;
         deviceType = m_deviceType;
     }
+    const uint32_t displayMask = m_runDisplayMask;
     const FlameMonitor::DeviceType type(deviceType);
     const uint16_t range = m_intensityReader->activeRange();
     if (range < 4)
@@ -538,7 +571,8 @@ void DataPollWorker::saveRecording()
     const bool saved = !folder.empty() && file.save(folder);
     emit recordingIsSaved(saved ? Result::success() : Result::failure());
     setBusy(false);
-    emit taskSucceeded(saved, QString());
+    // A recording that is not stored must not pass unnoticed.
+    emit taskSucceeded(saved, saved ? QString() : qtTrId("text_recording_not_saved"));
     emit taskInProgress(false);
 }
 

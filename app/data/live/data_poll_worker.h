@@ -18,11 +18,13 @@
 // Pacing: a poll is due 100 ms after the previous one was due (at once when that has passed),
 // also when the device had no new segment or the read failed while connected, so that a
 // worker never floods the request queue that every worker of the session shares. When the
-// connection is lost the loop waits for it in 500 ms steps, at most kConnectionWaitLimit, and
-// ends when the request service stops; either end is reported with plotPollFailed.
+// link or the session is lost the loop looks at the connection every 500 ms, by timer, so
+// that the shared thread stays free for the jobs that restore it; it goes on with a restarted
+// reader when the link is back, and ends after kConnectionWaitLimit or when the request
+// service stops; either end is reported with plotPollFailed.
 
 #include "data/live/device_records.h"
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 #include "data/live/part_file_series.h"
 #include "setup/safety_parameters.h"
 #include "shell/framework/base_worker.h"
@@ -84,13 +86,14 @@ public:
     static constexpr std::chrono::milliseconds kConnectionWaitLimit{60'000};
 
     // What waitForConnection found.
-    enum class ConnectionWait { Connected, ServiceStopped, TimedOut };
+    enum class ConnectionWait { Connected, ServiceStopped, SessionLost, TimedOut };
 
     explicit DataPollWorker(std::shared_ptr<SafetyMaster> safetyMaster, Timing timing = {});
     ~DataPollWorker() override;
 
     // GUI thread. The display mask chooses the values of newPlotData, the record mask what is
-    // read and written to the part files; a run keeps the record mask it started with.
+    // read and written to the part files; a run keeps both masks it started with, a change
+    // during a run applies from the next one.
     void setPlotVariables(uint32_t displayMask, uint32_t recordMask);
     void setPlotVariables(uint32_t mask) { setPlotVariables(mask, mask); }
     // Emits plotPrepared when the worker holds a safety master.
@@ -183,10 +186,14 @@ signals:
     void remainingSingleChannelTimeChanged(bool hasRemainingTime, uint32_t remainingTime); // every poll
     void operatingTimeChange(int time, int utc, int timeReset, int timeFlameOn, int timeFlameOff);
     void flameRelaisCyclesChanged(int cycles);
+    // A temperature the session may not read is NaN.
     void deviceTemperatureChanged(float current, float min, float max);
     void messagesChanged(uint64_t info, uint64_t warnings, uint64_t simpleErrors, uint64_t criticalErrors);
     void safetyParametersRead(int range);
     void intensityChanged(uint32_t intensity); // every poll that read it
+    // After every poll that was not suspended: whether it read the device's state (its
+    // signals came before this one).
+    void statePollFinished(bool read);
 
     // Jobs.
     void errorDisposalRead(bool needsConfirmation);
@@ -232,7 +239,12 @@ private:
     int64_t monotonicMs() const;
     void rearm(std::chrono::milliseconds delay);
     void rearmPaced();
+    // A job's wait for a lost link, in the worker thread; a lost session ends it at once.
     ConnectionWait waitForConnection();
+    // The plot loop's wait: true when the link is up (the reader restarted when it was lost);
+    // else it re-arms the poll to look again, or ends the run when the service stopped or the
+    // wait limit passed. Never blocks the thread.
+    bool awaitConnection();
     void endRun(const QString& reason);
     bool beginRunFolder();
     void removeRunFolder();
@@ -291,12 +303,14 @@ private:
     // Worker thread only.
     QElapsedTimer m_pollTimer;
     int64_t m_pollDue = 0; // when the current poll was due (monotonicMs)
+    std::optional<int64_t> m_connectionLostAt; // when the plot loop found the link or session lost (monotonicMs)
     std::atomic<bool> m_plotPolling{false};
     std::unique_ptr<IntensityReader> m_intensityReader;
     std::unique_ptr<AutoLearn::Reader> m_autoLearnReader;
     std::ofstream m_partFile;
     PartFileSeries m_partFiles;
     uint32_t m_runRecordMask = 0;
+    uint32_t m_runDisplayMask = 0;
     uint64_t m_runDeviceType = 0;
     std::vector<std::string> m_rowCells;
     std::atomic<uint64_t> m_lostSegments{0};

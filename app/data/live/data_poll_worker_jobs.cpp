@@ -81,12 +81,7 @@ std::string jobHex(uint64_t value)
 }
 
 // A header value on one line: a line break in it would start a line of its own.
-std::string oneLine(std::string text)
-{
-    std::replace(text.begin(), text.end(), '\n', ' ');
-    std::replace(text.begin(), text.end(), '\r', ' ');
-    return text;
-}
+using ExportUtils::oneLine;
 
 // The part files of a run in ascending byte order of their paths.
 std::vector<std::filesystem::path> sortedPartFiles(const std::string& folder)

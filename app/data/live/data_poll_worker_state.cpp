@@ -3,7 +3,9 @@
 //
 // A value the session's roles may not read is unknown, never 0: a group with an unreadable
 // value is not reported (a user without the read right must not see "no critical errors"),
-// and an active range outside A to D updates no range's settings.
+// except the temperatures, each sent on its own as NaN while unreadable; an active range
+// outside A to D updates no range's settings. Every poll that was not suspended ends with
+// statePollFinished, telling whether the device's state could be read.
 
 #include "data/live/data_poll_worker.h"
 
@@ -13,6 +15,9 @@
 
 #include <QPointer>
 #include <QTimer>
+
+#include <cmath>
+#include <limits>
 
 
 namespace {
@@ -97,10 +102,14 @@ private:
     const Vexa::NetworkObjectList& m_objects;
 };
 
-bool sameFloat(float a, float b)
+// A temperature the session may not read is sent as NaN and cached as NaN; it is the same as
+// long as it stays unreadable. A NaN the device itself reports never equals anything, so it is
+// reported at every poll.
+bool sameTemperature(std::optional<float> now, float cached)
 {
-    // A NaN never equals anything, so it is reported at every poll.
-    return a == b;
+    if (!now)
+        return std::isnan(cached);
+    return *now == cached;
 }
 
 } // namespace
@@ -202,16 +211,19 @@ void DataPollWorker::pollDeviceState()
     }
 
     if (!m_tavoService || !m_dataMap) {
+        emit statePollFinished(false);
         rearmStatePoll();
         return;
     }
     Vexa::NetworkObjectList list(stateRequestIds(), m_dataMap);
     if (!list.isValid()) {
+        emit statePollFinished(false);
         rearmStatePoll();
         return;
     }
     list.removeNonReadable(m_tavoService->activeRoles(), m_dataMap);
     if (list.empty() || !m_tavoService->read(list).ok()) {
+        emit statePollFinished(false);
         rearmStatePoll();
         return;
     }
@@ -265,18 +277,18 @@ void DataPollWorker::pollDeviceState()
         emit flameRelaisCyclesChanged(static_cast<int>(*cycles));
     }
 
-    if (const auto temperatures = values.all<float>(
-            std::array<uint16_t, 3>{kStateTemperature, kStateTemperatureMax, kStateTemperatureMin});
-        temperatures) {
-        const float current = (*temperatures)[0];
-        const float max = (*temperatures)[1];
-        const float min = (*temperatures)[2];
-        if (!sameFloat(current, cache.temperature) || !sameFloat(max, cache.temperatureMax)
-            || !sameFloat(min, cache.temperatureMin)) {
-            cache.temperature = current;
-            cache.temperatureMax = max;
-            cache.temperatureMin = min;
-            emit deviceTemperatureChanged(current, min, max);
+    // Each temperature on its own: the highest and lowest need more rights than the current one.
+    {
+        const auto current = values.get<float>(kStateTemperature);
+        const auto max = values.get<float>(kStateTemperatureMax);
+        const auto min = values.get<float>(kStateTemperatureMin);
+        if (!sameTemperature(current, cache.temperature) || !sameTemperature(max, cache.temperatureMax)
+            || !sameTemperature(min, cache.temperatureMin)) {
+            constexpr float unknown = std::numeric_limits<float>::quiet_NaN();
+            cache.temperature = current.value_or(unknown);
+            cache.temperatureMax = max.value_or(unknown);
+            cache.temperatureMin = min.value_or(unknown);
+            emit deviceTemperatureChanged(cache.temperature, cache.temperatureMin, cache.temperatureMax);
         }
     }
 
@@ -309,5 +321,6 @@ void DataPollWorker::pollDeviceState()
     if (const auto intensity = values.get<uint32_t>(kStateIntensity))
         emit intensityChanged(*intensity);
 
+    emit statePollFinished(true);
     rearmStatePoll();
 }

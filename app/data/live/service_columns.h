@@ -6,7 +6,7 @@
 // the 19 self-checks of the two safety microcontrollers, its state, counter, error bits and
 // the names of those bits. The tables are built once and shared by every row.
 
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 
 #include <cstdint>
 #include <string>

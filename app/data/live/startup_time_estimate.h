@@ -3,7 +3,7 @@
 // How long a burner start took in a stretch of live samples: the time until the flame is
 // steadily off both thresholds, judged over a window of the range's switch-on time.
 
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 
 #include <cstdint>
 #include <span>

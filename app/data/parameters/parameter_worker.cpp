@@ -48,6 +48,42 @@ Result restoreFailure(QString text, QString written = kChecksumNotKnown, QString
     return Result::failure(ParameterWorker::RestoreFailure{std::move(text), std::move(written), std::move(readBack)});
 }
 
+// A failure after the first write: what was written before stays in the device.
+QString afterWriting(const QString& text)
+{
+    return text + QLatin1Char(' ') + qtTrId("text_restore_written_before_stays");
+}
+
+// What a failed write of one section left in the device, for the user: where the device
+// stopped and why, which parameters the section took before, and what that means for the two
+// sections. `exception` is the safety exception code of the refusal, -1 for none.
+QString sectionFailureText(int section, const Result& result, int exception, const RestorePlan& plan)
+{
+    const auto* outcome = std::any_cast<SafetyMaster::WriteOutcome>(&result.value);
+    const std::vector<SafetyParameter::Id> none;
+    const auto& written = outcome ? outcome->written : none;
+    const auto& unconfirmed = outcome ? outcome->unconfirmed : none;
+    const uint16_t stop = unconfirmed.empty() ? 0 : unconfirmed.front().address;
+    const bool refused = result.noRetry && exception >= 0;
+    QStringList sentences;
+    if (refused)
+        sentences << qtTrId("text_restore_section_refused")
+                         .arg(section)
+                         .arg(plan.nameAt(stop), plan.valueAt(stop),
+                              QString::fromStdString(String::From::SafetyException(static_cast<uint8_t>(exception))));
+    else
+        sentences << qtTrId("text_restore_section_unconfirmed").arg(section).arg(plan.nameAt(stop), plan.valueAt(stop));
+    if (!written.empty())
+        sentences << qtTrId("text_restore_section_took").arg(section).arg(plan.namesOf(written));
+    // A refused block changes nothing: with nothing confirmed before it, the device is as it was.
+    if (section == 0 && refused && written.empty())
+        sentences << qtTrId("text_restore_nothing_changed");
+    else
+        sentences << qtTrId(section == 0 ? "text_restore_sections_differ_after_section_0"
+                                         : "text_restore_sections_differ_after_section_1");
+    return sentences.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 ParameterWorker::ParameterWorker(std::shared_ptr<SafetyMaster> safetyMaster)
@@ -396,21 +432,38 @@ Result ParameterWorker::readForSave(SafetyParameters::All& record, std::vector<s
     return Result::success();
 }
 
-bool ParameterWorker::mayRepeatSave(const Result& failure)
+// Everything a save-all carries from one of its steps to the next.
+struct ParameterWorker::SaveAllJob {
+    DeviceFilePtr deviceFile;
+    QString comment;
+    QString reportFileName;
+    std::string parameterId;
+    std::string autoLearnId;
+    Time::Point now{};
+    FlameMonitor::DeviceType type{0};
+    SafetyParameters::All record;
+    std::vector<std::shared_ptr<AutoLearn::Data>> history;
+    std::array<std::shared_ptr<AutoLearn::Data>, 4> basis{};
+    int attempt = 0;
+    ParameterMs waited{0}; // for the connection, since the last failed attempt
+    Result read = Result::failure();
+};
+
+ParameterWorker::SaveRepeat ParameterWorker::mayRepeatSave(const Result& failure, ParameterMs waited) const
 {
     if (failure.noRetry)
-        return false;
-    const auto service = m_safetyMaster->tavoService();
+        return SaveRepeat::GiveUp;
     using State = Vexa::TavoService::ConnectionState;
-    ParameterMs waited{0};
-    while (service->state() != State::Connected && service->state() != State::NotRunning && waited < ConnectionWaitLimit) {
-        sleep(ConnectionPoll);
-        waited += ConnectionPoll;
+    switch (m_safetyMaster->tavoService()->state()) {
+    case State::Connected:
+        return SaveRepeat::Repeat;
+    case State::ConnectionLost:
+        return waited < ConnectionWaitLimit ? SaveRepeat::WaitForConnection : SaveRepeat::GiveUp;
+    case State::SessionLost: // only a new login cures it, and that is not this job's to do
+    case State::NotRunning:
+        break;
     }
-    if (service->state() != State::Connected)
-        return false;
-    sleep(RetryPause);
-    return true;
+    return SaveRepeat::GiveUp;
 }
 
 void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& comment, const QString& reportFileName)
@@ -421,42 +474,77 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
     emit workProgress(0);
     emit hasWorkProgressChanged(true);
 
-    const std::string parameterId = HistoryId::create().toStdString();
-    const std::string autoLearnId = HistoryId::create().toStdString();
-    const Time::Point now = Time::now();
-    const FlameMonitor::DeviceType type(deviceFile->deviceTypeNumber);
+    auto job = std::make_shared<SaveAllJob>();
+    job->parameterId = HistoryId::create().toStdString();
+    job->autoLearnId = HistoryId::create().toStdString();
+    job->now = Time::now();
+    job->type = FlameMonitor::DeviceType(deviceFile->deviceTypeNumber);
+    job->deviceFile = std::move(deviceFile);
+    job->comment = comment;
+    job->reportFileName = reportFileName;
+    saveAllAttempt(job);
+}
 
-    SafetyParameters::All record;
-    std::vector<std::shared_ptr<AutoLearn::Data>> history;
-    std::array<std::shared_ptr<AutoLearn::Data>, 4> basis{};
-    Result read = Result::failure();
-    for (int attempt = 1; attempt <= SaveAttempts; ++attempt) {
-        read = readForSave(record, history, basis, type);
-        if (read.ok() || attempt == SaveAttempts || !mayRepeatSave(read))
-            break;
+void ParameterWorker::saveAllAttempt(const std::shared_ptr<SaveAllJob>& job)
+{
+    ++job->attempt;
+    job->waited = ParameterMs(0);
+    job->read = readForSave(job->record, job->history, job->basis, job->type);
+    if (job->read.ok() || job->attempt == SaveAttempts)
+        finishSaveAll(*job);
+    else
+        repeatSaveAll(job);
+}
+
+void ParameterWorker::repeatSaveAll(const std::shared_ptr<SaveAllJob>& job)
+{
+    // The waits are posted steps: the shared worker thread stays free meanwhile, also for the
+    // jobs that bring the link or the session back.
+    switch (mayRepeatSave(job->read, job->waited)) {
+    case SaveRepeat::Repeat:
+        post(RetryPause, [this, job] { saveAllAttempt(job); });
+        return;
+    case SaveRepeat::WaitForConnection:
+        job->waited += ConnectionPoll;
+        post(ConnectionPoll, [this, job] { repeatSaveAll(job); });
+        return;
+    case SaveRepeat::GiveUp:
+        break;
     }
+    finishSaveAll(*job);
+}
 
+void ParameterWorker::finishSaveAll(const SaveAllJob& job)
+{
+    const DeviceFilePtr& deviceFile = job.deviceFile;
+    const SafetyParameters::All& record = job.record;
+    const std::string& parameterId = job.parameterId;
+    const std::string& autoLearnId = job.autoLearnId;
     QStringList failures;
-    if (!read.ok()) {
+    QStringList notes;
+    if (!job.read.ok()) {
         failures << QStringLiteral("The device could not be read; nothing was saved.");
     } else {
         ParameterFile set;
         set.setId(parameterId);
         set.setDeviceId(deviceFile->id);
-        set.setDisplayName(comment.toStdString());
-        set.setDate(now);
+        set.setDisplayName(job.comment.toStdString());
+        set.setDate(job.now);
         set.setGroups(deviceFile->selectedGroups);
         set.setParameters(record, record);
+        // A set is kept for restoring: what a restore would refuse is said now, not then.
+        if (const RestorePlan check = RestorePlan::build(set, record); !check.ok())
+            notes << qtTrId("text_save_not_restorable").arg(check.faultText());
 
         AutoLearn::File autoLearn;
         autoLearn.setId(autoLearnId);
         autoLearn.setDeviceId(deviceFile->id);
-        autoLearn.setDisplayName(comment.toStdString());
-        autoLearn.setDate(now);
-        autoLearn.autoLearn = history;
-        for (size_t r = 0; r < basis.size(); ++r)
-            if (basis[r])
-                autoLearn.setBasisLearnData(static_cast<uint16_t>(r), basis[r]);
+        autoLearn.setDisplayName(job.comment.toStdString());
+        autoLearn.setDate(job.now);
+        autoLearn.autoLearn = job.history;
+        for (size_t r = 0; r < job.basis.size(); ++r)
+            if (job.basis[r])
+                autoLearn.setBasisLearnData(static_cast<uint16_t>(r), job.basis[r]);
 
         if (set.save())
             deviceFile->addParameterSet(parameterId);
@@ -469,14 +557,14 @@ void ParameterWorker::doSaveAllToFile(DeviceFilePtr deviceFile, const QString& c
         if (!deviceFile->save())
             failures << QStringLiteral("The device file could not be saved.");
         // The report comes last, once everything it shows has been read and stored.
-        if (!reportFileName.isEmpty()) {
+        if (!job.reportFileName.isEmpty()) {
             const ParameterReport::DeviceInfo device{deviceFile->deviceTypeNumber, deviceFile->deviceName,
                                                      deviceFile->serialNumber};
-            if (!ParameterReport::writeChanges(reportFileName.toStdString(), device, record, record))
+            if (!ParameterReport::writeChanges(job.reportFileName.toStdString(), device, record, record))
                 failures << QStringLiteral("The report could not be written.");
         }
     }
-    emit taskSucceeded(failures.isEmpty(), failures.join(QLatin1Char('\n')));
+    emit taskSucceeded(failures.isEmpty(), (failures + notes).join(QLatin1Char('\n')));
     emit hasWorkProgressChanged(false);
     emit workProgress(0);
     setBusy(false);
@@ -502,20 +590,21 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
 
     SafetyParameters::All current;
     if (!SetupUtils::readDeviceSettings(service, dataMap, current).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device settings could not be read.")));
+        return finishRestore(restoreFailure(qtTrId("text_restore_device_settings_unread")));
 
     // Everything is loaded and checked before the first write.
     ParameterFile set;
     if (!parameterUUID.empty() && !set.load(parameterUUID))
-        return finishRestore(restoreFailure(QStringLiteral("The parameter set could not be loaded.")));
+        return finishRestore(restoreFailure(qtTrId("text_restore_set_unreadable")));
     const RestorePlan plan = RestorePlan::build(set, current);
     if (!plan.ok())
-        return finishRestore(restoreFailure(QStringLiteral("The parameter set cannot be restored: %1").arg(plan.error)));
+        return finishRestore(restoreFailure(qtTrId("text_restore_refused").arg(plan.faultText())));
     AutoLearn::File autoLearn;
     if (!autoLearnUUID.empty() && !autoLearn.load(autoLearnUUID))
-        return finishRestore(restoreFailure(QStringLiteral("The auto-learn file could not be loaded.")));
+        return finishRestore(restoreFailure(qtTrId("text_restore_autolearn_unreadable")));
     if (autoLearn.autoLearn.size() > static_cast<size_t>(kParameterStorageSlots))
-        return finishRestore(restoreFailure(QStringLiteral("The auto-learn file holds more sets than the device has slots.")));
+        return finishRestore(restoreFailure(
+            qtTrId("text_restore_autolearn_too_many").arg(autoLearn.autoLearn.size()).arg(kParameterStorageSlots)));
     const auto settingObjects = SetupUtils::createDeviceSettingsObjects(dataMap, current, plan.target);
     const auto ranges = type.availableRanges();
 
@@ -531,26 +620,22 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
         m_safetyMaster->onProgress([this, batch, &done, total](float p) {
             emit transferProgress(static_cast<float>((batch * static_cast<double>(p) + done) * 100.0 / total));
         });
+        lastException = -1;
         const Result result = list.empty() ? Result::success() : m_safetyMaster->write(list);
         done += batch;
         return result;
     };
-    const auto exceptionText = [&lastException] {
-        return lastException < 0 ? QString()
-                                 : QStringLiteral(" (%1)").arg(QString::fromStdString(String::From::SafetyException(lastException)));
-    };
-    if (!writeSection(plan.section0).ok())
-        return finishRestore(restoreFailure(QStringLiteral("Section 0 refused the safety parameters%1; nothing was changed in section 1.")
-                                                .arg(exceptionText())));
+    if (const Result r = writeSection(plan.section0); !r.ok())
+        return finishRestore(restoreFailure(sectionFailureText(0, r, lastException, plan)));
     sleep(SectionPause);
-    if (!writeSection(plan.section1).ok())
-        return finishRestore(restoreFailure(
-            QStringLiteral("Section 1 refused the safety parameters%1; section 0 holds the new values, section 1 the old ones.")
-                .arg(exceptionText())));
+    if (const Result r = writeSection(plan.section1); !r.ok())
+        return finishRestore(restoreFailure(sectionFailureText(1, r, lastException, plan)));
 
     for (const auto& object : settingObjects) {
         if (Result r = service->write({object}); !r.ok())
-            return finishRestore(restoreFailure(QStringLiteral("The device refused object %1.").arg(object->id())));
+            return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_object_refused")
+                                                                 .arg(RestorePlan::objectName(object->id()),
+                                                                      QString::fromStdString(object->toString())))));
         done += 1;
         progress();
     }
@@ -563,7 +648,7 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
             done += 1;
             progress();
             if (!r.ok())
-                return finishRestore(restoreFailure(QStringLiteral("Auto-learn set %1 could not be written.").arg(j + 1)));
+                return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_autolearn_failed").arg(j + 1))));
         }
     }
     for (const FlameMonitor::Range range : ranges) {
@@ -571,22 +656,22 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
         if (r < autoLearn.basisLearn.size() && autoLearn.basisLearn[r]) {
             reader.setData(std::make_shared<AutoLearn::Data>(*autoLearn.basisLearn[r]));
             if (!reader.sendLearnData(static_cast<uint16_t>(range)).ok())
-                return finishRestore(restoreFailure(QStringLiteral("The basis learn data of range %1 could not be written.")
-                                                        .arg(QChar(QLatin1Char('A').unicode() + static_cast<char16_t>(r)))));
+                return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_basis_learn_failed")
+                                                                     .arg(QChar(QLatin1Char('A').unicode() + static_cast<char16_t>(r))))));
         }
         done += 1;
         progress();
     }
 
     if (!service->execute(StoreParametersFunction).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device did not store its parameters.")));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_store_failed"))));
     sleep(SectionPause);
 
     SafetyParameters::All readBack;
     if (!SetupUtils::readAllSafety(m_safetyMaster.get(), readBack, false, [this](float percent) { emit readBackProgress(percent); })
              .ok() ||
         !SetupUtils::readDeviceSettings(service, dataMap, readBack).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device's settings could not be read back.")));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_read_back_failed"))));
 
     // What the device should hold now: what it reads back, with every value written put in.
     SafetyParameters::All expected = readBack;
@@ -597,11 +682,11 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
 
     auto checksumObject = Vexa::NetworkObject::Create(ChecksumObject, dataMap);
     if (!checksumObject->isValid() || !service->read({checksumObject}).ok())
-        return finishRestore(restoreFailure(QStringLiteral("The device's checksum could not be read."), written));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_checksum_unread")), written));
     const uint32_t deviceChecksum = checksumObject->data().size() >= 4 ? checksumObject->to<uint32_t>() : 0;
     const QString readBackText = checksumText(deviceChecksum);
     emit transferCheckSums(written, readBackText);
     if (readBackText != written)
-        return finishRestore(restoreFailure(QStringLiteral("The device's checksum differs from the one expected."), written, readBackText));
+        return finishRestore(restoreFailure(afterWriting(qtTrId("text_restore_checksum_differs")), written, readBackText));
     finishRestore(Result::success());
 }

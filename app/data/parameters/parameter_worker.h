@@ -62,7 +62,8 @@ public:
         int range = 0;
     };
 
-    // What a restore's failure carries in its Result value (besides code 1).
+    // What a restore's failure carries in its Result value (besides code 1): what went wrong
+    // and what the device now holds, in the user's language, and the checksums known then.
     struct RestoreFailure {
         QString text;
         QString checksumWritten;
@@ -79,7 +80,8 @@ public:
     static constexpr std::chrono::milliseconds ProgressHold{250};
     static constexpr std::chrono::milliseconds SectionPause{500};
     // Save-all: how often it tries, how long it waits before trying again, and how long it
-    // waits for a lost connection to come back (polled every ConnectionPoll).
+    // waits for a lost link to come back (looked at every ConnectionPoll). The waits are
+    // posted steps: the worker thread is never blocked by them.
     static constexpr int SaveAttempts = 5;
     static constexpr std::chrono::milliseconds RetryPause{1000};
     static constexpr std::chrono::milliseconds ConnectionPoll{500};
@@ -130,9 +132,17 @@ private:
     // One attempt of save-all's reads.
     Result readForSave(SafetyParameters::All& record, std::vector<std::shared_ptr<AutoLearn::Data>>& history,
                        std::array<std::shared_ptr<AutoLearn::Data>, 4>& basis, const FlameMonitor::DeviceType& type);
-    // Whether a failed save attempt may be repeated: the failure is not final and the
-    // connection is (or comes) back within the wait limit.
-    bool mayRepeatSave(const Result& failure);
+    // What a failed save attempt allows, `waited` after it: a repeat (the failure is not final
+    // and the link is up), another look at the connection (the link is lost and the wait
+    // limit not reached), or the end (a final failure, a lost session, a stopped service).
+    enum class SaveRepeat { Repeat, WaitForConnection, GiveUp };
+    SaveRepeat mayRepeatSave(const Result& failure, std::chrono::milliseconds waited) const;
+    struct SaveAllJob;
+    // Save-all's steps: one attempt of the reads, the decision after a failed one (the waits
+    // are posted, never slept), and the files once the reads are done or given up.
+    void saveAllAttempt(const std::shared_ptr<SaveAllJob>& job);
+    void repeatSaveAll(const std::shared_ptr<SaveAllJob>& job);
+    void finishSaveAll(const SaveAllJob& job);
     void finishRestore(Result result);
 
     std::shared_ptr<SafetyMaster> m_safetyMaster;

@@ -4,10 +4,10 @@
 // address), and the device settings record the device is to end up with.
 //
 // A set is restored only when every entry is one that a save writes (ParameterFile::
-// setParameters) and every value lies within its parameter's range; otherwise the plan
-// carries the first fault and nothing may be written. The common safety values (safety tag,
-// ids, revisions) identify the device's safety kernel: they are saved for the record but
-// never written back.
+// setParameters) and every value lies within its parameter's range, filter amplitudes
+// included; otherwise the plan carries every fault, named for the user, and nothing may be
+// written. The common safety values (safety tag, ids, revisions) identify the device's safety
+// kernel: they are saved for the record but never written back.
 #include "data/parameter_file.h"
 #include "setup/safety_parameters.h"
 
@@ -15,20 +15,39 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <map>
 #include <vector>
 
 struct RestorePlan {
+    // A value of the set that cannot be written, for the user: the parameter's name, the value
+    // as the set holds it (empty when the set holds none) and why.
+    struct Fault {
+        QString parameter;
+        QString value;
+        QString reason;
+    };
+
     std::vector<SafetyParameter> section0;
     std::vector<SafetyParameter> section1;
     SafetyParameters::All target;
-    // Empty when the plan may be carried out.
-    QString error;
+    std::vector<Fault> faults;
+
+    bool ok() const { return faults.empty(); }
+    // One line per fault: the parameter, its value and why it cannot be written.
+    QString faultText() const;
+
+    // The parameters at these safety addresses (of either section), for the user: grouped by
+    // range, gain control and filter, a filter taken whole named alone.
+    QString namesOf(const std::vector<SafetyParameter::Id>& ids) const;
+    // The name of the parameter at this safety address, with its range or filter, and the
+    // value the set gives it.
+    QString nameAt(uint16_t address) const;
+    QString valueAt(uint16_t address) const;
 
     // The settings record with every safety value of the plan put in: what the device holds
     // once the plan has been written, where it held `record` before.
     void applySafetyValues(SafetyParameters::All& record) const;
-
-    bool ok() const { return error.isEmpty(); }
 
     // target starts as a copy of current; each device-setting entry changes only its own field.
     static RestorePlan build(const ParameterFile& set, const SafetyParameters::All& current);
@@ -43,4 +62,18 @@ struct RestorePlan {
 
     // Device objects whose values a settings record holds (the ones a save writes).
     static bool isDeviceSetting(uint16_t objectId);
+    // A device object's name for the user; its number where it has no name.
+    static QString objectName(uint16_t objectId);
+
+private:
+    // What a safety address stands for: its group (range, gain control, filter) and its name
+    // within the group.
+    struct Label {
+        QString group;
+        QString item;
+        QString name; // the item with its range or filter, alone
+        QString value;
+        bool isFilter = false;
+    };
+    std::map<uint16_t, Label> m_labels;
 };

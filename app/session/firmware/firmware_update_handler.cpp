@@ -6,7 +6,11 @@
 
 #include <QDebug>
 
-FirmwareUpdateHandler::FirmwareUpdateHandler() = default;
+FirmwareUpdateHandler::FirmwareUpdateHandler()
+{
+    connect(this, &FirmwareUpdateHandler::updateStepChanged, this, &FirmwareUpdateHandler::outcomeChanged);
+    connect(this, &FirmwareUpdateHandler::versionChanged, this, &FirmwareUpdateHandler::outcomeChanged);
+}
 
 FirmwareUpdateHandler::~FirmwareUpdateHandler()
 {
@@ -125,15 +129,50 @@ void FirmwareUpdateHandler::startUpdateFM()
     emit nextTask(QVariant::fromValue(BaseTask(TaskEnum::FIRMWARE_UPDATE_FM)));
     m_worker->runUpdateFM(m_pathFM);
     m_fmStarted = true;
+    emit outcomeChanged();
+}
+
+bool FirmwareUpdateHandler::communicationUpdateSucceeded() const
+{
+    return m_updateStepDS == FirmwareUpdateWorker::Check && m_activeStepDS == FirmwareUpdateWorker::Check
+        && !m_versionDScurrent.isEmpty() && m_versionDScurrent == m_versionDSwanted;
+}
+
+bool FirmwareUpdateHandler::communicationUpdateFailed() const
+{
+    const bool stepFailed = m_updateStepDS >= 0 && m_activeStepDS == -1;
+    const bool otherVersion = m_updateStepDS == FirmwareUpdateWorker::Check && !m_versionDScurrent.isEmpty()
+        && m_versionDScurrent != m_versionDSwanted;
+    return stepFailed || otherVersion;
+}
+
+bool FirmwareUpdateHandler::safetyUpdateWithheld() const
+{
+    return bothKinds() && !m_fmStarted && communicationUpdateFailed();
+}
+
+bool FirmwareUpdateHandler::safetyProcessorsDiffer() const
+{
+    const bool firstUploaded = m_successStepFM >= FirmwareUpdateWorker::UploadFM1;
+    const bool endedBeforeSecond = m_activeStepFM == -1
+        && (m_updateStepFM == FirmwareUpdateWorker::ConnectFM2 || m_updateStepFM == FirmwareUpdateWorker::UploadFM2);
+    return firstUploaded && endedBeforeSecond;
 }
 
 void FirmwareUpdateHandler::nextStep()
 {
-    if (!m_pathDS.isEmpty() && !m_pathFM.isEmpty()) {
+    if (bothKinds() && !m_fmStarted) {
         if (!m_dsStarted)
             return startUpdateDS();
-        if (!m_fmStarted)
+        // The safety firmware goes only onto a device whose communication firmware took the
+        // new version; after a failed communication update the stage ends here.
+        if (communicationUpdateSucceeded())
             return startUpdateFM();
+        if (!communicationUpdateFailed()) {
+            qDebug() << "FirmwareUpdateHandler::nextStep: the communication update is still running";
+            return;
+        }
+        qDebug() << "FirmwareUpdateHandler::nextStep: the communication update failed; the safety update is not started";
     }
     finish();
 }

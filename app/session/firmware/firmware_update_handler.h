@@ -17,6 +17,8 @@ class SafetyMaster;
 // device, and mirrors the worker's step reports, upload progress and versions for the
 // screens. Step values: updateStep is the step reached, activeStep the step in progress (-1
 // after a failure), successStep the last step that succeeded; all -1 before the first report.
+// With both files chosen the safety update follows only a communication update that read back
+// the file's version.
 class FirmwareUpdateHandler : public BaseHandler {
     Q_OBJECT
     Q_PROPERTY(int updateStepDS READ updateStepDS NOTIFY updateStepChanged)
@@ -34,6 +36,12 @@ class FirmwareUpdateHandler : public BaseHandler {
     Q_PROPERTY(QString deviceName READ deviceName NOTIFY deviceInfoChanged)
     Q_PROPERTY(QString serialNumber READ serialNumber NOTIFY deviceInfoChanged)
     Q_PROPERTY(bool hasBLE READ hasBLE NOTIFY deviceInfoChanged)
+    // Both kinds were chosen and the communication update failed: the safety update is not
+    // started.
+    Q_PROPERTY(bool safetyUpdateWithheld READ safetyUpdateWithheld NOTIFY outcomeChanged)
+    // The first safety processor took the new image, and the update ended before the second
+    // one did: the two safety processors run different versions.
+    Q_PROPERTY(bool safetyProcessorsDiffer READ safetyProcessorsDiffer NOTIFY outcomeChanged)
 
 public:
     FirmwareUpdateHandler();
@@ -62,12 +70,16 @@ public:
     QString deviceName() const { return m_deviceName; }
     QString serialNumber() const { return m_serialNumber; }
     bool hasBLE() const { return m_hasBLE; }
+    bool safetyUpdateWithheld() const;
+    bool safetyProcessorsDiffer() const;
 
 signals:
     void deviceInfoChanged();
     void updateStepChanged();
     void uploadProgressChanged();
     void versionChanged();
+    // With every change of the steps, the versions or the kind of update running.
+    void outcomeChanged();
 
 public slots:
     void startUpdate();
@@ -83,6 +95,11 @@ private:
         int& active;
     };
     void receiveStep(Steps steps, int next, bool succeeded);
+    bool bothKinds() const { return !m_pathDS.isEmpty() && !m_pathFM.isEmpty(); }
+    // The communication update reached its check with the file's version read back.
+    bool communicationUpdateSucceeded() const;
+    // A step of the communication update failed, or its check read another version.
+    bool communicationUpdateFailed() const;
     void finish();
 
     std::shared_ptr<SafetyMaster> m_safetyMaster;

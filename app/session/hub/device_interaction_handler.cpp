@@ -247,8 +247,12 @@ void DeviceInteractionHandler::wireWorkers()
         m_checkSumRead = std::move(readBack);
         emit parameterTransferChanged();
     });
-    connect(m_parameterWorker, &ParameterWorker::transferResult, this,
-            [this](Result result) { emit parameterTransferResult(result.ok()); });
+    connect(m_parameterWorker, &ParameterWorker::transferResult, this, [this](Result result) {
+        const auto* failure = std::any_cast<ParameterWorker::RestoreFailure>(&result.value);
+        m_parameterTransferError = result.ok() || !failure ? QString() : failure->text;
+        emit parameterTransferChanged();
+        emit parameterTransferResult(result.ok());
+    });
 
     ConnectionWorker* cw = m_connectionWorker;
     connect(cw, &ConnectionWorker::accountIdRequested, this, &DeviceInteractionHandler::accountIdRequested);
@@ -275,6 +279,9 @@ void DeviceInteractionHandler::wireWorkers()
     connect(dp, &DataPollWorker::intensityChanged, this, &DeviceInteractionHandler::newIntensity);
     connect(dp, &DataPollWorker::activeRangeLoaded, this, &DeviceInteractionHandler::activeRangeUpdate);
     connect(dp, &DataPollWorker::safetyParametersRead, this, &DeviceInteractionHandler::safetyParametersRead);
+    connect(dp, &DataPollWorker::statePollFinished, this, &DeviceInteractionHandler::statePollFinished);
+    // After the worker's connection of addWorker: the reason of a refused save comes last.
+    connect(dp, &BaseWorker::taskSucceeded, this, &DeviceInteractionHandler::explainSettingsRefusal);
     connect(dp, &DataPollWorker::userProfile, this, &DeviceInteractionHandler::newUserProfile);
     connect(dp, &DataPollWorker::userPasswordChangeStatus, this, &DeviceInteractionHandler::newUserPasswordStatus);
 

@@ -36,7 +36,7 @@
 #include "shell/models/plot_variable_list_model.h"
 #include "shell/values/time.h"
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 
 #include "extern/secure_client/zek_payload.h"
 #include "link/authenticator.h"
@@ -71,6 +71,7 @@ class DeviceHistoryListModel;
 class ParameterListModel;
 class ParameterWorker;
 class QThread;
+class QTimer;
 class RecentDevicesWorker;
 class SafetyGateway;
 class SafetyMaster;
@@ -97,7 +98,10 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(QString customName READ customName NOTIFY customNameChanged)
 
     // Live device state.
+    // A live value the device has not reported is unknown, never 0: its known flag is false,
+    // a temperature is NaN and a time text empty (live_device_state.h).
     Q_PROPERTY(bool isFlameOn READ isFlameOn NOTIFY deviceStateChanged)
+    Q_PROPERTY(bool flameStateKnown READ flameStateKnown NOTIFY deviceStateChanged)
     Q_PROPERTY(bool hasError READ hasError NOTIFY deviceStateChanged)
     Q_PROPERTY(bool hasWarning READ hasWarning NOTIFY deviceStateChanged)
     Q_PROPERTY(bool hasInformation READ hasInformation NOTIFY deviceStateChanged)
@@ -113,14 +117,20 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(QString singleChannelCountDown READ singleChannelCountDown NOTIFY operatingTimeChanged)
     Q_PROPERTY(int deviceHealth READ deviceHealth NOTIFY deviceHealthChanged)
     Q_PROPERTY(quint32 relaisSwitchCycles READ relaisSwitchCycles NOTIFY relaisSwitchCyclesChanged)
+    Q_PROPERTY(bool relaisSwitchCyclesKnown READ relaisSwitchCyclesKnown NOTIFY relaisSwitchCyclesChanged)
     Q_PROPERTY(float deviceTemperature READ deviceTemperature NOTIFY deviceTemperatureChanged)
     Q_PROPERTY(float deviceTemperatureMax READ deviceTemperatureMax NOTIFY deviceTemperatureChanged)
     Q_PROPERTY(QStringList messagesInformation READ messagesInformation NOTIFY messagesChanged)
     Q_PROPERTY(QStringList messagesWarning READ messagesWarning NOTIFY messagesChanged)
     Q_PROPERTY(QStringList messagesSimpleError READ messagesSimpleError NOTIFY messagesChanged)
     Q_PROPERTY(QStringList messagesCriticalError READ messagesCriticalError NOTIFY messagesChanged)
+    Q_PROPERTY(bool messagesKnown READ messagesKnown NOTIFY messagesChanged)
     Q_PROPERTY(bool internalComIsActive READ internalComIsActive NOTIFY messagesChanged)
     Q_PROPERTY(quint32 currentIntensity READ currentIntensity NOTIFY currentIntensityChanged)
+    Q_PROPERTY(bool currentIntensityKnown READ currentIntensityKnown NOTIFY currentIntensityChanged)
+    // The live values stopped updating while the state is polled: the last poll could not read
+    // the device, or none came within liveValuesFreshness().
+    Q_PROPERTY(bool liveValuesStale READ liveValuesStale NOTIFY liveValuesStaleChanged)
     Q_PROPERTY(QVariantMap safetySettings READ safetySettings NOTIFY safetySettingsChanged)
     Q_PROPERTY(int activeRange READ activeRange NOTIFY activeRangeChanged)
     Q_PROPERTY(bool needsDeviceRepairConfirmation READ needsDeviceRepairConfirmation NOTIFY
@@ -161,6 +171,7 @@ class DeviceInteractionHandler : public BaseHandler {
 
     // Plots, recordings, message log and audit log: the models live as long as the hub.
     Q_PROPERTY(PlotVariableListModel* plotVariables READ plotVariableListModel NOTIFY plotVariablesChanged)
+    Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
     Q_PROPERTY(MessageLogListModel* messageLogModel READ messageLogListModel NOTIFY messageLogModelChanged)
     Q_PROPERTY(AuditLogListModel* auditLogModel READ auditLogListModel NOTIFY auditLogModelChanged)
 
@@ -169,6 +180,8 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(int readbackProgress READ readbackProgress NOTIFY parameterTransferChanged)
     Q_PROPERTY(QString checkSumCalc READ checkSumCalc NOTIFY parameterTransferChanged)
     Q_PROPERTY(QString checkSumRead READ checkSumRead NOTIFY parameterTransferChanged)
+    // Why the last restore failed, for the user; empty while it runs and after a success.
+    Q_PROPERTY(QString parameterTransferError READ parameterTransferError NOTIFY parameterTransferChanged)
 
     // Firmware files and the service area.
     Q_PROPERTY(QVariantMap firmwareInfoDS READ firmwareInfoDS NOTIFY firmwareInfoChanged)
@@ -177,6 +190,9 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(bool appCanDoFirmwareUpdate READ appCanDoFirmwareUpdate CONSTANT)
 
 public:
+    // How long the live values count as current without a state poll that read the device:
+    // some polls, and the slowest link's answer.
+    static constexpr std::chrono::milliseconds kDefaultLiveValuesFreshness{3000};
     // How long disconnect waits for the service thread by default.
     static constexpr std::chrono::milliseconds kDefaultDisconnectTimeout{5000};
     // How long init waits for the service loop to come up.
@@ -195,6 +211,9 @@ public:
     // How the data-poll worker that init creates sleeps between the steps of a device job
     // (empty: the worker thread sleeps).
     void setDataPollPause(std::function<void(std::chrono::milliseconds)> pause) { m_dataPollPause = std::move(pause); }
+    // How long the live values count as current after the last state poll that read the device.
+    void setLiveValuesFreshness(std::chrono::milliseconds limit) { m_liveFreshness = limit; }
+    std::chrono::milliseconds liveValuesFreshness() const { return m_liveFreshness; }
     // Where that worker reads the time (sample times, recording dates) and how it re-arms its
     // plot and state polls (empty: the system clock and timers of the worker); the schedule is
     // called in the worker thread.
@@ -245,6 +264,7 @@ public:
     Q_INVOKABLE bool readDeviceSettings(int range);
 
     bool isFlameOn() const;
+    bool flameStateKnown() const;
     bool hasError() const;
     bool hasWarning() const;
     bool hasInformation() const;
@@ -260,14 +280,18 @@ public:
     QString singleChannelCountDown() const;
     int deviceHealth() const;
     quint32 relaisSwitchCycles() const;
+    bool relaisSwitchCyclesKnown() const;
     float deviceTemperature() const;
     float deviceTemperatureMax() const;
     QStringList messagesInformation() const;
     QStringList messagesWarning() const;
     QStringList messagesSimpleError() const;
     QStringList messagesCriticalError() const;
+    bool messagesKnown() const;
     bool internalComIsActive() const;
     quint32 currentIntensity() const;
+    bool currentIntensityKnown() const;
+    bool liveValuesStale() const;
     QVariantMap safetySettings() const;
     int activeRange() const;
     bool needsDeviceRepairConfirmation() const;
@@ -325,11 +349,14 @@ public:
 
     // ---- Plots, recordings, message log and audit log (device_interaction_handler_plots.cpp) ----
     // Hands the selected (display) and enabled (recording) variables to the poll worker, then
-    // announces the plot screen once the worker is ready.
-    Q_INVOKABLE void plotVariablesSelected();
+    // announces the plot screen once the worker is ready. False, nothing handed on, while a
+    // recording runs: its rows keep the columns it started with.
+    Q_INVOKABLE bool plotVariablesSelected();
     // Starts plot polling with fresh buffer columns; false (nothing started) without a selected
     // variable or session.
     Q_INVOKABLE bool startRecording();
+    // From startRecording until stopRecording or the run's own end.
+    bool isRecording() const { return m_recording; }
     Q_INVOKABLE void stopRecording();
     Q_INVOKABLE void cleaupRecording();
     // The window's plot points arrive through replyPlotData, always after this returns.
@@ -409,6 +436,7 @@ public:
     int readbackProgress() const { return m_readbackProgress; }
     QString checkSumCalc() const { return m_checkSumCalc; }
     QString checkSumRead() const { return m_checkSumRead; }
+    QString parameterTransferError() const { return m_parameterTransferError; }
 
     // ---- Firmware files and the service area (device_interaction_handler_service.cpp) ----
     // The roles that may update the firmware on any link: manufacturer, security
@@ -485,6 +513,7 @@ signals:
     void safetySettingsChanged();
     void activeRangeChanged();
     void needsDeviceRepairConfirmationChanged();
+    void liveValuesStaleChanged();
     void safetyTagChanged();
     void deviceTypeChanged();
 
@@ -499,6 +528,10 @@ signals:
 
     void parameterTransferChanged();
     void parameterTransferResult(bool success);
+    // A device-settings save has ended: deviceSettings (a DeviceSettingsTask) is what the
+    // device holds now: the saved settings or, after a refusal, those read from it again (the
+    // last known when that read failed). The reason of a refusal is the task's result message.
+    void deviceSettingsSaveFinished(bool saved, QVariant deviceSettings);
     void accessSettingsReset(bool success);
     void nonSecureUserSettingsSaved(bool success);
 
@@ -507,6 +540,7 @@ signals:
     void plotDataExported(bool success);
     void messageLogExported(bool success);
     void plotVariablesChanged();
+    void isRecordingChanged();
     void messageLogModelChanged();
     void auditLogModelChanged();
 
@@ -530,6 +564,7 @@ private slots:
     void newIntensity(uint32_t intensity);
     void activeRangeUpdate(FlameMonitor::Range range);
     void safetyParametersRead(int range);
+    void statePollFinished(bool read);
 
     // User session, from the data-poll and connection workers.
     void newUserProfile(uint32_t roles, uint16_t authStatus, uint32_t passwordExpiry, uint16_t passwordLength);
@@ -559,6 +594,7 @@ private:
     // A history file for the connected device, filled from its record.
     DeviceFile newHistoryFile() const;
     void wirePlots();
+    void setRecording(bool recording);
     void recordingSaved(const QString& recordingId, bool saved);
     void startServiceThread();
     // Joins and deletes a service thread that has ended; false while it still runs.
@@ -579,6 +615,8 @@ private:
     void suspendStatePollWhileConnecting();
     // Emits the signals that a change of the live state asks for, in the documented order.
     void emitLiveChanges(LiveChanges changes);
+    // Marks the live values stale once no state poll has read the device for m_liveFreshness.
+    void armLiveFreshness();
 
     // Session objects.
     std::shared_ptr<Vexa::Connection> m_connection;
@@ -616,9 +654,14 @@ private:
     int m_readbackProgress = 0;
     QString m_checkSumCalc;
     QString m_checkSumRead;
+    QString m_parameterTransferError;
 
     LoginManager m_loginManager;
     LiveDeviceState m_live;
+    // Single shot while the state is polled; runs out when no poll read the device in time.
+    QTimer* m_liveFreshnessTimer = nullptr;
+    bool m_statesPolled = false; // between pollStatesStart and pollStatesStop
+    std::chrono::milliseconds m_liveFreshness = kDefaultLiveValuesFreshness;
     UserSession m_user;
 
     // Device settings, parameters, saved data and access settings.
@@ -627,12 +670,22 @@ private:
     template <typename Signal, typename Handler>
     void armOnce(QMetaObject::Connection& slot, Signal signal, Handler handler);
     void deviceSettingsLoaded(const SafetyParameters::All& settings);
+    void deviceSettingsSaved(const Result& result);
+    // Follows the reports of a refused save and of the read after it; the read's report
+    // becomes the save's failure with its reason.
+    void explainSettingsRefusal(bool succeeded, const QString& message);
     void accessSettingsLoaded(bool technicianIsProtected, bool technicianHasPassword, bool safetyExpertIsProtected,
                               bool safetyExpertHasPassword, bool bluetoothIsEnabled, uint16_t passwordLength);
     bool deviceHasRange(int range, const char* caller) const;
     void resetTransferDisplay();
 
     DeviceSettingsEditor m_settingsEditor;
+    // A refused save: its own report, then the read of what the device holds now.
+    enum class RefusalStage { None, SaveReported, Rereading };
+    RefusalStage m_refusalStage = RefusalStage::None;
+    QString m_settingsRefusal; // why, until the failure report carries it
+    bool m_refusalReread = false; // the read after the refusal brought the device's settings
+    QMetaObject::Connection m_settingsRereadConnection;
     DeviceHistoryListModel* m_parameterSets = nullptr;
     DeviceHistoryListModel* m_deviceHistory = nullptr;
     RecentDevicesWorker* m_recentDevicesWorker = nullptr;
@@ -655,6 +708,7 @@ private:
     PlotSelection m_plotSelection;
     QMetaObject::Connection m_plotPrepared;
     QMetaObject::Connection m_recordingSaved;
+    bool m_recording = false;
 
     // Firmware files and the service area (GUI thread).
     void firmwareFilesChecked();

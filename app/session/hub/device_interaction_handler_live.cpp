@@ -43,20 +43,51 @@ void DeviceInteractionHandler::emitLiveChanges(LiveChanges changes)
         case LiveChange::SafetySettings:
             emit safetySettingsChanged();
             break;
+        case LiveChange::Staleness:
+            emit liveValuesStaleChanged();
+            break;
         }
     });
 }
 
 void DeviceInteractionHandler::pollStatesStart()
 {
-    if (workersTakeJobs())
-        QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::statePollStart);
+    if (!workersTakeJobs())
+        return;
+    QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::statePollStart);
+    m_statesPolled = true;
+    armLiveFreshness();
 }
 
 void DeviceInteractionHandler::pollStatesStop()
 {
-    if (workersTakeJobs())
-        QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::statePollStop);
+    if (!workersTakeJobs())
+        return;
+    QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::statePollStop);
+    // Values that are not polled are not expected to change: no mark for that.
+    m_statesPolled = false;
+    if (m_liveFreshnessTimer)
+        m_liveFreshnessTimer->stop();
+}
+
+// A poll that hangs (a link that stopped answering takes its retries' time before it fails)
+// sends nothing; the timer marks the values in the meantime.
+void DeviceInteractionHandler::armLiveFreshness()
+{
+    if (!m_liveFreshnessTimer) {
+        m_liveFreshnessTimer = new QTimer(this);
+        m_liveFreshnessTimer->setSingleShot(true);
+        connect(m_liveFreshnessTimer, &QTimer::timeout, this,
+                [this] { emitLiveChanges(m_live.setValuesStale(true)); });
+    }
+    m_liveFreshnessTimer->start(m_liveFreshness);
+}
+
+void DeviceInteractionHandler::statePollFinished(bool read)
+{
+    emitLiveChanges(m_live.setValuesStale(!read));
+    if (read && m_statesPolled)
+        armLiveFreshness();
 }
 
 bool DeviceInteractionHandler::readDeviceSettings(int range)
@@ -128,6 +159,7 @@ void DeviceInteractionHandler::safetyParametersRead(int range)
 // ---- Properties ----
 
 bool DeviceInteractionHandler::isFlameOn() const { return m_live.isFlameOn(); }
+bool DeviceInteractionHandler::flameStateKnown() const { return m_live.flameStateKnown(); }
 bool DeviceInteractionHandler::hasError() const { return m_live.hasError(); }
 bool DeviceInteractionHandler::hasWarning() const { return m_live.hasWarning(); }
 bool DeviceInteractionHandler::hasInformation() const { return m_live.hasInformation(); }
@@ -143,14 +175,18 @@ QString DeviceInteractionHandler::timeFlameOff() const { return m_live.timeFlame
 QString DeviceInteractionHandler::singleChannelCountDown() const { return m_live.singleChannelCountDown(); }
 int DeviceInteractionHandler::deviceHealth() const { return m_live.deviceHealth(); }
 quint32 DeviceInteractionHandler::relaisSwitchCycles() const { return m_live.relaisSwitchCycles(); }
+bool DeviceInteractionHandler::relaisSwitchCyclesKnown() const { return m_live.relaisSwitchCyclesKnown(); }
 float DeviceInteractionHandler::deviceTemperature() const { return m_live.deviceTemperature(); }
 float DeviceInteractionHandler::deviceTemperatureMax() const { return m_live.deviceTemperatureMax(); }
 QStringList DeviceInteractionHandler::messagesInformation() const { return m_live.messagesInformation(); }
 QStringList DeviceInteractionHandler::messagesWarning() const { return m_live.messagesWarning(); }
 QStringList DeviceInteractionHandler::messagesSimpleError() const { return m_live.messagesSimpleError(); }
 QStringList DeviceInteractionHandler::messagesCriticalError() const { return m_live.messagesCriticalError(); }
+bool DeviceInteractionHandler::messagesKnown() const { return m_live.messagesKnown(); }
 bool DeviceInteractionHandler::internalComIsActive() const { return m_live.internalComIsActive(); }
 quint32 DeviceInteractionHandler::currentIntensity() const { return m_live.currentIntensity(); }
+bool DeviceInteractionHandler::currentIntensityKnown() const { return m_live.currentIntensityKnown(); }
+bool DeviceInteractionHandler::liveValuesStale() const { return m_live.liveValuesStale(); }
 QVariantMap DeviceInteractionHandler::safetySettings() const { return m_live.safetySettings(); }
 int DeviceInteractionHandler::activeRange() const { return m_live.activeRange(); }
 bool DeviceInteractionHandler::needsDeviceRepairConfirmation() const { return m_live.needsDeviceRepairConfirmation(); }

@@ -22,13 +22,29 @@ void DeviceInteractionHandler::wirePlots()
 {
     connect(m_dataPollWorker, &DataPollWorker::newPlotData, this, &DeviceInteractionHandler::newPlotValues);
     connect(m_dataPollWorker, &DataPollWorker::plotDataExported, this, &DeviceInteractionHandler::plotDataExported);
+    // A run that did not start, or ended on its own, records no more.
+    connect(m_dataPollWorker, &DataPollWorker::plotPollFailed, this, [this] { setRecording(false); });
 }
 
-void DeviceInteractionHandler::plotVariablesSelected()
+void DeviceInteractionHandler::setRecording(bool recording)
 {
+    if (m_recording == recording)
+        return;
+    m_recording = recording;
+    emit isRecordingChanged();
+}
+
+bool DeviceInteractionHandler::plotVariablesSelected()
+{
+    if (m_recording) {
+        // The running recording's part files have the columns it started with; rows of another
+        // choice under them would be wrong data.
+        qDebug() << "DeviceInteractionHandler::plotVariablesSelected(): refused, a recording is running";
+        return false;
+    }
     m_plotSelection = plotSelectionOf(*m_plotVariables);
     if (!workersTakeJobs())
-        return;
+        return false;
     m_dataPollWorker->setPlotVariables(m_plotSelection.displayMask, m_plotSelection.recordMask);
     // Selecting again before the worker answered must not open the plot screen twice.
     QObject::disconnect(m_plotPrepared);
@@ -37,6 +53,7 @@ void DeviceInteractionHandler::plotVariablesSelected()
         [this] { emit nextTask(QVariant::fromValue(BaseTask(TaskEnum::PLOT_DATA))); },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     m_dataPollWorker->preparePlot();
+    return true;
 }
 
 bool DeviceInteractionHandler::startRecording()
@@ -45,11 +62,13 @@ bool DeviceInteractionHandler::startRecording()
     if (!anySelected || !workersTakeJobs())
         return false;
     QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::plotPollStart);
+    setRecording(true);
     return true;
 }
 
 void DeviceInteractionHandler::stopRecording()
 {
+    setRecording(false);
     if (workersTakeJobs())
         QMetaObject::invokeMethod(m_dataPollWorker, &DataPollWorker::plotPollStop, Qt::QueuedConnection);
 }

@@ -19,7 +19,9 @@
 #include "shell/framework/assisted_setup_task.h"
 #include "shell/values/time.h"
 
+#include "link/string_from.h"
 #include "objects/network_object.h"
+#include "objects/tavo_client.h"
 #include "objects/tavo_service.h"
 #include "objects/tavo_service_request.h"
 
@@ -27,15 +29,41 @@
 #include <QDebug>
 #include <QTimer>
 
+#include <any>
 #include <future>
+#include <optional>
 #include <utility>
 
 namespace {
 
 // The device object that holds the name the user gave the device.
 constexpr uint16_t kCustomNameObject = 148;
+// Exception codes of the device's refusals that the user is told in words.
+constexpr int32_t kRefusedIllegalValue = 4;
+constexpr int32_t kRefusedAccessDenied = 11;
 // What the checksum texts show until a transfer reports its own.
 const QString kUnknownCheckSum = QStringLiteral("?\?-?\?-?\?-?\?");
+
+// Why the device did not take a settings save, from the failing request's error.
+QString settingsRefusalText(const Result& result)
+{
+    const auto* error = std::any_cast<std::optional<Vexa::TavoClient::Error>>(&result.value);
+    if (!error || !error->has_value())
+        return qtTrId("text_device_settings_not_written");
+    if ((*error)->transfer)
+        return qtTrId("text_device_settings_not_answered");
+    switch ((*error)->tavoCode) {
+    case 0:
+        return qtTrId("text_device_settings_not_written");
+    case kRefusedAccessDenied:
+        return qtTrId("text_device_settings_refused_access_denied");
+    case kRefusedIllegalValue:
+        return qtTrId("text_device_settings_refused_illegal_value");
+    default:
+        return qtTrId("text_device_settings_refused_code")
+            .arg(QString::fromStdString(String::From::TavoException((*error)->tavoCode)));
+    }
+}
 
 bool isCanonicalId(const QString& id, const char* caller)
 {
@@ -147,13 +175,60 @@ void DeviceInteractionHandler::saveDeviceSettings()
 {
     if (!workersTakeJobs())
         return;
-    armOnce(m_settingsSavedConnection, &DataPollWorker::deviceSettingsSaved, [this](Result result) {
-        // A failed save keeps the device's settings and the edits for another try.
-        if (result.ok())
-            m_settingsEditor.commitSaved();
-    });
+    armOnce(m_settingsSavedConnection, &DataPollWorker::deviceSettingsSaved,
+            [this](const Result& result) { deviceSettingsSaved(result); });
     m_dataPollWorker->saveDeviceSettings(m_settingsEditor.deviceSettings(), m_settingsEditor.editedSettings(),
                                          std::exchange(m_pendingNameWrite, {}));
+}
+
+void DeviceInteractionHandler::deviceSettingsSaved(const Result& result)
+{
+    if (result.ok()) {
+        m_settingsEditor.commitSaved();
+        emit deviceSettingsSaveFinished(true, QVariant::fromValue(DeviceSettingsTask(
+                                                  m_settingsEditor.deviceSettings(), m_record.deviceType)));
+        return;
+    }
+    // The objects written before the refused one were taken: what the device holds now may be
+    // neither record. It is read again, and the edits go with the read, so that no value shows
+    // as held that the device did not take; the refusal is told once that read has ended.
+    if (!workersTakeJobs()) {
+        m_settingsEditor.discardEdits();
+        return;
+    }
+    m_settingsRefusal = settingsRefusalText(result);
+    m_refusalStage = RefusalStage::SaveReported;
+    m_refusalReread = false;
+    armOnce(m_settingsRereadConnection, &DataPollWorker::deviceSettingsLoaded,
+            [this](const SafetyParameters::All& settings) {
+                m_settingsEditor.adoptLoaded(settings);
+                m_refusalReread = true;
+            });
+    m_dataPollWorker->loadDeviceSettings();
+}
+
+void DeviceInteractionHandler::explainSettingsRefusal(bool, const QString& message)
+{
+    switch (m_refusalStage) {
+    case RefusalStage::None:
+        return;
+    case RefusalStage::SaveReported:
+        // The save's own report: a reason the worker gave (the device name) is the one told.
+        if (!message.isEmpty())
+            m_settingsRefusal = message;
+        m_refusalStage = RefusalStage::Rereading;
+        return;
+    case RefusalStage::Rereading:
+        break;
+    }
+    // The read's report: the outcome shown is the refused save, with its reason.
+    m_refusalStage = RefusalStage::None;
+    QObject::disconnect(m_settingsRereadConnection);
+    if (!std::exchange(m_refusalReread, false))
+        m_settingsEditor.discardEdits(); // not read again: the settings last known
+    setTaskSucceeded(false, std::exchange(m_settingsRefusal, QString()));
+    emit deviceSettingsSaveFinished(
+        false, QVariant::fromValue(DeviceSettingsTask(m_settingsEditor.deviceSettings(), m_record.deviceType)));
 }
 
 // ---- Safety parameter lists ----
@@ -232,6 +307,7 @@ void DeviceInteractionHandler::resetTransferDisplay()
     m_readbackProgress = 0;
     m_checkSumCalc = kUnknownCheckSum;
     m_checkSumRead = kUnknownCheckSum;
+    m_parameterTransferError.clear();
     emit parameterTransferChanged();
 }
 

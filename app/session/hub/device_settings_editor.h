@@ -21,6 +21,9 @@ public:
     void adoptLoaded(const SafetyParameters::All& settings);
     // A save the device confirmed: the device holds the edited settings now.
     void commitSaved() { m_device = m_edited; }
+    // A save the device refused: the edits go, so that nothing shows a value the device does
+    // not hold.
+    void discardEdits() { m_edited = m_device; }
     // The defaults of the device type into the edited settings.
     void loadDefaults(uint64_t deviceTypeCode);
 

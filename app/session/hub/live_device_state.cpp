@@ -76,6 +76,7 @@ LiveChanges LiveDeviceState::deviceStateHasChanged(int deviceState, int flameSta
     m_deviceState = static_cast<uint32_t>(deviceState);
     m_flameState = static_cast<uint32_t>(flameState);
     m_operatingMode = static_cast<uint32_t>(operatingMode);
+    m_deviceStateKnown = true;
     return LiveChange::DeviceState;
 }
 
@@ -93,6 +94,7 @@ LiveChanges LiveDeviceState::newOperatingTime(uint32_t time, uint32_t utc, uint3
     m_resetTime = resetTime;
     m_timeFlameOn = timeFlameOn;
     m_timeFlameOff = timeFlameOff;
+    m_operatingTimeKnown = true;
     return LiveChange::OperatingTime;
 }
 
@@ -107,6 +109,7 @@ LiveChanges LiveDeviceState::newDeviceTemperatures(float current, float min, flo
 LiveChanges LiveDeviceState::newRelaisSwitchCycles(uint32_t switchCycles)
 {
     m_relaisSwitchCycles = switchCycles;
+    m_relaisSwitchCyclesKnown = true;
     return LiveChange::RelaisSwitchCycles | LiveChange::DeviceHealth;
 }
 
@@ -118,6 +121,7 @@ LiveChanges LiveDeviceState::newMessages(uint64_t info, uint64_t warnings, uint6
     m_messages[kWarning] = messageTexts(kWarning, warnings);
     m_messages[kInformation] = messageTexts(kInformation, info);
     m_warnings = warnings;
+    m_messagesKnown = true;
 
     LiveChanges changes = LiveChange::DeviceHealth | LiveChange::Messages;
     const bool needsRepair =
@@ -129,7 +133,16 @@ LiveChanges LiveDeviceState::newMessages(uint64_t info, uint64_t warnings, uint6
 LiveChanges LiveDeviceState::newIntensity(uint32_t intensity)
 {
     m_currentIntensity = intensity;
+    m_currentIntensityKnown = true;
     return LiveChange::CurrentIntensity;
+}
+
+LiveChanges LiveDeviceState::setValuesStale(bool stale)
+{
+    if (stale == m_valuesStale)
+        return {};
+    m_valuesStale = stale;
+    return LiveChange::Staleness;
 }
 
 LiveChanges LiveDeviceState::newActiveRange(FlameMonitor::Range range)
@@ -209,17 +222,25 @@ QString LiveDeviceState::operationMode() const
 }
 
 int LiveDeviceState::operationModeNumber() const { return static_cast<int>(m_operatingMode); }
-QString LiveDeviceState::operatingTime() const { return liveDurationText(m_operatingTime); }
+QString LiveDeviceState::operatingTime() const { return knownTimeText(liveDurationText(m_operatingTime)); }
 
 QString LiveDeviceState::operatingTimeSec() const
 {
-    return qtTrId("label_n_seconds", static_cast<int>(m_operatingTime % 60));
+    return knownTimeText(qtTrId("label_n_seconds", static_cast<int>(m_operatingTime % 60)));
 }
 
-QString LiveDeviceState::utcTime() const { return utcText(m_utc); }
-QString LiveDeviceState::timeSinceReset() const { return liveDurationText(m_operatingTime - m_resetTime); }
-QString LiveDeviceState::timeFlameOn() const { return liveDurationText(m_timeFlameOn); }
-QString LiveDeviceState::timeFlameOff() const { return liveDurationText(m_timeFlameOff); }
+QString LiveDeviceState::utcTime() const { return knownTimeText(utcText(m_utc)); }
+QString LiveDeviceState::timeSinceReset() const
+{
+    return knownTimeText(liveDurationText(m_operatingTime - m_resetTime));
+}
+QString LiveDeviceState::timeFlameOn() const { return knownTimeText(liveDurationText(m_timeFlameOn)); }
+QString LiveDeviceState::timeFlameOff() const { return knownTimeText(liveDurationText(m_timeFlameOff)); }
+
+QString LiveDeviceState::knownTimeText(QString text) const
+{
+    return m_operatingTimeKnown ? std::move(text) : QString();
+}
 
 QString LiveDeviceState::singleChannelCountDown() const
 {

@@ -21,6 +21,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 
 struct ConnectedDeviceInfo;
@@ -37,6 +38,7 @@ enum class LiveChange : uint32_t {
     CurrentIntensity = 1u << 7,               // currentIntensityChanged
     ActiveRange = 1u << 8,                    // activeRangeChanged
     SafetySettings = 1u << 9,                 // safetySettingsChanged
+    Staleness = 1u << 10,                     // liveValuesStaleChanged
 };
 
 // The set of notify signals a mutator asks for.
@@ -123,6 +125,10 @@ public:
     LiveChanges newActiveRange(FlameMonitor::Range range);
     LiveChanges newActiveRange(int range);
 
+    // Whether the values shown stopped updating: the last state poll could not read the
+    // device, or none came in time. The values themselves are kept.
+    LiveChanges setValuesStale(bool stale);
+
     // ---- Safety settings ----
     // Whether readDeviceSettings(range) may post the worker's read; the hub posts only
     // on Allowed.
@@ -134,6 +140,8 @@ public:
     LiveChanges safetyParametersRead(int range, const RangeSafetySettings& settings);
 
     // ---- Property getters ----
+    // A value the device has not reported (yet, or to the session's roles) is unknown, never 0:
+    // the time texts are then empty, the temperatures NaN, and the flags below false.
     bool isFlameOn() const;
     bool hasError() const;
     bool hasWarning() const;
@@ -150,6 +158,12 @@ public:
     QString singleChannelCountDown() const;
     int deviceHealth() const;
     uint32_t relaisSwitchCycles() const { return m_relaisSwitchCycles; }
+    bool relaisSwitchCyclesKnown() const { return m_relaisSwitchCyclesKnown; }
+    bool flameStateKnown() const { return m_deviceStateKnown; }
+    // The four message words have been reported; also what deviceHealth rests on.
+    bool messagesKnown() const { return m_messagesKnown; }
+    bool currentIntensityKnown() const { return m_currentIntensityKnown; }
+    bool liveValuesStale() const { return m_valuesStale; }
     float deviceTemperature() const { return m_temperature; }
     float deviceTemperatureMin() const { return m_temperatureMin; }
     float deviceTemperatureMax() const { return m_temperatureMax; }
@@ -196,6 +210,8 @@ public:
 private:
     FlameMonitor::DeviceType deviceType() const { return FlameMonitor::DeviceType(m_deviceType); }
     void setRangeEntry(const QString& key, int range, const QVariant& value);
+    // The text while the device's times are known, else empty.
+    QString knownTimeText(QString text) const;
 
     // Record facts.
     uint64_t m_deviceType = 0;
@@ -212,10 +228,16 @@ private:
     uint32_t m_resetTime = 0;
     uint32_t m_timeFlameOn = 0;
     uint32_t m_timeFlameOff = 0;
-    float m_temperature = 0.0f;
-    float m_temperatureMin = 0.0f;
-    float m_temperatureMax = 0.0f;
+    float m_temperature = std::numeric_limits<float>::quiet_NaN();
+    float m_temperatureMin = std::numeric_limits<float>::quiet_NaN();
+    float m_temperatureMax = std::numeric_limits<float>::quiet_NaN();
     uint32_t m_relaisSwitchCycles = 0;
+    bool m_deviceStateKnown = false;
+    bool m_operatingTimeKnown = false;
+    bool m_relaisSwitchCyclesKnown = false;
+    bool m_messagesKnown = false;
+    bool m_currentIntensityKnown = false;
+    bool m_valuesStale = false;
     uint16_t m_activeRange = 0;
     uint64_t m_warnings = 0;
     std::array<QStringList, 4> m_messages;

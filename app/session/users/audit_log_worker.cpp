@@ -174,8 +174,12 @@ void AuditLogWorker::readAll()
 
     m_model.with([](AuditLogListModel& model) { model.clear(); });
     QThread::msleep(static_cast<unsigned long>(m_afterClear.count()));
-    if (const auto now = m_reader->currentTime())
-        m_model.with([now](AuditLogListModel& model) { model.setCurrentTime(*now); });
+    // A time that cannot be read (the role may not read it) leaves the ages unknown; a time
+    // from an earlier read would make newer entries look as if they lay in the future.
+    const std::optional<uint32_t> now = m_reader->currentTime();
+    if (!now)
+        qDebug() << "AuditLogWorker::readAll(): the device's operating time could not be read; entries show no age";
+    m_model.with([now](AuditLogListModel& model) { model.setCurrentTime(now); });
 
     AuditLog::EntryFormater formater;
     formater.setUserRoleFormater(&AuditLogWorker::roleText);

@@ -69,6 +69,7 @@ void UserManagementHandler::connectWorker()
     });
     connect(m_worker, &UserManagementWorker::securitySettingsUpdated, this, &UserManagementHandler::securitySettingsUpdated);
     connect(m_worker, &UserManagementWorker::securitySettingsWritten, this, &UserManagementHandler::securitySettingsWritten);
+    connect(m_worker, &UserManagementWorker::tokensRead, this, [this](bool complete) { m_tokenListComplete = complete; });
     connect(m_worker, &UserManagementWorker::stepsFailed, this, &UserManagementHandler::reportFailure);
     connect(m_worker, &UserManagementWorker::taskFailed, this, &UserManagementHandler::taskFailed);
     connect(m_worker, &UserManagementWorker::tokenAdded, this,
@@ -252,11 +253,15 @@ void UserManagementHandler::changeAccount(int accountSlot, bool isUserAccount)
             },
             Qt::SingleShotConnection);
     }
-    if (m_tokenList.rowCount() == 0) {
-        // The change screen names the account's tokens: their names come first.
+    if (m_tokenList.rowCount() == 0 || !m_tokenListComplete) {
+        // The change screen names the account's tokens: their names come first, all of them,
+        // or a token of the account would be missing from its editor.
         connect(
             m_worker, &UserManagementWorker::tokensRead, this,
-            [this, accountSlot, isUserAccount] { readAccountForChange(accountSlot, isUserAccount); },
+            [this, accountSlot, isUserAccount](bool complete) {
+                if (complete)
+                    readAccountForChange(accountSlot, isUserAccount);
+            },
             Qt::SingleShotConnection);
         m_worker->readTokens();
     } else {

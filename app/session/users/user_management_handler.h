@@ -157,6 +157,8 @@ private:
     UserManagementWorker::Pauses m_pauses;
     AccountListModel m_accountList;
     TokenListModel m_tokenList;
+    // False after a token read that left a slot unread.
+    bool m_tokenListComplete = true;
     PasswordRules m_rules{10, kMaxPasswordLength, kMaxPasswordSequence};
     std::optional<QString> m_wizardUserName;
     std::optional<QString> m_wizardPassword;

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <any>
+#include <array>
 #include <exception>
 #include <string_view>
 
@@ -246,19 +248,32 @@ void UserManagementWorker::doReadAccounts()
 
 void UserManagementWorker::doReadTokens()
 {
-    runGuarded("user_step_read_tokens", [this] {
-        ProgressFrame progress(*this);
-        m_tokens.with([](TokenListModel& model) { model.clear(); });
-        QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
-        constexpr int kLast = UserManagement::kTokenSlotCount - 1;
-        for (int slot = 0; slot <= kLast; ++slot) {
-            progress.report(slot * 100 / kLast);
-            if (const auto name = m_userManager->tokenName(slot)) {
-                const QString text = QString::fromStdString(*name);
-                m_tokens.with([&text, slot](TokenListModel& model) { model.addToken(text, static_cast<uint32_t>(slot)); });
+    runGuarded(kStepReadTokens, [this] {
+        // As with the accounts: a token that cannot be read is left out, the others are still
+        // listed, and the list is reported as incomplete once it is done.
+        int unread = 0;
+        {
+            ProgressFrame progress(*this);
+            m_tokens.with([](TokenListModel& model) { model.clear(); });
+            QThread::msleep(static_cast<unsigned long>(m_pauses.afterClear.count()));
+            constexpr int kLast = UserManagement::kTokenSlotCount - 1;
+            for (int slot = 0; slot <= kLast; ++slot) {
+                progress.report(slot * 100 / kLast);
+                const UserManager::TokenSlotRead read = m_userManager->readTokenSlot(slot);
+                if (!read.read) {
+                    ++unread;
+                } else if (read.name) {
+                    const QString text = QString::fromStdString(*read.name);
+                    m_tokens.with(
+                        [&text, slot](TokenListModel& model) { model.addToken(text, static_cast<uint32_t>(slot)); });
+                }
             }
+            emit tokensRead(unread == 0);
         }
-        emit tokensRead();
+        if (unread > 0) {
+            qDebug() << "UserManagementWorker::doReadTokens():" << unread << "tokens could not be read";
+            fail({}, {QString::fromLatin1(kStepReadTokens)});
+        }
     });
 }
 
@@ -416,13 +431,67 @@ void UserManagementWorker::doReadSecuritySettings()
     });
 }
 
+QString UserManagementWorker::settingStep(UserManagement::SecuritySetting part)
+{
+    using UserManagement::SecuritySetting;
+    struct Step {
+        SecuritySetting part;
+        const char* id;
+    };
+    static constexpr std::array<Step, 18> kSteps{{
+        {SecuritySetting::AnonEnableBLE, QT_TRID_NOOP("user_step_write_setting_anonymous_access_ble")},
+        {SecuritySetting::AnonRolesBLE, QT_TRID_NOOP("user_step_write_setting_anonymous_roles_ble")},
+        {SecuritySetting::AnonEnableBLEPaired, QT_TRID_NOOP("user_step_write_setting_anonymous_access_ble_paired")},
+        {SecuritySetting::AnonRolesBLEPaired, QT_TRID_NOOP("user_step_write_setting_anonymous_roles_ble_paired")},
+        {SecuritySetting::AnonEnableModbus, QT_TRID_NOOP("user_step_write_setting_anonymous_access_modbus")},
+        {SecuritySetting::AnonRolesModbus, QT_TRID_NOOP("user_step_write_setting_anonymous_roles_modbus")},
+        {SecuritySetting::AnonEnableUSB, QT_TRID_NOOP("user_step_write_setting_anonymous_access_usb")},
+        {SecuritySetting::AnonRolesUSB, QT_TRID_NOOP("user_step_write_setting_anonymous_roles_usb")},
+        {SecuritySetting::EnableBLE, QT_TRID_NOOP("user_step_write_setting_ble_access")},
+        {SecuritySetting::LockControlElements, QT_TRID_NOOP("user_step_write_setting_lock_control_elements")},
+        {SecuritySetting::AuthRetryTimeFrame, QT_TRID_NOOP("user_step_write_setting_auth_retry_time_frame")},
+        {SecuritySetting::AuthRetryCount, QT_TRID_NOOP("user_step_write_setting_auth_retry_count")},
+        {SecuritySetting::MinimumPasswordLength, QT_TRID_NOOP("user_step_write_setting_minimum_password_length")},
+        {SecuritySetting::SessionInactivityTimeout, QT_TRID_NOOP("user_step_write_setting_session_inactivity_timeout")},
+        {SecuritySetting::PairingTimeout, QT_TRID_NOOP("user_step_write_setting_pairing_expiry")},
+        {SecuritySetting::AuditWarningLevelUncritical, QT_TRID_NOOP("user_step_write_setting_audit_warning_level_uncritical")},
+        {SecuritySetting::AuditWarningLevelRelevant, QT_TRID_NOOP("user_step_write_setting_audit_warning_level_relevant")},
+        {SecuritySetting::AuditWarningLevelCritical, QT_TRID_NOOP("user_step_write_setting_audit_warning_level_critical")},
+    }};
+    for (const Step& step : kSteps) {
+        if (step.part == part)
+            return QString::fromLatin1(step.id);
+    }
+    return QString::fromLatin1(kStepWriteSettings);
+}
+
 void UserManagementWorker::doWriteSecuritySettings()
 {
     runGuarded(kStepWriteSettings, [this] {
-        if (m_userManager->writeSecuritySettings(securitySettings()).ok())
+        const Result result = m_userManager->writeSecuritySettings(securitySettings());
+        if (result.ok()) {
             emit securitySettingsWritten();
-        else
-            fail({}, {QString::fromLatin1(kStepWriteSettings)});
+            return;
+        }
+        // The write stopped at the part the device refused; the parts before it are on the
+        // device. Name both, and show what the device now holds rather than the edits.
+        QStringList written;
+        QStringList failed;
+        if (const auto* report = std::any_cast<UserManagement::SecuritySettingsWriteReport>(&result.value)) {
+            for (const UserManagement::SecuritySetting part : report->written)
+                written.append(settingStep(part));
+            if (report->refused)
+                failed.append(settingStep(*report->refused));
+        }
+        if (failed.isEmpty())
+            failed.append(QString::fromLatin1(kStepWriteSettings));
+        if (const auto held = m_userManager->readSecuritySettings()) {
+            setSecuritySettings(*held);
+            emit securitySettingsUpdated();
+        } else {
+            failed.append(QString::fromLatin1(kStepReadSettings));
+        }
+        fail(written, failed);
     });
 }
 

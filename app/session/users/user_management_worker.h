@@ -92,6 +92,10 @@ public:
     static constexpr const char* kStepResetSettings = "user_step_reset_security_settings";
     static constexpr const char* kStepReadAccounts = "user_step_read_accounts";
     static constexpr const char* kStepReadAccount = "user_step_read_account";
+    static constexpr const char* kStepReadTokens = "user_step_read_tokens";
+
+    // The step id of one part of the security settings ("user_step_write_setting_...").
+    static QString settingStep(UserManagement::SecuritySetting part);
 
     // The settings a worker and its handler start with, before anything is read.
     static UserManagement::SecuritySettings initialSecuritySettings();
@@ -126,7 +130,8 @@ public:
     void detachModels();
 
 signals:
-    void tokensRead();
+    // complete false: a slot could not be read and its token is missing from the list.
+    void tokensRead(bool complete);
     void securitySettingsUpdated();
     void securitySettingsWritten();
     void accountCreated();

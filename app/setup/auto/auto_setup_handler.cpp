@@ -4,6 +4,7 @@
 #include "setup/autolearn_reader.h"
 #include "setup/autolearn_worker.h"
 #include "setup/filter_data.h"
+#include "setup/setting_limits.h"
 #include "setup/setup_utils.h"
 #include "shell/framework/task_enum.h"
 
@@ -14,8 +15,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
+
+namespace Range = SettingLimits::Automatic;
 
 bool isSlotPosition(const AutoLearn::DataSet& set, uint32_t first)
 {
@@ -284,6 +288,11 @@ void AutoSetupHandler::announceStep(bool withResult)
     const uint32_t step = m_steps[m_stepIndex];
     if (step == TaskEnum::FINISH_SETUP && m_worker)
         m_worker->setProposedSettings(m_editedSettings);
+    // The second part of the announced step. An early announcement (a calculation report)
+    // comes while the worker still holds the measurement just ended: its second part would
+    // start that measurement's temperature poll anew.
+    if (m_worker)
+        m_worker->setTask(step);
     postToWorker(&AutoSetupWorker::duringTask);
     AutoSetupTask task(static_cast<TaskEnum::Task>(step), m_currentSettings, m_deviceType, m_activeRange);
     if (withResult) {
@@ -544,8 +553,12 @@ int AutoSetupHandler::filter() const { return uvSelected() ? edited().filterInde
 
 void AutoSetupHandler::setFilter(int value)
 {
+    const auto checked = SettingLimits::whole(value, Range::Filter);
+    if (!checked)
+        return refuse("AutoSetupHandler::setFilter():", uvSelected() ? "safety_param_name_filter_uv" : "safety_param_name_filter_ir",
+                      value, Range::Filter, &AutoSetupHandler::filterChanged);
     uint8_t& field = uvSelected() ? edited().filterIndexUV : edited().filterIndexIR;
-    const auto v = static_cast<uint8_t>(value);
+    const auto v = static_cast<uint8_t>(*checked);
     if (field != v) {
         field = v;
         emit filterChanged();
@@ -556,7 +569,11 @@ void AutoSetupHandler::setFilter(int value)
 
 void AutoSetupHandler::setUiWeight(int value)
 {
-    const auto v = static_cast<uint8_t>(value);
+    const auto checked = SettingLimits::whole(value, Range::UIWeight);
+    if (!checked)
+        return refuse("AutoSetupHandler::setUiWeight():", "safety_param_name_weight_uv", value, Range::UIWeight,
+                      &AutoSetupHandler::uiWeightChanged);
+    const auto v = static_cast<uint8_t>(*checked);
     if (edited().uiWeight == v)
         return;
     edited().uiWeight = v;
@@ -586,27 +603,41 @@ void AutoSetupHandler::recomputeSuggestion()
     updateSettingsQuality();
 }
 
-void AutoSetupHandler::setIntensityThreshold(uint value)
+void AutoSetupHandler::setIntensityThreshold(double value)
 {
-    if (edited().thresholds.intensityThreshold() == value)
+    const auto checked = SettingLimits::whole(value, Range::IntensityThreshold);
+    if (!checked)
+        return refuse("AutoSetupHandler::setIntensityThreshold():", "safety_param_name_threshold", value,
+                      Range::IntensityThreshold, &AutoSetupHandler::intensityThresholdChanged);
+    const auto v = static_cast<uint32_t>(*checked);
+    if (edited().thresholds.intensityThreshold() == v)
         return;
-    edited().thresholds.setIntensityThreshold(value);
+    edited().thresholds.setIntensityThreshold(v);
     emit intensityThresholdChanged();
     updateSettingsQuality();
 }
 
-void AutoSetupHandler::setBlockThreshold(uint value)
+void AutoSetupHandler::setBlockThreshold(double value)
 {
-    if (edited().thresholds.blockThreshold() == value)
+    const auto checked = SettingLimits::whole(value, Range::BlockThreshold);
+    if (!checked)
+        return refuse("AutoSetupHandler::setBlockThreshold():", "safety_param_name_block_threshold", value,
+                      Range::BlockThreshold, &AutoSetupHandler::blockThresholdChanged);
+    const auto v = static_cast<uint16_t>(*checked);
+    if (edited().thresholds.blockThreshold() == v)
         return;
-    edited().thresholds.setBlockThreshold(value);
+    edited().thresholds.setBlockThreshold(v);
     emit blockThresholdChanged();
     updateSettingsQuality();
 }
 
 void AutoSetupHandler::setFfdt(float value)
 {
-    const auto v = static_cast<uint16_t>(value);
+    const auto checked = SettingLimits::truncated(value, Range::FFDT);
+    if (!checked)
+        return refuse("AutoSetupHandler::setFfdt():", "safety_param_name_ffdt", value, Range::FFDT,
+                      &AutoSetupHandler::ffdtChanged);
+    const auto v = static_cast<uint16_t>(*checked);
     if (edited().ffdt == v)
         return;
     edited().ffdt = v;
@@ -614,6 +645,20 @@ void AutoSetupHandler::setFfdt(float value)
     // The worker writes a changed FFDT before the next measurement.
     if (m_worker)
         m_worker->setProposedSettings(m_editedSettings);
+}
+
+void AutoSetupHandler::refuse(const char* setter, const char* nameId, double value, const SettingLimits::Limits& range,
+                              void (AutoSetupHandler::*notify)())
+{
+    const auto number = [](double v) {
+        return std::isfinite(v) && std::trunc(v) == v && std::fabs(v) < 1e15 ? QString::number(static_cast<qint64>(v))
+                                                                             : QString::number(v);
+    };
+    qDebug() << setter << "refused" << value << "outside" << range.min << "to" << range.max;
+    setWorkerError(qtTrId("text_autosetup_value_refused")
+                       .arg(qtTrId(nameId), number(value), QString::number(range.min), QString::number(range.max)));
+    // The screen shows the value that stays.
+    emit(this->*notify)();
 }
 
 uint AutoSetupHandler::suggestedIntensityThreshold() const

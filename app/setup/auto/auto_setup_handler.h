@@ -15,6 +15,7 @@
 #include "setup/models/autolearn_list_model.h"
 #include "setup/models/filter_list_model.h"
 #include "setup/safety_parameters.h"
+#include "setup/setting_limits.h"
 #include "shell/framework/assisted_setup_task.h"
 #include "shell/framework/base_handler.h"
 #include "shell/framework/promise_ref.h"
@@ -43,8 +44,10 @@ class AutoSetupHandler : public BaseHandler {
     Q_PROPERTY(float currentFFDT READ currentFFDT NOTIFY ffdtChanged)
     Q_PROPERTY(int filter READ filter WRITE setFilter NOTIFY filterChanged)
     Q_PROPERTY(int uiWeight READ uiWeight WRITE setUiWeight NOTIFY uiWeightChanged)
-    Q_PROPERTY(uint intensityThreshold READ intensityThreshold WRITE setIntensityThreshold NOTIFY intensityThresholdChanged)
-    Q_PROPERTY(uint blockThreshold READ blockThreshold WRITE setBlockThreshold NOTIFY blockThresholdChanged)
+    // Written as plain numbers, so that the setter sees a typed value as it is, not wrapped
+    // into the parameter's width on its way in.
+    Q_PROPERTY(double intensityThreshold READ intensityThreshold WRITE setIntensityThreshold NOTIFY intensityThresholdChanged)
+    Q_PROPERTY(double blockThreshold READ blockThreshold WRITE setBlockThreshold NOTIFY blockThresholdChanged)
     Q_PROPERTY(uint suggestedIntensityThreshold READ suggestedIntensityThreshold NOTIFY suggestionChanged)
     Q_PROPERTY(uint suggestedBlockThreshold READ suggestedBlockThreshold NOTIFY suggestionChanged)
     Q_PROPERTY(bool hasSuggestedIntensityThreshold READ hasSuggestedIntensityThreshold NOTIFY suggestionChanged)
@@ -62,6 +65,11 @@ class AutoSetupHandler : public BaseHandler {
     Q_PROPERTY(QString transferCheckSumReadBack READ transferCheckSumReadBack NOTIFY transferCheckSumReadBackChanged)
 
 public:
+    // The shortest recording whose data the evaluation takes, in whole seconds; the running
+    // page calls the data sufficient only from then on.
+    enum RecordingLimit { ShortestRecordingSeconds = AutoLearn::Algorithm::ShortestCountingRunSeconds };
+    Q_ENUM(RecordingLimit)
+
     AutoSetupHandler();
     ~AutoSetupHandler() override;
 
@@ -98,11 +106,14 @@ public:
     QString transferCheckSumWritten() const { return m_transferCheckSumWritten; }
     QString transferCheckSumReadBack() const { return m_transferCheckSumReadBack; }
 
+    // Each setter refuses a value the setting's parameter cannot hold (SettingLimits::Automatic):
+    // the setting stays, workerError says why, and the notify signal lets the screen show the
+    // value that stays.
     void setFfdt(float value);
     void setFilter(int value);
     void setUiWeight(int value);
-    void setIntensityThreshold(uint value);
-    void setBlockThreshold(uint value);
+    void setIntensityThreshold(double value);
+    void setBlockThreshold(double value);
 
     // For the tests and the stage: the state behind the screens.
     const std::vector<uint32_t>& steps() const { return m_steps; }
@@ -194,6 +205,9 @@ private:
     void recomputeSuggestion();
     void updateSettingsQuality();
     void selectStored(const QString& uuid, AutoLearn::MeasurementType type);
+    // Leaves the setting as it is: says why (workerError) and renotifies.
+    void refuse(const char* setter, const char* nameId, double value, const SettingLimits::Limits& range,
+                void (AutoSetupHandler::*notify)());
     void emitFigureSignals();
 
     AutoSetupWorker::Timing m_workerTiming;

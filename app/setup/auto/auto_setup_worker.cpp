@@ -234,9 +234,14 @@ void AutoSetupWorker::beforeTask()
                 code = StartMeasurementFailed;
         }
         endProgress();
-    } else if (task == TaskEnum::APPROVE_AUTO_RESULT && m_evaluationResult && m_reader) {
+    } else if (task == TaskEnum::APPROVE_AUTO_RESULT && m_evaluationResult && m_reader && m_safetyMaster) {
         setBusy(true);
-        if (!loadSelectedMeasurements().ok()) {
+        // An FFDT chosen for a setup without a new measurement (stored measurements only) is
+        // written here, before the settings are read for the result: the reading would
+        // otherwise put the device's old FFDT back in its place.
+        if (changeFfdt() != NoError) {
+            code = ChangeFfdtFailed;
+        } else if (!loadSelectedMeasurements().ok()) {
             code = ReadStoredDataFailed;
         } else {
             emit workProgress(0);
@@ -360,16 +365,21 @@ void AutoSetupWorker::afterTask()
     emit afterTaskFinished(code);
 }
 
-std::optional<size_t> AutoSetupWorker::askStorageSlot(AutoLearn::MeasurementType type)
+AutoSetupWorker::SlotAnswer AutoSetupWorker::askStorageSlot(AutoLearn::MeasurementType type)
 {
     Question<size_t> question;
     emit storageSlotRequested(question.ref(), type);
-    const auto answer = question.answer(m_storageQuestionLimit);
-    if (!answer)
-        qDebug() << "AutoSetupWorker::askStorageSlot(): no slot chosen (cancelled or no answer in time)";
-    if (!answer || *answer >= StorageSlotCount)
-        return std::nullopt;
-    return answer;
+    try {
+        const size_t answer = question.wait(m_storageQuestionLimit);
+        if (answer < StorageSlotCount)
+            return {answer, true};
+        qDebug() << "AutoSetupWorker::askStorageSlot(): the user chose no slot";
+        return {std::nullopt, true};
+    } catch (const std::runtime_error& e) {
+        const bool declined = std::string(e.what()) == kUserCanceled;
+        qDebug() << "AutoSetupWorker::askStorageSlot(): no slot chosen:" << e.what();
+        return {std::nullopt, declined};
+    }
 }
 
 AutoSetupWorker::ErrorCode AutoSetupWorker::receiveMeasurement(AutoLearn::MeasurementType type)
@@ -393,16 +403,22 @@ AutoSetupWorker::ErrorCode AutoSetupWorker::receiveMeasurement(AutoLearn::Measur
     if (set.valid) {
         std::optional<uint32_t> slot = m_reader->findFreeSlot(type == AutoLearn::Backlight);
         if (!slot) {
-            if (const auto answer = askStorageSlot(type))
-                slot = static_cast<uint32_t>(*answer) + (type == AutoLearn::Backlight ? BacklightSlotFirst : 0);
+            const SlotAnswer answer = askStorageSlot(type);
+            if (answer.slot)
+                slot = static_cast<uint32_t>(*answer.slot) + (type == AutoLearn::Backlight ? BacklightSlotFirst : 0);
+            else if (!answer.answered) {
+                // Nobody answered: the setup does not go on past a question still open.
+                setBusy(false);
+                return NoStorageSlot;
+            }
         }
-        if (!slot) {
-            setBusy(false);
-            return NoStorageSlot;
+        // A user who stores the measurement nowhere goes on with it: it is evaluated and sent
+        // as learn data, only not kept among the stored measurements.
+        if (slot) {
+            const uint32_t position = *slot;
+            if (!underRetryRule("store measurement", [&] { return m_reader->storeDataSet(position); }).ok())
+                code = StoreMeasurementFailed;
         }
-        const uint32_t position = *slot;
-        if (!underRetryRule("store measurement", [&] { return m_reader->storeDataSet(position); }).ok())
-            code = StoreMeasurementFailed;
     }
     setBusy(false);
     return code;

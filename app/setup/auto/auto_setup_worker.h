@@ -161,7 +161,13 @@ private:
     Result loadSelectedMeasurements();
     ErrorCode changeFfdt();
     ErrorCode transferSettings();
-    std::optional<size_t> askStorageSlot(AutoLearn::MeasurementType type);
+    // The user's answer to the storage question: a slot, or none; answered is false when
+    // the question found no answer in time.
+    struct SlotAnswer {
+        std::optional<size_t> slot;
+        bool answered = false;
+    };
+    SlotAnswer askStorageSlot(AutoLearn::MeasurementType type);
     void beginProgress();
     void endProgress();
     void stopTemperaturePoll();

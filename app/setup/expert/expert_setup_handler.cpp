@@ -1,5 +1,7 @@
 #include "setup/expert/expert_setup_handler.h"
 
+#include "setup/setting_limits.h"
+
 #include "shell/framework/base_task.h"
 #include "shell/framework/task_enum.h"
 
@@ -7,6 +9,8 @@
 
 #include <QDebug>
 #include <QVariant>
+
+#include <algorithm>
 
 ExpertSetupHandler::ExpertSetupHandler()
 {
@@ -62,6 +66,7 @@ void ExpertSetupHandler::init(AssistedSetupTask task)
             }
             m_currentSettings = *read;
             m_editedSettings = m_currentSettings;
+            m_refused.fill(0); // the form starts again from the values read
             emit settingsRead();
             // The screen fills its form from the task's record and capabilities.
             emit nextTask(QVariant::fromValue(ManualSetupTask(TaskEnum::SELECT_EXPERT_SETUP, m_currentSettings,
@@ -72,56 +77,112 @@ void ExpertSetupHandler::init(AssistedSetupTask task)
     m_worker->execute([worker, read](std::function<void(int)> progress) { return worker->readSettings(*read, progress); });
 }
 
-SafetyParameters::RangeSettings* ExpertSetupHandler::rangeOf(int range)
-{
-    if (range < 0 || range >= SafetyParameters::RangeCount)
-        return nullptr;
-    return &m_editedSettings.ranges[static_cast<size_t>(range)];
-}
-
 void ExpertSetupHandler::setKivoTime(uint32_t time) { m_editedSettings.maxSingleChannelTime = time; }
 
 void ExpertSetupHandler::setHarmonicDetection(bool enabled) { m_editedSettings.harmonicTestMode = enabled ? 0 : 3; }
 
-void ExpertSetupHandler::setFFDT(int range, int ffdt)
+bool ExpertSetupHandler::noteOutcome(Setter setter, int range, bool accepted)
 {
-    if (auto* settings = rangeOf(range))
-        settings->ffdt = static_cast<uint16_t>(ffdt);
+    auto& refused = m_refused[static_cast<size_t>(setter)];
+    const auto bit = static_cast<uint8_t>(1u << range);
+    refused = static_cast<uint8_t>(accepted ? refused & ~bit : refused | bit);
+    if (!accepted)
+        setTransferError(*this, TransferResult::WriteIllegalValue);
+    return accepted;
 }
 
-void ExpertSetupHandler::setThresholds(int range, uint32_t threshold, int hysteresis, int blockThreshold, int blockHysteresis)
+bool ExpertSetupHandler::hasRefusedValues() const
 {
-    if (auto* settings = rangeOf(range)) {
-        settings->thresholds.setIntensityThreshold(threshold);
-        settings->thresholds.setIntensityHysteresis(static_cast<uint32_t>(hysteresis));
-        settings->thresholds.setBlockThreshold(static_cast<uint32_t>(blockThreshold));
-        settings->thresholds.setBlockHysteresis(blockHysteresis);
+    return std::any_of(m_refused.begin(), m_refused.end(), [](uint8_t ranges) { return ranges != 0; });
+}
+
+bool ExpertSetupHandler::setFFDT(int range, int ffdt)
+{
+    // In 1/100 s.
+    if (!isRange(range))
+        return false;
+    const auto& held = m_currentSettings.ranges[static_cast<size_t>(range)];
+    const bool accepted = SettingLimits::accepts("ExpertSetupHandler::setFFDT():", "FFDT", ffdt,
+                                                 SettingLimits::Expert::FFDT, held.ffdt);
+    if (accepted)
+        m_editedSettings.ranges[static_cast<size_t>(range)].ffdt = static_cast<uint16_t>(ffdt);
+    return noteOutcome(Setter::FFDT, range, accepted);
+}
+
+bool ExpertSetupHandler::setThresholds(int range, uint32_t threshold, int hysteresis, int blockThreshold, int blockHysteresis)
+{
+    using namespace SettingLimits;
+    if (!isRange(range))
+        return false;
+    // Compared as the form shows the values read: the hysteresis as its low byte, the block
+    // values as 16 bits, the block hysteresis sign-extended.
+    const IntensityThresholds& held = m_currentSettings.ranges[static_cast<size_t>(range)].thresholds;
+    const char* caller = "ExpertSetupHandler::setThresholds():";
+    const bool accepted =
+        accepts(caller, "intensity threshold", threshold, Expert::IntensityThreshold, held.intensityThreshold())
+        && accepts(caller, "intensity hysteresis", hysteresis, Expert::IntensityHysteresis, held.intensityHysteresis())
+        && accepts(caller, "block threshold", blockThreshold, Expert::BlockThreshold, held.blockThreshold())
+        && accepts(caller, "block hysteresis", blockHysteresis, Expert::BlockHysteresis,
+                   static_cast<int16_t>(held.blockHysteresis()));
+    if (accepted) {
+        auto& thresholds = m_editedSettings.ranges[static_cast<size_t>(range)].thresholds;
+        thresholds.setIntensityThreshold(threshold);
+        thresholds.setIntensityHysteresis(static_cast<uint32_t>(hysteresis));
+        thresholds.setBlockThreshold(static_cast<uint32_t>(blockThreshold));
+        thresholds.setBlockHysteresis(blockHysteresis);
     }
+    return noteOutcome(Setter::Thresholds, range, accepted);
 }
 
-void ExpertSetupHandler::setFilter(int range, int filterUV, int filterIR, int uiWeight)
+bool ExpertSetupHandler::setFilter(int range, int filterUV, int filterIR, int uiWeight)
 {
-    // The form counts filters 1..10, the record from 0.
-    if (auto* settings = rangeOf(range)) {
-        settings->filterIndexUV = static_cast<uint8_t>(filterUV - 1);
-        settings->filterIndexIR = static_cast<uint8_t>(filterIR - 1);
-        settings->uiWeight = static_cast<uint8_t>(uiWeight);
+    using namespace SettingLimits;
+    if (!isRange(range))
+        return false;
+    // The form counts filters 1..10, the record from 0; a filter read shows as index + 1.
+    const auto& held = m_currentSettings.ranges[static_cast<size_t>(range)];
+    const char* caller = "ExpertSetupHandler::setFilter():";
+    const bool accepted = accepts(caller, "UV filter", filterUV, Expert::Filter, uint8_t(held.filterIndexUV + 1))
+        && accepts(caller, "IR filter", filterIR, Expert::Filter, uint8_t(held.filterIndexIR + 1))
+        && accepts(caller, "UV weight", uiWeight, Expert::UIWeight, held.uiWeight);
+    if (accepted) {
+        auto& settings = m_editedSettings.ranges[static_cast<size_t>(range)];
+        settings.filterIndexUV = static_cast<uint8_t>(filterUV - 1);
+        settings.filterIndexIR = static_cast<uint8_t>(filterIR - 1);
+        settings.uiWeight = static_cast<uint8_t>(uiWeight);
     }
+    return noteOutcome(Setter::Filter, range, accepted);
 }
 
-void ExpertSetupHandler::setSwitchOn(int range, int time, int stability)
+bool ExpertSetupHandler::setSwitchOn(int range, int time, int stability)
 {
+    using namespace SettingLimits;
     // time in ms, stability in %.
-    if (auto* settings = rangeOf(range)) {
-        settings->switchOnTime = static_cast<uint16_t>(time);
-        settings->switchOnStability = static_cast<uint8_t>(stability);
+    if (!isRange(range))
+        return false;
+    const auto& held = m_currentSettings.ranges[static_cast<size_t>(range)];
+    const char* caller = "ExpertSetupHandler::setSwitchOn():";
+    const bool accepted = accepts(caller, "switch-on time", time, Expert::SwitchOnTime, held.switchOnTime)
+        && accepts(caller, "switch-on stability", stability, Expert::SwitchOnStability, held.switchOnStability);
+    if (accepted) {
+        auto& settings = m_editedSettings.ranges[static_cast<size_t>(range)];
+        settings.switchOnTime = static_cast<uint16_t>(time);
+        settings.switchOnStability = static_cast<uint8_t>(stability);
     }
+    return noteOutcome(Setter::SwitchOn, range, accepted);
 }
 
 void ExpertSetupHandler::writeSettings()
 {
     if (!m_worker || m_jobRunning)
         return;
+    if (hasRefusedValues()) {
+        // The device would not get what the user asked for: nothing is written.
+        qDebug() << "ExpertSetupHandler::writeSettings(): refused, a value outside its range is still pending";
+        setTransferError(*this, TransferResult::WriteIllegalValue);
+        emit transferFinished(TransferResult::WriteIllegalValue);
+        return;
+    }
     m_jobRunning = true;
     setWorkerError(QString());
     ExpertSetupWorker* worker = m_worker;

@@ -15,6 +15,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -37,10 +38,15 @@ public:
     Q_INVOKABLE void init(AssistedSetupTask task);
     Q_INVOKABLE void setKivoTime(uint32_t time);
     Q_INVOKABLE void setHarmonicDetection(bool enabled);
-    Q_INVOKABLE void setFFDT(int range, int ffdt);
-    Q_INVOKABLE void setThresholds(int range, uint32_t threshold, int hysteresis, int blockThreshold, int blockHysteresis);
-    Q_INVOKABLE void setFilter(int range, int filterUV, int filterIR, int uiWeight);
-    Q_INVOKABLE void setSwitchOn(int range, int time, int stability);
+    // The per-range setters take a range 0..3 and the values the form's editors offer
+    // (SettingLimits::Expert), or the value read from the device. Anything else is refused
+    // whole (false, the range's settings unchanged, "Write failure: Illegal value." as the
+    // worker error), and writeSettings writes nothing until that setter has taken a value for
+    // that range again.
+    Q_INVOKABLE bool setFFDT(int range, int ffdt);
+    Q_INVOKABLE bool setThresholds(int range, uint32_t threshold, int hysteresis, int blockThreshold, int blockHysteresis);
+    Q_INVOKABLE bool setFilter(int range, int filterUV, int filterIR, int uiWeight);
+    Q_INVOKABLE bool setSwitchOn(int range, int time, int stability);
     Q_INVOKABLE void writeSettings();
     Q_INVOKABLE void confirmFunctionalValidation();
     // The device type's default settings, for the form's reset; the device is not touched.
@@ -74,7 +80,12 @@ private slots:
     void finishTransfer(TransferResult result);
 
 private:
-    SafetyParameters::RangeSettings* rangeOf(int range);
+    enum class Setter { FFDT, Thresholds, Filter, SwitchOn, Count };
+
+    static bool isRange(int range) { return range >= 0 && range < SafetyParameters::RangeCount; }
+    // Notes whether a per-range setter took its values; a refusal shows its text.
+    bool noteOutcome(Setter setter, int range, bool accepted);
+    bool hasRefusedValues() const;
 
     ExpertSetupWorker::Timing m_workerTiming;
     std::shared_ptr<SafetyMaster> m_safetyMaster;
@@ -82,6 +93,8 @@ private:
     uint64_t m_deviceType = 0;
     ExpertSetupWorker* m_worker = nullptr;
     bool m_jobRunning = false;
+    // Per setter, bit r: its last call for range r was refused.
+    std::array<uint8_t, static_cast<size_t>(Setter::Count)> m_refused{};
     SafetyParameters::All m_currentSettings;
     SafetyParameters::All m_editedSettings;
     float m_transferProgress = 0.0f;

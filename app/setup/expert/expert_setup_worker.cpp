@@ -110,7 +110,8 @@ Result ExpertSetupWorker::readSettings(SafetyParameters::All& settings, const st
     return result;
 }
 
-Result ExpertSetupWorker::readBackPass(const SafetyParameters::All& current, const SafetyParameters::All& edited)
+Result ExpertSetupWorker::readBackPass(const SafetyParameters::All& current, const SafetyParameters::All& edited,
+                                       bool& checksumsDiffer)
 {
     const QString unknown = SetupUtils::checksumText(std::nullopt);
     emit readBackProgress(0.0f);
@@ -122,7 +123,8 @@ Result ExpertSetupWorker::readBackPass(const SafetyParameters::All& current, con
         !r.ok())
         return r;
     SetupUtils::copyChangedSettings(current, edited, record);
-    const QString written = SetupUtils::checksumText(SetupUtils::safetyParameterChecksum(record, m_deviceType));
+    const uint32_t expected = SetupUtils::safetyParameterChecksum(record, m_deviceType);
+    const QString written = SetupUtils::checksumText(expected);
     emit transferCheckSums(written, unknown);
 
     const auto client = m_master->tavoClient();
@@ -133,6 +135,13 @@ Result ExpertSetupWorker::readBackPass(const SafetyParameters::All& current, con
         return r;
     const auto value = crc->size() == sizeof(uint32_t) ? crc->to<uint32_t>() : 0u;
     emit transferCheckSums(written, SetupUtils::checksumText(value));
+    if (value != expected) {
+        // The device does not hold what was written: reading it again would not change that.
+        qDebug() << "ExpertSetupWorker::writeSettings(): the device's checksum" << SetupUtils::checksumText(value)
+                 << "differs from the written one" << written;
+        checksumsDiffer = true;
+        return finalFailure();
+    }
     return Result::success();
 }
 
@@ -168,17 +177,18 @@ Result ExpertSetupWorker::writeSettings(const SafetyParameters::All& current, co
     if (result.ok()) {
         emit transferProgress(100.0f);
         for (int pass = 1;; ++pass) {
-            result = readBackPass(current, edited);
+            result = readBackPass(current, edited, mismatch);
             if (result.ok() || result.noRetry || pass >= RetryLimit || !waitForConnection())
                 break;
         }
         emit readBackProgress(100.0f);
-        if (!result.ok())
+        if (!result.ok() && !mismatch)
             lastErrorCode = m_master->lastErrorCode();
     }
     SetupUtils::clearSafetyMasterCallbacks(m_master);
 
-    // A failure nothing else names still shows a text, never an empty one.
+    // A failure nothing else names still shows a text, never an empty one. A value or a
+    // checksum that reads back differently is a read-back error.
     TransferResult outcome = TransferResult::GenericError;
     if (mismatch)
         outcome = TransferResult::ReadBackError;

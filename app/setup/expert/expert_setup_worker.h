@@ -47,7 +47,8 @@ public:
     // Reads the ranges of the device type and the range-independent settings into settings.
     Result readSettings(SafetyParameters::All& settings, const std::function<void(int)>& progress);
     // Writes what differs between current and edited, then reads the record back; reports
-    // through the signals below and ends with transferFinished.
+    // through the signals below and ends with transferFinished. A value read back differently
+    // and a device checksum other than the written one both end with ReadBackError.
     Result writeSettings(const SafetyParameters::All& current, const SafetyParameters::All& edited);
 
 signals:
@@ -60,7 +61,10 @@ private:
     bool waitForConnection();
     void sleep(std::chrono::milliseconds duration) const;
     Result readPass(SafetyParameters::All& settings, const std::function<void(int)>& progress);
-    Result readBackPass(const SafetyParameters::All& current, const SafetyParameters::All& edited);
+    // One read of the whole record and of the device's checksum; checksumsDiffer is set when
+    // the device's checksum is not that of the record read with the edits over it (a final
+    // failure).
+    Result readBackPass(const SafetyParameters::All& current, const SafetyParameters::All& edited, bool& checksumsDiffer);
 
     std::shared_ptr<SafetyMaster> m_master;
     uint64_t m_deviceType = 0;

@@ -10,14 +10,15 @@
 // the next step; its taskStarted (after the step's reads) announces the step with nextTask.
 // Device work runs only in the workers; their records are copied out after their signals.
 
-#include "data/plot_buffer.h"
-#include "data/live/intensity_reader.h"
+#include "shell/live/plot_buffer.h"
+#include "shell/live/intensity_reader.h"
 #include "setup/autolearn_data.h"
 #include "setup/manual/manual_setup_steps.h"
 #include "setup/manual/manual_setup_worker.h"
 #include "setup/models/autolearn_list_model.h"
 #include "setup/models/filter_list_model.h"
 #include "setup/safety_parameters.h"
+#include "setup/setting_limits.h"
 #include "setup/transfer_result.h"
 #include "shell/framework/assisted_setup_task.h"
 #include "shell/framework/base_handler.h"
@@ -77,8 +78,8 @@ public:
 
     // Switch-on time of a speed step, in ms.
     static constexpr int SwitchOnTimeStep = 200;
-    static constexpr int SwitchOnTimeMin = 200;
-    static constexpr int SwitchOnTimeMax = 5000;
+    static constexpr int SwitchOnTimeMin = static_cast<int>(SettingLimits::Assisted::SwitchOnTime.min);
+    static constexpr int SwitchOnTimeMax = static_cast<int>(SettingLimits::Assisted::SwitchOnTime.max);
     // Live samples kept for the start-up evaluation.
     static constexpr int64_t StartupSampleWindowMs = 60'000;
 
@@ -129,25 +130,26 @@ public:
     Q_INVOKABLE void changeStartupTimeIndex(int range, int index);
     Q_INVOKABLE void requestPlotData(QDateTime from, QDateTime to, float pointsPerSecond);
 
-    // Setters of the proposed settings; ranges 0..3, outputs as stated per setter. Arguments
-    // outside leave the record unchanged.
-    Q_INVOKABLE void setFFDT(int range, float ffdt);
-    Q_INVOKABLE void setFilterIR(int range, int filter);
-    Q_INVOKABLE void setFilterUV(int range, int filter);
-    Q_INVOKABLE void setUIWeight(int range, int uiWeight);
-    Q_INVOKABLE void setIntensityThreshold(int range, int threshold);
-    Q_INVOKABLE void setBlockIntensityThreshold(int range, int threshold);
-    Q_INVOKABLE void setIntensityHysteresis(int range, int hysteresis);
-    Q_INVOKABLE void setBlockIntensityHysteresis(int range, int hysteresis);
-    Q_INVOKABLE void setSwitchOnTime(int range, int switchOnTime);
-    Q_INVOKABLE void setSwitchOnStability(int range, int switchOnStability);
+    // Setters of the proposed settings; ranges 0..3, outputs as stated per setter, values
+    // within SettingLimits::Assisted. Anything else is refused (false) and leaves the record
+    // unchanged.
+    Q_INVOKABLE bool setFFDT(int range, float ffdt);
+    Q_INVOKABLE bool setFilterIR(int range, int filter);
+    Q_INVOKABLE bool setFilterUV(int range, int filter);
+    Q_INVOKABLE bool setUIWeight(int range, int uiWeight);
+    Q_INVOKABLE bool setIntensityThreshold(int range, int threshold);
+    Q_INVOKABLE bool setBlockIntensityThreshold(int range, int threshold);
+    Q_INVOKABLE bool setIntensityHysteresis(int range, int hysteresis);
+    Q_INVOKABLE bool setBlockIntensityHysteresis(int range, int hysteresis);
+    Q_INVOKABLE bool setSwitchOnTime(int range, int switchOnTime);
+    Q_INVOKABLE bool setSwitchOnStability(int range, int switchOnStability);
     Q_INVOKABLE void setSystemSettings(uint32_t maxSingleChannelTime, uint8_t harmonicTestMode);
-    Q_INVOKABLE void setOutputVariable(int outputIndex, int typeCode);
-    Q_INVOKABLE void setSignalRange(int outputIndex, double rangeMin, double rangeMax);
-    Q_INVOKABLE void setIntegrationTime(int outputIndex, int integrationTime);
-    Q_INVOKABLE void setErrorCurrent(int outputIndex, int errorCurrent);
-    Q_INVOKABLE void setErrorCurrentEnabled(int outputIndex, bool enabled);
-    Q_INVOKABLE void setCurrentRange(int currentRange);
+    Q_INVOKABLE bool setOutputVariable(int outputIndex, int typeCode);
+    Q_INVOKABLE bool setSignalRange(int outputIndex, double rangeMin, double rangeMax);
+    Q_INVOKABLE bool setIntegrationTime(int outputIndex, int integrationTime);
+    Q_INVOKABLE bool setErrorCurrent(int outputIndex, int errorCurrent);
+    Q_INVOKABLE bool setErrorCurrentEnabled(int outputIndex, bool enabled);
+    Q_INVOKABLE bool setCurrentRange(int currentRange);
 
     // Auto-learn data (see manual_setup_handler_autolearn.cpp).
     Q_INVOKABLE AutoLearnListModel* autoLearnListModel();

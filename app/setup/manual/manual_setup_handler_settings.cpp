@@ -2,87 +2,131 @@
 
 #include "setup/manual/manual_setup_handler.h"
 
+#include <QDebug>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
-void ManualSetupHandler::setFFDT(int range, float ffdt)
+namespace {
+
+using SettingLimits::accepts;
+namespace Limits = SettingLimits::Assisted;
+
+} // namespace
+
+bool ManualSetupHandler::setFFDT(int range, float ffdt)
 {
-    // The screen passes seconds x 100; a fraction of 10 ms is dropped.
-    if (isRange(range) && std::isfinite(ffdt) && ffdt >= 0.0f && ffdt <= 65535.0f)
-        m_proposedSettings.ranges[range].ffdt = static_cast<uint16_t>(std::trunc(ffdt));
+    // The screen passes seconds x 100; a fraction of 10 ms is dropped. A negative time, NaN and
+    // values far beyond the field are refused before the conversion, the rest after it.
+    if (!isRange(range) || !std::isfinite(ffdt) || ffdt < 0.0f || ffdt >= 1e9f) {
+        qDebug() << "ManualSetupHandler::setFFDT(): refused: range" << range << "FFDT" << ffdt;
+        return false;
+    }
+    const auto value = static_cast<int64_t>(std::trunc(ffdt));
+    if (!accepts("ManualSetupHandler::setFFDT():", "FFDT", value, Limits::FFDT))
+        return false;
+    m_proposedSettings.ranges[range].ffdt = static_cast<uint16_t>(value);
+    return true;
 }
 
-void ManualSetupHandler::setFilterIR(int range, int filter)
+bool ManualSetupHandler::setFilterIR(int range, int filter)
 {
-    if (isRange(range) && filter >= 0 && filter < SafetyParameters::FilterCount)
-        m_proposedSettings.ranges[range].filterIndexIR = static_cast<uint8_t>(filter);
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setFilterIR():", "filter", filter, Limits::Filter))
+        return false;
+    m_proposedSettings.ranges[range].filterIndexIR = static_cast<uint8_t>(filter);
+    return true;
 }
 
-void ManualSetupHandler::setFilterUV(int range, int filter)
+bool ManualSetupHandler::setFilterUV(int range, int filter)
 {
-    if (isRange(range) && filter >= 0 && filter < SafetyParameters::FilterCount)
-        m_proposedSettings.ranges[range].filterIndexUV = static_cast<uint8_t>(filter);
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setFilterUV():", "filter", filter, Limits::Filter))
+        return false;
+    m_proposedSettings.ranges[range].filterIndexUV = static_cast<uint8_t>(filter);
+    return true;
 }
 
-void ManualSetupHandler::setUIWeight(int range, int uiWeight)
+bool ManualSetupHandler::setUIWeight(int range, int uiWeight)
 {
-    if (!isRange(range) || uiWeight < 0 || uiWeight > 100)
-        return;
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setUIWeight():", "UV weight", uiWeight, Limits::UIWeight))
+        return false;
     auto& weight = m_proposedSettings.ranges[range].uiWeight;
-    if (weight == uiWeight)
-        return;
-    weight = static_cast<uint8_t>(uiWeight);
-    updateFlameBacklightDistance(weight);
+    if (weight != uiWeight) {
+        weight = static_cast<uint8_t>(uiWeight);
+        updateFlameBacklightDistance(weight);
+    }
+    return true;
 }
 
-void ManualSetupHandler::setIntensityThreshold(int range, int threshold)
+bool ManualSetupHandler::setIntensityThreshold(int range, int threshold)
 {
-    if (!isRange(range) || threshold < 0)
-        return;
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setIntensityThreshold():", "intensity threshold", threshold,
+                    Limits::IntensityThreshold))
+        return false;
     auto& thresholds = m_proposedSettings.ranges[range].thresholds;
     if (thresholds.intensityThreshold() != static_cast<uint32_t>(threshold))
         thresholds.setIntensityThreshold(static_cast<uint32_t>(threshold));
+    return true;
 }
 
-void ManualSetupHandler::setBlockIntensityThreshold(int range, int threshold)
+bool ManualSetupHandler::setBlockIntensityThreshold(int range, int threshold)
 {
-    if (!isRange(range) || threshold < 0 || threshold > 0xFFFF)
-        return;
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setBlockIntensityThreshold():", "block threshold", threshold,
+                    Limits::BlockThreshold))
+        return false;
     auto& thresholds = m_proposedSettings.ranges[range].thresholds;
     if (thresholds.blockThreshold() != threshold)
         thresholds.setBlockThreshold(static_cast<uint32_t>(threshold));
+    return true;
 }
 
-void ManualSetupHandler::setIntensityHysteresis(int range, int hysteresis)
+bool ManualSetupHandler::setIntensityHysteresis(int range, int hysteresis)
 {
-    if (!isRange(range) || hysteresis < 0 || hysteresis > 0xFF)
-        return;
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setIntensityHysteresis():", "intensity hysteresis", hysteresis,
+                    Limits::IntensityHysteresis))
+        return false;
     auto& thresholds = m_proposedSettings.ranges[range].thresholds;
     if (thresholds.intensityHysteresis() != hysteresis)
         thresholds.setIntensityHysteresis(static_cast<uint32_t>(hysteresis));
+    return true;
 }
 
-void ManualSetupHandler::setBlockIntensityHysteresis(int range, int hysteresis)
+bool ManualSetupHandler::setBlockIntensityHysteresis(int range, int hysteresis)
 {
-    if (!isRange(range) || hysteresis < INT16_MIN || hysteresis > INT16_MAX)
-        return;
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setBlockIntensityHysteresis():", "block hysteresis", hysteresis,
+                    Limits::BlockHysteresis))
+        return false;
     auto& thresholds = m_proposedSettings.ranges[range].thresholds;
     if (thresholds.blockHysteresis() != static_cast<uint16_t>(hysteresis))
         thresholds.setBlockHysteresis(hysteresis);
+    return true;
 }
 
-void ManualSetupHandler::setSwitchOnTime(int range, int switchOnTime)
+bool ManualSetupHandler::setSwitchOnTime(int range, int switchOnTime)
 {
     // In ms, within what the switch-on speed offers.
-    if (isRange(range) && switchOnTime >= SwitchOnTimeMin && switchOnTime <= SwitchOnTimeMax)
-        m_proposedSettings.ranges[range].switchOnTime = static_cast<uint16_t>(switchOnTime);
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setSwitchOnTime():", "switch-on time", switchOnTime, Limits::SwitchOnTime))
+        return false;
+    m_proposedSettings.ranges[range].switchOnTime = static_cast<uint16_t>(switchOnTime);
+    return true;
 }
 
-void ManualSetupHandler::setSwitchOnStability(int range, int switchOnStability)
+bool ManualSetupHandler::setSwitchOnStability(int range, int switchOnStability)
 {
-    if (isRange(range) && switchOnStability >= 0 && switchOnStability <= 100)
-        m_proposedSettings.ranges[range].switchOnStability = static_cast<uint8_t>(switchOnStability);
+    if (!isRange(range)
+        || !accepts("ManualSetupHandler::setSwitchOnStability():", "switch-on stability", switchOnStability,
+                    Limits::SwitchOnStability))
+        return false;
+    m_proposedSettings.ranges[range].switchOnStability = static_cast<uint8_t>(switchOnStability);
+    return true;
 }
 
 void ManualSetupHandler::setSystemSettings(uint32_t maxSingleChannelTime, uint8_t harmonicTestMode)
@@ -91,47 +135,64 @@ void ManualSetupHandler::setSystemSettings(uint32_t maxSingleChannelTime, uint8_
     m_proposedSettings.harmonicTestMode = harmonicTestMode;
 }
 
-void ManualSetupHandler::setOutputVariable(int outputIndex, int typeCode)
+bool ManualSetupHandler::setOutputVariable(int outputIndex, int typeCode)
 {
-    if (!isOutput(outputIndex) || typeCode < 0 || typeCode > 0xFFFF)
-        return;
+    if (!isOutput(outputIndex)
+        || !accepts("ManualSetupHandler::setOutputVariable():", "type code", typeCode, Limits::OutputType))
+        return false;
     m_proposedSettings.outputVariable[outputIndex] = static_cast<uint16_t>(typeCode);
     // The evaluated flame signal always spans 0 to 100.
     if (typeCode == SafetyParameters::ValuedIntensity)
         m_proposedSettings.outputRange[outputIndex] = {0.0f, 100.0f};
+    return true;
 }
 
-void ManualSetupHandler::setSignalRange(int outputIndex, double rangeMin, double rangeMax)
+bool ManualSetupHandler::setSignalRange(int outputIndex, double rangeMin, double rangeMax)
 {
     const std::optional<float> start = SafetyParameters::signalRangeEnd(rangeMin);
     const std::optional<float> end = SafetyParameters::signalRangeEnd(rangeMax);
-    if (isOutput(outputIndex) && start && end)
-        m_proposedSettings.outputRange[outputIndex] = {*start, *end};
+    if (!isOutput(outputIndex) || !start || !end) {
+        qDebug() << "ManualSetupHandler::setSignalRange(): refused: output" << outputIndex << "range" << rangeMin
+                 << "to" << rangeMax;
+        return false;
+    }
+    m_proposedSettings.outputRange[outputIndex] = {*start, *end};
+    return true;
 }
 
-void ManualSetupHandler::setIntegrationTime(int outputIndex, int integrationTime)
+bool ManualSetupHandler::setIntegrationTime(int outputIndex, int integrationTime)
 {
-    if (isOutput(outputIndex) && integrationTime >= 0 && integrationTime <= 0xFFFF)
-        m_proposedSettings.outputIntegrationTime[outputIndex] = static_cast<uint16_t>(integrationTime);
+    if (!isOutput(outputIndex)
+        || !accepts("ManualSetupHandler::setIntegrationTime():", "integration time", integrationTime,
+                    Limits::IntegrationTime))
+        return false;
+    m_proposedSettings.outputIntegrationTime[outputIndex] = static_cast<uint16_t>(integrationTime);
+    return true;
 }
 
-void ManualSetupHandler::setErrorCurrent(int outputIndex, int errorCurrent)
+bool ManualSetupHandler::setErrorCurrent(int outputIndex, int errorCurrent)
 {
-    if (isCurrentOutput(outputIndex))
-        m_proposedSettings.outputErrorCurrent[outputIndex] = static_cast<float>(errorCurrent);
+    if (!isCurrentOutput(outputIndex))
+        return false;
+    m_proposedSettings.outputErrorCurrent[outputIndex] = static_cast<float>(errorCurrent);
+    return true;
 }
 
-void ManualSetupHandler::setErrorCurrentEnabled(int outputIndex, bool enabled)
+bool ManualSetupHandler::setErrorCurrentEnabled(int outputIndex, bool enabled)
 {
-    if (isCurrentOutput(outputIndex))
-        m_proposedSettings.failureInfoSetup[outputIndex] = enabled ? SafetyParameters::FailureInfoOn
-                                                                   : SafetyParameters::FailureInfoOff;
+    if (!isCurrentOutput(outputIndex))
+        return false;
+    m_proposedSettings.failureInfoSetup[outputIndex] = enabled ? SafetyParameters::FailureInfoOn
+                                                               : SafetyParameters::FailureInfoOff;
+    return true;
 }
 
-void ManualSetupHandler::setCurrentRange(int currentRange)
+bool ManualSetupHandler::setCurrentRange(int currentRange)
 {
-    if (currentRange == SafetyParameters::Range4to20mA || currentRange == SafetyParameters::Range0to20mA)
-        m_proposedSettings.currentRange = static_cast<uint16_t>(currentRange);
+    if (currentRange != SafetyParameters::Range4to20mA && currentRange != SafetyParameters::Range0to20mA)
+        return false;
+    m_proposedSettings.currentRange = static_cast<uint16_t>(currentRange);
+    return true;
 }
 
 void ManualSetupHandler::changeStartupTimeIndex(int range, int index)

@@ -1,6 +1,6 @@
 #include "setup/manual/manual_setup_worker.h"
 
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 #include "data/live/startup_time_estimate.h"
 #include "setup/autolearn_reader.h"
 #include "setup/device_settings_objects.h"
@@ -651,13 +651,21 @@ void ManualSetupWorker::transferSettings()
                                                        [this](float percent) { emit readBackProgress(percent); });
             if (r.ok()) {
                 SetupUtils::copyChangedSettings(old, updated, readBack);
-                const QString written = SetupUtils::checksumText(SetupUtils::safetyParameterChecksum(readBack));
+                // As the device computes it: ranges it does not have count as zero bytes.
+                const uint32_t expected = SetupUtils::safetyParameterChecksum(readBack, m_deviceType.load());
+                const QString written = SetupUtils::checksumText(expected);
                 emit transferChecksums(written, unknown);
                 const auto checksum = Vexa::NetworkObject::Create(ChecksumObject, m_dataMap);
                 const Result read = checksum->isValid() ? m_tavoService->read({checksum}) : manualFinalFailure();
                 if (read.ok()) {
                     const uint32_t value = checksum->size() == 4 ? checksum->to<uint32_t>() : 0;
                     emit transferChecksums(written, SetupUtils::checksumText(value));
+                    if (value != expected) {
+                        // The device does not hold what was written.
+                        fallback = TransferResult::ReadBackError;
+                        fail(manualFinalFailure(),
+                             QStringLiteral("The device's checksum differs from the one of the settings written."));
+                    }
                 } else {
                     // Without the device's own checksum nobody can compare: say so.
                     emit transferChecksums(written, QStringLiteral("not verified"));

@@ -24,7 +24,7 @@
 #include "shell/framework/base_worker.h"
 #include "shell/framework/task_enum.h"
 
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 #include "link/result.h"
 
 #include <QMutex>

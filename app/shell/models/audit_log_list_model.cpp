@@ -2,6 +2,8 @@
 
 #include "shell/values/time.h"
 
+#include "link/string_from.h"
+
 AuditLogListModel::AuditLogListModel(QObject* parent)
     : BaseListModel(parent)
 {
@@ -36,9 +38,18 @@ void AuditLogListModel::clear()
     });
 }
 
-void AuditLogListModel::setCurrentTime(uint32_t seconds)
+void AuditLogListModel::setCurrentTime(std::optional<uint32_t> seconds)
 {
     m_changes.post([this, seconds] { m_currentTime = seconds; });
+}
+
+QString AuditLogListModel::timeText(std::optional<uint32_t> now, uint32_t time)
+{
+    if (now)
+        return ageText(*now, time);
+    // Without the device's present operating time an age would be a guess ("In the future"
+    // against an unknown 0): the entry's own operating time is what is known.
+    return qtTrId("label_operating_time") + QLatin1Char(' ') + QString::fromStdString(String::From::OperatingTime(time));
 }
 
 QString AuditLogListModel::ageText(uint32_t now, uint32_t time)
@@ -102,7 +113,7 @@ QVariant AuditLogListModel::data(const QModelIndex& index, int role) const
     case IsNew:
         return row.state == 1;
     case FormatedTime:
-        return ageText(m_currentTime, row.timeStamp);
+        return timeText(m_currentTime, row.timeStamp);
     default:
         return {};
     }

@@ -4,9 +4,11 @@
 // Python's csv module, the first time against GNU date.
 
 #include "history_folders.h"
+#include "app/shell/model_test_support.h"
 #include "live_rig.h"
 
 #include "data/live/data_poll_worker.h"
+#include "data/plot_utils.h"
 #include "data/recording_file.h"
 #include "setup/autolearn_data.h"
 
@@ -180,6 +182,17 @@ protected:
 
     std::string part(const std::string& name) const { return worker.partFolder() + "/" + name; }
 
+    // Saves the last run as a new recording: its id, and the outcome the worker reported.
+    std::pair<std::string, Result> saveRun(const QString& comment)
+    {
+        const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
+        worker.setRecordingInfo(QString::fromStdString(id), comment, QStringLiteral("device-1"));
+        QSignalSpy saved(&worker, &DataPollWorker::recordingIsSaved);
+        worker.saveRecording();
+        EXPECT_EQ(saved.count(), 1);
+        return {id, saved.isEmpty() ? Result::failure() : saved.first().at(0).value<Result>()};
+    }
+
     LiveRig rig;
     QString folder;
     PollPacer pacer;
@@ -317,17 +330,107 @@ TEST_F(DataPollWorkerTest, OnlyRangesAToDAreAnnounced)
     EXPECT_EQ(ranges.count(), 2);
 }
 
+// A choice changed while a run records belongs to the next run: the running one keeps reading
+// and writing the columns of its header, never 0 in place of a value it no longer reads.
+TEST_F(DataPollWorkerTest, ASelectionChangedDuringARunAppliesFromTheNextRun)
+{
+    select(Plot::Intensity, Plot::Intensity | Plot::BlockIntensity);
+    QSignalSpy data(&worker, &DataPollWorker::newPlotData);
+    const uint64_t firstSegment = rig.segments->currentSegment();
+    startAndPoll(3);
+    select(Plot::StateFlameOnOff, Plot::StateFlameOnOff);
+    pollMore(3);
+    worker.plotPollStop();
+
+    std::ifstream in(part("temp_part0001.csv"));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, "Time;Intensity;BlockIntensity");
+    size_t rows = 0;
+    while (std::getline(in, line)) {
+        if (line.empty())
+            continue;
+        const auto values = rig.segments->segmentValues(firstSegment + rows / 10)[rows % 10];
+        EXPECT_EQ(line.substr(24), std::to_string(values.intensity) + ";" + std::to_string(values.blockIntensity))
+            << "row " << rows;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 60u);
+    ASSERT_EQ(data.count(), 60);
+    for (const auto& call : data)
+        EXPECT_EQ(call.at(1).value<QList<double>>().size(), 1);
+    EXPECT_GE(data.last().at(1).value<QList<double>>().front(), 5000.0); // an intensity, not a flame bit
+
+    // The next run takes the new choice.
+    startAndPoll(1);
+    worker.plotPollStop();
+    std::ifstream next(part("temp_part0001.csv"));
+    std::getline(next, line);
+    EXPECT_EQ(line, "Time;" + PlotUtils::columnNamesForMask(Plot::StateFlameOnOff, kPollDeviceType).at(1));
+}
+
 TEST_F(DataPollWorkerTest, ALostLinkIsWaitedForWithinABoundAndTheEndReported)
 {
     select(Plot::Intensity, Plot::Intensity);
     QSignalSpy failed(&worker, &DataPollWorker::plotPollFailed);
     startAndPoll(2);
+    const size_t before = pacer.delays.size();
     rig.session.rig.transport->setLinkUp(false);
-    pacer.allow(1);
+    pacer.allow(1000);
     ASSERT_TRUE(runUntil([&] { return failed.count() == 1; }));
     EXPECT_FALSE(worker.isPolling());
-    EXPECT_EQ(pacer.pauses, static_cast<int>(DataPollWorker::kConnectionWaitLimit / DataPollWorker::kConnectionWaitStep));
+    // The wait is a poll re-armed every step, never a sleep of the worker thread.
+    const size_t steps = static_cast<size_t>(DataPollWorker::kConnectionWaitLimit / DataPollWorker::kConnectionWaitStep);
+    EXPECT_EQ(std::vector<int64_t>(pacer.delays.begin() + static_cast<std::ptrdiff_t>(before), pacer.delays.end()),
+              std::vector<int64_t>(steps, DataPollWorker::kConnectionWaitStep.count()));
+    EXPECT_EQ(pacer.pauses, 0);
     EXPECT_TRUE(failed.first().at(0).toString().contains(QStringLiteral("did not come back")));
+}
+
+// The device forgot the secured session during a recording. Only a new login cures that, and
+// the hub's login is a job of the same worker thread: the loop must leave the thread free
+// (no sleep, no read), and go on recording with a restarted reader once the session is back.
+TEST_F(DataPollWorkerTest, ALostSessionLeavesTheThreadFreeAndTheRecordingGoesOnAfterTheLogin)
+{
+    select(Plot::Intensity, Plot::Intensity);
+    QSignalSpy failed(&worker, &DataPollWorker::plotPollFailed);
+    QSignalSpy data(&worker, &DataPollWorker::newPlotData);
+    startAndPoll(3);
+    const uint64_t starts = rig.segments->starts();
+    const int received = static_cast<int>(data.count());
+
+    rig.session.rig.expireSession();
+    pollMore(1); // the read finds the session gone
+    EXPECT_EQ(rig.service()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+    EXPECT_EQ(pacer.delays.back(), DataPollWorker::kConnectionWaitStep.count());
+    const uint64_t reads = rig.segments->liveReads();
+    pollMore(4); // 2 s: each poll only looks at the connection
+    EXPECT_EQ(rig.segments->liveReads(), reads);
+    EXPECT_EQ(pacer.pauses, 0);
+    EXPECT_TRUE(worker.isPolling());
+    EXPECT_EQ(static_cast<int>(data.count()), received);
+
+    // A new session and login (as the hub's would) bring it back.
+    auto logout = Vexa::TavoServiceRequest::Logout();
+    rig.service()->scheduleRequest(logout);
+    (void)logout.waitForReady();
+    auto login = Vexa::TavoServiceRequest::Login();
+    rig.service()->scheduleRequest(login);
+    ASSERT_TRUE(login.waitForReady().ok());
+    // The login's reads of the roles find the link working.
+    ASSERT_TRUE(rig.service()->read({Vexa::NetworkObject::Create(2056, rig.dataMap())}).ok());
+    ASSERT_EQ(rig.service()->state(), Vexa::TavoService::ConnectionState::Connected);
+    pollMore(5);
+    worker.plotPollStop();
+    EXPECT_EQ(failed.count(), 0);
+    EXPECT_EQ(rig.segments->starts(), starts + 1);
+    EXPECT_GT(static_cast<int>(data.count()), received);
+    // One recording across the gap, its times in order: it saves and loads.
+    const auto [id, saved] = saveRun(QStringLiteral("gap"));
+    EXPECT_TRUE(saved.ok());
+    RecordingFile file;
+    ASSERT_TRUE(file.load(id, RecordingFile::kWithSamples));
+    EXPECT_EQ(file.data.sampleCount(), static_cast<size_t>(data.count()));
 }
 
 TEST_F(DataPollWorkerTest, AStoppedServiceEndsTheRun)
@@ -439,6 +542,28 @@ TEST_F(DataPollWorkerTest, TenSecondsRecordedAndSaved)
 } // namespace
 
 namespace {
+
+// A recording that loading would refuse is not reported as saved: the save fails, says so,
+// and leaves no sample file.
+TEST_F(DataPollWorkerTest, ARecordingWhoseTimesGoBackIsNotSavedAndTheUserIsTold)
+{
+    select(Plot::Intensity, Plot::Intensity);
+    startAndPoll(2);
+    worker.plotPollStop();
+    {
+        std::ofstream out(part("temp_part0001.csv"), std::ios::app);
+        out << "\n2001-01-01 00:00:00.000;1";
+    }
+    QSignalSpy outcome(&worker, &BaseWorker::taskSucceeded);
+    TranslationScope english("en_US");
+    ASSERT_TRUE(english.loaded());
+    const auto [id, saved] = saveRun(QStringLiteral("back"));
+    EXPECT_FALSE(saved.ok());
+    ASSERT_EQ(outcome.count(), 1);
+    EXPECT_FALSE(outcome.first().at(0).toBool());
+    EXPECT_EQ(outcome.first().at(1).toString(), QStringLiteral("The recording could not be saved."));
+    EXPECT_FALSE(std::filesystem::exists(*RecordingFile::fileName(id) + ".csv"));
+}
 
 TEST_F(DataPollWorkerTest, ServiceColumnsDoNotCountAsRecordedVariablesWhenLoaded)
 {

@@ -59,11 +59,14 @@ TEST(DataPollWorkerThread, PollsInTheWorkerThreadAndReportsQueued)
 
     QMetaObject::invokeMethod(worker, &DataPollWorker::plotPollStart, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return started && samples >= 30; }, 20000));
-    // The display mask changes between two polls; the run keeps its part-file columns.
+    // The choice changes from the GUI thread between two polls: the running recording keeps
+    // the values and columns it started with, the next run takes the new choice.
     worker->setPlotVariables(Plot::Intensity | Plot::BlockIntensity, Plot::Intensity | Plot::BlockIntensity);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return wideSamples >= 20; }, 20000));
+    const size_t beforeChange = samples;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return samples >= beforeChange + 30; }, 20000));
     QMetaObject::invokeMethod(worker, &DataPollWorker::plotPollStop, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 20000));
+    EXPECT_EQ(wideSamples, 0u);
     EXPECT_TRUE(inGuiThread);
     EXPECT_TRUE(timesRise);
 
@@ -76,6 +79,14 @@ TEST(DataPollWorkerThread, PollsInTheWorkerThreadAndReportsQueued)
     ASSERT_TRUE(file.load(id, RecordingFile::kWithSamples));
     EXPECT_EQ(file.data.columnNames(), (std::vector<std::string>{"Time", "Intensity"}));
     EXPECT_EQ(file.data.sampleCount(), samples);
+
+    started = stopped = false;
+    QMetaObject::invokeMethod(worker, &DataPollWorker::plotPollStart, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started && wideSamples >= 20; }, 20000));
+    QMetaObject::invokeMethod(worker, &DataPollWorker::plotPollStop, Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped; }, 20000));
+    EXPECT_TRUE(inGuiThread);
+    EXPECT_TRUE(timesRise);
 
     QMetaObject::invokeMethod(worker, &DataPollWorker::shutdown, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shut; }, 20000));

@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -227,18 +229,37 @@ TEST_F(DeviceStatePollTest, TheLimitIsReadOnceAndAFailedReadIsTriedAgain)
 
 TEST_F(DeviceStatePollTest, ARangeOutsideAToDIsDroppedNotStoredAsRangeA)
 {
-    Step step = stateFullStep();
-    step[2056] = Objects::u16(7);
-    step[2068] = Objects::u16(999);
-    set(step);
-    auto worker = makeWorker();
-    StateSpies spies(*worker);
-    start(*worker);
-    EXPECT_EQ(spies.range.count(), 0);
-    EXPECT_EQ(spies.settings.count(), 0);
-    EXPECT_EQ(worker->rangeSettings(0).ffdt, 100);
-    EXPECT_EQ(spies.intensity.count(), 1);
-    worker->statePollStop();
+    // 4 is the first value past range D; the per-range settings have four entries only.
+    for (const uint16_t outside : {uint16_t{4}, uint16_t{7}, uint16_t{0xFFFF}}) {
+        SCOPED_TRACE(outside);
+        Step step = stateFullStep();
+        step[2056] = Objects::u16(outside);
+        step[2068] = Objects::u16(999);
+        step[2063] = Objects::u32(77777);
+        set(step);
+        auto worker = makeWorker();
+        StateSpies spies(*worker);
+        start(*worker);
+        EXPECT_EQ(spies.range.count(), 0);
+        EXPECT_EQ(spies.settings.count(), 0);
+        EXPECT_EQ(spies.intensity.count(), 1);
+        const IntensityThresholds defaults;
+        for (int range = 0; range < 4; ++range) {
+            const RangeSafetySettings settings = worker->rangeSettings(range);
+            EXPECT_EQ(settings.ffdt, range == 0 ? 100 : 0) << range;
+            EXPECT_EQ(settings.uvFilter, 0) << range;
+            EXPECT_EQ(settings.thresholds.intensityThreshold(), defaults.intensityThreshold()) << range;
+        }
+        // The loop goes on reading: the next poll is queued and runs.
+        spies.clear();
+        ASSERT_EQ(rig.queued.size(), 1u);
+        ASSERT_TRUE(rig.runQueuedPoll());
+        EXPECT_EQ(spies.intensity.count(), 1);
+        EXPECT_EQ(spies.range.count(), 0);
+        worker->statePollStop();
+        ASSERT_TRUE(rig.runQueuedPoll());
+        EXPECT_TRUE(rig.queued.empty());
+    }
 }
 
 TEST_F(DeviceStatePollTest, ANanTemperatureIsReportedAtEveryPoll)
@@ -375,6 +396,61 @@ TEST_F(DeviceStatePollControlSystemTest, UnreadableValuesAreUnknownNotZero)
     ASSERT_EQ(spies.range.count(), 1);
     ASSERT_EQ(spies.settings.count(), 1);
     EXPECT_EQ(worker->rangeSettings(1).ffdt, 250);
+    worker->statePollStop();
+}
+
+// Every poll tells whether it read the device, after the values it read: the hub marks the
+// values as not current from it.
+TEST_F(DeviceStatePollTest, EveryPollTellsWhetherItReadTheDevice)
+{
+    set(stateFullStep());
+    auto worker = makeWorker();
+    std::vector<std::string> order;
+    QObject::connect(worker.get(), &DataPollWorker::intensityChanged, [&] { order.push_back("intensity"); });
+    QObject::connect(worker.get(), &DataPollWorker::statePollFinished,
+                     [&](bool read) { order.push_back(read ? "read" : "not read"); });
+
+    start(*worker);
+    Sim::ObjectServerFaults faults;
+    faults.exception = 10; // every request answered "device busy"
+    rig.server().setFaults(faults);
+    ASSERT_TRUE(rig.runQueuedPoll());
+    rig.server().clearFaults();
+    rig.session.rig.expireSession(); // the device restarted: it knows no session any more
+    ASSERT_TRUE(rig.runQueuedPoll());
+    EXPECT_EQ(order, (std::vector<std::string>{"intensity", "read", "not read", "not read"}));
+    worker->statePollStop();
+}
+
+// A session that may read the current temperature but not the highest and lowest ones.
+class DeviceStatePollOperatorTest : public DeviceStatePollTest {
+protected:
+    DeviceStatePollOperatorTest()
+        : DeviceStatePollTest(Sim::RoleBits::Operator)
+    {
+    }
+};
+
+TEST_F(DeviceStatePollOperatorTest, TheCurrentTemperatureComesWithoutTheRecordedOnes)
+{
+    set(stateFullStep());
+    auto worker = makeWorker();
+    StateSpies spies(*worker);
+    start(*worker);
+    ASSERT_EQ(spies.temperatures.count(), 1);
+    EXPECT_EQ(spies.temperatures[0][0].toFloat(), 31.5f);
+    EXPECT_TRUE(std::isnan(spies.temperatures[0][1].toFloat())); // lowest: unreadable
+    EXPECT_TRUE(std::isnan(spies.temperatures[0][2].toFloat())); // highest: unreadable
+
+    // Still unreadable is no change; a new current temperature is.
+    spies.clear();
+    ASSERT_TRUE(rig.runQueuedPoll());
+    EXPECT_EQ(spies.temperatures.count(), 0);
+    set({{2057, Objects::f32(25.5f)}});
+    ASSERT_TRUE(rig.runQueuedPoll());
+    ASSERT_EQ(spies.temperatures.count(), 1);
+    EXPECT_EQ(spies.temperatures[0][0].toFloat(), 25.5f);
+    EXPECT_TRUE(std::isnan(spies.temperatures[0][2].toFloat()));
     worker->statePollStop();
 }
 

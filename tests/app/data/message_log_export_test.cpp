@@ -39,9 +39,11 @@ public:
     QString translate(const char*, const char* sourceText, const char*, int) const override
     {
         if (QLatin1String(sourceText) == QLatin1String("critical_error_mc_periferal"))
-            return QString::fromUtf8(kHostileName);
+            return QString::fromUtf8(name);
         return {};
     }
+
+    std::string name = kHostileName;
 };
 
 class MessageLogExportTest : public ::testing::Test {
@@ -124,6 +126,49 @@ TEST_F(MessageLogExportTest, CsvReadByPython)
     EXPECT_NE(rows.find("|3600|\n"), std::string::npos) << rows;
     // The hostile name is one field, kept as text behind a "'".
     EXPECT_NE(rows.find("|192|'" + std::string(kHostileName) + "|100|\nrows=9"), std::string::npos) << rows;
+}
+
+// Every character a spreadsheet starts a formula with keeps a text field a text. One file per
+// character, all read by one Python run: the rows of each and the name of its last entry.
+TEST_F(MessageLogExportTest, EveryFormulaStartIsGuarded)
+{
+    const std::vector<std::string> starts{"=", "+", "-", "@"};
+    QStringList arguments{QStringLiteral("-c"),
+                          QStringLiteral("import csv,sys\nfor f in sys.argv[1:]:\n"
+                                         "    rows=list(csv.reader(open(f,newline=''),delimiter=';'))\n"
+                                         "    print('%d %s' % (len(rows), rows[-1][3]))")};
+    std::string expected;
+    for (size_t i = 0; i < starts.size(); ++i) {
+        hostile.name = starts[i] + "1+cmd|' /C calc'!A0";
+        model.clear();
+        fillThree();
+        const std::string file = path(("formula" + std::to_string(i) + ".csv").c_str());
+        ASSERT_TRUE(ExportUtils::writeMessageLogCsv(file, device, &model));
+        arguments << QString::fromStdString(file);
+        expected += "9 '" + hostile.name + "\n";
+    }
+    int code = -1;
+    const std::string read = logRun(KIVO_PYTHON, arguments, &code).toStdString();
+    EXPECT_EQ(code, 0) << read;
+    EXPECT_EQ(read, expected);
+}
+
+// The device's texts in the header: a line break does not start a row of its own and a ";"
+// no cell of its own; each header line is one field, starting with "#", and a device text
+// that looks like a formula is guarded as in the entries.
+TEST_F(MessageLogExportTest, DeviceTextsStayInTheirHeaderLine)
+{
+    device.deviceName = "Burner 7\n=HYPERLINK(\"http://x\";\"y\")";
+    device.serialNumber = "=1+2\r\n@SUM(A1;A2)";
+    fillThree();
+    ASSERT_TRUE(ExportUtils::writeMessageLogCsv(path("header.csv"), device, &model));
+    const std::string rows = pythonCsv(path("header.csv"));
+    const std::string head = "# Device name:: Burner 7 =HYPERLINK(\"http://x\";\"y\")\n"
+                             "# Device Type:: 0011.7230.6111.6000\n"
+                             "# Serial number:: '=1+2  @SUM(A1;A2)\n"
+                             "# Time of operation:: 1h 6m\n";
+    EXPECT_EQ(rows.substr(0, head.size()), head) << rows;
+    EXPECT_NE(rows.find("\nrows=9"), std::string::npos) << rows;
 }
 
 TEST_F(MessageLogExportTest, AnEmptyLogEndsWithTheColumnHeader)

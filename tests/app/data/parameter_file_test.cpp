@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -313,6 +314,54 @@ TEST_F(ParameterFileTest, AmplitudesAreBytesOfTheFirstSixteenElements)
     EXPECT_EQ(set.filterOldValue(1, 2), 0) << "not an integer";
     EXPECT_EQ(set.filterOldValue(1, 3), 0) << "missing";
     EXPECT_EQ(set.filterNewValue(1, 0), 255);
+}
+
+// A table that is no sixteen bytes still reads (as above), but says what is wrong with it: the
+// first element that is missing, no whole number, or outside 0..255, of the amplitudes a
+// restore would write.
+TEST_F(ParameterFileTest, ADamagedAmplitudeTableSaysWhatIsWrongWithIt)
+{
+    using Fault = ParameterFile::AmplitudeFault;
+    using Kind = Fault::Kind;
+    const auto table = [](std::initializer_list<QJsonValue> head, int length = 16) {
+        QJsonArray array;
+        for (const QJsonValue& value : head)
+            array.append(value);
+        while (array.size() < length)
+            array.append(7);
+        return array;
+    };
+    struct Case {
+        const char* what;
+        QJsonObject filter;
+        std::optional<Fault> fault;
+    };
+    const std::vector<Case> cases{
+        {"sixteen bytes", {{"Value", table({0, 255})}}, std::nullopt},
+        {"twenty elements, the first sixteen sound", {{"Value", table({}, 20)}}, std::nullopt},
+        {"300", {{"Value", table({1, 2, 300})}}, Fault{Kind::OutOfRange, 2, "300"}},
+        {"-1", {{"Value", table({-1})}}, Fault{Kind::OutOfRange, 0, "-1"}},
+        {"text", {{"Value", table({1, "abc"})}}, Fault{Kind::NotANumber, 1, "abc"}},
+        {"a fraction", {{"Value", table({2.5})}}, Fault{Kind::NotANumber, 0, "2.5"}},
+        {"null", {{"Value", table({QJsonValue()})}}, Fault{Kind::NotANumber, 0, "null"}},
+        {"fifteen elements", {{"Value", table({}, 15)}}, Fault{Kind::Missing, 15, ""}},
+        {"an empty table", {{"Value", QJsonArray{}}}, Fault{Kind::Missing, 0, ""}},
+        {"no table", {{"Slot", 0}}, Fault{Kind::Missing, 0, ""}},
+        {"a damaged old table", {{"OldValue", table({300})}, {"NewValue", table({})}}, std::nullopt},
+        {"a damaged new table", {{"OldValue", table({})}, {"NewValue", table({}, 3)}}, Fault{Kind::Missing, 3, ""}},
+    };
+    for (const auto& c : cases) {
+        const ParameterFile set = readSafety({{"Filter", QJsonArray{c.filter}}});
+        ASSERT_TRUE(set.hasFilter(0)) << c.what;
+        EXPECT_EQ(set.filterFault(0), c.fault) << c.what;
+        EXPECT_FALSE(set.filterFault(1)) << c.what;
+    }
+
+    // Amplitudes set in the program are sound, also where a damaged table stood.
+    ParameterFile set = readSafety({{"Filter", QJsonArray{QJsonObject{{"Value", table({300})}}}}});
+    ASSERT_TRUE(set.filterFault(0));
+    set.setFilter(0, {});
+    EXPECT_FALSE(set.filterFault(0));
 }
 
 TEST_F(ParameterFileTest, EntriesOfTheWrongFormAreSkippedOrReadAsEmptyTexts)

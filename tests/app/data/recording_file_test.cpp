@@ -343,6 +343,44 @@ TEST_F(RecordingFileTest, SaveReportsEveryFailure)
     EXPECT_FALSE(QDir(m_folder).exists());
 }
 
+// A save never reports a recording that loading would refuse: sample times that go back,
+// within a part or from one part to the next, fail the save and leave no sample file.
+TEST_F(RecordingFileTest, SampleTimesThatGoBackFailTheSave)
+{
+    const QString csvName = QStringLiteral("rec_%1.csv").arg(kId);
+    const std::vector<std::string> header{"Time", "Intensity", "Note"};
+    using Rows = std::vector<std::pair<int64_t, std::vector<std::string>>>;
+    struct Case {
+        const char* name;
+        Rows first;
+        Rows second;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"inOrder", {{kStart, {"1", "a"}}, {kStart + 10, {"2", "two\nlines"}}}, {{kStart + 20, {"3", "b"}}}, true},
+        {"equalTimes", {{kStart, {"1", "a"}}, {kStart, {"2", "b"}}}, {{kStart, {"3", "c"}}}, true},
+        {"backWithinAPart", {{kStart, {"1", "a"}}, {kStart - 700, {"2", "b"}}}, {}, false},
+        {"backIntoTheNextPart", {{kStart, {"1", "a"}}, {kStart + 10, {"2", "b"}}}, {{kStart + 5, {"3", "c"}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : files())
+            QFile::remove(path(name));
+        writePart("temp_part0001.csv", header, c.first);
+        if (!c.second.empty())
+            writePart("temp_part0002.csv", header, c.second);
+        LogCapture log;
+        EXPECT_EQ(newRecording().save(), c.saved);
+        EXPECT_EQ(files().contains(csvName), c.saved);
+        RecordingFile loaded;
+        EXPECT_EQ(loaded.load(kId, RecordingFile::kWithSamples), c.saved);
+        if (c.saved)
+            EXPECT_EQ(loaded.data.sampleCount(), c.first.size() + c.second.size());
+        else
+            EXPECT_TRUE(log.text().contains("goes back")) << log.text().toStdString();
+    }
+}
+
 TEST_F(RecordingFileTest, RemoveDeletesBothFilesAndSaysWhenOneWasMissing)
 {
     ASSERT_TRUE(newRecording(kId).writeJson());

@@ -171,12 +171,17 @@ Item {
             compare(d.thresholdValue, edited)
         }
 
+        // What the 32-bit parameter cannot hold is refused with the reason, never wrapped.
         function test_typedEntry_data() {
             return [
-                { tag: "digits", typed: "4321", value: 4321 },
-                { tag: "digits then letters", typed: "123abc", value: 123 },
-                { tag: "letters only", typed: "abc", value: 2500 },
-                { tag: "empty", typed: "", value: 2500 },
+                { tag: "digits", typed: "4321", value: 4321, refused: false },
+                { tag: "digits then letters", typed: "123abc", value: 123, refused: false },
+                { tag: "letters only", typed: "abc", value: 2500, refused: true },
+                { tag: "empty", typed: "", value: 2500, refused: true },
+                { tag: "largest 32-bit value", typed: "4294967295", value: 4294967295, refused: false },
+                { tag: "2^32", typed: "4294967296", value: 2500, refused: true },
+                { tag: "2^32 + 2000", typed: "4294969296", value: 2500, refused: true },
+                { tag: "twenty digits", typed: "12345678901234567890", value: 2500, refused: true },
             ]
         }
 
@@ -196,6 +201,16 @@ Item {
                 verify(!isNaN(d.thresholdValue), how)
                 compare(field.text, String(data.value), how)
                 compareNear(handleValue(d), data.value, onePixelOfValue(d), how + ": handle")
+                const refusal = part(d.contentItem, "thresholdEntryRefusal")
+                compare(refusal.visible, data.refused, how + ": the reason shown")
+                if (data.refused) {
+                    verify(refusal.text.indexOf("4294967295") >= 0, refusal.text)
+                    // The next entry that fits is taken and the reason goes.
+                    field.text = "3000"
+                    mouseClick(part(d.contentItem, "thresholdEnterButton"))
+                    compare(d.thresholdValue, 3000, how)
+                    verify(!refusal.visible, how)
+                }
                 d.close()
             }
         }

@@ -5,7 +5,7 @@ import "qrc:/screens"
 
 // Gallery: the firmware file choice with a communication firmware file, the communication
 // steps done with the new version read back, and the safety steps failed at the second
-// processor.
+// processor, with the notice that the two safety processors now differ.
 CustomPage {
     width: 500
     height: 800
@@ -40,6 +40,7 @@ CustomPage {
             successStep: 2
             activeStep: -1
             wantedFMVersion: "02.00"
+            processorsDiffer: true
         }
     }
 }

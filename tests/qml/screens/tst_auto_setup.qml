@@ -5,6 +5,7 @@ import Kivo.Style
 import Kivo.Test
 import Kivo.Models
 import Handler.Task 1.0
+import Handler.AutoSetup 1.0
 import "qrc:/screens"
 import "qrc:/navigation"
 import "../support"
@@ -242,11 +243,11 @@ Item {
             compare(screen.handler.ffdt, 120)
         }
 
-        // The minute of ticks; then, while the device read that goes with the recording still
-        // runs, the page waits for it.
+        // The recording's ticks; then, while the device read that goes with the recording
+        // still runs, the page waits for it.
         function finishRunning(page) {
             page.progressTimer.stop()
-            for (let i = 0; i < 590 && !page.progress.atTarget; ++i)
+            for (let i = 0; i < page.progress.targetValue && !page.progress.atTarget; ++i)
                 page.tick()
             tryVerify(function() { page.tick(); return page.progress.atTarget }, 30000, "recording complete")
             mouseClick(page.actionButton)
@@ -425,6 +426,50 @@ Item {
             compare(result.currentThreshold, run.device.rangeSettingsOnDevice().threshold)
         }
 
+        // A typed threshold the 32-bit parameter cannot hold never reaches the device: the
+        // dialog keeps the threshold and says why, the handler refuses it as well, and Apply
+        // writes the threshold the page shows.
+        function test_typed_threshold_beyond_32_bits_never_reaches_the_device() {
+            const run = setupOnDevice([])
+            const screen = run.screen
+            answer(screen.ffdtCheck, true)
+            answer(screen.burnerOnChoice, false)
+            answer(screen.burnerReadyChoice, false)
+            mouseClick(part(screen, "startBacklightOnlyButton"))
+            finishRunning(waitForTop(run.stack, "screenAutomaticSetupMeasurementRunning"))
+            const result = waitForTop(run.stack, "screenAutomaticSetupResult")
+            tryVerify(function() { return !screen.handler.isBusy }, 30000)
+            const shown = result.selectedThreshold
+            compare(screen.handler.intensityThreshold, shown)
+            const wrapped = 4294967296 + 777
+
+            result.editThreshold()
+            tryCompare(result.thresholdDialog, "opened", true)
+            const field = part(result.thresholdDialog.contentItem, "thresholdEntryField")
+            field.text = String(wrapped)
+            mouseClick(part(result.thresholdDialog.contentItem, "thresholdEnterButton"))
+            verify(part(result.thresholdDialog.contentItem, "thresholdEntryRefusal").visible, "the dialog says why")
+            compare(result.thresholdDialog.thresholdValue, shown)
+            result.thresholdDialog.accept()
+            tryCompare(result.thresholdDialog, "visible", false)
+            compare(result.selectedThreshold, shown)
+            compare(part(result, "autoResultThresholdSectionSelected").value, String(shown))
+
+            // Written past the dialog, the handler refuses it and the page keeps what it holds.
+            const errors = spy(screen, "error")
+            result.selectedThreshold = wrapped
+            compare(screen.handler.intensityThreshold, shown)
+            compare(result.selectedThreshold, shown)
+            compare(errors.count, 1)
+            verify(errors.signalArguments[0][0] !== "")
+
+            result.settingsQuality = 0
+            mouseClick(result.applyButton)
+            const write = waitForTop(run.stack, "screenUnlockAndWrite")
+            tryVerify(function() { return write.transferDone && write.checkSumsMatch }, 60000)
+            compare(run.device.rangeSettingsOnDevice().threshold, shown)
+        }
+
         // Every flame slot is in use: the user replaces one set or stores the new one nowhere.
         function test_storage_slot_question_data() {
             return [
@@ -468,13 +513,11 @@ Item {
             } else {
                 screen.slotDialog.reject()
             }
-            if (data.replace) {
+            if (!data.leave) {
+                // Stored or not, the setup goes on with the measurement.
                 waitForTop(run.stack, "screenAutomaticSetupResult")
-            } else if (!data.leave) {
-                // The handler reports the measurement as not stored and announces no further
-                // step; the stage shows the text.
-                tryVerify(function() { return errors.count > 0 && errors.signalArguments[errors.count - 1][0] !== "" }, 30000)
-                compare(run.stack.currentItem, running)
+                verify(run.screen.handler.hasFlameMeasurement, "the measurement is evaluated")
+                compare(errors.count, 0)
             }
             const comments = []
             for (let i = 0; i < 10; ++i)
@@ -488,12 +531,15 @@ Item {
             }
         }
 
-        // Running page: one minute of 100 ms ticks, counted from 10.
-        function test_running_reaches_target_after_590_ticks() {
+        // Running page: the data is called sufficient only once the recording has run as long
+        // as the evaluation needs, counted from the page's start (the recording started
+        // before): the evaluation takes a recording of more than 60 s, so 61 s of 100 ms ticks.
+        function test_running_reaches_target_only_once_the_evaluation_takes_the_recording() {
+            compare(AutoSetupHandler.ShortestRecordingSeconds, 61)
             const page = createTemporaryObject(runningComponent, root)
             page.startMeasurement()
             page.progressTimer.stop()
-            for (let i = 0; i < 589; ++i)
+            for (let i = 0; i < 609; ++i)
                 page.tick()
             verify(!page.progress.atTarget)
             compare(page.actionButton.text, qsTrId("button_cancel_recording"))
@@ -510,16 +556,17 @@ Item {
             const page = createTemporaryObject(runningComponent, root)
             page.startMeasurement()
             page.progressTimer.stop()
-            for (let i = 0; i < 585; ++i)
+            const target = page.progress.targetValue
+            for (let i = 0; i < target - 15; ++i)
                 page.tick()
             page.measurementETA = 2500
             for (let i = 0; i < 30; ++i)
                 page.tick()
-            compare(page.progress.value, 597)
+            compare(page.progress.value, target - 3)
             verify(!page.progress.atTarget)
             page.measurementETA = 0
             page.tick()
-            compare(page.progress.value, 600)
+            compare(page.progress.value, target)
             verify(page.progress.atTarget)
         }
 

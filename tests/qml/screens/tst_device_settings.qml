@@ -11,8 +11,8 @@ import "../support/hub_journey.js" as HubJourney
 // The device settings page: its change rule, the inline editors, the rename dialog's byte
 // count, the output editors and the reset; then the journey through the real hub to the
 // simulated monitor: a new address saved and read back, a stored range of the evaluated signal
-// kept through a save, the name written before the rest, and a refused name write that stops
-// the save and is reported.
+// kept through a save, the name written before the rest, a refused name write that stops the
+// save and is reported, and a refused address that the page shows as the device holds it.
 Item {
     id: root
 
@@ -366,6 +366,27 @@ Item {
             verify(saveButton(page).enabled)
         }
 
+        // After a save, saved or refused, the page shows what the device holds: the current values
+        // and their edited twins, the name included; nothing is left to save.
+        function test_showDeviceSettingsTakesWhatTheDeviceHolds() {
+            const page = openPage({ address: 31, name: "Kiln", typeCodes: [raw], rangeMins: [0], rangeMaxs: [5000] })
+            page.newDeviceName = "Oven"
+            page.selectedModbusAddress = 45
+            page.selectedSignalRangeMax = [6000]
+            part(page, "outputConfig0").signalRangeMax = 6000
+            page.checkForChanges()
+            verify(saveButton(page).enabled)
+
+            page.showDeviceSettings(defaultsTask(31, [raw], [0], [4000]))
+            compare(page.currentModbusAddress, 31)
+            compare(page.selectedModbusAddress, 31)
+            compare(part(part(page, "modbusAddressRow"), "keyValueValue").text, "31")
+            compare(page.newDeviceName, "Kiln")
+            compare(page.currentSignalRangeMax[0], 4000)
+            compare(part(page, "outputConfig0").signalRangeMax, 4000)
+            verify(!saveButton(page).enabled)
+        }
+
         function test_saveRaisesItsSignal() {
             const page = openPage()
             const saves = spy(page, "saveDeviceSettings")
@@ -510,7 +531,8 @@ Item {
             compare(page.currentDeviceName, "Kessel Süd")
         }
 
-        // A name the device refuses stops the save, and the hub's result says why.
+        // A name the device refuses stops the save, and the hub's result says why; the page shows
+        // what the device holds again, the edits to try again gone.
         function test_journeyRefusedNameStopsTheSaveAndIsReported() {
             const rig = hubWithSettingsDevice()
             const hub = rig.hub
@@ -522,22 +544,69 @@ Item {
             const before = rig.device.writtenObjects().length
             mouseClick(saveButton(page))
             const indicator = part(hub, "hubBusyIndicator")
-            tryCompare(indicator, "resultMessage",
-                       "The device name could not be written. The settings were not saved.", 20000)
+            // The page follows the device once it has been read again after the refusal.
+            tryCompare(page, "selectedModbusAddress", 31, 20000)
+            tryVerify(function() { return !hub.handler.isBusy && indicator.showSuccess }, 10000)
+            compare(indicator.resultMessage, "The device name could not be written. The settings were not saved.")
             verify(!indicator.isSuccessFull)
-            verify(indicator.showSuccess)
             compare(rig.device.deviceWord(128), 31)
             compare(rig.device.writtenObjects().slice(before).indexOf(128), -1)
             compare(hub.handler.customName, nameBefore)
-            verify(saveButton(page).enabled, "the edits were dropped")
+            compare(page.newDeviceName, nameBefore)
+            compare(page.selectedModbusAddress, 31)
+            verify(!saveButton(page).enabled, "the refused edits still show")
             // Confirmed, the result goes; with the device taking names again the save goes on.
             hub.handler.confirmTaskResult()
             compare(indicator.resultMessage, "")
             rig.device.refuseNameWrites(false)
-            tryVerify(function() { return !hub.handler.isBusy && !part(hub.stack, "navigationStackView").busy }, 10000)
+            tryVerify(function() { return !part(hub.stack, "navigationStackView").busy }, 10000)
+            rename(page, "Refused")
+            setAddress(page, 41)
             mouseClick(saveButton(page))
             tryVerify(function() { return rig.device.deviceWord(128) === 41 }, 20000, "the second save did not reach the device")
             tryCompare(hub.handler, "customName", "Refused", 10000)
+        }
+
+        // A technician changes the bus address, which only the manufacturer may write: the device
+        // refuses. The page shows the device's address again, and the result says why, in the
+        // user's language, until it is confirmed.
+        function test_journeyRefusedAddressShowsTheDevicesAndSaysWhy_data() {
+            return [
+                { tag: "en", language: "en_US",
+                  reason: "The device refused the settings: access denied for your role. The settings were not saved." },
+                { tag: "de", language: "de_DE",
+                  reason: "Das Gerät hat die Einstellungen abgelehnt: Zugriff für Ihre Rolle verweigert. Die Einstellungen wurden nicht gespeichert." },
+            ]
+        }
+
+        function test_journeyRefusedAddressShowsTheDevicesAndSaysWhy(data) {
+            Translator.loadTranslation(data.language)
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            const device = createTemporaryObject(settingsDevice, root)
+            verify(device.attach(monitor))
+            root.journeyMonitor = monitor
+            const stage = createTemporaryObject(mainStage, root)
+            stage.hubStageFactory = hubForTheMonitor
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor)
+            hub.handler.accquireRoleTechnician()
+            tryVerify(function() { return hub.handler.userIsTechnician }, 5000, "the technician role never reached the hub")
+            const page = openThroughHub(hub)
+            setAddress(page, 45)
+            compare(part(part(page, "modbusAddressRow"), "keyValueValue").text, "45")
+            mouseClick(saveButton(page))
+
+            const indicator = part(hub, "hubBusyIndicator")
+            tryCompare(indicator, "resultMessage", data.reason, 20000)
+            tryVerify(function() { return !hub.handler.isBusy && indicator.showSuccess }, 10000)
+            verify(!indicator.isSuccessFull)
+            verify(indicator.visible && indicator.confirmClose, "the reason does not stay")
+            compare(device.deviceWord(128), 31)
+            compare(page.currentModbusAddress, 31)
+            compare(page.selectedModbusAddress, 31)
+            compare(part(part(page, "modbusAddressRow"), "keyValueValue").text, "31")
+            verify(!saveButton(page).enabled)
+            hub.handler.confirmTaskResult()
+            tryVerify(function() { return !indicator.visible }, 5000)
         }
     }
 }

@@ -8,9 +8,10 @@ import "../support"
 import "../support/hub_journey.js" as HubJourney
 
 // The Status tab's page on its own, fed as the hub feeds it: the shown values of the range
-// settings and counters, the sections that open by themselves, the look without internal
-// communication, the range reads it asks for, and its texts in German; then the same page in
-// the hub against a simulated monitor.
+// settings and counters, unknown values, values marked as not current, the sections that open
+// by themselves, the look without internal communication, the range reads it asks for, and its
+// texts in German; then the same page in the hub against a simulated monitor, for a technician
+// and, in English and German, for an operator whose device restarts.
 Item {
     id: root
 
@@ -29,6 +30,11 @@ Item {
     Component {
         id: statusDevice
         StatusDevice {}
+    }
+
+    Component {
+        id: accountsOfTheMonitor
+        DeviceSettingsDevice {}
     }
 
     Component {
@@ -181,6 +187,58 @@ Item {
             screen.hasTemperatureHistory = false
             verify(!part(screen, "deviceTemperatureMaxValue").visible)
             verify(part(screen, "deviceTemperatureValue").visible)
+        }
+
+        // What the device has not reported shows as unknown, never as a 0 reading.
+        function test_unknownValuesShowAsUnknown() {
+            const screen = makeScreen({ deviceTemperature: NaN, deviceTemperatureMax: NaN, hasTemperatureHistory: true,
+                                        relaisSwitchCycles: NaN, intensity: NaN, flameStateKnown: false,
+                                        messagesKnown: false, operatingTime: "", timeFlameOn: "", timeFlameOff: "" }).screen
+            part(screen, "healthSection").showExtension = true
+            part(screen, "infoSection").showExtension = true
+            waitUnfolded(part(screen, "healthSection"))
+            const unknown = "\u2013"
+            for (const name of ["deviceTemperatureValue", "deviceTemperatureMaxValue"])
+                compare(part(screen, name).text, unknown, name)
+            for (const name of ["relaisSwitchCyclesValue", "intensityValue", "operatingTimeValue", "timeFlameOnValue",
+                                "timeFlameOffValue"])
+                compare(part(screen, name).text, unknown, name)
+            compare(part(screen, "relaisSwitchCyclesBar").value, 0)
+            verify(!part(screen, "statusIntensityBar").enabled)
+            verify(!part(screen, "deviceStateFlame").visible)
+            verify(!part(screen, "healthIndicator").visible)
+            for (const name of ["criticalErrorLines", "simpleErrorLines", "warningLines", "informationLines"])
+                compare(linesOf(screen, name), [unknown], name)
+
+            // Reported, a 0 is a reading.
+            screen.deviceTemperature = 0
+            screen.relaisSwitchCycles = 0
+            screen.flameStateKnown = true
+            screen.messagesKnown = true
+            compare(part(screen, "deviceTemperatureValue").text, "0 °C")
+            compare(part(screen, "relaisSwitchCyclesValue").text, "0")
+            verify(part(screen, "deviceStateFlame").visible)
+            verify(part(screen, "healthIndicator").visible)
+            compare(linesOf(screen, "criticalErrorLines"), [qsTrId("text_none")])
+        }
+
+        // Values that stopped updating stay, dimmed under a note.
+        function test_staleValuesAreMarked() {
+            const screen = makeScreen({ deviceTemperature: 41.5, intensity: 900, operatingTime: "2y" }).screen
+            const note = part(screen, "staleValuesNote")
+            const temperature = part(screen, "deviceTemperatureValue")
+            verify(!note.visible)
+            compare(temperature.opacity, 1)
+            screen.valuesStale = true
+            verify(note.visible)
+            compare(note.text, qsTrId("text_live_values_not_current"))
+            for (const name of ["deviceTemperatureValue", "intensityValue", "operatingTimeValue", "timeFlameOnValue"])
+                compare(part(screen, name).opacity, 0.3, name)
+            compare(temperature.text, "41.5 °C")
+            verify(!part(screen, "statusIntensityBar").enabled)
+            screen.valuesStale = false
+            verify(!note.visible)
+            compare(temperature.opacity, 1)
         }
 
         function test_singleChannelCountDown() {
@@ -421,6 +479,48 @@ Item {
             view.currentIndex = 0
             view.currentIndex = 1
             compare(device.rangeReads(1), 1)
+        }
+
+        // An operator reads the current temperature, not the recorded ones: the current one shows.
+        // The device restarts and answers every request with "no session": the values stay, marked
+        // as not current, in the user's language.
+        function test_operatorJourney_data() {
+            return [
+                { tag: "en", language: "en_US", note: "Not current: the device state could not be read." },
+                { tag: "de", language: "de_DE", note: "Nicht aktuell: Der Gerätezustand konnte nicht gelesen werden." },
+            ]
+        }
+
+        function test_operatorJourney(data) {
+            Translator.loadTranslation(data.language)
+            const monitor = createTemporaryObject(simulatedMonitor, root)
+            root.journeyMonitor = monitor
+            const device = createTemporaryObject(statusDevice, root)
+            verify(device.setObject(monitor, 2057, "f32", 25.5))
+            verify(device.setObject(monitor, 3497, "f32", 63))
+            const accounts = createTemporaryObject(accountsOfTheMonitor, root)
+            verify(accounts.addUser(monitor, "watcher", "Watcher-pw-1", 2 | 512)) // operator over USB
+            const stage = createTemporaryObject(mainStage, root)
+            stage.hubStageFactory = hubForTheMonitor
+            const hub = HubJourney.connectAndLogIn(testCase, stage, monitor, true, { name: "watcher", password: "Watcher-pw-1" })
+            const h = hub.handler
+            tryVerify(function() { return h.userIsOperator }, 5000, "the operator role never reached the hub")
+            verify(!h.userIsTechnician)
+            showStatusTab(hub)
+            const screen = hub.statusPage
+            part(screen, "healthSection").showExtension = true
+
+            const temperature = part(screen, "deviceTemperatureValue")
+            tryCompare(temperature, "text", "25.5 °C", 10000)
+            verify(!part(screen, "deviceTemperatureMaxValue").visible)
+            const note = part(screen, "staleValuesNote")
+            verify(!note.visible)
+
+            verify(device.expireSession(monitor))
+            tryVerify(function() { return note.visible }, 10000, "the values were never marked")
+            compare(note.text, data.note)
+            compare(temperature.text, "25.5 °C")
+            compare(temperature.opacity, 0.3)
         }
 
         function test_textsInGerman() {

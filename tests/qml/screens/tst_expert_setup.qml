@@ -43,10 +43,15 @@ Item {
             function init(task) { record("init") }
             function setKivoTime(t) { record("kivo " + t) }
             function setHarmonicDetection(on) { record("harmonic " + on) }
-            function setFFDT(r, f) { record("ffdt " + r + " " + f) }
-            function setThresholds(r, t, h, b, bh) { record("thresholds " + r + " " + [t, h, b, bh].join(" ")) }
-            function setFilter(r, uv, ir, w) { record("filter " + r + " " + [uv, ir, w].join(" ")) }
-            function setSwitchOn(r, t, s) { record("switchOn " + r + " " + t + " " + s) }
+            // The per-range setter that refuses its values ("filter" and so on), as the handler
+            // refuses a value outside its range.
+            property string refuses: ""
+
+            function taken(name, text) { record(text); return refuses !== name }
+            function setFFDT(r, f) { return taken("ffdt", "ffdt " + r + " " + f) }
+            function setThresholds(r, t, h, b, bh) { return taken("thresholds", "thresholds " + r + " " + [t, h, b, bh].join(" ")) }
+            function setFilter(r, uv, ir, w) { return taken("filter", "filter " + r + " " + [uv, ir, w].join(" ")) }
+            function setSwitchOn(r, t, s) { return taken("switchOn", "switchOn " + r + " " + t + " " + s) }
             function writeSettings() { record("write") }
             function confirmFunctionalValidation() { record("confirm") }
             function defaultSettings() { return defaults }
@@ -287,6 +292,23 @@ Item {
             tryCompare(f.stack, "depth", 2)
             compare(f.stack.currentItem.objectName, "screenUnlockAndWrite")
             compare(f.stack.currentItem.title, "Expert settings")
+        }
+
+        // A value the handler refuses: everything is still handed over, but no write starts and
+        // the form stays.
+        function test_refusedValueStartsNoWrite() {
+            const f = form({ numberOfRanges: 2 })
+            f.screen.setSelected("FFDT", 1, 300)
+            f.screen.checkChanges()
+            f.handler.refuses = "filter"
+            f.handler.calls = []
+            mouseClick(saveButton(f.screen))
+            compare(f.handler.calls, [
+                "kivo 7200",
+                "ffdt 0 100", "thresholds 0 1000 10 50 -5", "filter 0 1 5 100", "switchOn 0 100 50",
+                "ffdt 1 300", "thresholds 1 2000 11 60 5", "filter 1 2 6 70", "switchOn 1 200 60"])
+            compare(f.stack.depth, 1)
+            compare(f.stack.currentItem, f.screen)
         }
 
         function test_harmonicMode_data() {

@@ -77,6 +77,33 @@ Item {
         SignalSpy {}
     }
 
+    // The update handler's face towards the stage, set by the test.
+    Component {
+        id: handlerDouble
+        QtObject {
+            signal nextTask(var task)
+            property bool isBusy: false
+            property bool taskSucceeded: true
+            property string taskMessage: ""
+            property bool hasBLE: false
+            property string versionDSwanted: ""
+            property string versionDScurrent: ""
+            property string versionFMwanted: ""
+            property string versionFMcurrent: ""
+            property int updateStepDS: 2
+            property int successStepDS: 1
+            property int activeStepDS: -1
+            property int updateStepFM: 4
+            property int successStepFM: 3
+            property int activeStepFM: -1
+            property real uploadProgress: 0
+            property bool wrongFMConnected: false
+            property bool safetyUpdateWithheld: false
+            property bool safetyProcessorsDiffer: false
+            function nextStep() {}
+        }
+    }
+
     KivoTestCase {
         id: testCase
         name: "FirmwareScreens"
@@ -278,6 +305,63 @@ Item {
             tryCompare(popup, "visible", false, 3000)
             screen.wrongFMConnected = true
             tryCompare(popup, "opened", true, 3000)
+        }
+
+        // The notices of an update that went wrong beyond its own rows: the safety processors
+        // left on different versions, and the safety update withheld after a failed
+        // communication update; each shown only when its handler value says so, in English and
+        // German.
+        function test_noticesOfAnUpdateThatWentWrong_data() {
+            return [
+                { tag: "processors differ", screen: screenFM, input: "processorsDiffer", notice: "firmwareProcessorsDifferText",
+                  steps: [4, 3, -1],
+                  en: "Only safety processor #1 has received the new firmware: the two safety processors now run different versions. Repeat the safety firmware update.",
+                  de: "Nur Sicherheitsprozessor #1 hat die neue Firmware erhalten: Die beiden Sicherheitsprozessoren laufen jetzt mit unterschiedlichen Versionen. Wiederholen Sie das Update der Sicherheitsfirmware." },
+                { tag: "safety update withheld", screen: screenDS, input: "safetyUpdateWithheld", notice: "firmwareSafetyWithheldText",
+                  steps: [2, 1, -1],
+                  en: "The communication firmware update did not succeed. The safety firmware update is not started.",
+                  de: "Das Update der Kommunikationsfirmware ist nicht gelungen. Das Update der Sicherheitsfirmware wird nicht gestartet." }
+            ]
+        }
+
+        function test_noticesOfAnUpdateThatWentWrong(data) {
+            const properties = { updateStep: data.steps[0], successStep: data.steps[1], activeStep: data.steps[2] }
+            const screen = createTemporaryObject(data.screen, root, properties)
+            const notice = part(screen, data.notice)
+            const finish = part(screen, "firmwareFinishButton")
+            verify(!notice.visible)
+            screen[data.input] = true
+            verify(notice.visible)
+            compare(notice.text, data.en)
+            verify(notice.height > 0)
+            // Between the rows and the button, all of it on the screen.
+            const top = notice.mapToItem(screen, 0, 0).y
+            verify(top + notice.height <= finish.mapToItem(screen, 0, 0).y, "the notice overlaps the button")
+            verify(top >= 0)
+            Translator.loadTranslation("de_DE")
+            compare(notice.text, data.de)
+            screen[data.input] = false
+            verify(!notice.visible)
+        }
+
+        // The stage hands the handler's verdicts to the step screens.
+        function test_stageBindsTheNoticesToTheHandler() {
+            const fake = createTemporaryObject(handlerDouble, root)
+            const stage = createTemporaryObject(updateStage, root, { handler: fake })
+            fake.nextTask({ type: Task.FIRMWARE_UPDATE_DS })
+            const ds = stage.stack.currentItem
+            compare(ds.objectName, "screenFirmwareUpdateDS")
+            verify(!part(ds, "firmwareSafetyWithheldText").visible)
+            fake.safetyUpdateWithheld = true
+            verify(part(ds, "firmwareSafetyWithheldText").visible)
+
+            fake.nextTask({ type: Task.FIRMWARE_UPDATE_FM })
+            tryVerify(function() { return stage.stack.currentItem.objectName === "screenFirmwareUpdateFM" }, 3000,
+                      "the safety screen was not pushed")
+            const fm = stage.stack.currentItem
+            verify(!part(fm, "firmwareProcessorsDifferText").visible)
+            fake.safetyProcessorsDiffer = true
+            verify(part(fm, "firmwareProcessorsDifferText").visible)
         }
 
         // --- The update stage ------------------------------------------------------------------

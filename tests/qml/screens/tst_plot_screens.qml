@@ -221,6 +221,38 @@ Item {
             verify(screen.selectModel.multiselection)
         }
 
+        function test_aRunningRecordingKeepsItsChoiceAndThePageSaysWhy_data() {
+            return [
+                { tag: "English", language: "en_US", blocked: "A recording is running. Stop it before you choose other values to plot.",
+                  description: "Select the values to plot" },
+                { tag: "German", language: "de_DE", blocked: "Eine Aufzeichnung läuft. Beenden Sie sie, bevor Sie andere Werte zur Darstellung wählen.",
+                  description: "Wählen Sie die darzustellenden Werte" },
+            ]
+        }
+
+        function test_aRunningRecordingKeepsItsChoiceAndThePageSaysWhy(data) {
+            Translator.loadTranslation(data.language)
+            const variables = fixtures.plotVariables(fixtures.deviceWithFilters, root.technician)
+            const screen = createTemporaryObject(selectionScreen, root, { listModel: variables, recordingRuns: true })
+            const confirmed = createTemporaryObject(spyComponent, root, { target: screen, signalName: "variablesSelected" })
+            rowsOf(screen)
+            verify(screen.selectedCount > 0)
+            const confirm = part(screen, "dataSelectionConfirmButton")
+            const description = part(screen, "dataSelectionDescription")
+            verify(!confirm.enabled)
+            compare(description.text, data.blocked)
+            mouseClick(confirm)
+            compare(confirmed.count, 0)
+
+            // Once the recording is stopped the choice can be confirmed again.
+            screen.recordingRuns = false
+            verify(confirm.enabled)
+            compare(description.text, data.description)
+            mouseClick(confirm)
+            compare(confirmed.count, 1)
+        }
+
+        // --- The live plot ------------------------------------------------------------------
         // --- The live plot ------------------------------------------------------------------
 
         function test_enteringStartsTheRecordingAndTheTimerAsksForData() {

@@ -345,6 +345,17 @@ Item {
             compare(part(page, "notOkButton").text, "Nicht OK")
             closeDialog(dialog, "dialogAcceptButton")
             compare(canceled.count, 1)
+
+            // A reason the owner knows takes the place of the general explanation, once.
+            page.showErrorMessage("Sektion 0 des Geräts hat die Werte abgelehnt.")
+            tryCompare(dialog, "opened", true, 3000)
+            compare(dialog.explanation, "Sektion 0 des Geräts hat die Werte abgelehnt.")
+            closeDialog(dialog, "dialogAcceptButton")
+            page.showErrorMessage()
+            tryCompare(dialog, "opened", true, 3000)
+            compare(dialog.explanation, "Bei der Übertragung ist ein Kommunikationsfehler aufgetreten. Schließen Sie diesen Dialog und versuchen Sie es erneut.")
+            closeDialog(dialog, "dialogAcceptButton")
+            compare(canceled.count, 3)
         }
 
         // A hub in session with the monitor, its user a technician.
@@ -462,6 +473,9 @@ Item {
             const failing = importIntoWritePage(hub, deviceId, setId)
             const error = failing.transferErrorDialog
             tryCompare(error, "opened", true, 30000)
+            // The dialog says what went wrong, as the hub has it from the restore.
+            compare(error.explanation, hub.handler.parameterTransferError)
+            compare(error.explanation.indexOf(qsTrId("text_restore_checksum_differs")), 0, error.explanation)
             verify(failing.checkSumsKnown)
             verify(failing.checkSumWritten !== failing.checkSumRead)
             verify(part(failing, "checkSumMismatchText").visible)

@@ -29,6 +29,7 @@ Item {
     readonly property int statusInvalidArgument: 4
     // The role object of user slot 2 (user accounts from 7800, 49 objects each, roles at 47).
     readonly property int objectUserSlot2Roles: 7800 + 2 * 49 + 47
+    readonly property int objectTokenSlot0Name: 6700
 
     Component { id: accountListModel; AccountListModel {} }
     Component { id: tokenListModel; TokenListModel {} }
@@ -641,6 +642,33 @@ Item {
             tryVerify(function() { return users.tokenName(2) === "" }, 10000, "the token is still on the device")
             tryVerify(function() { return findChild(list2, "tokenRow_1") === null }, 10000, "the token is still listed")
             compare(users.tokenName(0), "Key A")
+
+            unreadableTokenIsReported(stage, users)
+        }
+
+        // A token the device does not let the tool read is not silently missing from the list:
+        // the stage reports the failed read and leaves the short list; read again, all show.
+        function unreadableTokenIsReported(stage, users) {
+            const handler = stage.handler
+            users.setToken(3, "Key D")
+            verify(users.refuseReads(root.objectTokenSlot0Name, true))
+            stage.navigateBack()
+            startPageButton(stage, "manageTokensButton", "screenUserTokenList")
+            waitOpened(stage.failureDialog)
+            tryVerify(function() { return !handler.isBusy }, 5000)
+            compare(Array.from(handler.failedSteps), ["user_step_read_tokens"])
+            verify(part(stage.failureDialog.contentItem, "errorMessageExplanation").text.indexOf("Read the tokens") >= 0)
+            tryVerify(function() { return currentPage(stage).objectName === "screenUserManagement" }, 5000,
+                      "the short token list stayed")
+            verify(users.refuseReads(root.objectTokenSlot0Name, false))
+            mouseClick(acceptButton(stage.failureDialog))
+            waitClosed(stage.failureDialog)
+            startPageButton(stage, "manageTokensButton", "screenUserTokenList")
+            const list = waitForPage(stage, "screenUserTokenList")
+            tryVerify(function() { return findChild(list, "tokenRow_1") !== null }, 10000, "the tokens were not listed")
+            compare(part(part(list, "tokenRow_0"), "tokenName").text, "Key A")
+            compare(part(part(list, "tokenRow_1"), "tokenName").text, "Key D")
+            verify(!stage.failureDialog.opened)
         }
 
         function test_journeyAsSecurityAdmin_data() {
@@ -655,7 +683,8 @@ Item {
 
         // Accounts: a role change, a refused change, a rename the list shows at once, the
         // Manufacturer keeping its own role, a confirmed deletion. Tokens: rename and delete of
-        // the token in slot 2, a refused rename. The device holds each change.
+        // the token in slot 2, a refused rename, an unreadable token reported. The device holds
+        // each change.
         function test_journeyAsSecurityAdmin(data) {
             Translator.loadTranslation(data.language)
             const device = journeyDevice()

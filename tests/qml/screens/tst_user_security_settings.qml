@@ -11,8 +11,8 @@ import "../support/hub_journey.js" as HubJourney
 // The security settings page: its rows and inline editors with the limited tumblers, the role
 // editors of access without login and the device's values shown read-only, on its own with the
 // real role model and handler; then reached through the real hub as a Security Admin of a
-// simulated monitor, where Save writes the settings to the device and a refused write is
-// reported.
+// simulated monitor, where Save writes the settings to the device and a refused write stops,
+// is reported and leaves the page showing what the device holds.
 Item {
     id: root
 
@@ -550,7 +550,9 @@ Item {
             verify(rig.systemAccountEnabled(5))
             compare(rig.systemAccountRoles(5), 7)
 
-            // The device refuses the time-out: the failure is named and nothing counts as written.
+            // The device refuses the time-out: the save stops there, the failure names what was
+            // written and what was refused, nothing counts as written, and the page shows what
+            // the device then holds: the retry count written before, the time-out it kept.
             verify(rig.refuseWrites(root.objectSessionTimeout, true))
             tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
             openSecuritySettings(stage)
@@ -559,18 +561,31 @@ Item {
             tryCompare(again, "sessionInactivityTimeout", 300, 10000)
             tryVerify(function() { return !stage.handler.isBusy }, 10000)
             tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+            rig.setSettingValue(root.objectPairingTimeout, 7200) // another client, meanwhile
             again.sessionInactivityTimeout = 120
+            again.authRetryCount = 3
             const saves = createTemporaryObject(signalSpy, root, { target: again, signalName: "save" })
             mouseClick(shown(again, "securitySettingsSaveButton"))
             compare(saves.count, 1)
-            tryVerify(function() { return stage.handler.failedSteps.indexOf("user_step_write_security_settings") >= 0 },
-                      15000, "the refused write was not reported")
+            tryCompare(stage.handler, "failedSteps", ["user_step_write_setting_session_inactivity_timeout"], 15000,
+                       "the refused write was not reported")
             tryVerify(function() { return !stage.handler.isBusy }, 10000)
             compare(written.count, 1)
             compare(rig.settingValue(root.objectSessionTimeout), 300)
-            // The stage shows the failure and keeps the page for another try.
+            compare(rig.settingValue(root.objectRetryCount), 3)
+            compare(rig.settingValue(root.objectPairingTimeout), 7200)
+            // The stage shows the failure and keeps the page for another try, with the device's
+            // values.
             tryCompare(stage.failureDialog, "opened", true, 5000)
             compare(stack.currentItem, again)
+            tryCompare(again, "sessionInactivityTimeout", 300, 5000)
+            compare(again.authRetryCount, 3)
+            compare(again.pairingExpiry, 7200)
+            const explanation = stage.failureDialog.explanation
+            verify(explanation.indexOf("Failed:\n  Session time-out\n") === 0, explanation)
+            verify(explanation.indexOf("Done before:") > 0, explanation)
+            verify(explanation.indexOf("  Number of login attempts") > 0, explanation)
+            verify(explanation.indexOf("Bluetooth pairing expiry") < 0, explanation)
         }
     }
 }

@@ -135,15 +135,14 @@ Item {
             mouseClick(part(choice, left ? "twoButtonChoiceLeft" : "twoButtonChoiceRight"))
         }
 
-        // Records while the burner does what the step asked: the page's minute in ticks of
-        // 100 ms, each moving the measurement's clock on as much, held while the device read
-        // that goes with the recording runs. The technician stops two seconds after the page
-        // allows it: the page allows it after 59 s, and the evaluation takes a recording only
-        // when it ran longer than 60 s.
+        // Records while the burner does what the step asked: the page's ticks of 100 ms, each
+        // moving the measurement's clock on as much, held while the device read that goes
+        // with the recording runs. The technician stops as soon as the page allows it: the
+        // evaluation must take what the page called sufficient.
         function record(page, rig, name) {
             page.progressTimer.stop()
             // The page's own timer ran while the page came in: its ticks count as well.
-            rig.advanceClock((page.progress.counter - 10) * 100)
+            rig.advanceClock(page.progress.counter * 100)
             if (name !== undefined) {
                 page.nameField.forceActiveFocus()
                 keySequence(StandardKey.SelectAll)
@@ -152,11 +151,10 @@ Item {
                 compare(page.customRecordingName, name)
             }
             const tick = function() { page.tick(); rig.advanceClock(100) }
-            for (let i = 0; i < 590 && !page.progress.atTarget; ++i)
+            for (let i = 0; i < page.progress.targetValue && !page.progress.atTarget; ++i)
                 tick()
             tryVerify(function() { tick(); return page.progress.atTarget }, 30000, "the recording never had enough data")
             compare(page.actionButton.text, qsTrId("button_stop_recording"))
-            rig.advanceClock(2000)
             mouseClick(page.actionButton)
         }
 
@@ -236,9 +234,9 @@ Item {
         }
 
         // Every flame slot of the device is in use when the new flame recording is to be
-        // stored: the user replaces one stored set (that slot then holds the new recording and
-        // the setup goes on to the result), or stores it nowhere (the device keeps every set,
-        // the setup says why it stops).
+        // stored: the user replaces one stored set (that slot then holds the new recording), or
+        // stores it nowhere (the device keeps every set); either way the setup goes on with the
+        // recording to the result.
         function test_fullFlameSlots_data() {
             return [
                 { tag: "replace", replace: true, language: "en_US" },
@@ -285,15 +283,15 @@ Item {
                 verify(!errors.opened)
             } else {
                 mouseClick(part(dialog.footer, "dialogRejectButton"))
-                tryCompare(errors, "opened", true, 30000)
-                compare(part(errors.contentItem, "deviceSetupErrorText").text, qsTrId("text_autosetup_no_storage_slot"))
-                compareStack(learn.stack, ["screenAutomaticSetup", "screenAutomaticSetupMeasurementRunning"], "no step after it")
+                const result = waitForTop(learn.stack, "screenAutomaticSetupResult")
+                compareStack(learn.stack, ["screenAutomaticSetup", "screenAutomaticSetupResult"], "one measurement: result")
+                tryVerify(function() { return !learn.stage.handler.isBusy }, 10000)
+                verify(result.hasSuggestion, "the recording was evaluated: " + result.errorMessage)
                 for (let i = 0; i < 10; ++i) {
                     compare(run.rig.storedComment(i), "Old " + i, "slot " + i)
                     compare(run.rig.savedComment(i), "", "nothing saved in slot " + i)
                 }
-                mouseClick(part(errors.footer, "dialogAcceptButton"))
-                tryCompare(errors, "visible", false, 3000)
+                verify(!errors.opened)
             }
             verify(!dialog.visible)
         }

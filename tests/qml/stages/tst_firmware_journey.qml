@@ -211,6 +211,7 @@ Item {
             compare(part(part(screen, "stepRowCheck"), "firmwareStepText").text,
                     "The safety processors are now at version " + screen.wantedFMVersion + ".")
             verify(!screen.wrongProcessorPopup.visible)
+            verify(!part(screen, "firmwareProcessorsDifferText").visible)
             compare(session.rig.installedVersionFM(), newVersionFM)
             verify(!session.rig.updateEnabled(), "the update is still enabled on the device")
             compare(session.rig.bootloaderExitStatus(1), 0)
@@ -219,7 +220,8 @@ Item {
         }
 
         // The second safety bootloader's port does not open: its upload row fails with its text
-        // shown, nothing spins, Done stays disabled, the device keeps its firmware, and the back
+        // shown, nothing spins, Done stays disabled, the device keeps its firmware, a notice
+        // says that the two safety processors were left on different versions, and the back
         // button leads out of the stage.
         function test_failingStepShowsItsRowFailedAndTheWayBack() {
             const session = hubInSession()
@@ -237,6 +239,14 @@ Item {
             verify(!part(screen, "firmwareFinishButton").enabled)
             compare(session.rig.installedVersionFM(), installed)
             compare(session.rig.bootloaderExitStatus(1), 0)
+            const notice = part(screen, "firmwareProcessorsDifferText")
+            verify(notice.visible, "nothing says that the safety processors differ")
+            compare(notice.text, "Only safety processor #1 has received the new firmware: the two safety processors now run "
+                    + "different versions. Repeat the safety firmware update.")
+            Translator.loadTranslation("de_DE")
+            compare(notice.text, "Nur Sicherheitsprozessor #1 hat die neue Firmware erhalten: Die beiden "
+                    + "Sicherheitsprozessoren laufen jetzt mit unterschiedlichen Versionen. Wiederholen Sie das Update der "
+                    + "Sicherheitsfirmware.")
 
             // Back steps to the stage's first page, then out of the stage.
             mouseClick(backButton(session))

@@ -18,11 +18,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace ParameterSaveRestoreTest {
 
@@ -98,10 +103,23 @@ public:
         QObject::connect(&worker, &ParameterWorker::transferResult, [this](const Result& r) { results.push_back(r); });
     }
 
-    void saveAll(const DeviceFilePtr& file, const QString& report = {})
+    // Runs the save and every step it posts after it, one by one; beforeStep(n) acts before
+    // the n-th of those (counted from 1). The delays of those steps.
+    std::vector<int64_t> saveAll(const DeviceFilePtr& file, const QString& report = {},
+                                 const std::function<void(size_t)>& beforeStep = {})
     {
         worker.saveAllToFile(file, QStringLiteral("saved"), report);
         EXPECT_EQ(clock.runPosted(), 1u);
+        std::vector<int64_t> delays;
+        for (auto pending = clock.postedDelays(); !pending.empty() && delays.size() < 1000;
+             pending = clock.postedDelays()) {
+            EXPECT_EQ(pending.size(), 1u) << "one step at a time";
+            delays.push_back(pending.front());
+            if (beforeStep)
+                beforeStep(delays.size());
+            clock.runPosted();
+        }
+        return delays;
     }
 
     Result restore(const DeviceFilePtr& file, const std::string& parameterId, const std::string& autoLearnId)
@@ -208,21 +226,22 @@ TEST(ParameterSaveAll, AFileThatCannotBeWrittenIsReportedAndNotLinked)
 }
 
 // The link drops during the safety read and comes back: the save waits for it, pauses, reads
-// again from the start and stores one set.
+// again from the start and stores one set. Its waits are posted steps: the worker thread,
+// shared by every worker of the session, is never put to sleep.
 TEST(ParameterSaveAll, ALinkDropMidSaveRepeatsAndStoresOneSet)
 {
     freshHistory();
     SaveRestoreRig s;
     const auto file = deviceFile();
     s.rig.session.rig.transport->dropLinkAfter(40);
-    s.clock.onWait([&](size_t n) {
+    const auto delays = s.saveAll(file, {}, [&](size_t n) {
         if (n == 3) {
             s.rig.session.rig.transport->setLinkUp(true);
             s.rig.poll();
         }
     });
-    s.saveAll(file);
-    EXPECT_EQ(s.clock.waits(), (std::vector<int64_t>{500, 500, 500, 1000}));
+    EXPECT_EQ(delays, (std::vector<int64_t>{500, 500, 500, 1000}));
+    EXPECT_TRUE(s.clock.waits().empty());
     ASSERT_EQ(s.outcomes.size(), 1u);
     EXPECT_TRUE(s.outcomes[0].first) << s.outcomes[0].second.toStdString();
     EXPECT_EQ(file->parameters.size(), 1u);
@@ -235,11 +254,91 @@ TEST(ParameterSaveAll, ALinkThatStaysDownEndsTheSaveAfterABoundedWaitAndSavesNot
     SaveRestoreRig s;
     const auto file = deviceFile();
     s.rig.session.rig.transport->setLinkUp(false);
-    s.saveAll(file);
-    const auto waits = s.clock.waits();
-    EXPECT_EQ(waits.size(), static_cast<size_t>(ParameterWorker::ConnectionWaitLimit / ParameterWorker::ConnectionPoll));
+    const auto delays = s.saveAll(file);
+    const size_t steps = static_cast<size_t>(ParameterWorker::ConnectionWaitLimit / ParameterWorker::ConnectionPoll);
+    EXPECT_EQ(delays, std::vector<int64_t>(steps, ParameterWorker::ConnectionPoll.count()));
+    EXPECT_TRUE(s.clock.waits().empty());
     ASSERT_EQ(s.outcomes.size(), 1u);
     EXPECT_FALSE(s.outcomes[0].first);
+    EXPECT_TRUE(file->parameters.empty());
+    EXPECT_EQ(filesIn(&StandardPath::parameterDataPath, QStringLiteral("*.json")), 0);
+}
+
+// What a save takes from a device restores onto that device, a current output without a
+// variable output assigned (channel 0) included. A set that holds a value the device must not
+// be given back (a lock-out byte other than 0 and 1, which the set can only hold as "invalid")
+// is saved with a note naming it, and a restore refuses it before the first write with the same
+// reason.
+TEST(ParameterSaveAll, ASetIsSavedRestorableOrSaysAtOnceWhatItWillNotRestore)
+{
+    TranslationScope english("en_US");
+    const char* lockoutFault = "Non-volatile lockout = \"invalid\": neither true nor false";
+    struct Case {
+        const char* what;
+        std::function<void(SaveRestoreRig&)> prepare;
+        bool restores;
+    };
+    const Case cases[] = {
+        {"current output 1 without a channel",
+         [](SaveRestoreRig& s) { s.rig.server().setValue(768, {0, 0}); }, true},
+        {"a lock-out byte of 2",
+         [](SaveRestoreRig& s) {
+             for (const auto section : {Section::Section0, Section::Section1})
+                 s.rig.setSafetyValue(SafetyParamId::NonVolatileLockOut, 0, section, 2);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshHistory();
+        SaveRestoreRig s;
+        c.prepare(s);
+        const auto file = deviceFile();
+        file->selectedGroups = 0x3FF; // every group but the measurements
+        s.saveAll(file);
+        ASSERT_EQ(s.outcomes.size(), 1u);
+        EXPECT_TRUE(s.outcomes[0].first);
+        ASSERT_EQ(file->parameters.size(), 1u);
+        if (c.restores)
+            EXPECT_EQ(s.outcomes[0].second, QString());
+        else
+            EXPECT_EQ(s.outcomes[0].second,
+                      QStringLiteral("The settings were saved, but this set cannot be restored as it stands, because the "
+                                     "device holds values that cannot be written back:\n") +
+                          QString::fromUtf8(lockoutFault));
+
+        const size_t writes = s.rig.device().requestCount(Sim::SafetyWire::WriteRequest);
+        const Result result = s.restore(file, file->parameters[0], "");
+        if (c.restores) {
+            EXPECT_TRUE(result.ok()) << SaveRestoreRig::failureText(result).toStdString();
+            EXPECT_EQ(s.word(768), 0);
+        } else {
+            EXPECT_EQ(result.code, 1);
+            EXPECT_EQ(SaveRestoreRig::failureText(result),
+                      QStringLiteral("This settings set was not written, because it holds values that cannot be written "
+                                     "to the device. Nothing in the device was changed.\n") +
+                          QString::fromUtf8(lockoutFault));
+            EXPECT_EQ(s.rig.device().requestCount(Sim::SafetyWire::WriteRequest), writes);
+            EXPECT_EQ(s.rig.safetyValue(SafetyParamId::NonVolatileLockOut, 0, Section::Section1), 2u);
+        }
+    }
+}
+
+// The device forgot the secured session: waiting cannot bring it back, only the hub's new
+// login can, and that login is a job of the same worker thread. The save ends at once.
+TEST(ParameterSaveAll, ALostSessionEndsTheSaveAtOnceAndSavesNothing)
+{
+    freshHistory();
+    SaveRestoreRig s;
+    const auto file = deviceFile();
+    s.rig.session.rig.expireSession();
+    const auto delays = s.saveAll(file);
+    EXPECT_EQ(s.rig.service()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+    EXPECT_TRUE(delays.empty());
+    EXPECT_TRUE(s.clock.waits().empty());
+    ASSERT_EQ(s.outcomes.size(), 1u);
+    EXPECT_FALSE(s.outcomes[0].first);
+    EXPECT_EQ(s.outcomes[0].second, "The device could not be read; nothing was saved.");
     EXPECT_TRUE(file->parameters.empty());
     EXPECT_EQ(filesIn(&StandardPath::parameterDataPath, QStringLiteral("*.json")), 0);
 }
@@ -359,6 +458,8 @@ TEST(ParameterRestore, EmptyFilesStillStoreReadBackAndReportBothChecksums)
 
 TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
 {
+    TranslationScope english("en_US");
+    ASSERT_TRUE(english.loaded());
     struct Case {
         const char* what;
         std::function<void(SaveRestoreRig&, ParameterFile&)> prepare;
@@ -368,14 +469,23 @@ TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
     const std::vector<Case> cases{
         {"section 0 refused",
          [](SaveRestoreRig& s, ParameterFile&) { s.rig.device().setAccessRule(Sim::SafetyReplyRules::refuseWrites(1, 5000, 2)); },
-         false, "Section 0 refused the safety parameters (NoPermission); nothing was changed in section 1."},
+         false,
+         "Section 0 of the device refused Flame failure detection time (FFDT) in Range A = \"%1\" and the values after "
+         "it (NoPermission). Nothing in the device was changed."},
         {"section 1 refused",
          [](SaveRestoreRig& s, ParameterFile&) { s.rig.device().setAccessRule(Sim::SafetyReplyRules::refuseWrites(5000, 10000, 3)); },
-         true, "Section 1 refused the safety parameters (ApprovalFailed); section 0 holds the new values, section 1 the old ones."},
+         true,
+         "Section 1 of the device refused Flame failure detection time (FFDT) in Range A = \"%1\" and the values after "
+         "it (ApprovalFailed). Section 0 holds all values of the set, section 1 not all of them, so the two sections of the "
+         "device now differ wherever the set changes a value. Restore the set again before the device goes back into "
+         "operation."},
         {"an unreadable value", [](SaveRestoreRig&, ParameterFile& set) { set.addEntry(ParameterFile::Key{uint16_t{128}}, "abc"); },
-         false, "The parameter set cannot be restored: object 128: \"abc\" is not a value from 1 to 247"},
+         false,
+         "This settings set was not written, because it holds values that cannot be written to the device. Nothing in "
+         "the device was changed.\nModbus address = \"abc\": not a whole number"},
         {"checksums differ", [](SaveRestoreRig& s, ParameterFile&) { s.rig.checksumFaults->mismatch = true; }, true,
-         "The device's checksum differs from the one expected."},
+         "The device's checksum differs from the one expected. What was written before stays in the device; restore "
+         "the set again."},
     };
     for (const auto& c : cases) {
         freshHistory();
@@ -390,7 +500,8 @@ TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
         const Result result = s.restore(file, set.id(), "");
         s.rig.device().setAccessRule(nullptr);
         EXPECT_EQ(result.code, 1) << c.what;
-        EXPECT_EQ(SaveRestoreRig::failureText(result), QString::fromUtf8(c.text)) << c.what;
+        EXPECT_EQ(SaveRestoreRig::failureText(result), QString::fromUtf8(c.text).replace("%1", QString::number(old1 + 11)))
+            << c.what;
         EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 0, Section::Section0) == old1 + 11, c.section0Written) << c.what;
         if (std::string(c.what) != "checksums differ") {
             EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 0, Section::Section1), old1) << c.what;
@@ -404,18 +515,130 @@ TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
     }
 }
 
+// Section 0 takes range A's block and refuses range B's: the text says which values section 0
+// took and that the two sections now differ, in the user's language; the device holds exactly
+// that.
+TEST(ParameterRestore, ASection0RefusedPartWaySaysWhatItTookAndThatTheSectionsDiffer)
+{
+    struct Case {
+        const char* language;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"en_US",
+         "Section 0 of the device refused Flame failure detection time (FFDT) in Range B = \"111\" and the values "
+         "after it (NoPermission). Before that, section 0 took: Range A: Flame failure detection time (FFDT). Section 1 was not "
+         "written and keeps its old values, so the two sections of the device now differ wherever the set changes a "
+         "value. Restore the set again before the device goes back into operation."},
+        {"de_DE",
+         "Sektion 0 des Geräts hat Flammenausfall-Erkennungszeit (FFDT) in Bereich B = „111“ und die Werte danach "
+         "abgelehnt (NoPermission). Davor hat Sektion 0 übernommen: Bereich A: Flammenausfall-Erkennungszeit (FFDT). Sektion 1 "
+         "wurde nicht geschrieben und behält ihre alten Werte; die beiden Sektionen des Geräts unterscheiden sich daher "
+         "jetzt überall dort, wo der Satz einen Wert ändert. Stellen Sie den Satz erneut wieder her, bevor das Gerät "
+         "wieder in Betrieb geht."},
+    };
+    for (const Case& c : cases) {
+        TranslationScope language(c.language);
+        ASSERT_TRUE(language.loaded());
+        freshHistory();
+        SaveRestoreRig s;
+        const auto file = deviceFile();
+        for (const auto section : {Section::Section0, Section::Section1}) {
+            s.rig.setSafetyValue(SafetyParamId::FFDT, 0, section, 100);
+            s.rig.setSafetyValue(SafetyParamId::FFDT, 1, section, 100);
+        }
+        ParameterFile set;
+        set.setId(HistoryId::create().toStdString());
+        set.addEntry(ParameterFile::SafetyKey{SafetyParamId::FFDT, FlameMonitor::Range::A}, "111");
+        set.addEntry(ParameterFile::SafetyKey{SafetyParamId::FFDT, FlameMonitor::Range::B}, "111");
+        ASSERT_TRUE(set.save());
+        // Range B's block of section 0 starts at address 163, range A's at 8.
+        s.rig.device().setAccessRule(Sim::SafetyReplyRules::refuseWrites(100, 5000, Sim::SafetyWire::NoPermission));
+        const Result result = s.restore(file, set.id(), "");
+        s.rig.device().setAccessRule(nullptr);
+
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(SaveRestoreRig::failureText(result), QString::fromUtf8(c.text));
+        EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 0, Section::Section0), 111u);
+        EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 0, Section::Section1), 100u);
+        EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 1, Section::Section0), 100u);
+        EXPECT_EQ(s.rig.safetyValue(SafetyParamId::FFDT, 1, Section::Section1), 100u);
+        EXPECT_EQ(s.rig.server().executions(ParameterWorker::StoreParametersFunction), 0u);
+    }
+}
+
+// A stored set whose filter table was damaged in the file (an amplitude of 300, of -1, text, a
+// table too short) is refused before the first write, naming the amplitude; both sections keep
+// their filter.
+TEST(ParameterRestore, ADamagedFilterTableIsRefusedBeforeTheFirstWrite)
+{
+    TranslationScope english("en_US");
+    struct Case {
+        QJsonValue amplitude; // amplitude 5 of filter 2; none: a table of four amplitudes
+        const char* fault;
+    };
+    const Case cases[] = {
+        {300, "Filter 2, amplitude 5 = \"300\": outside 0 to 255"},
+        {-1, "Filter 2, amplitude 5 = \"-1\": outside 0 to 255"},
+        {"twelve", "Filter 2, amplitude 5 = \"twelve\": not a whole number"},
+        {QJsonValue(QJsonValue::Undefined), "Filter 2, amplitude 5: missing: the table holds fewer than 16 amplitudes"},
+    };
+    for (const Case& c : cases) {
+        freshHistory();
+        SaveRestoreRig s;
+        const auto file = deviceFile();
+        SafetyDataMap map;
+        std::vector<uint16_t> cells;
+        for (const auto section : {Section::Section0, Section::Section1}) {
+            map.setSection(section);
+            cells.push_back(map.id(1, 4).address);
+        }
+        const std::vector<uint8_t> before = s.rig.device().peek(1, cells[0], 1);
+
+        QJsonArray table;
+        for (int i = 0; i < 16; ++i)
+            table.append(i == 4 ? c.amplitude : QJsonValue(9));
+        if (c.amplitude.isUndefined())
+            table = QJsonArray{9, 9, 9, 9};
+        const std::string id = HistoryId::create().toStdString();
+        const QJsonObject json{{"Version", "00.01"},
+                               {"ID", QString::fromStdString(id)},
+                               {"Parameters", QJsonArray{}},
+                               {"Safety-Parameters",
+                                QJsonObject{{"RangeA", QJsonArray{QJsonObject{{"ID", 7}, {"Value", "150"}}}},
+                                            {"Filter", QJsonArray{QJsonObject{{"Slot", 1}, {"Value", table}}}}}}};
+        QFile out(QString::fromStdString(ParameterFile::fileName(id).value()));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QJsonDocument(json).toJson());
+        out.close();
+
+        const size_t writes = s.rig.device().requestCount(Sim::SafetyWire::WriteRequest);
+        const Result result = s.restore(file, id, "");
+        EXPECT_EQ(result.code, 1);
+        EXPECT_EQ(SaveRestoreRig::failureText(result),
+                  QStringLiteral("This settings set was not written, because it holds values that cannot be written to "
+                                 "the device. Nothing in the device was changed.\n") +
+                      QString::fromUtf8(c.fault));
+        EXPECT_EQ(s.rig.device().requestCount(Sim::SafetyWire::WriteRequest), writes);
+        for (const uint16_t cell : cells)
+            for (const int controller : {1, 2})
+                EXPECT_EQ(s.rig.device().peek(controller, cell, 1), before) << cell;
+    }
+}
+
 TEST(ParameterRestore, MissingFilesAreReportedBeforeAnythingIsWritten)
 {
+    TranslationScope english("en_US");
     freshHistory();
     SaveRestoreRig s;
     const auto file = deviceFile();
     const size_t writesBefore = s.rig.device().requestCount(Sim::SafetyWire::WriteRequest);
     Result result = s.restore(file, HistoryId::create().toStdString(), "");
     EXPECT_EQ(result.code, 1);
-    EXPECT_EQ(SaveRestoreRig::failureText(result), "The parameter set could not be loaded.");
+    EXPECT_EQ(SaveRestoreRig::failureText(result), "The settings set could not be loaded. Nothing in the device was changed.");
     s.results.clear();
     result = s.restore(file, "", HistoryId::create().toStdString());
-    EXPECT_EQ(SaveRestoreRig::failureText(result), "The auto-learn file could not be loaded.");
+    EXPECT_EQ(SaveRestoreRig::failureText(result), "The auto-learn file could not be loaded. Nothing in the device was changed.");
     EXPECT_EQ(s.rig.device().requestCount(Sim::SafetyWire::WriteRequest), writesBefore);
     EXPECT_EQ(s.rig.server().executions(ParameterWorker::StoreParametersFunction), 0u);
 

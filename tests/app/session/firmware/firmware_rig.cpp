@@ -1,6 +1,7 @@
 #include "firmware_rig.h"
 
 #include "objects/interface_scanner.h"
+#include "sim/object_wire.h"
 
 #include <QObject>
 
@@ -74,10 +75,14 @@ Outside::Outside()
         return 0;
     });
     link.server->setReadHook(FirmwareUpdateWorker::VersionFMObject, [this](uint16_t) -> uint8_t {
+        if (versionUnread)
+            return Sim::ObjectWire::NotReadable;
         link.server->setValue(FirmwareUpdateWorker::VersionFMObject, littleEndian(versionFM, 4));
         return 0;
     });
     link.server->setReadHook(FirmwareUpdateWorker::VersionDSObject, [this](uint16_t) -> uint8_t {
+        if (versionUnread)
+            return Sim::ObjectWire::NotReadable;
         link.server->setValue(FirmwareUpdateWorker::VersionDSObject, littleEndian(versionDS, 4));
         return 0;
     });
@@ -107,6 +112,8 @@ FirmwareUpdate::Environment Outside::environment()
     };
     environment.makePort = [this]() -> std::unique_ptr<YModem::Port> {
         receivers.push_back(std::make_shared<ScriptedReceiver>());
+        if (refuseUploads)
+            receivers.back()->answer(ScriptedReceiver::Step::Start, {});
         return std::make_unique<ReceiverPort>(receivers.back());
     };
     environment.clock = clock;

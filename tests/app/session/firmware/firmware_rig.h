@@ -67,6 +67,10 @@ struct Outside {
     uint16_t modeAfter = 2;
     uint32_t versionFM = 0;
     uint32_t versionDS = 0;
+    // Reads of both version objects are refused.
+    bool versionUnread = false;
+    // Every bootloader stays silent: each upload fails at its start.
+    bool refuseUploads = false;
 
     int portSearches = 0;
     int scans = 0;

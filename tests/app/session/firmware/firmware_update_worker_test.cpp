@@ -7,6 +7,8 @@
 
 #include "sim/ble_module_update.h"
 #include "sim/firmware_update_mode.h"
+#include "sim/safety_memory.h"
+#include "sim/safety_wire.h"
 
 #include <QTemporaryDir>
 
@@ -157,6 +159,50 @@ TEST_F(FirmwareWorkerTest, AFileThatDoesNotVerifyEndsBeforeTheDeviceIsWatched)
     EXPECT_EQ(transcript.lines, QStringList({"FM 0 0"}));
     EXPECT_EQ(outside.scannersMade, 0);
     EXPECT_EQ(outside.portSearches, 0);
+}
+
+// The first safety processor's bootloader does not take the image: the update ends there,
+// and the second processor is never looked for nor sent anything.
+TEST_F(FirmwareWorkerTest, AFailedFirstSafetyUploadEndsTheUpdate)
+{
+    struct Row {
+        const char* what;
+        ScriptedReceiver::Step step;
+        QByteArray answer;
+        int block;
+    };
+    const Row rows[] = {
+        {"the bootloader stays silent", ScriptedReceiver::Step::Start, {}, 0},
+        {"the bootloader cancels in the middle", ScriptedReceiver::Step::BlockAck, QByteArray("\x18\x18", 2), 2},
+    };
+    const Package package = fmPackage(3000);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Outside scripted;
+        scripted.presence = {false, true};
+        // The second processor would be there at once.
+        scripted.ports = {fmPort("FM1")};
+        scripted.portsAfter = fmPort("FM2");
+        FirmwareUpdate::Environment environment = scripted.environment();
+        environment.makePort = [&scripted, make = environment.makePort, row] {
+            auto port = make();
+            if (scripted.receivers.size() == 1)
+                scripted.receivers.front()->answer(row.step, row.answer, row.block);
+            return port;
+        };
+        FirmwareUpdateWorker fm(session.master, false, environment);
+        Transcript reports(fm);
+        fm.releaseSession(); // the safety path needs no session
+
+        fm.updateFM(QString::fromStdString(package.path));
+
+        EXPECT_EQ(reports.only("FM"), QStringList({"FM 0 1", "FM 1 1", "FM 2 1", "FM 2 0"}));
+        EXPECT_EQ(reports.lines.last(), "FM 2 0");
+        ASSERT_EQ(scripted.receivers.size(), 1u);
+        EXPECT_FALSE(scripted.receivers[0]->complete());
+        EXPECT_EQ(scripted.portSearches, 1);
+        EXPECT_TRUE(reports.only("wrong").isEmpty());
+    }
 }
 
 TEST_F(FirmwareWorkerTest, FailedVersionCheckIsReported)
@@ -388,6 +434,60 @@ TEST_F(FirmwareWorkerTest, SafetyPreparationWaitsForTheEnabledModeAndLeavesTheUp
     EXPECT_EQ(reports.lines, QStringList({"startFM"}));
     // The safety update never needs the session again, Bluetooth or not.
     EXPECT_FALSE(withBluetooth.holdsSession());
+}
+
+// The device holds UpdateEnable already (its system mode reads 8), but refuses the write that
+// enables the update now: no preparation goes on, the device is not put into update mode, and
+// the session stays with the worker.
+TEST_F(FirmwareWorkerTest, ARefusedUpdateEnableWriteStartsNoUpdate)
+{
+    using Sim::SafetyMemory;
+    struct Row {
+        const char* what;
+        bool refusesSection0;
+        bool both;  // the preparation of both updates, else of the safety update
+    };
+    const Row rows[] = {
+        {"both updates, first section refused", true, true},
+        {"both updates, second section refused", false, true},
+        {"safety update, first section refused", true, false},
+        {"safety update, second section refused", false, false},
+    };
+    const Package fm = fmPackage(500);
+    const Package ds = FirmwareRig::makePackage(folder, 31, 0x0201, 2000, "ds.zip");
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SessionSafetyRig own(FirmwareRig::pki());
+        const auto device = Sim::FirmwareUpdateMode::attach(*own.rig.objectServer, own.device);
+        for (int section : {0, 1})
+            ASSERT_TRUE(own.device->seed(SafetyMemory::independentAddress(section, SafetyMemory::UpdateEnable),
+                                         {SafetyMemory::SafeTrue}));
+        ASSERT_TRUE(device->updateEnabled());
+        const uint16_t refused = SafetyMemory::independentAddress(row.refusesSection0 ? 0 : 1, SafetyMemory::UpdateEnable);
+        own.device->setAccessRule([refused](const Sim::SafetyWire::Request& request, uint32_t frameAddress,
+                                            const SafetyMemory&) -> std::optional<std::vector<uint8_t>> {
+            if (request.type != Sim::SafetyWire::WriteRequest || request.address != refused)
+                return std::nullopt;
+            return Sim::SafetyWire::exceptionFrame(frameAddress, Sim::SafetyWire::NoPermission, request.counter);
+        });
+        Outside scripted;
+        FirmwareUpdateWorker prepared(own.master, false, scripted.environment());
+        Transcript reports(prepared);
+        QString why;
+        QObject::connect(&prepared, &BaseWorker::taskSucceeded, &prepared,
+                         [&why](bool, const QString& message) { why = message; });
+
+        const bool started = row.both ? prepared.prepareAll(QString::fromStdString(ds.path), QString::fromStdString(fm.path))
+                                      : prepared.prepareFM(QString::fromStdString(fm.path));
+
+        EXPECT_FALSE(started);
+        EXPECT_EQ(reports.lines, QStringList({"failed"}));
+        EXPECT_EQ(why, "text_firmware_preparation_not_enabled");
+        EXPECT_FALSE(device->inUpdateMode());
+        EXPECT_EQ(own.rig.objectServer->executions(FirmwareUpdateWorker::StartUpdateObject), 0u);
+        EXPECT_TRUE(prepared.holdsSession());
+        EXPECT_FALSE(prepared.isBusy());
+    }
 }
 
 } // namespace FirmwareWorkerTest

@@ -7,6 +7,7 @@
 #include "data/device_file.h"
 #include "data/device_history_list_model.h"
 #include "data/history_id.h"
+#include "data/parameter_file.h"
 #include "data/parameters/parameter_list_model.h"
 #include "objects/safety_data_map.h"
 #include "setup/auto/auto_setup_handler.h"
@@ -24,6 +25,8 @@
 #include "sim/safety_gateway_device.h"
 
 #include "hub_stage_rig.h"
+
+#include "app/shell/model_test_support.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -171,6 +174,45 @@ TEST(DeviceInteractionHubSettingsTest, RestoreResetsTheTransferDisplayEvenWhenTh
     }
 }
 
+// A restore the worker refuses leaves its reason on the hub for the write page's error dialog;
+// the next restore starts without it and a successful one ends without it.
+TEST(DeviceInteractionHubSettingsTest, ARefusedRestoreLeavesItsReasonForTheWritePage)
+{
+    using ConnectionStageTest::eventually;
+    TranslationScope english("en_US");
+    const QString folder = TestFolders::freshFolder(&StandardPath::parameterDataPath);
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    ASSERT_TRUE(hub.saveAllSettings(QStringLiteral("bus"), {{QStringLiteral("busSettings"), true}}, QUrl()));
+    ASSERT_TRUE(eventually([&] { return parameterFiles(folder).size() == 1; }));
+    ParameterFile saved;
+    ASSERT_TRUE(saved.load(parameterFiles(folder).at(0).mid(4).chopped(5).toStdString()));
+
+    // The same device's set with a Modbus address no device takes.
+    ParameterFile refused;
+    refused.setId(HistoryId::create().toStdString());
+    refused.setDeviceId(saved.deviceId());
+    refused.addEntry(ParameterFile::Key{uint16_t{128}}, "0");
+    ASSERT_TRUE(refused.save());
+
+    QSignalSpy result(&hub, &DeviceInteractionHandler::parameterTransferResult);
+    hub.restoreSettingsFrom(QString::fromStdString(refused.id()));
+    ASSERT_TRUE(eventually([&] { return result.count() == 1; }));
+    EXPECT_FALSE(result.at(0).at(0).toBool());
+    EXPECT_EQ(hub.parameterTransferError(),
+              "This settings set was not written, because it holds values that cannot be written to the device. Nothing "
+              "in the device was changed.\nModbus address = \"0\": outside 1 to 247");
+
+    QSignalSpy changed(&hub, &DeviceInteractionHandler::parameterTransferChanged);
+    hub.restoreSettingsFrom(QString::fromStdString(saved.id()));
+    ASSERT_GE(changed.count(), 1);
+    EXPECT_EQ(hub.parameterTransferError(), QString());
+    ASSERT_TRUE(eventually([&] { return result.count() == 2; }));
+    EXPECT_TRUE(result.at(1).at(0).toBool());
+    EXPECT_EQ(hub.parameterTransferError(), QString());
+}
+
 TEST(DeviceInteractionHubSettingsTest, CustomNameIsWrittenToTheDeviceOnceAndTakenInTheGuiThread)
 {
     using ConnectionStageTest::eventually;
@@ -231,6 +273,56 @@ TEST(DeviceInteractionHubSettingsTest, DeviceSettingsOpenOnceForRepeatedRequests
     hub.openDeviceSettings();
     ASSERT_TRUE(eventually([&] { return tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS) == 2; }));
     EXPECT_EQ(tasks.last().at(0).value<DeviceSettingsTask>().modbusComSettings(), 2);
+}
+
+// A save the device refuses: the bus address is the manufacturer's to write, the termination
+// the technician's. The device keeps its address and takes the termination (each object goes
+// on its own); the hub reads the device again, drops the edits, reports what the device holds
+// and says why.
+TEST(DeviceInteractionHubSettingsTest, ARefusedSaveShowsWhatTheDeviceHoldsAndSaysWhy)
+{
+    using ConnectionStageTest::eventually;
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    const Sim::ObjectServer& server = *session.stage.monitor.rig->objectServer;
+    const auto deviceWord = [&](uint16_t id) { return Sim::DeviceSettingsObjects::toWord(*server.value(id)); };
+    QSignalSpy tasks(&hub, &BaseHandler::nextTask);
+    hub.openDeviceSettings();
+    ASSERT_TRUE(eventually([&] { return tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS) == 1; }));
+    ASSERT_EQ(deviceWord(128), 31);
+    ASSERT_EQ(deviceWord(138), 1);
+
+    QSignalSpy finished(&hub, &DeviceInteractionHandler::deviceSettingsSaveFinished);
+    ASSERT_TRUE(hub.setModbusAdress(40));
+    ASSERT_TRUE(hub.setModbusTermination(0));
+    hub.saveDeviceSettings();
+    ASSERT_TRUE(eventually([&] { return finished.count() == 1; }));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(deviceWord(128), 31);
+    EXPECT_EQ(deviceWord(138), 0);
+    EXPECT_FALSE(finished[0][0].toBool());
+    const DeviceSettingsTask shown = finished[0][1].value<DeviceSettingsTask>();
+    EXPECT_EQ(shown.modbusAddress(), 31);
+    EXPECT_EQ(shown.modbusTermination(), 0);
+    EXPECT_EQ(hub.deviceSettingsEditor().editedSettings(), hub.deviceSettingsEditor().deviceSettings());
+    EXPECT_FALSE(hub.taskInProgress());
+    EXPECT_FALSE(hub.taskSucceeded());
+    EXPECT_EQ(hub.taskMessage(), qtTrId("text_device_settings_refused_access_denied"));
+    // The device-settings screen stays: no second one opens for the read.
+    EXPECT_EQ(tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS), 1);
+
+    // A save it takes reports the saved settings, and no reason.
+    hub.confirmTaskResult();
+    ASSERT_TRUE(hub.setModbusTermination(1));
+    hub.saveDeviceSettings();
+    ASSERT_TRUE(eventually([&] { return finished.count() == 2; }));
+    ConnectionStageTest::settle();
+    EXPECT_TRUE(finished[1][0].toBool());
+    EXPECT_EQ(finished[1][1].value<DeviceSettingsTask>().modbusTermination(), 1);
+    EXPECT_EQ(deviceWord(138), 1);
+    EXPECT_TRUE(hub.taskSucceeded());
+    EXPECT_EQ(hub.taskMessage(), QString());
 }
 
 TEST(DeviceInteractionHubSettingsTest, NavigationAndRefusedRequests)

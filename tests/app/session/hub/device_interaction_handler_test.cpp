@@ -20,6 +20,7 @@
 #include "objects/tavo_service.h"
 
 #include "sim/audit_log_device.h"
+#include "sim/device_state_objects.h"
 #include "sim/live_segments.h"
 #include "sim/message_log_device.h"
 #include "sim/login_server.h"
@@ -40,11 +41,14 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -396,6 +400,161 @@ TEST(DeviceInteractionHubTest, TheDestructorEndsARunningSession)
 
 } // namespace HubSessionTest
 
+namespace HubLiveTest {
+
+using HubSessionTest::AccountPrompts;
+using HubSessionTest::HubStage;
+
+// A hub in session with a monitor whose state objects the state poll reads; the device reports
+// 25.5 °C and has recorded 63 °C at most. The poll runs every 20 ms, and the values count as
+// current for 400 ms after a poll that read them.
+struct LiveStage {
+    explicit LiveStage(bool secure, Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
+        : stage(std::move(profile))
+    {
+        Sim::ObjectServer& server = *stage.monitor.rig->objectServer;
+        objects->attachTo(server);
+        EXPECT_TRUE(server.setValue(2057, Sim::DeviceStateObjects::f32(25.5f)));
+        EXPECT_TRUE(server.setValue(3497, Sim::DeviceStateObjects::f32(63.0f)));
+        const DeviceInteractionTask task = stage.connect(secure);
+        EXPECT_TRUE(task.valid());
+        stage.prepare(hub);
+        hub.setDataPollClock({}, [](std::chrono::milliseconds, std::function<void()> poll) {
+            QTimer::singleShot(20, std::move(poll));
+        });
+        hub.setLiveValuesFreshness(std::chrono::milliseconds(400));
+        started = hub.init(task);
+    }
+    ~LiveStage()
+    {
+        hub.pollStatesStop();
+        HubSessionTest::endSession(hub);
+    }
+
+    // The poll has read the device since the values were last marked.
+    bool current() { return ConnectionStageTest::eventually([&] { return hub.currentIntensityKnown() && !hub.liveValuesStale(); }); }
+    bool stale() { return ConnectionStageTest::eventually([&] { return hub.liveValuesStale(); }); }
+
+    HubStage stage;
+    std::shared_ptr<Sim::DeviceStateObjects> objects = std::make_shared<Sim::DeviceStateObjects>();
+    DeviceInteractionHandler hub;
+    bool started = false;
+};
+
+// An operator may read the current temperature but not the recorded ones: the current one is
+// shown, the recorded ones are unknown; none of them reads 0 before the device told it.
+TEST(DeviceInteractionHubLive, AnOperatorSeesTheCurrentTemperatureAndNoRecordedOne)
+{
+    LiveStage live(false);
+    ASSERT_TRUE(live.started);
+    DeviceInteractionHandler& hub = live.hub;
+    ASSERT_TRUE(hub.userIsOperator());
+    ASSERT_FALSE(hub.userIsTechnician());
+    EXPECT_TRUE(std::isnan(hub.deviceTemperature()));
+    EXPECT_FALSE(hub.relaisSwitchCyclesKnown());
+
+    hub.pollStatesStart();
+    ASSERT_TRUE(live.current());
+    EXPECT_EQ(hub.deviceTemperature(), 25.5f);
+    EXPECT_TRUE(std::isnan(hub.deviceTemperatureMax()));
+    EXPECT_TRUE(hub.relaisSwitchCyclesKnown());
+    EXPECT_TRUE(hub.messagesKnown());
+}
+
+// A device that stops answering in the middle of a request: its reads of the intensity wait
+// until it answers again (on a serial line the tool's time-outs and retries take that long).
+// The hook shares the switch, so that it outlives this element on the device.
+class SilentDevice {
+public:
+    explicit SilentDevice(Sim::ObjectServer& server)
+    {
+        server.setReadHook(2375, [state = m_state](uint16_t) -> uint8_t {
+            std::unique_lock lock(state->mutex);
+            state->answering.wait(lock, [&] { return !state->silent; });
+            return 0;
+        });
+    }
+    ~SilentDevice() { setSilent(false); }
+    SilentDevice(const SilentDevice&) = delete;
+    SilentDevice& operator=(const SilentDevice&) = delete;
+
+    void setSilent(bool silent)
+    {
+        {
+            std::lock_guard lock(m_state->mutex);
+            m_state->silent = silent;
+        }
+        m_state->answering.notify_all();
+    }
+
+private:
+    struct State {
+        std::mutex mutex;
+        std::condition_variable answering;
+        bool silent = false;
+    };
+    std::shared_ptr<State> m_state = std::make_shared<State>();
+};
+
+// Values that stop updating are kept and marked: a device that stops answering leaves the
+// poll hanging, a lost link makes each poll fail, and after the device restarted every request
+// fails with "no session".
+TEST(DeviceInteractionHubLive, ValuesThatStopUpdatingAreMarkedNotCurrent)
+{
+    LiveStage live(true);
+    ASSERT_TRUE(live.started);
+    DeviceInteractionHandler& hub = live.hub;
+    SilentDevice device(*live.stage.monitor.rig->objectServer);
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
+    hub.pollStatesStart();
+    ASSERT_TRUE(live.current());
+
+    device.setSilent(true);
+    ASSERT_TRUE(live.stale());
+    EXPECT_EQ(hub.deviceTemperature(), 25.5f);
+    device.setSilent(false);
+    ASSERT_TRUE(live.current());
+
+    live.stage.monitor.rig->transport->setLinkUp(false);
+    ASSERT_TRUE(live.stale());
+    live.stage.monitor.rig->transport->setLinkUp(true);
+    ASSERT_TRUE(live.current());
+
+    live.stage.monitor.rig->expireSession();
+    ASSERT_TRUE(live.stale());
+    EXPECT_EQ(hub.deviceTemperature(), 25.5f);
+    EXPECT_EQ(hub.deviceTemperatureMax(), 63.0f);
+    ConnectionStageTest::settle();
+    EXPECT_TRUE(hub.liveValuesStale());
+}
+
+// A named user whose session the device forgot is logged in again, and the values are current
+// again once the poll reads the device.
+TEST(DeviceInteractionHubLive, AForgottenSessionOfANamedUserIsLoggedInAgainAndTheValuesFollow)
+{
+    LiveStage live(false, HubSessionTest::withoutAnonymousTechnician());
+    ASSERT_TRUE(live.started);
+    DeviceInteractionHandler& hub = live.hub;
+    AccountPrompts accountAsked(hub);
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
+    hub.pollStatesStart();
+    ASSERT_TRUE(live.current());
+    EXPECT_EQ(hub.deviceTemperatureMax(), 63.0f);
+
+    live.stage.monitor.rig->expireSession();
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return accountAsked.count() == 2; }));
+    EXPECT_TRUE(live.stale());
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
+    EXPECT_TRUE(live.current());
+}
+
+} // namespace HubLiveTest
+
 namespace HubPlotsTest {
 
 constexpr const char* kPlotDeviceId = "8a1c1d2e-3a4b-4c5d-8e9f-0a1b2c3d4e5f";
@@ -411,7 +570,8 @@ std::vector<TaskEnum::Task> hubTaskTypes(const QSignalSpy& spy)
 
 // A hub session on a monitor that also serves its live segments and safety controllers.
 struct PlotStage {
-    PlotStage()
+    explicit PlotStage(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
+        : stage(std::move(profile))
     {
         safety->attachTo(*stage.monitor.rig->objectServer);
         segments->attachTo(*stage.monitor.rig->objectServer);
@@ -529,6 +689,143 @@ TEST(DeviceInteractionHubPlots, SelectedVariablesAreRecordedAndEachSaveEntersANe
     // Without a session nothing is handed to a worker.
     EXPECT_FALSE(hub.savePlotData(QStringLiteral("late")));
     EXPECT_FALSE(hub.startRecording());
+}
+
+// Recording the intensity (and the flame state, enabled but not shown) from the hub's plot
+// screen: returns once the first samples arrived.
+void startIntensityRecording(DeviceInteractionHandler& hub, QSignalSpy& tasks)
+{
+    using ConnectionStageTest::eventually;
+    namespace Plot = Parameter::Plot;
+    PlotVariableListModel& variables = *hub.plotVariableListModel();
+    variables.clear();
+    variables.addVariable(Plot::Intensity, true, 0, true);
+    variables.addVariable(Plot::StateFlameOnOff, false, 1, true);
+    ASSERT_TRUE(hub.plotVariablesSelected());
+    ASSERT_TRUE(eventually([&] { return !tasks.isEmpty(); }));
+    ASSERT_TRUE(hub.startRecording());
+    EXPECT_TRUE(hub.isRecording());
+    ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= 30; }));
+}
+
+// Stops, saves and loads the recording; its samples.
+PlotBuffer savedRecording(DeviceInteractionHandler& hub, QSignalSpy& saved)
+{
+    using ConnectionStageTest::eventually;
+    hub.stopRecording();
+    EXPECT_FALSE(hub.isRecording());
+    EXPECT_TRUE(eventually([&] { return !hub.dataPollWorker()->isPolling(); }));
+    const int before = static_cast<int>(saved.count());
+    EXPECT_TRUE(hub.savePlotData(QStringLiteral("run")));
+    EXPECT_TRUE(eventually([&] { return saved.count() == before + 1; }));
+    EXPECT_TRUE(saved.last().at(0).toBool());
+    DeviceFile history;
+    EXPECT_TRUE(history.load(kPlotDeviceId));
+    RecordingFile recording;
+    if (history.recordings.empty() || !recording.load(history.recordings.back(), RecordingFile::kWithSamples))
+        ADD_FAILURE() << "the recording does not load";
+    return recording.data;
+}
+
+// A hub session on a new device, for its plots, with fresh history folders.
+struct PlotSession {
+    explicit PlotSession(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor(), bool secure = true)
+        : rig(std::move(profile))
+    {
+        task = rig.stage.connect(secure);
+        task.deviceInfo.isNewDevice = true;
+        task.deviceInfo.deviceId = kPlotDeviceId;
+        rig.stage.prepare(hub);
+    }
+
+    static bool freshFolders()
+    {
+        TestFolders::freshFolder(&StandardPath::deviceDataPath);
+        TestFolders::freshRecordingFolder();
+        return true;
+    }
+
+    bool folders = freshFolders(); // before the stage fixes its folders
+    PlotStage rig;
+    DeviceInteractionTask task;
+    DeviceInteractionHandler hub;
+    QSignalSpy tasks{&hub, &DeviceInteractionHandler::nextTask};
+    QSignalSpy saved{&hub, &DeviceInteractionHandler::recordingIsSaved};
+};
+
+// The user's role changes during a recording (the model is rebuilt: the intensity no longer
+// enabled) and the user confirms another choice: the hub keeps the running recording's
+// variables, so every row still holds the measured intensity, never 0.
+TEST(DeviceInteractionHubPlots, AnotherChoiceDuringARecordingIsRefusedAndTheRowsKeepTheirValues)
+{
+    using ConnectionStageTest::eventually;
+    namespace Plot = Parameter::Plot;
+    PlotSession session;
+    ASSERT_TRUE(session.task.valid());
+    DeviceInteractionHandler& hub = session.hub;
+    QSignalSpy recording(&hub, &DeviceInteractionHandler::isRecordingChanged);
+    ASSERT_TRUE(hub.init(session.task));
+    startIntensityRecording(hub, session.tasks);
+    EXPECT_EQ(recording.count(), 1);
+    const size_t before = hub.plotBuffer().sampleCount();
+
+    PlotVariableListModel& variables = *hub.plotVariableListModel();
+    variables.clear();
+    variables.addVariable(Plot::Intensity, false, 0, false);
+    variables.addVariable(Plot::StateFlameOnOff, true, 1, true);
+    EXPECT_FALSE(hub.plotVariablesSelected());
+    EXPECT_EQ(hub.plotSelection(), (PlotSelection{1, 5}));
+    ConnectionStageTest::settle();
+    EXPECT_EQ(hubTaskTypes(session.tasks), std::vector<TaskEnum::Task>{TaskEnum::PLOT_DATA});
+    // The live plot goes on with its intensity.
+    ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= before + 30; }));
+
+    const PlotBuffer data = savedRecording(hub, session.saved);
+    ASSERT_EQ(data.columnNames(), (std::vector<std::string>{"Time", "Intensity", "StateFlameOnOff"}));
+    ASSERT_GE(data.sampleCount(), before + 30);
+    const auto& intensity = data.series()[0].values;
+    EXPECT_EQ(std::count_if(intensity.begin(), intensity.end(), [](double v) { return v < 5000.0; }), 0);
+
+    // Stopped, another choice is taken.
+    EXPECT_TRUE(hub.plotVariablesSelected());
+    EXPECT_EQ(hub.plotSelection(), (PlotSelection{4, 4}));
+    HubSessionTest::endSession(hub);
+}
+
+// The secured session expires during a recording. The hub's new login is a job of the worker
+// thread that the plot loop shares: the loop must not hold that thread while it waits, so the
+// login's question comes at once and the recording goes on after it, in one loadable file.
+TEST(DeviceInteractionHubPlots, AnExpiredSessionDuringARecordingIsLoggedInAgainAndTheRecordingGoesOn)
+{
+    using ConnectionStageTest::eventually;
+    PlotSession session(HubSessionTest::withoutAnonymousTechnician(), false);
+    ASSERT_TRUE(session.task.valid());
+    DeviceInteractionHandler& hub = session.hub;
+    // Every wait step of the worker is counted; none takes time.
+    std::atomic<int> waitSteps{0};
+    hub.setDataPollPause([&](std::chrono::milliseconds) { ++waitSteps; });
+    HubSessionTest::AccountPrompts accountAsked(hub);
+    ASSERT_TRUE(hub.init(session.task));
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 1; }));
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    startIntensityRecording(hub, session.tasks);
+
+    session.rig.stage.monitor.rig->expireSession();
+    ASSERT_TRUE(eventually([&] { return accountAsked.count() == 2; }));
+    EXPECT_EQ(waitSteps.load(), 0);
+    EXPECT_TRUE(hub.dataPollWorker()->isPolling());
+    const size_t atTheQuestion = hub.plotBuffer().sampleCount();
+    accountAsked.answer(hub, QString::fromLatin1(HubSessionTest::kSecretPin));
+    ASSERT_TRUE(eventually([&] { return hub.userIsTechnician(); }));
+    ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= atTheQuestion + 30; }));
+    EXPECT_TRUE(hub.isRecording());
+
+    const PlotBuffer data = savedRecording(hub, session.saved);
+    EXPECT_GE(data.sampleCount(), atTheQuestion + 30);
+    EXPECT_EQ(waitSteps.load(), 0);
+    HubSessionTest::endSession(hub);
 }
 
 TEST(DeviceInteractionHubPlots, AFailedSaveLeavesTheHistoryFileUntouched)

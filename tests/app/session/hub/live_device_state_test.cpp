@@ -75,6 +75,44 @@ TEST(LiveDeviceStateTest, StartsWithTheDocumentedDefaults)
         EXPECT_EQ(entries(state, key), (QVariantList{"???", "???", "???", "???"})) << key;
 }
 
+// Before the device reported a value, and for one the session may not read, the value is
+// unknown: a 0 would read as a measurement.
+TEST(LiveDeviceStateTest, UnreportedValuesAreUnknownNotZero)
+{
+    TranslationScope english("en_US");
+    ASSERT_TRUE(english.loaded());
+    LiveDeviceState state;
+    EXPECT_FALSE(state.flameStateKnown());
+    EXPECT_FALSE(state.relaisSwitchCyclesKnown());
+    EXPECT_FALSE(state.messagesKnown());
+    EXPECT_FALSE(state.currentIntensityKnown());
+    EXPECT_TRUE(std::isnan(state.deviceTemperature()));
+    EXPECT_TRUE(std::isnan(state.deviceTemperatureMax()));
+    for (const QString& text : {state.operatingTime(), state.operatingTimeSec(), state.utcTime(),
+                                state.timeSinceReset(), state.timeFlameOn(), state.timeFlameOff()})
+        EXPECT_TRUE(text.isEmpty()) << text.toStdString();
+
+    // Reported zeros are values.
+    state.deviceStateHasChanged(0, 0, 2);
+    state.newOperatingTime(0, 0, 0, 0, 0);
+    state.newRelaisSwitchCycles(0);
+    state.newMessages(0, 0, 0, 0);
+    state.newIntensity(0);
+    EXPECT_TRUE(state.flameStateKnown());
+    EXPECT_TRUE(state.relaisSwitchCyclesKnown());
+    EXPECT_TRUE(state.messagesKnown());
+    EXPECT_TRUE(state.currentIntensityKnown());
+    EXPECT_EQ(state.operatingTime(), QStringLiteral("0h 0m"));
+    EXPECT_EQ(state.timeFlameOn(), QStringLiteral("0h 0m"));
+    EXPECT_EQ(state.utcTime(), QStringLiteral("1970-01-01 00:00:00"));
+
+    // An operator reads the current temperature, not the recorded ones.
+    constexpr float unreadable = std::numeric_limits<float>::quiet_NaN();
+    state.newDeviceTemperatures(25.5f, unreadable, unreadable);
+    EXPECT_EQ(state.deviceTemperature(), 25.5f);
+    EXPECT_TRUE(std::isnan(state.deviceTemperatureMax()));
+}
+
 TEST(LiveDeviceStateTest, MessageListsNameEachBitWithItsNumber)
 {
     TranslationScope english("en_US");

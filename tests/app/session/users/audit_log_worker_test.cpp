@@ -11,6 +11,10 @@
 #include "app/shell/queued_wait.h"
 #include "services/log_session.h"
 #include "sim/audit_log_device.h"
+#include "sim/operating_time.h"
+#include "support/qt_print.h"
+
+#include "link/string_from.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -181,6 +185,39 @@ TEST_F(AuditLogWorkerTest, ListsEndWhereTheDeviceSaysAndRowsCarryTheirTexts)
     EXPECT_TRUE(read[5].text.startsWith(QStringLiteral("<b><u>Who:</u></b>"))) << read[5].text.toStdString();
     EXPECT_TRUE(read[5].text.contains(QStringLiteral("User account #1"))) << read[5].text.toStdString();
     EXPECT_EQ(progress, expectedProgress());
+    EXPECT_TRUE(check.findings().isEmpty()) << check.findings().toStdString();
+}
+
+// A Security Admin alone may not read the device's operating time: the entries then show their
+// own operating time, never an age against an unknown "now", and an age from an earlier read
+// is not kept for newer entries. With the time readable, each entry shows its age.
+TEST_F(AuditLogWorkerTest, WithoutTheDevicesTimeNoEntryIsGivenAnAge)
+{
+    add(0, 0, 27, 3600);
+    Sim::setOperatingTime(*session.rig.objectServer, 7200);
+    const auto shown = [this] {
+        QStringList texts;
+        for (int r = 0; r < model.rowCount(); ++r)
+            texts << model.data(model.index(r, 0), AuditLogListModel::FormatedTime).toString();
+        return texts;
+    };
+    const auto operatingTime = [](uint32_t seconds) {
+        return QStringLiteral("Time of operation: ") + QString::fromStdString(String::From::OperatingTime(seconds));
+    };
+
+    readAll();
+    EXPECT_EQ(shown(), QStringList{operatingTime(3600)});
+
+    session.rig.objectServer->setSessionRoles(LogSession::SecurityAdmin | LogSession::Technician);
+    readAll();
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("1 hours ago")});
+
+    // Later, again without the right to read the time, the device holds a newer entry.
+    session.rig.objectServer->setSessionRoles(LogSession::SecurityAdmin);
+    Sim::setOperatingTime(*session.rig.objectServer, 9600);
+    add(0, 0, 28, 9000);
+    readAll();
+    EXPECT_EQ(shown(), (QStringList{operatingTime(9000), operatingTime(3600)}));
     EXPECT_TRUE(check.findings().isEmpty()) << check.findings().toStdString();
 }
 

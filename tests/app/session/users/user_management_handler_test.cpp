@@ -21,6 +21,7 @@
 #include <QVariant>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <semaphore>
@@ -380,9 +381,11 @@ TEST_F(UserManagementHandlerTest, SecuritySettingsRoundTrip)
     EXPECT_EQ(rig.objectServer->value(UserManagement::ObjectId::kAuthRetryCount), (std::vector<uint8_t>{5, 0}));
 }
 
-// A write the device refuses is named, is not reported as written, and leaves the handler's
-// record as read; the page shows the read pairing expiry and warning levels from that record.
-TEST_F(UserManagementHandlerTest, RefusedSecuritySettingsWriteIsReportedNotWritten)
+// A write the device refuses stops there and is not reported as written; the parts written
+// before it and the refused one are named, and the handler shows what the device then holds,
+// read back. The parts after the refused one are not sent: a pairing expiry another client set
+// meanwhile stays. The page shows the read pairing expiry and warning levels from the record.
+TEST_F(UserManagementHandlerTest, RefusedSecuritySettingsWriteStopsAndShowsTheDevice)
 {
     rig.objectServer->setValue(UserManagement::ObjectId::kPairingTimeout, {0x10, 0x0E, 0, 0});
     rig.objectServer->setValue(UserManagement::ObjectId::kAuditWarningLevelRelevant, {75, 0});
@@ -394,22 +397,55 @@ TEST_F(UserManagementHandlerTest, RefusedSecuritySettingsWriteIsReportedNotWritt
     EXPECT_EQ(handler->auditWarningLevelUncritical(), handler->securitySettings().auditWarningLevelUncritical);
     EXPECT_EQ(handler->auditWarningLevelCritical(), handler->securitySettings().auditWarningLevelCritical);
 
+    rig.objectServer->setValue(UserManagement::ObjectId::kPairingTimeout, {0x20, 0x1C, 0, 0}); // 7200 s
     rig.objectServer->setWriteCheck(UserManagement::ObjectId::kSessionInactivityTimeout,
                                     [](uint16_t, const std::vector<uint8_t>&) -> uint8_t {
                                         return Sim::ObjectWire::AccessDenied;
                                     });
     int written = 0;
+    int changed = 0;
     QObject scope;
     QObject::connect(handler.get(), &UserManagementHandler::securitySettingsWritten, &scope, [&written] { ++written; });
+    QObject::connect(handler.get(), &UserManagementHandler::securitySettingsChanged, &scope, [&changed] { ++changed; });
     handler->saveSecuritySettings(true, false, 1200, 2, 10, 300, true, 0, true, 0, true, 0, true, 0);
     settle();
     EXPECT_EQ(written, 0);
     EXPECT_EQ(failures, 1);
-    EXPECT_EQ(handler->failedSteps(), QStringList{QString::fromLatin1(Worker::kStepWriteSettings)});
-    EXPECT_EQ(handler->securitySettings().sessionInactivityTimeout, 900u);
-    EXPECT_EQ(handler->securitySettings().authRetryCount, 5);
+    using UserManagement::SecuritySetting;
+    EXPECT_EQ(handler->failedSteps(), QStringList{Worker::settingStep(SecuritySetting::SessionInactivityTimeout)});
+    QStringList done;
+    for (const auto part : {SecuritySetting::AnonEnableBLE, SecuritySetting::AnonRolesBLE,
+                            SecuritySetting::AnonEnableBLEPaired, SecuritySetting::AnonRolesBLEPaired,
+                            SecuritySetting::AnonEnableModbus, SecuritySetting::AnonRolesModbus,
+                            SecuritySetting::AnonEnableUSB, SecuritySetting::AnonRolesUSB, SecuritySetting::EnableBLE,
+                            SecuritySetting::LockControlElements, SecuritySetting::AuthRetryTimeFrame,
+                            SecuritySetting::AuthRetryCount, SecuritySetting::MinimumPasswordLength})
+        done << Worker::settingStep(part);
+    EXPECT_EQ(handler->completedSteps(), done);
+    EXPECT_EQ(handler->completedSteps().value(11), "user_step_write_setting_auth_retry_count");
+
+    // The device: the parts before the refusal changed, the refused one and those after not.
+    EXPECT_EQ(rig.objectServer->value(UserManagement::ObjectId::kAuthRetryCount), (std::vector<uint8_t>{2, 0}));
     EXPECT_EQ(rig.objectServer->value(UserManagement::ObjectId::kSessionInactivityTimeout),
               (std::vector<uint8_t>{0x84, 0x03, 0, 0}));
+    EXPECT_EQ(rig.objectServer->value(UserManagement::ObjectId::kPairingTimeout),
+              (std::vector<uint8_t>{0x20, 0x1C, 0, 0}));
+    // The handler, and through it the page: what the device holds.
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(handler->authRetryCount(), 2);
+    EXPECT_EQ(handler->authRetryTimeFrame(), 1200u);
+    EXPECT_EQ(handler->sessionInactivityTimeout(), 900u);
+    EXPECT_EQ(handler->pairingExpiry(), 7200u);
+
+    // When the settings cannot be read back either, that is named too.
+    rig.objectServer->setReadHook(UserManagement::ObjectId::systemAccountRoles(5),
+                                  [](uint16_t) -> uint8_t { return Sim::ObjectWire::AccessDenied; });
+    handler->saveSecuritySettings(true, false, 1200, 3, 10, 300, true, 0, true, 0, true, 0, true, 0);
+    settle();
+    EXPECT_EQ(failures, 2);
+    EXPECT_EQ(handler->failedSteps(), (QStringList{Worker::settingStep(SecuritySetting::SessionInactivityTimeout),
+                                                   QString::fromLatin1(Worker::kStepReadSettings)}));
+    EXPECT_EQ(changed, 1);
 }
 
 // Changes are sent in full; each refused one is named, and ACCOUNT_CHANGED only follows
@@ -570,6 +606,52 @@ TEST_F(UserManagementHandlerTest, AccountsThatCannotBeReadAreLeftOutAndReported)
         EXPECT_EQ(listed(), system + QStringList({"Admin", "bob", "carol"}));
         EXPECT_EQ(failures, 2);
     }
+}
+
+// A token the device does not let the tool read is left out of the list, the tokens after it
+// are still listed, and the list is reported as incomplete; an account is not opened over such
+// a list, whose editor would lose the missing token. Once the token reads again, all are there.
+TEST_F(UserManagementHandlerTest, TokensThatCannotBeReadAreLeftOutAndReported)
+{
+    users->setToken(0, {"A", kTokenSecretA});
+    users->setToken(1, {"B", kTokenSecretA});
+    users->setToken(2, {"C", kTokenSecretA});
+    auto bob = Db::User::named("bob", 6, Db::Enabled);
+    bob.tokens = 2;
+    users->setUser(2, std::move(bob));
+    const auto* model = handler->tokenListModel();
+    const auto listed = [model] {
+        QStringList names;
+        for (int row = 0; row < model->rowCount(); ++row)
+            names << model->data(model->index(row, 0), TokenListModel::DisplayName).toString();
+        return names;
+    };
+    auto refused = std::make_shared<std::atomic<bool>>(true); // read in the device's thread
+    rig.objectServer->setReadHook(UserManagement::ObjectId::tokenName(1), [refused](uint16_t) -> uint8_t {
+        return *refused ? Sim::ObjectWire::AccessDenied : Sim::ObjectWire::NoError;
+    });
+
+    handler->listTokens();
+    settle();
+    EXPECT_TRUE(announced.contains(TaskEnum::LIST_TOKENS));
+    EXPECT_EQ(listed(), (QStringList{"A", "C"}));
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(handler->failedSteps(), QStringList{Worker::kStepReadTokens});
+    EXPECT_FALSE(handler->isBusy());
+
+    handler->changeAccount(2, true);
+    settle();
+    EXPECT_FALSE(announced.contains(TaskEnum::USER_CHANGE));
+    EXPECT_EQ(failures, 2);
+
+    *refused = false;
+    handler->changeAccount(2, true);
+    settle();
+    EXPECT_EQ(listed(), (QStringList{"A", "B", "C"}));
+    const auto task = announced.last(TaskEnum::USER_CHANGE);
+    ASSERT_TRUE(task);
+    EXPECT_EQ(task->tokens(), 2);
+    EXPECT_EQ(failures, 2);
 }
 
 // The edge cases of the wizard, of opening accounts and of the worker's requests, one row each.

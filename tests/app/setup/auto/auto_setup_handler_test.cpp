@@ -14,6 +14,7 @@
 #include "shell/framework/task_enum.h"
 #include "shell/framework/worker_thread.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -22,6 +23,8 @@
 
 #include <atomic>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -235,8 +238,9 @@ TEST(AutoSetupHandler, StorageSlotAnswerIsTheRowsSlot)
 }
 
 // The device reports that the FFDT changed during the first measurement: the next screen comes
-// at once with the explanation. The second measurement starts afresh: its clean result
-// announces the result screen once, not a second time for the old report.
+// at once with the explanation, and the measurement's temperature poll ends with it. The second
+// measurement starts afresh: its clean result announces the result screen once, not a second
+// time for the old report.
 TEST(AutoSetupHandler, CalculationStatusAppliesToItsOwnMeasurementOnly)
 {
     TranslationScope english("en_US");
@@ -259,6 +263,9 @@ TEST(AutoSetupHandler, CalculationStatusAppliesToItsOwnMeasurementOnly)
     EXPECT_EQ(s.handler.calcStatus(), 2u);
     EXPECT_EQ(s.handler.errorMessage(), QStringLiteral("Could not process intensity readings"));
     EXPECT_TRUE(s.handler.errorExplanation().contains("FFDT"));
+    // The measurement's second part, then that of the screen announced at once.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return s.duringCodes.size() >= 2 && !s.handler.isBusy(); }, 20000));
+    EXPECT_FALSE(s.handler.worker()->temperaturePollRunning());
 
     s.handler.nextStep(T::AUTO_WAIT_BACKLIGHT_MEASUREMENT);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.announced.size() >= 4; }, 20000));
@@ -292,17 +299,39 @@ TEST(AutoSetupHandler, BackgroundOnlySetIsRefusedAsFlame)
     EXPECT_EQ(s.handler.reader()->data()->backlight.storagePosition, 104u);
 }
 
-// A second init while the first worker still runs its preparation: the old worker ends in its
-// own thread, the new one takes over.
+// A second init while the first worker still runs its preparation: the old workers end in
+// their own thread, the new one takes over. A released worker's address may come back for a
+// new one, so the workers are told apart by their lives, not by their addresses.
 TEST(AutoSetupHandler, SecondInitReplacesTheWorkerSafely)
 {
     Screens s;
-    AutoSetupWorker* first = s.handler.worker();
+    struct Released {
+        std::atomic<bool> destroyed{false};
+        std::atomic<bool> inWorkerThread{false};
+    };
+    auto first = std::make_shared<Released>();
+    auto second = std::make_shared<Released>();
+    const auto watch = [](AutoSetupWorker* worker, std::shared_ptr<Released> released) {
+        // Runs where the worker is destroyed.
+        QObject::connect(worker, &QObject::destroyed, [released] {
+            released->inWorkerThread = QThread::currentThread() == WorkerThread::thread();
+            released->destroyed = true;
+        });
+    };
+    watch(s.handler.worker(), first);
     QSignalSpy prepared(&s.handler, &AutoSetupHandler::hasStoredMeasurementsChanged);
     s.handler.init(s.task);
+    watch(s.handler.worker(), second);
     s.handler.init(s.task);
-    EXPECT_NE(s.handler.worker(), first);
+    QPointer<AutoSetupWorker> current(s.handler.worker());
     ASSERT_TRUE(QTest::qWaitFor([&] { return prepared.count() >= 1 && s.handler.workerCount() == 2; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return first->destroyed && second->destroyed; }, 20000));
+    EXPECT_TRUE(first->inWorkerThread);
+    EXPECT_TRUE(second->inWorkerThread);
+    // Both released workers are gone and the handler's is alive: it is neither of them.
+    ASSERT_FALSE(current.isNull());
+    EXPECT_EQ(s.handler.worker(), current.data());
+    EXPECT_TRUE(s.handler.isInitialized());
 }
 
 TEST(AutoSetupHandler, DecliningTheSlotCancelsTheQuestion)
@@ -384,6 +413,144 @@ TEST(AutoSetupHandler, WarningTextsInBothLanguages)
     EXPECT_TRUE(AutoSetupHandler::warningOf(8).title.isEmpty());
     TranslationScope english("en_US");
     EXPECT_EQ(AutoSetupHandler::warningOf(1).title, QStringLiteral("FFDT was changed during auto learn"));
+}
+
+// The result screen's setters, as the interface writes them (through the property, with the
+// value as typed): a value the setting's parameter cannot hold leaves the setting as it was
+// and is reported; nothing is cut or wrapped on its way in.
+struct SetterCase {
+    const char* name;
+    QVariant value;
+    std::optional<double> stored; // none: refused
+};
+
+void checkSetter(const char* property, double start, const std::function<double(const SafetyParameters::RangeSettings&)>& field,
+                 const std::vector<SetterCase>& cases)
+{
+    TranslationScope english("en_US");
+    for (const SetterCase& c : cases) {
+        AutoSetupHandler handler;
+        ASSERT_TRUE(handler.setProperty(property, start)) << property;
+        ASSERT_EQ(field(handler.editedSettings().ranges[0]), start) << property;
+        QSignalSpy errors(&handler, &BaseHandler::workerErrorChanged);
+        handler.setProperty(property, c.value);
+        const double held = field(handler.editedSettings().ranges[0]);
+        if (c.stored) {
+            EXPECT_EQ(held, *c.stored) << property << " " << c.name;
+            EXPECT_EQ(errors.count(), 0) << property << " " << c.name;
+        } else {
+            EXPECT_EQ(held, start) << property << " " << c.name << ": the setting changed";
+            EXPECT_EQ(handler.property(property).toDouble(), start) << property << " " << c.name;
+            ASSERT_EQ(errors.count(), 1) << property << " " << c.name << ": not reported";
+            EXPECT_TRUE(handler.workerError().contains("the previous value stays")) << handler.workerError().toStdString();
+        }
+    }
+}
+
+TEST(AutoSetupHandler, FilterSetterTakesOnlyFilters0To9)
+{
+    checkSetter("filter", 4, [](const SafetyParameters::RangeSettings& r) { return r.filterIndexIR; },
+                {{"first", 0, 0}, {"last", 9, 9}, {"one past the last", 10, std::nullopt},
+                 {"negative", -1, std::nullopt}, {"256 (0 in a byte)", 256, std::nullopt}});
+}
+
+TEST(AutoSetupHandler, UiWeightSetterTakesOnly0To100)
+{
+    checkSetter("uiWeight", 30, [](const SafetyParameters::RangeSettings& r) { return r.uiWeight; },
+                {{"IR alone", 0, 0}, {"UV alone", 100, 100}, {"101", 101, std::nullopt},
+                 {"negative", -1, std::nullopt}, {"256 (0 in a byte)", 256, std::nullopt}});
+}
+
+TEST(AutoSetupHandler, FfdtSetterTakesOnlyWhat16BitsHold)
+{
+    checkSetter("ffdt", 140, [](const SafetyParameters::RangeSettings& r) { return r.ffdt; },
+                {{"1.9 s", 190.0, 190}, {"a fraction of 10 ms is dropped", 190.7, 190}, {"largest", 65535.0, 65535},
+                 {"65536 (0 in 16 bits)", 65536.0, std::nullopt}, {"70000", 70000.0, std::nullopt},
+                 {"negative", -1.0, std::nullopt}, {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt}});
+}
+
+TEST(AutoSetupHandler, IntensityThresholdSetterTakesOnlyWhat32BitsHold)
+{
+    checkSetter("intensityThreshold", 1400, [](const SafetyParameters::RangeSettings& r) { return r.thresholds.intensityThreshold(); },
+                {{"2000", 2000.0, 2000}, {"largest", 4294967295.0, 4294967295.0},
+                 {"2^32 (0 in 32 bits)", 4294967296.0, std::nullopt}, {"2^32 + 2000", 4294969296.0, std::nullopt},
+                 {"negative", -1.0, std::nullopt}, {"fraction", 1500.5, std::nullopt},
+                 {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt}});
+}
+
+TEST(AutoSetupHandler, BlockThresholdSetterTakesOnlyWhat16BitsHold)
+{
+    checkSetter("blockThreshold", 110, [](const SafetyParameters::RangeSettings& r) { return r.thresholds.blockThreshold(); },
+                {{"25", 25.0, 25}, {"largest", 65535.0, 65535}, {"65536 (0 in 16 bits)", 65536.0, std::nullopt},
+                 {"negative", -5.0, std::nullopt}, {"fraction", 120.5, std::nullopt}});
+}
+
+// "FFDT wrong", a new FFDT, then the stored measurements only: no measurement step writes the
+// FFDT, so the step before the result does; the result and the transfer keep it. A device
+// that refuses it stops the setup before the result, and says so.
+TEST(AutoSetupHandler, StoredMeasurementsOnlyWriteTheChosenFfdt)
+{
+    using Section = SafetyDataMap::Section;
+    for (const bool refused : {false, true}) {
+        TranslationScope english("en_US");
+        Screens s(seedStored);
+        const auto before = s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1);
+        const auto chosen = static_cast<uint16_t>(before == 190 ? 250 : 190);
+        s.handler.setFfdt(chosen);
+        ASSERT_EQ(s.handler.ffdt(), chosen);
+        if (refused) {
+            Sim::SafetyGatewayFaults faults;
+            faults.block[0].exception = 2;
+            faults.block[1].exception = 2;
+            s.rig.session.device->setFaults(faults);
+            QSignalSpy errors(&s.handler, &BaseHandler::workerErrorChanged);
+            s.handler.startNoMeasurement();
+            ASSERT_TRUE(errors.wait(30000));
+            EXPECT_EQ(s.handler.workerError(), AutoSetupHandler::stepErrorText(AutoSetupHandler::Phase::Before,
+                                                                                AutoSetupWorker::ChangeFfdtFailed));
+            EXPECT_EQ(s.announced, (std::vector<int>{60, 61})) << "a result without the chosen FFDT";
+            s.rig.session.device->setFaults({});
+            EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1), before);
+            continue;
+        }
+        s.handler.startNoMeasurement();
+        ASSERT_TRUE(s.runToTransfer());
+        EXPECT_EQ(s.duringCodes.back(), AutoSetupWorker::NoError) << s.handler.workerError().toStdString();
+        EXPECT_TRUE(s.handler.workerError().isEmpty()) << s.handler.workerError().toStdString();
+        EXPECT_EQ(s.handler.editedSettings().ranges[kRange].ffdt, chosen);
+        EXPECT_EQ(s.handler.currentFFDT(), chosen);
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section0), chosen);
+        EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1), chosen);
+        EXPECT_EQ(s.rig.readObject(3213), SetupUtils::safetyParameterChecksum(s.handler.editedSettings()));
+    }
+}
+
+// Every flame slot is in use and the user stores the new measurement nowhere: the setup goes on
+// with it to the result and the transfer; no stored set is replaced.
+TEST(AutoSetupHandler, DecliningTheSlotGoesOnWithTheMeasurementUnstored)
+{
+    const auto seeded = [](uint16_t p) {
+        auto set = AutoLearnSets::stored(p);
+        set.range = kRange;
+        return set;
+    };
+    Screens s([&](AutoSetupRig& rig) {
+        for (uint16_t p = 0; p < 10; ++p)
+            rig.storage->setSet(Block::External, p, seeded(p));
+    });
+    QObject::connect(&s.handler, &AutoSetupHandler::storageSlotRequested, &s.handler,
+                     [&s] { s.handler.setStorageSlotIndex(-1); });
+    s.handler.startFlameOnlyMeasurement(false);
+    ASSERT_TRUE(s.runToTransfer()) << s.handler.workerError().toStdString();
+    EXPECT_EQ(s.announced, (std::vector<int>{55, 62, 53}));
+    EXPECT_TRUE(s.handler.workerError().isEmpty()) << s.handler.workerError().toStdString();
+    EXPECT_EQ(s.duringCodes.back(), AutoSetupWorker::NoError);
+    for (uint16_t p = 0; p < 10; ++p)
+        EXPECT_EQ(s.rig.storage->set(Block::External, p), seeded(p)) << "slot " << p << " was replaced";
+    // The measurement itself went to the device as learn data of the range.
+    const auto learned = s.rig.storage->savedSet(1000 + kRange);
+    ASSERT_TRUE(learned.has_value());
+    EXPECT_EQ(learned->values[0][0][0], 3000u);
 }
 
 } // namespace AutoSetupHandlerTest

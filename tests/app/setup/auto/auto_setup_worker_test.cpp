@@ -205,7 +205,7 @@ TEST(AutoSetupWorker, CancelStopsOnlyTheTemperaturePoll)
 }
 
 // Every backlight slot is taken: the user's answer 3 stores into 103; a refusal stores
-// nothing and ends with code 6.
+// nothing, and the setup goes on with the measurement.
 TEST(AutoSetupWorker, FullSlotsAskTheUser)
 {
     struct Case {
@@ -216,8 +216,8 @@ TEST(AutoSetupWorker, FullSlotsAskTheUser)
     };
     const Case cases[] = {
         {"answer 3", 3, Code::NoError, 103},
-        {"cancelled", std::nullopt, Code::NoStorageSlot, std::nullopt},
-        {"index 10", 10, Code::NoStorageSlot, std::nullopt},
+        {"cancelled", std::nullopt, Code::NoError, std::nullopt},
+        {"index 10", 10, Code::NoError, std::nullopt},
     };
     for (const Case& c : cases) {
         WorkerRig w;
@@ -234,6 +234,7 @@ TEST(AutoSetupWorker, FullSlotsAskTheUser)
                          });
         w.measure(TaskEnum::AUTO_BACKLIGHT_MEASUREMENT, false);
         EXPECT_EQ(w.after, std::vector<Code>{c.code}) << c.name;
+        EXPECT_TRUE(w.reader->data()->backlight.valid) << c.name << ": the measurement is kept for the setup";
         for (uint16_t p = 100; p < 110; ++p) {
             const auto saved = w.rig.storage->savedSet(p);
             const bool replaced = saved && saved->commentText() != AutoLearnSets::stored(p).commentText();
@@ -242,7 +243,8 @@ TEST(AutoSetupWorker, FullSlotsAskTheUser)
     }
 }
 
-// No answer within the bound: no slot, nothing stored.
+// No answer within the bound: no slot, nothing stored, and the setup does not go on past the
+// open question.
 TEST(AutoSetupWorker, StorageQuestionIsBounded)
 {
     WorkerRig w;
@@ -346,6 +348,55 @@ TEST(AutoSetupWorker, ChecksumMismatchGivesCode9WithBothTextsAndLeavesTheControl
 } // namespace AutoSetupWorkerTest
 
 namespace AutoSetupWorkerTest {
+
+// The device refuses a changed safety parameter, or the learn data: the transfer ends with the
+// failure's code, the setup is not confirmed, and nothing after the failed part is written.
+TEST(AutoSetupWorker, RefusedSectionWriteOrLearnDataIsReported)
+{
+    struct Case {
+        const char* name;
+        Code code;
+    };
+    const Case cases[] = {
+        {"section write refused", Code::WriteParamsFailed},
+        {"learn data refused", Code::StoreAutoLearnDataFailed},
+    };
+    for (const Case& c : cases) {
+        WorkerRig w;
+        w.prepareAndRead();
+        w.measure(TaskEnum::AUTO_FLAME_MEASUREMENT, true);
+        auto proposed = w.worker.currentSettings();
+        const auto filterBefore = w.rig.deviceValue(SafetyParamId::FilterUV, kRange, Section::Section1);
+        proposed.ranges[kRange].filterIndexUV = static_cast<uint8_t>(filterBefore == 5 ? 6 : 4);
+        w.worker.setProposedSettings(proposed);
+        if (c.code == Code::WriteParamsFailed) {
+            Sim::SafetyGatewayFaults faults;
+            faults.block[0].exception = 2;
+            faults.block[1].exception = 2;
+            w.rig.session.device->setFaults(faults);
+        } else {
+            // The basis positions, where the learn data goes, take no data set.
+            w.rig.server().setWriteCheck(2886, [](uint16_t, const std::vector<uint8_t>& bytes) {
+                return bytes.size() == 2 && (bytes[0] | bytes[1] << 8) >= 1000 ? uint8_t{4} : uint8_t{0};
+            });
+        }
+        const auto controlBefore = w.rig.readObject(2062);
+        w.during.clear();
+        w.worker.setTask(TaskEnum::FINISH_SETUP);
+        w.worker.duringTask();
+        EXPECT_EQ(w.during, std::vector<Code>{c.code}) << c.name;
+        EXPECT_EQ(w.progress.back(), 100.0f) << c.name;
+        w.rig.session.device->setFaults({});
+        EXPECT_EQ(w.rig.readObject(2062), controlBefore) << c.name << ": the setup was confirmed";
+        const auto learned = w.rig.storage->savedSet(1000 + kRange);
+        EXPECT_TRUE(!learned || learned->learningKind == 0) << c.name << ": learn data stored";
+        if (c.code == Code::WriteParamsFailed)
+            EXPECT_EQ(w.rig.deviceValue(SafetyParamId::FilterUV, kRange, Section::Section1), filterBefore) << c.name;
+        else
+            EXPECT_EQ(w.rig.deviceValue(SafetyParamId::FilterUV, kRange, Section::Section1),
+                      proposed.ranges[kRange].filterIndexUV + 1u) << c.name;
+    }
+}
 
 // The device refuses to show its checksum or its control word: the transfer does not pass for
 // a success.

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -46,7 +47,7 @@ public:
     {
         WorkerThread::create();
         if (withChecksumObject)
-            Sim::SafetyChecksumObject::attachTo(*session.rig.objectServer, session.device);
+            Sim::SafetyChecksumObject::attachTo(*session.rig.objectServer, session.device, checksumFaults);
         handler.setWorkerTiming({waits.sleep(), std::chrono::milliseconds(1)});
         QObject::connect(&handler, &BaseHandler::progressChanged, &handler, [this](int p) { readProgress.push_back(p); });
         QObject::connect(&handler, &ExpertSetupHandler::transferProgressChanged, &handler,
@@ -120,6 +121,7 @@ public:
     std::optional<uint32_t> referenceCrc() const { return referenceChecksumOfDevice(*session.device); }
 
     SessionSafetyRig session;
+    std::shared_ptr<Sim::SafetyChecksumObject::Faults> checksumFaults = std::make_shared<Sim::SafetyChecksumObject::Faults>();
     FakeWaits waits;
     ExpertSetupHandler handler;
     std::vector<int> readProgress;
@@ -247,11 +249,11 @@ TEST(ExpertSetupHandler, PerRangeSettersIgnoreRangesOutsideZeroToThree)
         handler.setSwitchOn(range, 200, 50);
     }
     EXPECT_FALSE(handler.editedSettings() != untouched);
-    handler.setFFDT(3, 12);
-    handler.setFilter(3, 3, 4, 50);
-    handler.setSwitchOn(3, 500, 40);
+    EXPECT_TRUE(handler.setFFDT(3, 120));
+    EXPECT_TRUE(handler.setFilter(3, 3, 4, 50));
+    EXPECT_TRUE(handler.setSwitchOn(3, 500, 40));
     const auto& d = handler.editedSettings().ranges[3];
-    EXPECT_EQ(d.ffdt, 12);
+    EXPECT_EQ(d.ffdt, 120);
     EXPECT_EQ(d.filterIndexUV, 2);
     EXPECT_EQ(d.filterIndexIR, 3);
     EXPECT_EQ(d.uiWeight, 50);
@@ -386,6 +388,227 @@ TEST(ExpertSetupHandler, LinkThatStaysDownEndsTheWriteBounded)
     EXPECT_LE(s.waits.waits().size(), 1 + static_cast<size_t>(polls));
     EXPECT_EQ(s.handler.transferCheckSumWritten(), SetupUtils::checksumText(std::nullopt));
     s.session.rig.transport->setLinkUp(true);
+}
+
+// --- the setters' ranges: the values the form's editors offer, or the value read ---
+
+// Range B of the device holds values no editor offers; range A the simulator's own.
+void seedRangeBOutsideTheEditors(ExpertScreen& s)
+{
+    s.seed(SafetyParamId::FFDT, 1, 30);                           // 0.3 s
+    s.seed(SafetyParamId::IntensityThreshold, 1, 10);              // below 42
+    s.seed(SafetyParamId::IntensityThresholdHysteresis, 1, 150);   // %
+    s.seed(SafetyParamId::BlockIntensityThreshold, 1, 20000);      // %
+    s.seed(SafetyParamId::BlockIntensityHysteresis, 1, 0xFF6A);    // -150 %
+    s.seed(SafetyParamId::FilterUV, 1, 0);                         // filter "0"
+    s.seed(SafetyParamId::WeightUV, 1, 150);                       // %
+    s.seed(SafetyParamId::TurnOnTime, 1, 800);                     // ms
+    s.seed(SafetyParamId::TurnOnStability, 1, 0);                  // %
+}
+
+struct SetterCase {
+    const char* name;
+    int range;
+    std::function<bool(ExpertSetupHandler&)> call;
+    bool taken;
+    // What a taken call changes in the range's edited settings.
+    std::function<void(SafetyParameters::RangeSettings&)> change;
+};
+
+// Each case on the handler as the last one left it: a taken call changes what it names and
+// nothing else; a refused one changes nothing and shows the illegal-value text.
+void checkSetterCases(ExpertScreen& s, const std::vector<SetterCase>& cases)
+{
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SafetyParameters::All expected = s.handler.editedSettings();
+        if (c.taken)
+            c.change(expected.ranges[static_cast<size_t>(c.range)]);
+        QSignalSpy error(&s.handler, &BaseHandler::workerErrorChanged);
+        EXPECT_EQ(c.call(s.handler), c.taken);
+        EXPECT_EQ(s.handler.editedSettings(), expected);
+        if (c.taken) {
+            EXPECT_TRUE(error.isEmpty());
+        } else {
+            ASSERT_EQ(error.size(), 1);
+            EXPECT_EQ(s.handler.workerError(), transferResultText(TransferResult::WriteIllegalValue));
+        }
+    }
+}
+
+std::unique_ptr<ExpertScreen> readWithRangeBOutsideTheEditors()
+{
+    auto s = std::make_unique<ExpertScreen>();
+    seedRangeBOutsideTheEditors(*s);
+    EXPECT_TRUE(s->read());
+    return s;
+}
+
+TEST(ExpertSetupHandler, SetFFDTTakesHalfToFiveSecondsOrTheValueRead)
+{
+    const auto s = readWithRangeBOutsideTheEditors();
+    const auto ffdt = [](int range, int value) {
+        return [range, value](ExpertSetupHandler& h) { return h.setFFDT(range, value); };
+    };
+    const auto becomes = [](int value) { return [value](SafetyParameters::RangeSettings& r) { r.ffdt = static_cast<uint16_t>(value); }; };
+    checkSetterCases(*s, {
+        {"lowest", 0, ffdt(0, 50), true, becomes(50)},
+        {"highest", 0, ffdt(0, 500), true, becomes(500)},
+        {"below", 0, ffdt(0, 49), false, {}},
+        {"above", 0, ffdt(0, 501), false, {}},
+        {"beyond the field's width", 0, ffdt(0, 70000), false, {}},
+        {"negative", 0, ffdt(0, -1), false, {}},
+        {"the value read", 1, ffdt(1, 30), true, becomes(30)},
+        {"beside the value read", 1, ffdt(1, 31), false, {}},
+    });
+}
+
+TEST(ExpertSetupHandler, SetThresholdsTakesTheEditorsRangesOrTheValuesReadAllOrNothing)
+{
+    const auto s = readWithRangeBOutsideTheEditors();
+    const auto thresholds = [](int range, uint32_t threshold, int hysteresis, int block, int blockHysteresis) {
+        return [=](ExpertSetupHandler& h) { return h.setThresholds(range, threshold, hysteresis, block, blockHysteresis); };
+    };
+    const auto become = [](uint32_t threshold, int hysteresis, int block, int blockHysteresis) {
+        return [=](SafetyParameters::RangeSettings& r) {
+            r.thresholds.setIntensityThreshold(threshold);
+            r.thresholds.setIntensityHysteresis(static_cast<uint32_t>(hysteresis));
+            r.thresholds.setBlockThreshold(static_cast<uint32_t>(block));
+            r.thresholds.setBlockHysteresis(blockHysteresis);
+        };
+    };
+    checkSetterCases(*s, {
+        {"lowest", 0, thresholds(0, 42, 0, 1, -100), true, become(42, 0, 1, -100)},
+        {"highest", 0, thresholds(0, 4294967293u, 100, 10000, 100), true, become(4294967293u, 100, 10000, 100)},
+        {"threshold below", 0, thresholds(0, 41, 10, 110, 0), false, {}},
+        {"threshold above", 0, thresholds(0, 4294967294u, 10, 110, 0), false, {}},
+        {"hysteresis above", 0, thresholds(0, 1000, 101, 110, 0), false, {}},
+        {"hysteresis negative", 0, thresholds(0, 1000, -1, 110, 0), false, {}},
+        {"block threshold below", 0, thresholds(0, 1000, 10, 0, 0), false, {}},
+        {"block threshold above", 0, thresholds(0, 1000, 10, 10001, 0), false, {}},
+        {"block hysteresis below", 0, thresholds(0, 1000, 10, 110, -101), false, {}},
+        {"block hysteresis above", 0, thresholds(0, 1000, 10, 110, 101), false, {}},
+        {"the values read", 1, thresholds(1, 10, 150, 20000, -150), true, become(10, 150, 20000, -150)},
+        {"one beside the values read", 1, thresholds(1, 10, 150, 20000, -151), false, {}},
+    });
+}
+
+TEST(ExpertSetupHandler, SetFilterTakesFiltersOneToTenAWeightUpToAHundredOrTheValuesRead)
+{
+    const auto s = readWithRangeBOutsideTheEditors();
+    const auto& read = s->handler.currentSettings().ranges[1];
+    const int irB = read.filterIndexIR + 1;
+    const auto filter = [](int range, int uv, int ir, int weight) {
+        return [=](ExpertSetupHandler& h) { return h.setFilter(range, uv, ir, weight); };
+    };
+    const auto become = [](int uv, int ir, int weight) {
+        return [=](SafetyParameters::RangeSettings& r) {
+            r.filterIndexUV = static_cast<uint8_t>(uv - 1);
+            r.filterIndexIR = static_cast<uint8_t>(ir - 1);
+            r.uiWeight = static_cast<uint8_t>(weight);
+        };
+    };
+    checkSetterCases(*s, {
+        {"lowest", 0, filter(0, 1, 1, 0), true, become(1, 1, 0)},
+        {"highest", 0, filter(0, 10, 10, 100), true, become(10, 10, 100)},
+        {"UV filter 0", 0, filter(0, 0, 1, 50), false, {}},
+        {"IR filter 0", 0, filter(0, 1, 0, 50), false, {}},
+        {"filter 11", 0, filter(0, 11, 1, 50), false, {}},
+        {"weight above", 0, filter(0, 1, 1, 101), false, {}},
+        {"weight beyond the field's width", 0, filter(0, 1, 1, 300), false, {}},
+        {"weight negative", 0, filter(0, 1, 1, -1), false, {}},
+        {"the values read", 1, filter(1, 0, irB, 150), true, become(0, irB, 150)},
+        {"weight beside the value read", 1, filter(1, 0, irB, 151), false, {}},
+    });
+}
+
+TEST(ExpertSetupHandler, SetSwitchOnTakesTwentyToFiveHundredMillisecondsOrTheValuesRead)
+{
+    const auto s = readWithRangeBOutsideTheEditors();
+    const auto switchOn = [](int range, int time, int stability) {
+        return [=](ExpertSetupHandler& h) { return h.setSwitchOn(range, time, stability); };
+    };
+    const auto become = [](int time, int stability) {
+        return [=](SafetyParameters::RangeSettings& r) {
+            r.switchOnTime = static_cast<uint16_t>(time);
+            r.switchOnStability = static_cast<uint8_t>(stability);
+        };
+    };
+    checkSetterCases(*s, {
+        {"lowest", 0, switchOn(0, 20, 1), true, become(20, 1)},
+        {"highest", 0, switchOn(0, 500, 100), true, become(500, 100)},
+        {"time below", 0, switchOn(0, 19, 50), false, {}},
+        {"time above", 0, switchOn(0, 501, 50), false, {}},
+        {"the assisted setup's longest time", 0, switchOn(0, 5000, 50), false, {}},
+        {"time beyond the field's width", 0, switchOn(0, 70000, 50), false, {}},
+        {"stability 0", 0, switchOn(0, 200, 0), false, {}},
+        {"stability above", 0, switchOn(0, 200, 101), false, {}},
+        {"the values read", 1, switchOn(1, 800, 0), true, become(800, 0)},
+        {"time beside the value read", 1, switchOn(1, 790, 0), false, {}},
+    });
+}
+
+// The values of the report from outside: none of them reaches the device, and the write says
+// why instead of success, also for the value that was taken. Handed over again within range,
+// they are written.
+TEST(ExpertSetupHandler, RefusedValuesAreNotWrittenAndTheWriteSaysSo)
+{
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    const auto device = [&s](SafetyParamId id) { return s.deviceValue(id, 0, Section::Section1); };
+    const uint64_t ffdt = device(SafetyParamId::FFDT);
+    const uint64_t time = device(SafetyParamId::TurnOnTime);
+    const uint64_t filterUV = device(SafetyParamId::FilterUV);
+    const uint64_t weight = device(SafetyParamId::WeightUV);
+    const uint64_t threshold = device(SafetyParamId::IntensityThreshold);
+    const auto& read = s.handler.currentSettings().ranges[0];
+    const int ir = read.filterIndexIR + 1;
+    const auto& t = read.thresholds;
+
+    EXPECT_FALSE(s.handler.setFFDT(0, 70000));
+    EXPECT_FALSE(s.handler.setSwitchOn(0, 70000, read.switchOnStability));
+    EXPECT_FALSE(s.handler.setFilter(0, 0, ir, 300));
+    EXPECT_TRUE(s.handler.setThresholds(0, static_cast<uint32_t>(threshold) + 100, t.intensityHysteresis(),
+                                        t.blockThreshold(), static_cast<int16_t>(t.blockHysteresis())));
+    const size_t requests = s.session.device->requests().size();
+    EXPECT_EQ(s.write(), TransferResult::WriteIllegalValue);
+    EXPECT_EQ(s.handler.workerError(), transferResultText(TransferResult::WriteIllegalValue));
+    EXPECT_EQ(s.session.device->requests().size(), requests);
+    EXPECT_EQ(device(SafetyParamId::FFDT), ffdt);
+    EXPECT_EQ(device(SafetyParamId::TurnOnTime), time);
+    EXPECT_EQ(device(SafetyParamId::FilterUV), filterUV);
+    EXPECT_EQ(device(SafetyParamId::WeightUV), weight);
+    EXPECT_EQ(device(SafetyParamId::IntensityThreshold), threshold);
+
+    EXPECT_TRUE(s.handler.setFFDT(0, 250));
+    EXPECT_TRUE(s.handler.setSwitchOn(0, 300, read.switchOnStability));
+    EXPECT_TRUE(s.handler.setFilter(0, 3, ir, 60));
+    ASSERT_EQ(s.write(), TransferResult::Success);
+    EXPECT_EQ(s.handler.workerError(), QString());
+    EXPECT_EQ(device(SafetyParamId::FFDT), 250u);
+    EXPECT_EQ(device(SafetyParamId::TurnOnTime), 300u);
+    EXPECT_EQ(device(SafetyParamId::FilterUV), 3u);
+    EXPECT_EQ(device(SafetyParamId::WeightUV), 60u);
+    EXPECT_EQ(device(SafetyParamId::IntensityThreshold), threshold + 100);
+}
+
+// The device takes every value, but its checksum is not that of the settings written: the
+// write is a failure, with both checksums shown as they are.
+TEST(ExpertSetupHandler, ADeviceChecksumOtherThanTheWrittenOneIsAReadBackError)
+{
+    ExpertScreen s;
+    ASSERT_TRUE(s.read());
+    s.checksumFaults->mismatch = true;
+    const int ffdt = s.handler.currentSettings().ranges[0].ffdt + 10;
+    ASSERT_TRUE(s.handler.setFFDT(0, ffdt));
+    EXPECT_EQ(s.write(), TransferResult::ReadBackError);
+    EXPECT_EQ(s.handler.workerError(), transferResultText(TransferResult::ReadBackError));
+    EXPECT_EQ(s.deviceValue(SafetyParamId::FFDT, 0, Section::Section1), static_cast<uint64_t>(ffdt));
+    EXPECT_FLOAT_EQ(s.handler.readBackProgress(), 100.0f);
+    const QString unknown = SetupUtils::checksumText(std::nullopt);
+    EXPECT_NE(s.handler.transferCheckSumWritten(), unknown);
+    EXPECT_NE(s.handler.transferCheckSumReadBack(), unknown);
+    EXPECT_NE(s.handler.transferCheckSumWritten(), s.handler.transferCheckSumReadBack());
 }
 
 } // namespace ExpertSetupHandlerTest

@@ -13,6 +13,7 @@
 #include "setup/manual/manual_setup_handler.h"
 #include "setup/manual/manual_setup_steps.h"
 #include "setup/manual/manual_setup_task.h"
+#include "setup/setup_utils.h"
 #include "shell/framework/base_task.h"
 #include "shell/framework/task_enum.h"
 #include "shell/framework/worker_thread.h"
@@ -21,6 +22,8 @@
 #include "objects/user_roles.h"
 
 #include "sim/live_segments.h"
+#include "sim/safety_reply_rules.h"
+#include "sim/safety_wire.h"
 #include "sim/sim_clock.h"
 
 #include <QPointer>
@@ -33,7 +36,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <mutex>
+#include <utility>
 #include <vector>
 
 namespace ManualSetupHandlerTest {
@@ -388,6 +395,66 @@ TEST(ManualSetupHandler, FinishShowsTheChangesOfTheRun)
     EXPECT_TRUE(newValues.contains(QString::number(SafetyParameters::ValuedIntensity)));
 }
 
+// What the user is shown after changing range A's threshold and writing: the device's refusal
+// of a safety parameter by its own text, and a device checksum other than the written one as
+// a failure, never as success.
+struct WriteOutcomeCase {
+    const char* name;
+    std::function<void(AutoSetupRig&)> arm;
+    QString error;
+    bool deviceHoldsTheChange;
+    bool checksumsKnown;
+    bool checksumsEqual; // when known
+};
+
+TEST(ManualSetupHandler, TheWriteSaysWhatTheDeviceDid)
+{
+    const auto refuseWrites = [](uint8_t code) {
+        return [code](AutoSetupRig& rig) { rig.session.device->setAccessRule(Sim::SafetyReplyRules::refuseWrites(0, 0xFFFF, code)); };
+    };
+    const WriteOutcomeCase cases[] = {
+        {"taken", [](AutoSetupRig&) {}, QString(), true, true, true},
+        {"illegal value", refuseWrites(Sim::SafetyWire::IllegalValue), QStringLiteral("Write failure: Illegal value."), false,
+         false, false},
+        {"no permission", refuseWrites(Sim::SafetyWire::NoPermission), QStringLiteral("Write failure: Access denied."), false,
+         false, false},
+        {"device checksum differs", [](AutoSetupRig& rig) { rig.checksumFaults->mismatch = true; },
+         QStringLiteral("Read back error."), true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AssistedScreen screen;
+        H& handler = screen.handler;
+        screen.init();
+        handler.selectSubTask(H::OffThresholds, true);
+        handler.start();
+        // The basis learn data step comes first; its screen goes on at once.
+        ASSERT_TRUE(screen.waitForAnnouncements(1));
+        ASSERT_EQ(screen.announced.back(), T::SELECT_BASIS_LEARN_DATA);
+        handler.nextSubTask(Steps::LoadBasisLearnData);
+        ASSERT_TRUE(screen.waitForAnnouncements(2));
+        ASSERT_EQ(screen.announced.back(), T::SET_OFF_THRESHOLDS);
+        const uint32_t before = handler.currentSettings().ranges[0].thresholds.intensityThreshold();
+        ASSERT_TRUE(handler.setIntensityThreshold(0, static_cast<int>(before) + 500));
+        handler.nextSubTask(Steps::OffThresholds);
+        ASSERT_TRUE(screen.waitForAnnouncements(3));
+        ASSERT_EQ(screen.announced.back(), T::FINISH_SETUP);
+
+        c.arm(screen.rig);
+        QSignalSpy error(&handler, &BaseHandler::workerErrorChanged);
+        handler.writeSettings();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !error.isEmpty(); }, 30000));
+        EXPECT_EQ(handler.workerError(), c.error);
+        EXPECT_EQ(screen.rig.deviceValue(SafetyParamId::IntensityThreshold, 0, SafetyDataMap::Section::Section1),
+                  c.deviceHoldsTheChange ? before + 500 : before);
+        const QString unknown = SetupUtils::checksumText(std::nullopt);
+        EXPECT_EQ(handler.transferCheckSumWritten() != unknown, c.checksumsKnown);
+        EXPECT_EQ(handler.transferCheckSumReadBack() != unknown, c.checksumsKnown);
+        if (c.checksumsKnown)
+            EXPECT_EQ(handler.transferCheckSumWritten() == handler.transferCheckSumReadBack(), c.checksumsEqual);
+    }
+}
+
 TEST(ManualSetupHandler, TickingTheFilterAsksForItsCompanionSteps)
 {
     AssistedScreen screen;
@@ -432,6 +499,56 @@ TEST(ManualSetupHandler, InitAgainReleasesRunningWorkersInTheirThread)
     EXPECT_EQ(handler.currentTask(), -1);
 }
 
+// The hub's poll loop on the device's clock: each step moves the clock one segment on and runs
+// exactly the one poll the hub armed, so that the hub meets every segment however busy the
+// machine is; the test waits for the poll to arm the next one instead of counting on timers.
+class SteppedPolls {
+public:
+    explicit SteppedPolls(std::shared_ptr<Sim::ManualClock> clock)
+        : m_clock(std::move(clock))
+    {
+    }
+
+    DataPollWorker::Timing timing()
+    {
+        return {[clock = m_clock] { return std::chrono::time_point_cast<std::chrono::milliseconds>(clock->now()); },
+                [](std::chrono::milliseconds) {},
+                [this](std::chrono::milliseconds, std::function<void()> poll) {
+                    std::lock_guard lock(m_mutex);
+                    m_pending = std::move(poll);
+                }};
+    }
+
+    // One segment on, then the armed poll in the worker's thread; true once it armed the next.
+    bool step(QObject* worker)
+    {
+        std::function<void()> poll;
+        {
+            std::lock_guard lock(m_mutex);
+            poll = std::exchange(m_pending, {});
+        }
+        if (!poll)
+            return false;
+        m_clock->advance(Sim::LiveSegments::kSegmentPeriod);
+        QMetaObject::invokeMethod(worker, std::move(poll), Qt::QueuedConnection);
+        return QTest::qWaitFor([&] {
+            std::lock_guard lock(m_mutex);
+            return static_cast<bool>(m_pending);
+        }, 20000);
+    }
+
+    bool armed() const
+    {
+        std::lock_guard lock(m_mutex);
+        return static_cast<bool>(m_pending);
+    }
+
+private:
+    const std::shared_ptr<Sim::ManualClock> m_clock;
+    mutable std::mutex m_mutex;
+    std::function<void()> m_pending;
+};
+
 // The hub records the live plot while the assisted setup measures the flame through its own
 // data-poll worker on the same session: the hub's recording keeps every sample, 10 ms apart,
 // and the measurement reaches the auto-learn list.
@@ -440,10 +557,12 @@ TEST(ManualSetupHandler, MeasurementBesideTheHubsRecordingLeavesBothComplete)
     TestFolders::freshRecordingFolder();
     AssistedScreen screen;
     H& handler = screen.handler;
-    auto segments = std::make_shared<Sim::LiveSegments>(std::make_shared<Sim::SystemClock>());
+    auto clock = std::make_shared<Sim::ManualClock>();
+    auto segments = std::make_shared<Sim::LiveSegments>(clock);
     segments->attachTo(screen.rig.server());
+    SteppedPolls polls(clock);
 
-    auto* hub = new DataPollWorker(screen.rig.master());
+    auto* hub = new DataPollWorker(screen.rig.master(), polls.timing());
     WorkerThread::adopt(hub);
     hub->setDeviceType(kFullType);
     hub->setPlotVariables(Parameter::Plot::Intensity);
@@ -456,27 +575,40 @@ TEST(ManualSetupHandler, MeasurementBesideTheHubsRecordingLeavesBothComplete)
     QObject::connect(hub, &DataPollWorker::hasStopped, &gui, [&] { hubStopped = true; });
     QObject::connect(hub, &DataPollWorker::recordingIsSaved, &gui, [&](Result result) { saved = result; });
     QObject::connect(hub, &DataPollWorker::hasShutdown, &gui, [&] { hubShut = true; });
+    // The hub's polls, one segment each, until `done` holds; every sample reaches the plot.
+    size_t hubPolls = 0;
+    const auto hubPollsUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 600 && !done(); ++i) {
+            if (!polls.step(hub))
+                return false;
+            ++hubPolls;
+            if (!QTest::qWaitFor([&] { return hubSamples == 10 * hubPolls; }, 20000))
+                return false;
+        }
+        return done();
+    };
     QMetaObject::invokeMethod(hub, &DataPollWorker::plotPollStart, Qt::QueuedConnection);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hubStarted && hubSamples >= 20; }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hubStarted && polls.armed(); }, 20000));
+    ASSERT_TRUE(hubPollsUntil([&] { return hubSamples >= 20; }));
 
     screen.init();
     handler.startNewFlameMeasurement();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(hubPollsUntil([&] {
         return std::count(screen.announced.begin(), screen.announced.end(), T::MANUAL_WAIT_FLAME_MEASUREMENT) == 1;
-    }, 20000));
+    }));
     Sim::LiveMeasurement::Sample flame;
     flame.uv.fill(3000);
     screen.rig.measurement->addSample(flame);
     const size_t during = hubSamples;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hubSamples >= during + 30; }, 20000));
+    ASSERT_TRUE(hubPollsUntil([&] { return hubSamples >= during + 30; }));
     QSignalSpy added(&handler, &H::autoLearnDataAdded);
     handler.stopNewMeasurement(QStringLiteral("burner 1"));
-    ASSERT_TRUE(added.wait(20000));
+    ASSERT_TRUE(hubPollsUntil([&] { return !added.isEmpty(); }));
     ASSERT_EQ(handler.autoLearnListModel()->rowCount(), 1);
     EXPECT_TRUE(handler.autoLearnListModel()->entries().front().data.flame.valid);
 
     const size_t after = hubSamples;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hubSamples >= after + 20; }, 20000));
+    ASSERT_TRUE(hubPollsUntil([&] { return hubSamples >= after + 20; }));
     QMetaObject::invokeMethod(hub, &DataPollWorker::plotPollStop, Qt::QueuedConnection);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hubStopped; }, 20000));
     const std::string id = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();

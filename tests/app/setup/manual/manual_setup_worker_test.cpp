@@ -238,6 +238,34 @@ TEST(ManualSetupWorker, LinkThatStaysDownEndsTheTransferBounded)
     EXPECT_LE(m.waits.waits().size(), 2 + static_cast<size_t>(ManualSetupWorker::ConnectionWaitLimit / ManualSetupWorker::ConnectionPoll));
 }
 
+// A device with two ranges counts ranges C and D as zero bytes in its checksum: the written
+// checksum is computed the same way, so a transfer the device took is a success there too.
+TEST(ManualSetupWorker, OnATwoRangeDeviceBothChecksumsAgree)
+{
+    Sim::SafetyGatewayConfig config;
+    config.rangeCount = 2;
+    SessionSafetyRig session(autoSetupPki(), config, Sim::RoleBits::Technician | Sim::RoleBits::Manufacturer);
+    Sim::SafetyChecksumObject::attachTo(*session.rig.objectServer, session.device);
+    FakeWaits waits;
+    ManualSetupWorker worker(session.master);
+    worker.setSleep(waits.sleep());
+    worker.setDeviceType(0x0011723051112000ull); // function class 5: ranges A and B
+    std::vector<TransferResult> results;
+    std::pair<QString, QString> checksums;
+    QObject::connect(&worker, &ManualSetupWorker::transferError, [&](TransferResult r) { results.push_back(r); });
+    QObject::connect(&worker, &ManualSetupWorker::transferChecksums, [&](QString w, QString r) { checksums = {w, r}; });
+
+    auto proposed = worker.currentSettings();
+    proposed.ranges[0].ffdt = static_cast<uint16_t>(proposed.ranges[0].ffdt + 10);
+    worker.setProposedSettings(proposed);
+    worker.setTask(TaskEnum::WRITE_SETTINGS);
+    worker.startTask();
+    QCoreApplication::sendPostedEvents(&worker);
+    EXPECT_EQ(results, std::vector<TransferResult>{TransferResult::Success});
+    EXPECT_NE(checksums.first, kUnknown);
+    EXPECT_EQ(checksums.first, checksums.second);
+}
+
 TEST(ManualSetupWorker, DeviceFilterZeroGivesIndex255)
 {
     ManualRig m;

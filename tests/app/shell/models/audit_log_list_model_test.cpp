@@ -7,6 +7,8 @@
 #include "app/shell/model_test_support.h"
 #include "support/qt_print.h"
 
+#include "link/string_from.h"
+
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -104,6 +106,24 @@ TEST(AuditLogListModelTest, RowsAndRoles)
     EXPECT_EQ(reset.count(), 2);
     model.addEvent(0, 0, 0, "Read", 0, 0, "");
     EXPECT_EQ(value(model, 0, M::FormatedTime), "A few minutes ago");
+    EXPECT_EQ(check.findings(), QString());
+}
+
+// Until the device's operating time is known, and after a read that could not get it, an entry
+// shows its own operating time in the interface's language, never an age.
+TEST(AuditLogListModelTest, WithoutACurrentTimeEntriesShowTheirOperatingTime)
+{
+    TranslationScope german{"de_DE"};
+    M model;
+    ModelCheck check(&model);
+    model.addEvent(0, 0, 0, "Read", 3660, 0, "");
+    const QString operatingTime =
+        QStringLiteral("Betriebszeit: ") + QString::fromStdString(String::From::OperatingTime(3660));
+    EXPECT_EQ(value(model, 0, M::FormatedTime), operatingTime);
+    model.setCurrentTime(3700);
+    EXPECT_EQ(value(model, 0, M::FormatedTime), "A few moments ago");
+    model.setCurrentTime(std::nullopt);
+    EXPECT_EQ(value(model, 0, M::FormatedTime), operatingTime);
     EXPECT_EQ(check.findings(), QString());
 }
 

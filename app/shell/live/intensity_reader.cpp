@@ -1,4 +1,4 @@
-#include "data/live/intensity_reader.h"
+#include "shell/live/intensity_reader.h"
 
 #include "objects/data_map.h"
 #include "objects/plot_variables.h"
@@ -37,6 +37,12 @@ constexpr std::array<uint16_t, 4> kReaderTestValues{3771, 3773, 3775, 3777};
 // margin cover the jitter of the polling.
 constexpr int64_t kReaderAmbiguousPauseMs = IntensityReader::kWrapPeriodMs - 200;
 constexpr int64_t kReaderSegmentPeriodMs = kReaderSegmentLength * IntensityReader::kSamplePeriodMs;
+// The data-set number counts segments modulo 256.
+constexpr uint16_t kReaderDataSetCount = 256;
+// How far the segments may claim to have run ahead of the clock between two reads before the
+// data-set number counts as gone back (a repeated or restarted count) rather than wrapped:
+// far more than a slow link or a fast device clock explain, far less than a wrap.
+constexpr int64_t kReaderImplausibleLeadMs = IntensityReader::kWrapPeriodMs / 2;
 
 void readerWriteWord(const std::shared_ptr<Vexa::NetworkObject>& object, uint16_t value)
 {
@@ -155,48 +161,66 @@ Result IntensityReader::readValues(std::vector<Sample>& samples, DiagnosisRecord
         return Result::failure();
     const Result result = m_service->read(m_readList);
     if (result.ok()) {
-        const uint32_t n = static_cast<uint32_t>(m_dataSetNumber->to<uint16_t>()) * kReaderSegmentLength;
+        // A number above the count's range is taken modulo it, so that every index stays
+        // inside one wrap.
+        const uint32_t n = static_cast<uint32_t>(m_dataSetNumber->to<uint16_t>() % kReaderDataSetCount)
+            * kReaderSegmentLength;
         if (!m_firstRead && n == m_lastIndex) {
             m_noNewData = true;
             return Result::failure();
         }
 
         const int64_t nowMs = now().time_since_epoch().count();
+        const int64_t sinceLastRead = nowMs - m_lastReadTime;
+        const uint32_t steps = ((n + kIndexWrap - m_lastIndex % kIndexWrap) % kIndexWrap) / kReaderSegmentLength;
         if (m_firstRead) {
             m_baseTime = nowMs;
             m_lastIndex = n;
             m_baseIndex = static_cast<uint16_t>(n);
             m_firstRead = false;
-        } else if (nowMs - m_lastReadTime >= kReaderAmbiguousPauseMs) {
+        } else if (sinceLastRead >= kReaderAmbiguousPauseMs) {
             // The counter may have wrapped more than once: only the clock knows how much time
             // went by, so the time base starts again from it.
-            const int64_t periods = (nowMs - m_lastReadTime + kReaderSegmentPeriodMs / 2) / kReaderSegmentPeriodMs;
+            const int64_t periods = (sinceLastRead + kReaderSegmentPeriodMs / 2) / kReaderSegmentPeriodMs;
             m_lostSegments += static_cast<uint64_t>(std::max<int64_t>(0, periods - 1));
-            qDebug() << "IntensityReader::readValues(): no read for" << (nowMs - m_lastReadTime)
+            qDebug() << "IntensityReader::readValues(): no read for" << sinceLastRead
                      << "ms, the time base starts again";
             m_baseTime = nowMs;
             m_baseIndex = static_cast<uint16_t>(n);
+        } else if (static_cast<int64_t>(steps) * kReaderSegmentPeriodMs - sinceLastRead > kReaderImplausibleLeadMs) {
+            // Far more segments than the clock allows: the count went back (a repeated
+            // segment, a restarted device) instead of wrapping; the clock dates the samples.
+            qDebug() << "IntensityReader::readValues(): the data-set number went from" << m_lastIndex / 10 << "to"
+                     << n / 10 << "within" << sinceLastRead << "ms, the time base starts again";
+            m_baseTime = nowMs;
+            m_baseIndex = static_cast<uint16_t>(n);
         } else {
-            const uint32_t steps = ((n + kIndexWrap - m_lastIndex % kIndexWrap) % kIndexWrap) / kReaderSegmentLength;
             if (steps > 1)
                 m_lostSegments += steps - 1;
             if (m_lastIndex > n) {
-                m_baseTime += (static_cast<int64_t>((kIndexWrap + n) % 65536) - m_baseIndex) * kSamplePeriodMs;
+                m_baseTime += (static_cast<int64_t>(kIndexWrap + n) - m_baseIndex) * kSamplePeriodMs;
                 m_baseIndex = static_cast<uint16_t>(n);
             }
         }
         m_lastReadTime = nowMs;
 
+        // Never before a sample given out already: a time base taken from the clock may lie
+        // behind samples that a fast device clock dated ahead of it.
+        const int64_t firstTime = m_baseTime + (static_cast<int64_t>(n) - m_baseIndex) * kSamplePeriodMs;
+        if (m_lastSampleTime && firstTime <= *m_lastSampleTime)
+            m_baseTime += *m_lastSampleTime + kSamplePeriodMs - firstTime;
+
         samples.resize(kReaderSegmentLength);
         for (int k = 0; k < kReaderSegmentLength; ++k) {
             Sample& sample = samples[static_cast<size_t>(k)];
-            sample.index = (n + static_cast<uint32_t>(k)) % 65536;
+            sample.index = n + static_cast<uint32_t>(k);
             sample.time = m_baseTime + (static_cast<int64_t>(sample.index) - m_baseIndex) * kSamplePeriodMs;
             if (static_cast<size_t>(k) < m_intensityList.size())
                 sample.intensity = m_intensityList[static_cast<size_t>(k)]->to<uint32_t>();
             if (static_cast<size_t>(k) < m_blockIntensityList.size())
                 sample.blockIntensity = m_blockIntensityList[static_cast<size_t>(k)]->to<uint32_t>();
         }
+        m_lastSampleTime = samples.back().time;
         m_lastIndex = n;
 
         diagnosis.valid = false;

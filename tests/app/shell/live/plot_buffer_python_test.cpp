@@ -2,7 +2,7 @@
 // buffers: uneven and repeated times, zero to three series, windows inside, around and
 // outside the data, and a spread of point rates.
 
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,18 +1,17 @@
 // The live intensity reader against the simulated flame monitor's segments: indices and times
 // of the samples across the wrap of the data-set number, reads without a new segment, lost
-// segments and long pauses, the diagnosis record and the objects a role may not read; and the
-// start-up time estimate over samples.
+// segments and long pauses, the diagnosis record and the objects a role may not read.
 
-#include "live_rig.h"
+#include "app/data/live_rig.h"
 
-#include "data/live/intensity_reader.h"
-#include "data/live/startup_time_estimate.h"
-#include "setup/safety_parameters.h"
+#include "shell/live/intensity_reader.h"
 
 #include "objects/plot_variables.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -255,6 +254,84 @@ TEST(IntensityReaderFailures, AFailedReadLeavesTheTimeBase)
     EXPECT_EQ(reader.lostSegments(), 1u);
 }
 
+// The times of every sample a reader gives out must rise, whatever the device's counter and
+// clock do: the samples of one polling run go into one recording, which must load again.
+struct ReaderRun {
+    // The device's segments run on `device` when given, else on the program's clock.
+    explicit ReaderRun(std::shared_ptr<Sim::ManualClock> device = {})
+        : deviceClock(std::move(device))
+        , rig(Sim::RoleBits::Technician, deviceClock)
+        , reader(rig.service(), rig.dataMap())
+    {
+        reader.setClock([this] { return rig.now(); });
+        EXPECT_TRUE(reader.selectValues(Plot::Intensity));
+        EXPECT_TRUE(reader.start());
+    }
+
+    int64_t nowMs() const { return rig.now().time_since_epoch().count(); }
+
+    // Reads after `after` on the program's clock (and `onDevice` on the device's own); the
+    // times of a new segment are kept.
+    bool readAfter(milliseconds after, milliseconds onDevice = milliseconds(0))
+    {
+        rig.clock().advance(after);
+        if (deviceClock)
+            deviceClock->advance(onDevice);
+        if (!reader.readValues(samples, diagnosis).ok())
+            return false;
+        for (const auto& sample : samples)
+            times.push_back(sample.time);
+        return true;
+    }
+
+    bool rising() const { return std::adjacent_find(times.begin(), times.end(), std::greater_equal<>()) == times.end(); }
+
+    std::shared_ptr<Sim::ManualClock> deviceClock;
+    LiveRig rig;
+    IntensityReader reader;
+    std::vector<IntensityReader::Sample> samples;
+    IntensityReader::DiagnosisRecord diagnosis;
+    std::vector<int64_t> times;
+};
+
+TEST(IntensityReaderTimes, AFastDeviceClockThenARestartNeverDatesASampleBeforeTheLastOne)
+{
+    // The device's sample clock runs 5 % fast for 20 s: its segments, dated by their count,
+    // run 1 s ahead of the program's clock.
+    ReaderRun run(std::make_shared<Sim::ManualClock>());
+    for (int i = 0; i < 200; ++i)
+        ASSERT_TRUE(run.readAfter(milliseconds(100), milliseconds(105)));
+    const int64_t last = run.times.back();
+    ASSERT_GE(last - run.nowMs(), 900);
+
+    // A link hiccup: the reader starts again, its time base from the program's clock.
+    ASSERT_TRUE(run.reader.start());
+    ASSERT_TRUE(run.readAfter(milliseconds(300), milliseconds(315)));
+    EXPECT_EQ(run.samples.front().time, last + 10);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(run.readAfter(milliseconds(100), milliseconds(100)));
+    EXPECT_TRUE(run.rising());
+}
+
+TEST(IntensityReaderTimes, ADataSetNumberThatStepsBackIsNoWrapAndALongPauseAfterItNoStepBack)
+{
+    ReaderRun run;
+    run.rig.segments->setDataSet(10);
+    const int64_t start = run.nowMs();
+    ASSERT_TRUE(run.readAfter(milliseconds(0)));
+    ASSERT_TRUE(run.readAfter(milliseconds(100)));
+    // 100 ms later the device shows the number before again (10 after 11): no wrap of 25.5 s.
+    run.rig.segments->setDataSet(9);
+    ASSERT_TRUE(run.readAfter(milliseconds(100)));
+    ASSERT_EQ(run.samples.front().index, 100u);
+    EXPECT_EQ(run.samples.front().time, start + 200);
+    // A pause too long to count the wraps in: the clock dates the samples, after the others.
+    ASSERT_TRUE(run.readAfter(milliseconds(25'500)));
+    EXPECT_EQ(run.samples.front().time, run.nowMs());
+    ASSERT_TRUE(run.readAfter(milliseconds(100)));
+    EXPECT_TRUE(run.rising());
+}
+
 TEST(ObjectValueUInt64, LittleEndianOfEightBytes)
 {
     auto object = Vexa::NetworkObject::Create(1280, 8);
@@ -263,24 +340,6 @@ TEST(ObjectValueUInt64, LittleEndianOfEightBytes)
     auto shorter = Vexa::NetworkObject::Create(276, 4);
     ASSERT_TRUE(shorter->setData({1, 2, 3, 4}));
     EXPECT_EQ(objectValueUInt64(*shorter), 0u);
-}
-
-TEST(EstimateStartupTime, Cases)
-{
-    using S = IntensityReader::Sample;
-    const IntensityThresholds defaults; // both switch-on thresholds 9350
-    const std::vector<S> example{{0, 0, 10000, 10000}, {0, 1, 10000, 10000}, {0, 2, 9000, 9000}};
-    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 50, 40, {}), 0u);
-    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 50, 40, example), 20u);
-    // A window of no sample is never indexed.
-    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 9, 40, example), 0u);
-    // Never steady: the time of every sample looked at.
-    const std::vector<S> flame(5, S{0, 0, 10000, 10000});
-    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 50, 40, flame), 50u);
-    // Stability 100 % of a window of 2 needs both entries above the block threshold.
-    const std::vector<S> dip{{0, 0, 10000, 10000}, {0, 1, 9000, 9000}, {0, 2, 9000, 9000}};
-    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 20, 100, dip), 30u);
-    EXPECT_EQ(SetupUtils::estimateStartupTime(defaults, 20, 50, dip), 10u);
 }
 
 } // namespace

@@ -18,8 +18,10 @@
 // every further sample 10 ms after the one before it, across the wrap of the data-set number
 // (index 2559 -> 0). A read that finds the same data-set number again has no new segment
 // (noNewData()). Segments that passed between two reads are counted (lostSegments()); after a
-// pause too long to tell how often the counter wrapped, the time base starts again at the
-// clock's now.
+// pause too long to tell how often the counter wrapped, or a data-set number that went back
+// instead of wrapping, the time base starts again at the clock's now. Whatever the device's
+// counter and clock do, no sample is ever dated at or before one given out earlier, also
+// across start(): the samples of a reader can always be stored in one recording.
 //
 // Not shared between threads: every operation runs in the owner's worker thread and blocks
 // until the request service has executed its request.
@@ -138,6 +140,7 @@ private:
     uint16_t m_baseIndex = 0;
     uint32_t m_lastIndex = 0;
     int64_t m_lastReadTime = 0; // clock time of the last read with a new segment
+    std::optional<int64_t> m_lastSampleTime; // time of the newest sample given out, over every start()
     bool m_noNewData = false;
     uint64_t m_lostSegments = 0;
 

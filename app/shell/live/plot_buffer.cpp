@@ -1,4 +1,4 @@
-#include "data/plot_buffer.h"
+#include "shell/live/plot_buffer.h"
 
 #include "shell/values/running_statistics.h"
 
