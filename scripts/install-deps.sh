@@ -17,7 +17,7 @@ packages=(
   qtkeychain-qt6-dev libsecret-tools gnome-keyring dbus
   libhowardhinnant-date-dev
   unicode-data libicu-dev python3
-  openssl socat lrzsz xvfb xauth zbar-tools poppler-utils imagemagick oathtool jq faketime
+  openssl socat lrzsz xvfb xauth zbar-tools poppler-utils oathtool jq faketime
   groff
   fonts-noto-core fonts-noto-mono fonts-dejavu libgl1-mesa-dri
   qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools

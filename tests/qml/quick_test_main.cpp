@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QQuickStyle>
+#include <QStyleHints>
 #include <QQuickWindow>
 #include <QtQuickTest/quicktest.h>
 
@@ -21,6 +22,9 @@ int main(int argc, char** argv)
     QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QApplication app(argc, argv);
+    // A focused text field shows its cursor steadily instead of blinking, so that a screenshot
+    // does not depend on the moment of its grab.
+    QGuiApplication::styleHints()->setCursorFlashTime(0);
     QQuickStyle::setStyle(QStringLiteral("Basic"));
     QuickTestSetup setup;
     const int failed = quick_test_main_with_setup(argc, argv, "kivo_qml", KIVO_QML_TEST_DIR, &setup);

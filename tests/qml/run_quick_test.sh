@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
 # Runs one Quick Test suite of the interface on an X server of its own (Xvfb, drawn by Mesa's
 # OpenGL), with a home and runtime folder of its own.
-#   run_quick_test.sh XVFB PROGRAM SUITE.qml [TEST-ARGUMENTS...]
+#   run_quick_test.sh XVFB PROGRAM LSAN_SUPPRESSIONS SUITE.qml [TEST-ARGUMENTS...]
+# LSAN_SUPPRESSIONS lists the leaks of system libraries that are not the program's (sanitizer
+# builds check the run for leaks; the program keeps every library loaded to the end, so that a
+# report names the library a leak comes from).
 set -euo pipefail
 
 xvfb=$1
 program=$2
-suite=$3
-shift 3
+suppressions=$3
+suite=$4
+shift 4
 
 work=$(mktemp -d)
 server=""
@@ -24,10 +28,7 @@ export QT_QPA_PLATFORM=xcb
 # The tests expect the English table and C number formats unless they switch themselves.
 export LANG=C.UTF-8
 unset LC_ALL LANGUAGE
-# Every suite draws through the machine's OpenGL stack (Mesa), which keeps small allocations to
-# the end of the process that LeakSanitizer cannot attribute (see the start-up test); these
-# runs are checked for what they show, the program's objects are leak-checked elsewhere.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 # The QML engine's compiled documents, shared by every suite of the build (next to the program):
 # each suite would otherwise compile all the interface's QML it loads anew, in a home of its own.

@@ -31,6 +31,7 @@
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
+#include "support/picture_comparison.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -40,7 +41,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QPainter>
-#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -71,27 +71,6 @@ QVariantMap screenshotResult(bool ok, const QString& message, const QString& fil
             {QStringLiteral("file"), file},
             {QStringLiteral("different"), different},
             {QStringLiteral("total"), total}};
-}
-
-// The pixels in which two pictures of one size differ in any channel. Most lines of a picture
-// that passes are equal to the reference's, which one comparison of the line tells.
-qint64 differingPixels(const QImage& a, const QImage& b)
-{
-    const QImage left = a.convertToFormat(QImage::Format_ARGB32);
-    const QImage right = b.convertToFormat(QImage::Format_ARGB32);
-    if (left.size() != right.size())
-        return qint64(std::max(left.width(), right.width())) * std::max(left.height(), right.height());
-    const size_t lineBytes = size_t(left.width()) * sizeof(QRgb);
-    qint64 count = 0;
-    for (int y = 0; y < left.height(); ++y) {
-        const auto* l = reinterpret_cast<const QRgb*>(left.constScanLine(y));
-        const auto* r = reinterpret_cast<const QRgb*>(right.constScanLine(y));
-        if (std::memcmp(l, r, lineBytes) == 0)
-            continue;
-        for (int x = 0; x < left.width(); ++x)
-            count += l[x] != r[x] ? 1 : 0;
-    }
-    return count;
 }
 
 // The item's part of its window, with the excluded items painted over in one flat colour.
@@ -245,44 +224,17 @@ QVariantMap TestSupport::compareWithReference(const QImage& shot, const QString&
                                     .arg(expected.height()),
                                 file, -1, total);
 
-    // ImageMagick counts, within its tolerance, only pixels that differ at all: when no more of
-    // those differ than may, the picture passes whatever it would count. Only a picture with
-    // more needs its comparison (a process of its own, the dearer part).
-    const qint64 allowed = qint64(kScreenshotMaxDifferentShare * double(total));
-    const qint64 differingAtAll = differingPixels(shot, expected);
-    if (differingAtAll <= allowed)
-        return screenshotResult(true,
-                                QStringLiteral("%1: %2 of %3 pixels differ at all from %4 (at most %5 may)")
-                                    .arg(file)
-                                    .arg(differingAtAll)
-                                    .arg(total)
-                                    .arg(reference)
-                                    .arg(allowed),
-                                file, differingAtAll, total);
-
-    QProcess compare;
+    const PictureComparison::Outcome outcome = PictureComparison::compare(shot, expected);
     const QString difference = QDir(screenshotDir()).filePath(name + QStringLiteral("-difference.png"));
-    compare.start(QStringLiteral(KIVO_IMAGEMAGICK_COMPARE),
-                  {QStringLiteral("-metric"), QStringLiteral("AE"), QStringLiteral("-fuzz"),
-                   QString::number(kScreenshotFuzzPercent) + QLatin1Char('%'), file, reference, difference});
-    if (!compare.waitForFinished(60000) || compare.exitStatus() != QProcess::NormalExit || compare.exitCode() > 1)
-        return screenshotResult(false, QStringLiteral("compare failed on %1: %2").arg(file, QString::fromLocal8Bit(compare.readAllStandardError())),
-                                file, -1, total);
-    bool parsed = false;
-    const qint64 different = qint64(QString::fromLocal8Bit(compare.readAllStandardError()).trimmed().toDouble(&parsed));
-    if (!parsed)
-        return screenshotResult(false, QStringLiteral("compare gave no pixel count for ") + file, file, -1, total);
-    const bool ok = double(different) <= kScreenshotMaxDifferentShare * double(total);
-    if (ok)
+    if (outcome.matches)
         QFile::remove(difference);
-    return screenshotResult(ok,
-                            QStringLiteral("%1: %2 of %3 pixels differ from %4 (at most %5 may)")
-                                .arg(file)
-                                .arg(different)
-                                .arg(total)
-                                .arg(reference)
-                                .arg(qint64(kScreenshotMaxDifferentShare * double(total))),
-                            file, different, total);
+    else
+        PictureComparison::differenceImage(shot, expected).save(difference);
+    return screenshotResult(outcome.matches,
+                            QStringLiteral("%1: %2 from %3%4")
+                                .arg(file, outcome.describe(), reference,
+                                     outcome.matches ? QString() : QStringLiteral(" (differing pixels in red: %1)").arg(difference)),
+                            file, outcome.differing, total);
 }
 
 QVariantMap TestSupport::waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs)

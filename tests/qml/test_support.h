@@ -19,10 +19,10 @@ class QQuickItem;
 //
 // Screenshots: the item's part of its window is grabbed and written to the output folder
 // (KIVO_SCREENSHOT_DIR), then compared with the committed reference of the same name
-// (KIVO_SCREENSHOT_REFERENCE_DIR) by ImageMagick's compare: a pixel counts as different when a
-// channel differs by more than the fuzz, and the images match while at most a small share of
-// pixels differ. Excluded items (animations, clocks) are painted over in one flat colour
-// first. With KIVO_RENEW_REFERENCES=1 the grab replaces the reference instead.
+// (KIVO_SCREENSHOT_REFERENCE_DIR) by PictureComparison (tests/support): a changed, added or
+// missing word fails, scattered pixels that one renderer shades differently pass. A failing
+// comparison leaves a picture of the differing pixels next to the grab. Excluded items
+// (animations, clocks) are painted over in one flat colour first. With KIVO_RENEW_REFERENCES=1 the grab replaces the reference instead.
 class TestSupport : public QObject {
     Q_OBJECT
 
@@ -74,8 +74,6 @@ public:
     // and whether that font has a glyph for it ({ family, hasGlyph }).
     Q_INVOKABLE QVariantList glyphSources(const QString& text, const QString& family) const;
 
-    static constexpr double kScreenshotFuzzPercent = 10.0;
-    static constexpr double kScreenshotMaxDifferentShare = 0.005;
     // Longer than an animation tick (16 ms), so that a running animation moves between grabs.
     static constexpr int kStillPictureIntervalMs = 50;
     static constexpr int kStillPictureQuietMs = 300;

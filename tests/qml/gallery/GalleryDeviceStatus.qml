@@ -45,6 +45,12 @@ Rectangle {
             if (!detail || detail.opacity < 1 || section.height < section.foldedHeight + detail.implicitHeight - 0.5)
                 return false
         }
+        // The intensity bar's dots follow its samples four times a second: both sit on the one
+        // intensity shown once its history holds nothing else.
+        const lowest = findSection(status, "intensityMinimumDot")
+        const highest = findSection(status, "intensityMaximumDot")
+        if (!lowest || !highest || highest.offset <= AppStyle.standardMargin || lowest.offset !== highest.offset)
+            return false
         return service.messageCountModel !== null && service.messageCountModel.rowCount() === 3
     }
 

@@ -4,7 +4,7 @@
 # takes its verdict (check_gallery_page.sh). A screenshot that differs fails its page's case;
 # this run fails when it did not come to its end (a crash, a sanitizer report) or the QML engine
 # warned, and then no page's case runs.
-#   run_gallery.sh RESULTS XVFB PROGRAM SUITE.qml
+#   run_gallery.sh RESULTS XVFB PROGRAM LSAN_SUPPRESSIONS SUITE.qml
 set -uo pipefail
 
 results=$1

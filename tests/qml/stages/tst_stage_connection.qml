@@ -219,8 +219,10 @@ Item {
             }
             const dialog = pickTheMonitor(run, function(list) {
                 compare(untranslatedTexts(list), [], "untranslated in the device list")
+                // The scan goes on while the list shows, and its button pulses: left out.
                 if (data.shots)
-                    compareJourneyScreen(run, "connection_journey_devices_" + data.shots, true)
+                    compareJourneyScreen(run, "connection_journey_devices_" + data.shots, true,
+                                         [findChild(list, "scanStopButton")])
             })
             logIn(run, "Tech-pw-2024")
             attemptEnded(run)

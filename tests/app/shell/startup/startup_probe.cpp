@@ -9,9 +9,15 @@
 //                          shown, report it and click that button; "absent": once the main
 //                          stage has initialised, report that no licence dialog is open and
 //                          which tab is in front, then quit.
+//   KIVO_PROBE_DRIVER_STAND_IN  path of a module standing in for a graphics driver: before the
+//                          start it is opened, keeps memory in its static data and is closed;
+//   KIVO_PROBE_LEAK=1      loses a block of the program's own memory before the start, which
+//                          the leak check of a sanitizer build must report.
+// The probe prints whether it carries a leak check ("probe: leak check built in: yes").
 // Everything else is the program's own start-up, run by the program's own function.
 
 #include "studio.h"
+#include "support/picture_comparison.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -25,7 +31,20 @@
 #include <QTimer>
 
 #include <cstdlib>
+#include <dlfcn.h>
 #include <memory>
+#include <thread>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KIVO_PROBE_LEAK_CHECK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIVO_PROBE_LEAK_CHECK 1
+#endif
+#endif
+#ifndef KIVO_PROBE_LEAK_CHECK
+#define KIVO_PROBE_LEAK_CHECK 0
+#endif
 
 namespace {
 
@@ -33,38 +52,18 @@ constexpr int kPollMs = 50;
 constexpr qint64 kDeadlineMs = 60000;
 const QString kFailureText = QStringLiteral("Failed to start :(");
 
-// Pixels whose channels differ by more than kChannelTolerance count as different; the images
-// match when at most kMaxDifferentShare of them do (fonts may render a little differently).
-constexpr int kChannelTolerance = 8;
-constexpr double kMaxDifferentShare = 0.01;
-
 bool matches(const QImage& shot, const QImage& reference)
 {
-    if (shot.size() != reference.size()) {
-        qWarning() << "probe: screenshot" << shot.size() << "reference" << reference.size();
-        return false;
-    }
-    const QImage a = shot.convertToFormat(QImage::Format_RGB32);
-    const QImage b = reference.convertToFormat(QImage::Format_RGB32);
-    qint64 different = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            if (std::abs(qRed(p) - qRed(q)) > kChannelTolerance || std::abs(qGreen(p) - qGreen(q)) > kChannelTolerance
-                || std::abs(qBlue(p) - qBlue(q)) > kChannelTolerance)
-                ++different;
-        }
-    const double share = double(different) / double(qint64(a.width()) * a.height());
-    qInfo() << "probe: pixels differing from the reference:" << different << "share" << share;
-    return share <= kMaxDifferentShare;
+    const PictureComparison::Outcome outcome = PictureComparison::compare(shot, reference);
+    qInfo().noquote() << "probe: compared with the reference:" << outcome.describe();
+    return outcome.matches;
 }
 
 void screenshotWhenFailed(QQmlApplicationEngine& engine, const QString& file, const QString& reference)
 {
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     auto* timer = new QTimer(&engine);
-    auto* clock = new QElapsedTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     QObject::connect(timer, &QTimer::timeout, &engine, [=] {
         auto* text = window ? window->findChild<QQuickItem*>(QStringLiteral("splashText")) : nullptr;
@@ -81,7 +80,6 @@ void screenshotWhenFailed(QQmlApplicationEngine& engine, const QString& file, co
             return;
         }
         timer->stop();
-        delete clock;
         const QImage shot = window->grabWindow();
         if (!shot.save(file)) {
             qWarning() << "probe: cannot write" << file;
@@ -121,7 +119,7 @@ void driveLicence(QQmlApplicationEngine& engine, const QString& mode)
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
     QObject* owner = &engine;
     auto* timer = new QTimer(owner);
-    auto* clock = new QElapsedTimer;
+    auto clock = std::make_shared<QElapsedTimer>();
     clock->start();
     auto settledSince = std::make_shared<qint64>(-1);
     QObject::connect(timer, &QTimer::timeout, owner, [=] {
@@ -182,10 +180,50 @@ void driveLicence(QQmlApplicationEngine& engine, const QString& mode)
     timer->start(kPollMs);
 }
 
+// Opens the driver stand-in, lets it keep memory and closes it, as a graphics driver is
+// opened and closed around the program's run.
+bool runDriverStandIn(const QString& path)
+{
+    void* module = dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!module) {
+        qWarning() << "probe: cannot open the driver stand-in:" << dlerror();
+        return false;
+    }
+    auto* allocate = reinterpret_cast<void (*)()>(dlsym(module, "kivo_driver_stand_in_allocate"));
+    if (!allocate) {
+        qWarning() << "probe: the driver stand-in has no allocation function";
+        dlclose(module);
+        return false;
+    }
+    allocate();
+    dlclose(module);
+    qInfo() << "probe: driver stand-in opened, allocated and closed";
+    return true;
+}
+
+// Loses a block of the program's own memory. It is allocated on a thread that has ended by
+// the time the leak check runs, so no stale copy of the pointer on a live stack hides it.
+void loseMemoryOnPurpose()
+{
+    std::thread([] {
+        static char* volatile block = nullptr;
+        block = new char[64];
+        block[0] = 1;
+        block = nullptr;
+    }).join();
+    qInfo() << "probe: lost 64 bytes on purpose";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    qInfo() << "probe: leak check built in:" << (KIVO_PROBE_LEAK_CHECK ? "yes" : "no");
+    const QString driverStandIn = qEnvironmentVariable("KIVO_PROBE_DRIVER_STAND_IN");
+    if (!driverStandIn.isEmpty() && !runDriverStandIn(driverStandIn))
+        return 7;
+    if (qEnvironmentVariableIntValue("KIVO_PROBE_LEAK") == 1)
+        loseMemoryOnPurpose();
     StudioOptions options;
     const QString root = qEnvironmentVariable("KIVO_PROBE_ROOT");
     if (!root.isEmpty())

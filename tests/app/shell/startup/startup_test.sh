@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of kivo_studio under a real X server: run by CTest inside xvfb-run.
-#   startup_test.sh PROBE STUDIO DATA_DIR OVERRIDE_QM
-# PROBE is the program's start-up with test hooks (startup_probe.cpp), STUDIO the program.
+#   startup_test.sh PROBE STUDIO DATA_DIR OVERRIDE_QM DRIVER_STAND_IN LSAN_SUPPRESSIONS
+# PROBE is the program's start-up with test hooks (startup_probe.cpp), STUDIO the program,
+# DRIVER_STAND_IN a module that keeps memory until it is closed, as graphics drivers do,
+# LSAN_SUPPRESSIONS the leaks of system libraries that are not the program's.
 # Each case runs with a home, data, settings and working folder of its own.
 set -uo pipefail
 
@@ -9,10 +11,13 @@ probe=$(realpath "$1")
 studio=$(realpath "$2")
 data=$(realpath "$3")
 override_qm=$(realpath "$4")
+driver_stand_in=$(realpath "$5")
+suppressions=$(realpath "$6")
 
 export QT_QPA_PLATFORM=xcb
-# In sanitizer builds: leaks inside system libraries are not the program's.
-export LSAN_OPTIONS="suppressions=$data/lsan_system_libraries.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# In sanitizer builds: leaks inside system libraries are not the program's. The probe keeps
+# every library loaded to the end, so a report names the library a leak comes from.
+export LSAN_OPTIONS="suppressions=$suppressions:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LANG=C.UTF-8
 unset LC_ALL LANGUAGE
 work=$(mktemp -d)
@@ -113,16 +118,10 @@ expect_folders
 fresh_case splash
 shot=$case_dir/splash.png
 reference=$data/splash_failure.png
-# Grabbing the window renders through the machine's OpenGL stack (Mesa under Xvfb), which
-# keeps small allocations to the end of the process; on some machines LeakSanitizer reports
-# them with stacks that end in its own runtime, so no suppression can name their library.
-# This run is checked for what it shows; the program's own objects are leak-checked by the
-# unit tests and the other cases here.
-no_leak_check="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 if [ -f "$reference" ]; then
-  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_BREAK_INTERFACE=1 KIVO_PROBE_SCREENSHOT=$shot KIVO_PROBE_REFERENCE=$reference run_probe 0
+  KIVO_PROBE_BREAK_INTERFACE=1 KIVO_PROBE_SCREENSHOT=$shot KIVO_PROBE_REFERENCE=$reference run_probe 0
 else
-  ASAN_OPTIONS=$no_leak_check KIVO_PROBE_BREAK_INTERFACE=1 KIVO_PROBE_SCREENSHOT=$shot run_probe 0
+  KIVO_PROBE_BREAK_INTERFACE=1 KIVO_PROBE_SCREENSHOT=$shot run_probe 0
   fail "no reference image $reference"
 fi
 expect_line 'qml: Splash: Failed to start :('
@@ -157,12 +156,12 @@ expect_no_start_failure() {
 # First start: the licence dialog at 95 % of the window, with the document shown before
 # Accept is offered. Accept stores version 1; the next start goes straight to the Connect tab.
 fresh_case licence_accepted
-ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=accept run_probe 0
+KIVO_PROBE_LICENCE=accept run_probe 0
 expect_no_start_failure
 expect_line 'probe: licence dialog shown, height 618 of 650 accept Accept reject Exit pages 3 document eula_en.pdf title EULA'
 expect_line 'probe: licence dialog closed'
 [ "$(stored_agreement)" = 1 ] || fail "Accept stored '$(stored_agreement)', expected 1"
-ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=absent run_probe 0
+KIVO_PROBE_LICENCE=absent run_probe 0
 expect_no_start_failure
 expect_line 'probe: licence dialog visible false tab 0 header mainTitleRow title Select interface'
 
@@ -170,7 +169,7 @@ expect_line 'probe: licence dialog visible false tab 0 header mainTitleRow title
 # the texts: LANG | the dialog as shown (buttons, pages, document, title).
 while IFS='|' read -r language shown; do
   fresh_case "licence_declined_${language%%.*}"
-  LANG=$language ASAN_OPTIONS=$no_leak_check KIVO_PROBE_LICENCE=exit run_probe 0
+  LANG=$language KIVO_PROBE_LICENCE=exit run_probe 0
   expect_no_start_failure
   expect_line "probe: licence dialog shown, height 618 of 650 $shown"
   [ -z "$(stored_agreement)" ] || fail "Exit stored an agreement: '$(stored_agreement)'"
@@ -178,6 +177,25 @@ done <<'ROWS'
 C.UTF-8|accept Accept reject Exit pages 3 document eula_en.pdf title EULA
 de_DE.UTF-8|accept Annehmen reject Beenden pages 3 document eula_de.pdf title EULA
 ROWS
+
+# The leak check (sanitizer builds): memory that a graphics driver keeps until it is closed is
+# not the program's, and does not fail a run; memory the program itself loses does.
+fresh_case driver_keeps_memory
+KIVO_PROBE_DRIVER_STAND_IN=$driver_stand_in KIVO_PROBE_ROOT=$facts run_probe 0
+expect_line 'probe: driver stand-in opened, allocated and closed'
+expect_line 'qml: version=01.00Z0000'
+
+fresh_case program_loses_memory
+status=0
+(cd "$case_dir/cwd" && KIVO_PROBE_LEAK=1 KIVO_PROBE_ROOT=$facts "$probe") >"$out" 2>&1 || status=$?
+expect_line 'probe: lost 64 bytes on purpose'
+if grep -qxF 'probe: leak check built in: yes' "$out"; then
+  [ "$status" != 0 ] || fail "a leak of the program's own memory passed the leak check"
+  expect_text 'LeakSanitizer: detected memory leaks'
+  expect_text 'Direct leak of 64 byte(s)'
+else
+  [ "$status" = 0 ] || { fail "exit status $status without a leak check"; sed 's/^/    /' "$out"; }
+fi
 
 # The program itself, from its own resources: it starts without the failure text and keeps
 # running until it is ended.
