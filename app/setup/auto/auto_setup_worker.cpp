@@ -289,7 +289,9 @@ void AutoSetupWorker::duringTask()
 AutoSetupWorker::ErrorCode AutoSetupWorker::transferSettings()
 {
     const QString unknown = SetupUtils::checksumText(std::nullopt);
-    const QString written = SetupUtils::checksumText(SetupUtils::safetyParameterChecksum(m_proposedSettings));
+    // As the device computes it: the ranges its type does not have count as zero bytes.
+    const QString written =
+        SetupUtils::checksumText(SetupUtils::safetyParameterChecksum(m_proposedSettings, m_deviceType.load()));
     emit transferResult(written, unknown);
 
     using Section = SafetyDataMap::Section;

@@ -46,8 +46,8 @@ inline Sim::FlameScene exampleBurner()
 
 class AutoSetupRig {
 public:
-    AutoSetupRig()
-        : session(autoSetupPki(), {}, Sim::RoleBits::Technician | Sim::RoleBits::Manufacturer)
+    explicit AutoSetupRig(const Sim::SafetyGatewayConfig& safety = {})
+        : session(autoSetupPki(), safety, Sim::RoleBits::Technician | Sim::RoleBits::Manufacturer)
         , storage(std::make_shared<Sim::AutoLearnStorage>())
         , measurement(std::make_shared<Sim::LiveMeasurement>())
         , checksumFaults(std::make_shared<Sim::SafetyChecksumObject::Faults>())

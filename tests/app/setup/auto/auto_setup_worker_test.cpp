@@ -25,15 +25,17 @@ constexpr uint16_t kRange = 1;
 // The worker with everything it reports.
 class WorkerRig {
 public:
-    WorkerRig()
-        : suggestion(std::make_shared<AutoLearn::Algorithm::Suggestion>())
+    // A device of four ranges unless the type and the simulated controllers say otherwise.
+    explicit WorkerRig(uint64_t deviceType = 0x0011723061112000ull, const Sim::SafetyGatewayConfig& safety = {})
+        : rig(safety)
+        , suggestion(std::make_shared<AutoLearn::Algorithm::Suggestion>())
         , reader(std::make_shared<AutoLearn::Reader>(rig.service(), rig.dataMap()))
         , worker(suggestion, reader, rig.master())
     {
         worker.setTiming({waits.sleep(), [] { return int64_t{1800000000}; }});
         worker.setSafetyTag(rig.safetyTag());
         worker.setActiveRange(kRange);
-        worker.setDeviceType(0x0011723061112000ull);
+        worker.setDeviceType(deviceType);
         reader->setClock([this] {
             fakeNow += std::chrono::seconds(300);
             return Time::Point(fakeNow);
@@ -310,6 +312,30 @@ TEST(AutoSetupWorker, TransferWritesReadsBackSendsLearnDataAndConfirms)
     ASSERT_TRUE(w.rig.storage->savedSet(1000 + kRange).has_value());
     EXPECT_EQ(w.rig.storage->savedSet(1000 + kRange)->values[0][0][0], 3000u);
     EXPECT_EQ(w.rig.storage->savedSet(1100 + kRange)->values[0][1][0], 1000u);
+}
+
+// A device with two ranges counts ranges C and D as zero bytes in its checksum: the written
+// checksum is computed the same way, so a transfer the device took is confirmed there too.
+TEST(AutoSetupWorker, OnATwoRangeDeviceATransferTheDeviceTookIsConfirmed)
+{
+    Sim::SafetyGatewayConfig twoRanges;
+    twoRanges.rangeCount = 2;
+    WorkerRig w(0x0011723051112000ull, twoRanges); // function class 5: ranges A and B
+    w.prepareAndRead();
+    w.measure(TaskEnum::AUTO_FLAME_MEASUREMENT, true);
+    w.measure(TaskEnum::AUTO_BACKLIGHT_MEASUREMENT, false);
+    auto proposed = w.worker.currentSettings();
+    proposed.ranges[kRange].thresholds.setIntensityThreshold(2345);
+    w.worker.setProposedSettings(proposed);
+    w.during.clear();
+
+    w.worker.setTask(TaskEnum::FINISH_SETUP);
+    w.worker.duringTask();
+    EXPECT_EQ(w.during, std::vector<Code>{Code::NoError});
+    EXPECT_EQ(w.rig.deviceValue(SafetyParamId::IntensityThreshold, kRange, Section::Section1), 2345u);
+    ASSERT_FALSE(w.checksums.empty());
+    EXPECT_EQ(w.checksums.back().first, w.checksums.back().second);
+    EXPECT_EQ(w.rig.readObject(2062).value_or(0) & 2u, 2u);
 }
 
 TEST(AutoSetupWorker, TransferWithoutChangesWritesNothingButConfirms)
