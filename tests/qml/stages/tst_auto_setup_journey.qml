@@ -94,9 +94,15 @@ Item {
             }, 5000, "the Setup tab never showed")
             const tile = part(hub, "setupAutomaticTile")
             tryVerify(function() { return tile.visible && tile.isEnabled() }, 5000, "the Auto Learn tile is not open to the user")
-            // The Setup page slides in from the Status tab, and a busy hub takes no clicks.
-            tryVerify(function() { return tile.mapToItem(hub, 0, 0).x >= 0 && !hub.handler.isBusy && hub.stack.enabled }, 5000,
-                      "the Setup page never came to rest")
+            // The Setup page slides in from the Status tab, a page still sliding drops a click, and
+            // a busy hub takes none: the tile must hold its place from one look to the next.
+            let lastX = NaN
+            tryVerify(function() {
+                const x = tile.mapToItem(hub, 0, 0).x
+                const resting = x >= 0 && x === lastX
+                lastX = x
+                return resting && !hub.handler.isBusy && hub.stack.enabled
+            }, 5000, "the Setup page never came to rest")
             mouseClick(tile)
             compare(hub.stack.currentItem.objectName, "stageDeviceSetup", "the tile opened no setup")
             const setup = waitForTop(hub.stack, "stageDeviceSetup")
