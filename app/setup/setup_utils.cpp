@@ -3,6 +3,7 @@
 #include "link/data_stream.h"
 #include "objects/safety_checksum.h"
 #include "objects/safety_master.h"
+#include "objects/tavo_service.h"
 
 #include <QDebug>
 
@@ -629,6 +630,34 @@ QString checksumText(std::optional<uint32_t> checksum)
         text += QStringLiteral("%1").arg((*checksum >> shift) & 0xFF, 2, 16, QLatin1Char('0')).toUpper();
     }
     return text;
+}
+
+bool waitForConnection(const std::shared_ptr<SafetyMaster>& master,
+                       const std::function<void(std::chrono::milliseconds)>& sleep, ConnectionWait wait,
+                       const char* caller)
+{
+    using State = Vexa::TavoService::ConnectionState;
+    const auto service = master ? master->tavoService() : nullptr;
+    if (!service)
+        return false;
+    std::chrono::milliseconds waited{0};
+    for (;;) {
+        const State state = service->state();
+        if (state == State::Connected)
+            return true;
+        if (state == State::NotRunning)
+            return false;
+        if (state == State::SessionLost) {
+            qDebug() << caller << "the session is lost; waiting cannot bring it back";
+            return false;
+        }
+        if (waited >= wait.limit) {
+            qDebug() << caller << "no connection after" << waited.count() << "ms";
+            return false;
+        }
+        sleep(wait.poll);
+        waited += wait.poll;
+    }
 }
 
 void clearSafetyMasterCallbacks(const std::shared_ptr<SafetyMaster>& master)

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -96,6 +97,19 @@ QString checksumText(std::optional<uint32_t> checksum);
 
 // Leaves do-nothing progress and exception callbacks on the master, when there is one.
 void clearSafetyMasterCallbacks(const std::shared_ptr<SafetyMaster>& master);
+
+// How long a setup waits for a lost link, and in which steps.
+struct ConnectionWait {
+    std::chrono::milliseconds poll{500};
+    std::chrono::milliseconds limit{60000};
+};
+// Waits, through sleep, until the master's request service reports the connection again: true
+// then. A service that is gone or stopped ends the wait at once, and so does a lost session:
+// only a new login cures that, and the hub's login is a job of the same worker thread. False
+// after wait.limit; caller names the worker in the log.
+bool waitForConnection(const std::shared_ptr<SafetyMaster>& master,
+                       const std::function<void(std::chrono::milliseconds)>& sleep, ConnectionWait wait,
+                       const char* caller);
 
 // The transfer outcome of a Result: Success for status 0; for a failure the object-access
 // exception (IllegalValue, AccessDenied) or else the safety exception (IllegalValue,

@@ -25,8 +25,6 @@ constexpr uint16_t kChecksum = 3213;
 constexpr uint16_t kControlWord = 2062;
 constexpr uint16_t kSetupDoneBit = 2;
 
-using State = Vexa::TavoService::ConnectionState;
-
 bool isMeasurementTask(uint32_t task)
 {
     return task == TaskEnum::AUTO_FLAME_MEASUREMENT || task == TaskEnum::AUTO_BACKLIGHT_MEASUREMENT;
@@ -94,23 +92,8 @@ Result AutoSetupWorker::underRetryRule(const char* what, Operation operation)
 
 bool AutoSetupWorker::waitForConnection()
 {
-    const auto service = m_safetyMaster ? m_safetyMaster->tavoService() : nullptr;
-    if (!service)
-        return false;
-    std::chrono::milliseconds waited{0};
-    for (;;) {
-        const State state = service->state();
-        if (state == State::Connected)
-            return true;
-        if (state == State::NotRunning)
-            return false;
-        if (waited >= ConnectionWaitLimit) {
-            qDebug() << "AutoSetupWorker::waitForConnection(): no connection after" << waited.count() << "ms";
-            return false;
-        }
-        sleep(ConnectionPoll);
-        waited += ConnectionPoll;
-    }
+    return SetupUtils::waitForConnection(m_safetyMaster, [this](std::chrono::milliseconds d) { sleep(d); },
+                                         {ConnectionPoll, ConnectionWaitLimit}, "AutoSetupWorker::waitForConnection():");
 }
 
 void AutoSetupWorker::beginProgress()

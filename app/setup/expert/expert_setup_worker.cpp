@@ -56,24 +56,8 @@ void ExpertSetupWorker::sleep(std::chrono::milliseconds duration) const
 
 bool ExpertSetupWorker::waitForConnection()
 {
-    using State = Vexa::TavoService::ConnectionState;
-    const auto service = m_master ? m_master->tavoService() : nullptr;
-    if (!service)
-        return false;
-    std::chrono::milliseconds waited{0};
-    for (;;) {
-        const State state = service->state();
-        if (state == State::Connected)
-            return true;
-        if (state == State::NotRunning)
-            return false;
-        if (waited >= ConnectionWaitLimit) {
-            qDebug() << "ExpertSetupWorker::waitForConnection(): no connection after" << waited.count() << "ms";
-            return false;
-        }
-        sleep(ConnectionPoll);
-        waited += ConnectionPoll;
-    }
+    return SetupUtils::waitForConnection(m_master, [this](std::chrono::milliseconds d) { sleep(d); },
+                                         {ConnectionPoll, ConnectionWaitLimit}, "ExpertSetupWorker::waitForConnection():");
 }
 
 Result ExpertSetupWorker::readPass(SafetyParameters::All& settings, const std::function<void(int)>& progress)

@@ -25,7 +25,6 @@
 
 namespace {
 
-using ManualState = Vexa::TavoService::ConnectionState;
 using ManualSection = SafetyDataMap::Section;
 
 SafetyDataMap manualRangeMap(FlameMonitor::Range range, ManualSection section = ManualSection::Section1)
@@ -134,23 +133,8 @@ void ManualSetupWorker::sleep(std::chrono::milliseconds duration) const
 
 bool ManualSetupWorker::waitForConnection()
 {
-    const auto service = m_safetyMaster ? m_safetyMaster->tavoService() : nullptr;
-    if (!service)
-        return false;
-    std::chrono::milliseconds waited{0};
-    for (;;) {
-        const ManualState state = service->state();
-        if (state == ManualState::Connected)
-            return true;
-        if (state == ManualState::NotRunning)
-            return false;
-        if (waited >= ConnectionWaitLimit) {
-            qDebug() << "ManualSetupWorker::waitForConnection(): no connection after" << waited.count() << "ms";
-            return false;
-        }
-        sleep(ConnectionPoll);
-        waited += ConnectionPoll;
-    }
+    return SetupUtils::waitForConnection(m_safetyMaster, [this](std::chrono::milliseconds d) { sleep(d); },
+                                         {ConnectionPoll, ConnectionWaitLimit}, "ManualSetupWorker::waitForConnection():");
 }
 
 template <typename Operation>

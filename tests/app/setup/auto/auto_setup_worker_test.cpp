@@ -160,6 +160,20 @@ TEST(AutoSetupWorker, LostConnectionWaitsIn500MsStepsAndRepeatsOnceConnected)
     EXPECT_TRUE(w.waits.waits().empty());
 }
 
+// The device forgot the secured session: waiting cannot bring it back, only the hub's new login
+// can, and that login is a job of the same worker thread. The step fails at once.
+TEST(AutoSetupWorker, ALostSessionEndsTheWaitAtOnce)
+{
+    WorkerRig w;
+    w.prepareAndRead();
+    w.rig.session.rig.expireSession();
+    w.worker.setTask(TaskEnum::AUTO_FLAME_MEASUREMENT);
+    w.worker.beforeTask();
+    EXPECT_EQ(w.before, std::vector<Code>{Code::StartMeasurementFailed});
+    EXPECT_EQ(w.rig.service()->state(), Vexa::TavoService::ConnectionState::SessionLost);
+    EXPECT_TRUE(w.waits.waits().empty());
+}
+
 // A connection that never comes back: the wait is bounded and the step fails.
 TEST(AutoSetupWorker, ConnectionWaitIsBounded)
 {
