@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QPointer>
-#include <QThread>
 #include <QTimer>
 #include <QUuid>
 
@@ -197,17 +196,22 @@ std::string DataPollWorker::partFolder() const
     return m_runFolder;
 }
 
-void DataPollWorker::rearm(std::chrono::milliseconds delay)
+void DataPollWorker::schedule(std::chrono::milliseconds delay, std::function<void()> step, Qt::TimerType timerType)
 {
     if (m_timing.schedule) {
         // The scheduler's call may come after the worker is gone.
-        m_timing.schedule(delay, [worker = QPointer<DataPollWorker>(this)] {
+        m_timing.schedule(delay, [worker = QPointer<DataPollWorker>(this), step = std::move(step)] {
             if (worker)
-                worker->pollPlotData();
+                step();
         });
         return;
     }
-    QTimer::singleShot(delay, Qt::PreciseTimer, this, &DataPollWorker::pollPlotData);
+    QTimer::singleShot(delay, timerType, this, std::move(step));
+}
+
+void DataPollWorker::rearm(std::chrono::milliseconds delay)
+{
+    schedule(delay, [this] { pollPlotData(); }, Qt::PreciseTimer);
 }
 
 void DataPollWorker::rearmPaced()
@@ -301,29 +305,6 @@ void DataPollWorker::plotPollStart()
     rearm(std::chrono::milliseconds(0));
     emit hasStarted();
     setBusy(false);
-}
-
-DataPollWorker::ConnectionWait DataPollWorker::waitForConnection()
-{
-    using State = TavoService::ConnectionState;
-    std::chrono::milliseconds waited{0};
-    for (;;) {
-        const State state = m_tavoService ? m_tavoService->state() : State::NotRunning;
-        if (state == State::Connected)
-            return ConnectionWait::Connected;
-        if (state == State::NotRunning)
-            return ConnectionWait::ServiceStopped;
-        // Only a new login cures a lost session, and the hub's login job needs this thread.
-        if (state == State::SessionLost)
-            return ConnectionWait::SessionLost;
-        if (waited >= kConnectionWaitLimit)
-            return ConnectionWait::TimedOut;
-        if (m_timing.pause)
-            m_timing.pause(kConnectionWaitStep);
-        else
-            QThread::msleep(static_cast<unsigned long>(kConnectionWaitStep.count()));
-        waited += kConnectionWaitStep;
-    }
 }
 
 void DataPollWorker::endRun(const QString& reason)
@@ -584,6 +565,8 @@ void DataPollWorker::shutdown()
         m_readerReady = false;
         m_intensityReader.reset();
         m_autoLearnReader.reset();
+        // A save still waiting for the link finds the service gone at its next look.
+        m_accessSaves.clear();
         m_tavoService.reset();
         m_dataMap.reset();
         emit hasShutdown();

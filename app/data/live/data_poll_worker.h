@@ -45,6 +45,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <future>
@@ -72,9 +73,10 @@ class DataPollWorker : public BaseWorker {
     Q_OBJECT
 
 public:
-    // Where the worker reads the time, how it sleeps while it waits for the connection and how
-    // it re-arms its poll. Empty members: the system clock, a sleep of the worker thread and a
-    // single-shot timer of the worker.
+    // Where the worker reads the time, how a job sleeps between its commands and how the
+    // worker runs its later steps (the polls, a job's next look at a lost link). Empty
+    // members: the system clock, a sleep of the worker thread and a single-shot timer of the
+    // worker.
     struct Timing {
         std::function<Time::Point()> now;
         std::function<void(std::chrono::milliseconds)> pause;
@@ -84,9 +86,6 @@ public:
     static constexpr std::chrono::milliseconds kPollPeriod{100};
     static constexpr std::chrono::milliseconds kConnectionWaitStep{500};
     static constexpr std::chrono::milliseconds kConnectionWaitLimit{60'000};
-
-    // What waitForConnection found.
-    enum class ConnectionWait { Connected, ServiceStopped, SessionLost, TimedOut };
 
     explicit DataPollWorker(std::shared_ptr<SafetyMaster> safetyMaster, Timing timing = {});
     ~DataPollWorker() override;
@@ -239,10 +238,11 @@ private:
     Time::Point now() const;
     // Milliseconds on a clock that never goes back (the injected clock in tests).
     int64_t monotonicMs() const;
+    // Runs the step in the worker thread after the delay (through Timing::schedule when set).
+    void schedule(std::chrono::milliseconds delay, std::function<void()> step,
+                  Qt::TimerType timerType = Qt::CoarseTimer);
     void rearm(std::chrono::milliseconds delay);
     void rearmPaced();
-    // A job's wait for a lost link, in the worker thread; a lost session ends it at once.
-    ConnectionWait waitForConnection();
     // The plot loop's wait: true when the link is up (the reader restarted when it was lost);
     // else it re-arms the poll to look again, or ends the run when the service stopped or the
     // wait limit passed. Never blocks the thread.
@@ -259,6 +259,9 @@ private:
     void pause(std::chrono::milliseconds duration);
     void rearmStatePoll();
     void postJob(std::function<void()> job, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+    // A task's signals: beginTask, then endTask with its outcome (runTask: both around a body).
+    void beginTask();
+    void endTask(bool succeeded);
     void runTask(const std::function<bool()>& body);
     void runBusy(const std::function<void()>& body);
     std::optional<uint32_t> readKivoTime();
@@ -274,8 +277,14 @@ private:
     bool userProfileJob();
     void resetMessageCounterJob();
     void resetSwitchCyclesJob();
-    bool saveAccessSettingsJob(UserManagement::NonSecureSettings& oldSettings,
-                               UserManagement::NonSecureSettings& newSettings);
+    struct AccessSave;
+    // The access-settings save's steps: the save at the head of m_accessSaves starts, an
+    // attempt, the look at the link after a failed one (repeated by posted steps, never
+    // slept), and the outcome.
+    void startAccessSave();
+    void attemptAccessSave(const std::shared_ptr<AccessSave>& save);
+    void awaitLinkForAccessSave(const std::shared_ptr<AccessSave>& save);
+    void finishAccessSave(AccessSave& save);
     Result saveDeviceSettingsJob(const std::vector<std::shared_ptr<Vexa::NetworkObject>>& objects);
     Result awaitNameWrite(const std::shared_future<Result>& nameWritten);
 
@@ -327,6 +336,10 @@ private:
     bool m_statePollPending = false; // one chain of polls: a poll is queued
     DeviceStateCache m_stateCache;
     std::optional<uint32_t> m_kivoTimeLimit;
+
+    // Access-settings saves in the order they were made, worker thread only: the first one
+    // runs, the others wait for its end.
+    std::deque<std::shared_ptr<AccessSave>> m_accessSaves;
 
     // Job results read from the GUI thread, under m_settingsMutex.
     TemperatureLog m_temperatureLog;

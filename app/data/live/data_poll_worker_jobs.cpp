@@ -113,15 +113,24 @@ void DataPollWorker::postJob(std::function<void()> job, std::chrono::millisecond
     QTimer::singleShot(delay, this, std::move(job));
 }
 
-void DataPollWorker::runTask(const std::function<bool()>& body)
+void DataPollWorker::beginTask()
 {
     emit taskInProgress(true);
     setBusy(true);
     m_taskFailureNote.clear();
-    const bool succeeded = body();
+}
+
+void DataPollWorker::endTask(bool succeeded)
+{
     setBusy(false);
     emit taskSucceeded(succeeded, succeeded ? QString() : std::exchange(m_taskFailureNote, QString()));
     emit taskInProgress(false);
+}
+
+void DataPollWorker::runTask(const std::function<bool()>& body)
+{
+    beginTask();
+    endTask(body());
 }
 
 void DataPollWorker::runBusy(const std::function<void()>& body)
@@ -250,35 +259,93 @@ void DataPollWorker::saveAccessSettings(UserManagement::NonSecureSettings newSet
     saveAccessSettings(lastAccessSettings(), std::move(newSettings));
 }
 
+// One save of the access settings; the passwords live only here and are wiped with it.
+struct DataPollWorker::AccessSave {
+    UserManagement::NonSecureSettings oldSettings;
+    UserManagement::NonSecureSettings newSettings;
+    int attempts = 0;
+    // Looks at the link since the last failed attempt.
+    int linkLooks = 0;
+    Result result = Result::failure();
+
+    ~AccessSave()
+    {
+        wipePasswords(oldSettings);
+        wipePasswords(newSettings);
+    }
+};
+
 void DataPollWorker::saveAccessSettings(UserManagement::NonSecureSettings oldSettings,
                                         UserManagement::NonSecureSettings newSettings)
 {
-    // The passwords live only in this call and are wiped when it has run.
-    auto job = std::make_shared<std::pair<UserManagement::NonSecureSettings, UserManagement::NonSecureSettings>>(
-        std::move(oldSettings), std::move(newSettings));
+    auto save = std::make_shared<AccessSave>();
+    save->oldSettings = std::move(oldSettings);
+    save->newSettings = std::move(newSettings);
     wipePasswords(oldSettings);
     wipePasswords(newSettings);
-    postJob([this, job] {
-        runTask([this, &job] { return saveAccessSettingsJob(job->first, job->second); });
-        wipePasswords(job->first);
-        wipePasswords(job->second);
+    postJob([this, save] {
+        m_accessSaves.push_back(save);
+        if (m_accessSaves.size() == 1)
+            startAccessSave();
     });
 }
 
-bool DataPollWorker::saveAccessSettingsJob(UserManagement::NonSecureSettings& oldSettings,
-                                           UserManagement::NonSecureSettings& newSettings)
+void DataPollWorker::startAccessSave()
 {
-    Result result = Result::failure();
-    if (m_tavoService && m_dataMap) {
-        UserManager manager(m_tavoService, m_dataMap);
-        for (int attempt = 0; attempt < kJobAccessSettingsAttempts; ++attempt) {
-            result = manager.writeNonSecureSettings(oldSettings, newSettings);
-            if (result.ok() || waitForConnection() != ConnectionWait::Connected)
-                break;
-        }
+    if (m_accessSaves.empty())
+        return;
+    beginTask();
+    const auto save = m_accessSaves.front(); // finishing pops it from the queue
+    attemptAccessSave(save);
+}
+
+void DataPollWorker::attemptAccessSave(const std::shared_ptr<AccessSave>& save)
+{
+    if (!m_tavoService || !m_dataMap) {
+        finishAccessSave(*save);
+        return;
     }
-    emit accessSettingsSaved(result.ok());
-    return result.ok();
+    save->result = UserManager(m_tavoService, m_dataMap).writeNonSecureSettings(save->oldSettings, save->newSettings);
+    ++save->attempts;
+    if (save->result.ok() || save->attempts >= kJobAccessSettingsAttempts) {
+        finishAccessSave(*save);
+        return;
+    }
+    save->linkLooks = 0;
+    awaitLinkForAccessSave(save);
+}
+
+// A failed attempt is repeated once the link is up. A lost link is looked at again every
+// step by a scheduled call, so the thread stays free for the jobs that bring it back; a lost
+// session ends the save at once (only the user's new login cures it).
+void DataPollWorker::awaitLinkForAccessSave(const std::shared_ptr<AccessSave>& save)
+{
+    using State = TavoService::ConnectionState;
+    const State state = m_tavoService ? m_tavoService->state() : State::NotRunning;
+    if (state == State::Connected) {
+        attemptAccessSave(save);
+        return;
+    }
+    if (state == State::NotRunning || state == State::SessionLost ||
+        save->linkLooks >= kConnectionWaitLimit / kConnectionWaitStep) {
+        finishAccessSave(*save);
+        return;
+    }
+    ++save->linkLooks;
+    schedule(kConnectionWaitStep, [this, save] { awaitLinkForAccessSave(save); });
+}
+
+void DataPollWorker::finishAccessSave(AccessSave& save)
+{
+    const bool saved = save.result.ok();
+    wipePasswords(save.oldSettings);
+    wipePasswords(save.newSettings);
+    emit accessSettingsSaved(saved);
+    endTask(saved);
+    if (!m_accessSaves.empty())
+        m_accessSaves.pop_front();
+    if (!m_accessSaves.empty())
+        postJob([this] { startAccessSave(); });
 }
 
 // ---- Device settings ----

@@ -13,8 +13,6 @@
 #include "objects/safety_master.h"
 #include "objects/tavo_service.h"
 
-#include <QPointer>
-#include <QTimer>
 
 #include <cmath>
 #include <limits>
@@ -162,15 +160,7 @@ void DataPollWorker::rearmStatePoll()
     if (!m_statePolling)
         return;
     m_statePollPending = true;
-    if (m_timing.schedule) {
-        // The scheduler's call may come after the worker is gone.
-        m_timing.schedule(kStatePollPeriod, [worker = QPointer<DataPollWorker>(this)] {
-            if (worker)
-                worker->pollDeviceState();
-        });
-        return;
-    }
-    QTimer::singleShot(kStatePollPeriod, this, &DataPollWorker::pollDeviceState);
+    schedule(kStatePollPeriod, [this] { pollDeviceState(); });
 }
 
 std::optional<uint32_t> DataPollWorker::readKivoTime()

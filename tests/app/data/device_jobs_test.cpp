@@ -8,6 +8,7 @@
 #include "shell/models/message_count_list_model.h"
 
 #include "objects/plot_variables.h"
+#include "services/user_management.h"
 
 #include "sim/live_segments.h"
 
@@ -135,6 +136,95 @@ TEST_F(DeviceJobsTest, ErrorDisposalConfirmation)
             EXPECT_EQ(rig.commands->disposalReads(), readsBefore);
         }
     }
+}
+
+// The access-settings save over a link that drops: the worker looks at the link again by
+// scheduled steps (queued in the rig), never by sleeping its thread, so other jobs run in the
+// meantime; a later save waits for the one before it.
+class AccessSaveTest : public DeviceJobsTest {
+protected:
+    AccessSaveTest()
+        : DeviceJobsTest(Sim::RoleBits::Technician | Sim::RoleBits::SecurityAdmin)
+    {
+        EXPECT_TRUE(rig.server().setValue(UserManagement::ObjectId::kEnableBLE, {0, 0}));
+        rig.server().setWriteHook(UserManagement::ObjectId::kEnableBLE,
+                                  [this](uint16_t, const std::vector<uint8_t>& bytes) { written.push_back(bytes.at(0)); });
+    }
+
+    void save(bool bluetoothBefore, bool bluetoothAfter)
+    {
+        UserManagement::NonSecureSettings before;
+        before.bluetoothIsEnabled = bluetoothBefore;
+        UserManagement::NonSecureSettings after = before;
+        after.bluetoothIsEnabled = bluetoothAfter;
+        worker.saveAccessSettings(before, after);
+        runPosted();
+    }
+
+    // Brings the service's state back after the link returns, as the hub's polls do.
+    void linkBack()
+    {
+        rig.session.rig.transport->setLinkUp(true);
+        (void)rig.session.service->read({Vexa::NetworkObject::Create(2056, rig.session.client->dataMap())});
+    }
+
+    std::vector<uint8_t> bluetooth() const { return rig.server().value(UserManagement::ObjectId::kEnableBLE).value(); }
+
+    std::vector<uint8_t> written;
+};
+
+TEST_F(AccessSaveTest, ALostLinkIsLookedAtByScheduledStepsAndTheSaveRepeatedWhenItIsBack)
+{
+    QSignalSpy saved(&worker, &DataPollWorker::accessSettingsSaved);
+    rig.session.rig.transport->setLinkUp(false);
+    save(false, true);
+    EXPECT_TRUE(saved.isEmpty());
+    ASSERT_EQ(rig.queued.size(), 1u);
+
+    // The thread is free: a job posted meanwhile runs (and finds the link down), and a second
+    // save waits for the first.
+    QSignalSpy disposal(&worker, &DataPollWorker::errorDisposalRead);
+    QSignalSpy tasks(&worker, &DataPollWorker::taskSucceeded);
+    worker.readErrorDisposal();
+    runPosted();
+    EXPECT_EQ(tasks.count(), 1);
+    save(true, false);
+    for (int look = 0; look < 3; ++look) {
+        ASSERT_TRUE(rig.runQueuedPoll());
+        runPosted();
+    }
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(bluetooth(), (std::vector<uint8_t>{0, 0}));
+
+    linkBack();
+    ASSERT_TRUE(rig.runQueuedPoll());
+    ASSERT_TRUE(stateRunUntil([&] { return saved.count() == 2; }));
+    EXPECT_TRUE(saved[0][0].toBool());
+    EXPECT_TRUE(saved[1][0].toBool());
+    EXPECT_EQ(written, (std::vector<uint8_t>{1, 0}));
+    EXPECT_EQ(rig.delays, std::vector<int64_t>(4, DataPollWorker::kConnectionWaitStep.count()));
+}
+
+TEST_F(AccessSaveTest, TheWaitEndsAtTheBoundOrAtOnceWhenTheSessionIsLost)
+{
+    QSignalSpy saved(&worker, &DataPollWorker::accessSettingsSaved);
+    rig.session.rig.transport->setLinkUp(false);
+    save(false, true);
+    while (saved.isEmpty() && rig.runQueuedPoll())
+        runPosted();
+    ASSERT_EQ(saved.count(), 1);
+    EXPECT_FALSE(saved[0][0].toBool());
+    EXPECT_EQ(rig.delays.size(),
+              static_cast<size_t>(DataPollWorker::kConnectionWaitLimit / DataPollWorker::kConnectionWaitStep));
+
+    // Only a new login cures a lost session: the save ends with its first failure.
+    linkBack();
+    rig.session.rig.expireSession();
+    save(false, true);
+    ASSERT_EQ(saved.count(), 2);
+    EXPECT_FALSE(saved[1][0].toBool());
+    EXPECT_TRUE(rig.queued.empty());
+    EXPECT_EQ(bluetooth(), (std::vector<uint8_t>{0, 0}));
 }
 
 TEST_F(DeviceJobsTest, ReadingTheDisposalStateSendsNoCommand)
