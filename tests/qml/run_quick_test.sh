@@ -44,4 +44,30 @@ server=$!
 read -r display <"$work/display"
 export DISPLAY=":$display"
 
-"$program" -input "$suite" "$@"
+# LeakSanitizer's own tracer, which stops every thread for the leak check as the process ends,
+# now and then crashes under load ("Tracer caught signal 11 ... LeakSanitizer has encountered a
+# fatal error"): a fault of the tool, which then has checked nothing. When that is all that went
+# wrong (every check passed, no leak and no other sanitizer report, no QML warning), the suite
+# runs once more in full and that run's outcome stands. Any other failure stands at once.
+run_suite() {
+  local status=0
+  "$program" -input "$suite" "$@" 2>&1 | tee "$work/output" || status=$?
+  return "$status"
+}
+
+only_the_leak_tracer_crashed() {
+  local output=$work/output
+  grep -qF 'LeakSanitizer has encountered a fatal error' "$output" &&
+    grep -qE '^Totals: [0-9]+ passed, 0 failed' "$output" &&
+    ! grep -qE '^Totals: [0-9]+ passed, [1-9]' "$output" &&
+    ! grep -qE '^FAIL|ERROR: (LeakSanitizer|AddressSanitizer)|runtime error:' "$output"
+}
+
+status=0
+run_suite "$@" || status=$?
+if [ "$status" != 0 ] && only_the_leak_tracer_crashed; then
+  echo "run_quick_test.sh: every check passed, but LeakSanitizer's tracer crashed at exit; running the suite once more"
+  status=0
+  run_suite "$@" || status=$?
+fi
+exit "$status"
