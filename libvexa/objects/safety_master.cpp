@@ -493,32 +493,41 @@ Result SafetyMaster::read(std::vector<SafetyParameter>& parameters)
     bool exceptionSeen = false;
     // In address order, so that neighbours merge into as few exchanges as the memory allows
     // whatever order the caller listed them in; each parameter still gets its own bytes.
-    for (const Block& block : blocksOf(parameters, addressOrder(parameters))) {
+    const std::vector<Block> blocks = blocksOf(parameters, addressOrder(parameters));
+    for (auto block = blocks.begin(); block != blocks.end(); ++block) {
         std::vector<uint8_t> bytes;
-        Result result = readBlock(block.address, block.size, bytes);
-        if (result.ok() && distribute(block, bytes, parameters)) {
-            progress(block.members.size());
+        Result result = readBlock(block->address, block->size, bytes);
+        if (result.ok() && distribute(*block, bytes, parameters)) {
+            progress(block->members.size());
             continue;
         }
-        report("SafetyMaster::read: failed to read " + std::to_string(block.address) + " - " +
-               std::to_string(block.size));
+        report("SafetyMaster::read: failed to read " + std::to_string(block->address) + " - " +
+               std::to_string(block->size));
         if (m_lastErrorCode == NoSafetyError) {
             const Result reopened = init(m_id);
-            result = reopened.noRetry ? reopened : readBlock(block.address, block.size, bytes);
-            if (result.ok() && distribute(block, bytes, parameters)) {
-                progress(block.members.size());
+            if (reopened.noRetry) {
+                // A device that refuses the session refuses this block and every one after it.
+                for (auto rest = block; rest != blocks.end(); ++rest)
+                    for (const size_t i : rest->members)
+                        parameters[i].reset();
+                exceptionSeen = true;
+                break;
+            }
+            result = readBlock(block->address, block->size, bytes);
+            if (result.ok() && distribute(*block, bytes, parameters)) {
+                progress(block->members.size());
                 continue;
             }
             exceptionSeen = exceptionSeen || result.noRetry;
             // Whatever these parameters held before is not what the device holds now.
-            for (const size_t i : block.members)
+            for (const size_t i : block->members)
                 parameters[i].reset();
-            done += block.members.size();
+            done += block->members.size();
             continue;
         }
         // The device refused the block: find out, one by one, which of its parameters it
         // refuses.
-        for (const size_t i : block.members) {
+        for (const size_t i : block->members) {
             const Result one = read(parameters[i]);
             exceptionSeen = exceptionSeen || (!one.ok() && one.noRetry);
             progress(1);

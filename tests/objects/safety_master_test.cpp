@@ -630,6 +630,40 @@ TEST_F(SafetyMasterTest, RetriesEndAtTheFirstRefusalAndKeepIt)
     }
 }
 
+// A list read whose block fails and whose new session the device then refuses ends there: the
+// blocks after it are not read, and no further session is asked for.
+TEST_F(SafetyMasterTest, ARefusedNewSessionEndsAListReadOfSeveralBlocks)
+{
+    auto rig = makeRig();
+    ASSERT_TRUE(rig->master->init(rig->id()).ok());
+    const SafetyDataMap map = mapFor(Range::A);
+    // Two parameters apart in memory: two blocks.
+    Params list = paramsOf(map, {SafetyParamId::FFDT, SafetyParamId::IntensityThreshold});
+    ASSERT_NE(list[0].address() + list[0].size(), list[1].address());
+    // Every read is confirmed for another address (a failure that is no refusal), and every
+    // new session is refused.
+    rig->device->setAccessRule(
+        [](const Wire::Request& request, uint32_t frameAddress, const Sim::SafetyMemory&) -> std::optional<Bytes> {
+            return Wire::readReply(frameAddress, static_cast<uint16_t>(request.address + 1), request.counter,
+                                   Bytes(request.length, 0));
+        });
+    Sim::SafetyGatewayFaults faults;
+    for (auto& block : faults.block)
+        block.initException = Wire::ApprovalFailed;
+    rig->device->setFaults(faults);
+    const size_t inits = rig->device->requestCount(Wire::InitRequest);
+    const size_t reads = rig->device->requestCount(Wire::ReadRequest);
+
+    const Result result = rig->master->read(list);
+    rig->device->setAccessRule(nullptr);
+    EXPECT_FALSE(result.ok());
+    EXPECT_TRUE(result.noRetry);
+    EXPECT_EQ(rig->device->requestCount(Wire::InitRequest) - inits, 1u);
+    EXPECT_EQ(rig->device->requestCount(Wire::ReadRequest) - reads, 1u);
+    EXPECT_FALSE(list[0].hasData());
+    EXPECT_FALSE(list[1].hasData());
+}
+
 // A device with two ranges refuses range C with IllegalAddress. The refusal is final: a list
 // read asks each block once and each of its parameters once on its own, and no retry follows,
 // for a list of one parameter and for a single read alike.
