@@ -90,14 +90,12 @@ uint16_t slotOrNone(const std::optional<int>& found)
     return found && *found >= 0 && *found < NoSlot ? static_cast<uint16_t>(*found) : NoSlot;
 }
 
-// A free slot has an empty name, so an empty name is looked for as no name at all: it would
-// otherwise find the first free slot and hand it out as an account or token of that name.
 template <typename Find>
 uint16_t findByName(uint32_t slot, const char* name, uint16_t nameLen, Find&& find)
 {
     const HostText text(name, nameLen);
     const auto manager = managerFor(slot);
-    if (!manager || !text.usable() || text.text().empty())
+    if (!manager || !text.usable())
         return NoSlot;
     return slotOrNone(find(*manager, text.text()));
 }

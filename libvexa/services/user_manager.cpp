@@ -319,10 +319,14 @@ std::optional<int> UserManager::findEmptyTokenSlot()
 
 std::optional<int> UserManager::findUserName(std::string_view name)
 {
+    if (name.empty())
+        return std::nullopt;
     return scanNames(&ObjectId::userAccountName, kUserSlotCount, name);
 }
 
 std::optional<int> UserManager::findTokenName(std::string_view name)
 {
+    if (name.empty())
+        return std::nullopt;
     return scanNames(&ObjectId::tokenName, kTokenSlotCount, name);
 }

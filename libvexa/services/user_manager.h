@@ -111,7 +111,8 @@ public:
     UserManagement::PasswordSetStatus userLastPasswordRequestStatus() const { return m_lastPasswordRequestStatus; }
 
     // Scans of every user (token) slot, in slot order: the first free one, or the first whose
-    // name is exactly the one given. Empty when none matches or the names cannot be read.
+    // name is exactly the one given. Empty when none matches or the names cannot be read. A free
+    // slot has an empty name, so an empty name matches no slot (and nothing is read).
     std::optional<int> findEmptyUserSlot();
     std::optional<int> findEmptyTokenSlot();
     std::optional<int> findUserName(std::string_view name);

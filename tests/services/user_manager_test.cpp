@@ -290,6 +290,11 @@ TEST_F(UserManagerTest, NameSearchIsExact)
     EXPECT_EQ(manager->findUserName("Operator "), std::nullopt);
     EXPECT_EQ(manager->findTokenName("Token B"), 1);
     EXPECT_EQ(manager->findTokenName("Token"), std::nullopt);
+    // A free slot's name is empty: an empty name finds none and asks the device nothing.
+    const size_t sent = requests().size();
+    EXPECT_EQ(manager->findUserName(""), std::nullopt);
+    EXPECT_EQ(manager->findTokenName(""), std::nullopt);
+    EXPECT_EQ(requests().size(), sent);
 }
 
 // An operand that does not fit its object is refused before anything goes out; it would
