@@ -604,19 +604,37 @@ uint32_t safetyParameterChecksum(const All& settings)
     return SafetyChecksum::crc32(*image);
 }
 
-uint32_t safetyParameterChecksum(const All& settings, uint64_t deviceTypeCode)
+namespace {
+
+// The checksum over the image with the ranges the device does not have as zero bytes.
+uint32_t checksumWithRanges(const All& settings, const std::function<bool(int range)>& present)
 {
     auto image = safetyParameterImage(settings);
     if (!image)
         return 0;
     constexpr size_t rangeBytes = 27;
-    const auto available = FlameMonitor::DeviceType(deviceTypeCode).availableRanges();
-    for (size_t r = 0; r < static_cast<size_t>(SafetyParameters::RangeCount); ++r) {
-        const auto range = static_cast<FlameMonitor::Range>(r);
-        if (std::find(available.begin(), available.end(), range) == available.end())
-            std::fill_n(image->begin() + static_cast<std::ptrdiff_t>(r * rangeBytes), rangeBytes, uint8_t{0});
+    for (int r = 0; r < SafetyParameters::RangeCount; ++r) {
+        if (!present(r))
+            std::fill_n(image->begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(r) * rangeBytes), rangeBytes,
+                        uint8_t{0});
     }
     return SafetyChecksum::crc32(*image);
+}
+
+} // namespace
+
+uint32_t safetyParameterChecksum(const All& settings, uint64_t deviceTypeCode)
+{
+    const auto available = FlameMonitor::DeviceType(deviceTypeCode).availableRanges();
+    return checksumWithRanges(settings, [&available](int r) {
+        return std::find(available.begin(), available.end(), static_cast<FlameMonitor::Range>(r)) != available.end();
+    });
+}
+
+uint32_t safetyParameterChecksumAsRead(const All& settings)
+{
+    return checksumWithRanges(settings,
+                              [&settings](int r) { return (settings.loadedParts & SafetyParameters::rangePart(r)) != 0; });
 }
 
 QString checksumText(std::optional<uint32_t> checksum)

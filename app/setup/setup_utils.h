@@ -92,6 +92,9 @@ uint32_t safetyParameterChecksum(const SafetyParameters::All& settings);
 // The same as a device of the given type computes it: the ranges the type does not have enter
 // as zero bytes.
 uint32_t safetyParameterChecksum(const SafetyParameters::All& settings, uint64_t deviceTypeCode);
+// The same for a record read from the connected device (readAllSafety): the ranges the read
+// left out, which the device does not have, enter as zero bytes.
+uint32_t safetyParameterChecksumAsRead(const SafetyParameters::All& settings);
 // "AB-CD-EF-01": eight upper-case hexadecimal digits in pairs; "??-??-??-??" when unknown.
 QString checksumText(std::optional<uint32_t> checksum);
 

@@ -677,7 +677,7 @@ void ParameterWorker::doRestoreAllFromFile(DeviceFilePtr deviceFile, const std::
     SafetyParameters::All expected = readBack;
     SetupUtils::copyChangedSettings(current, plan.target, expected);
     plan.applySafetyValues(expected);
-    const QString written = checksumText(SetupUtils::safetyParameterChecksum(expected));
+    const QString written = checksumText(SetupUtils::safetyParameterChecksumAsRead(expected));
     emit transferCheckSums(written, kChecksumNotKnown);
 
     auto checksumObject = Vexa::NetworkObject::Create(ChecksumObject, dataMap);

@@ -91,8 +91,9 @@ DeviceFilePtr deviceFile(uint64_t type = kFourRangeType)
 
 class SaveRestoreRig {
 public:
-    SaveRestoreRig()
-        : worker(rig.master())
+    explicit SaveRestoreRig(int rangeCount = 4)
+        : rig(rangeCount)
+        , worker(rig.master())
     {
         worker.setTiming(clock.timing());
         QObject::connect(&worker, &BaseWorker::taskSucceeded, [this](bool ok, const QString& text) { outcomes.emplace_back(ok, text); });
@@ -431,29 +432,36 @@ TEST(ParameterRestore, ADeviceSettingEntryChangesOnlyItsOwnObject)
 // An empty set and an empty auto-learn file: the device still stores, reads back and reports
 // both checksums. Progress counts the ranges and the two range objects of output 1, which the
 // settings writer always sends for an output of flame signal type.
+// On a device with four ranges and on one with two, whose checksum counts the ranges it lacks
+// as zero bytes.
 TEST(ParameterRestore, EmptyFilesStillStoreReadBackAndReportBothChecksums)
 {
-    freshHistory();
-    SaveRestoreRig s;
-    const auto file = deviceFile();
-    ParameterFile set;
-    set.setId(HistoryId::create().toStdString());
-    ASSERT_TRUE(set.save());
-    AutoLearn::File autoLearn;
-    autoLearn.setId(HistoryId::create().toStdString());
-    ASSERT_TRUE(autoLearn.save());
+    for (const auto& [rangeCount, type] : {std::pair{4, kFourRangeType}, std::pair{2, kTwoRangeType}}) {
+        SCOPED_TRACE(rangeCount);
+        freshHistory();
+        SaveRestoreRig s(rangeCount);
+        const auto file = deviceFile(type);
+        ParameterFile set;
+        set.setId(HistoryId::create().toStdString());
+        ASSERT_TRUE(set.save());
+        AutoLearn::File autoLearn;
+        autoLearn.setId(HistoryId::create().toStdString());
+        ASSERT_TRUE(autoLearn.save());
 
-    const Result result = s.restore(file, set.id(), autoLearn.id);
-    EXPECT_TRUE(result.ok()) << SaveRestoreRig::failureText(result).toStdString();
-    ASSERT_EQ(s.progress.size(), 6u);
-    EXPECT_FLOAT_EQ(s.progress[0], 100.0f / 6);
-    EXPECT_FLOAT_EQ(s.progress.back(), 100.0f);
-    EXPECT_EQ(s.rig.server().executions(ParameterWorker::StoreParametersFunction), 1u);
-    ASSERT_EQ(s.checksums.size(), 3u);
-    EXPECT_EQ(s.checksums[1].second, kNotYetKnown);
-    uint32_t deviceCrc = 0;
-    s.rig.device().withController(1, [&](Sim::SafetyController& c) { deviceCrc = Sim::SafetyChecksumObject::checksum(c.memory()); });
-    EXPECT_EQ(s.checksums[2], std::make_pair(SetupUtils::checksumText(deviceCrc), SetupUtils::checksumText(deviceCrc)));
+        const Result result = s.restore(file, set.id(), autoLearn.id);
+        EXPECT_TRUE(result.ok()) << SaveRestoreRig::failureText(result).toStdString();
+        // A step per range the device has, and two more.
+        const size_t steps = static_cast<size_t>(rangeCount) + 2;
+        ASSERT_EQ(s.progress.size(), steps);
+        EXPECT_FLOAT_EQ(s.progress[0], 100.0f / static_cast<float>(steps));
+        EXPECT_FLOAT_EQ(s.progress.back(), 100.0f);
+        EXPECT_EQ(s.rig.server().executions(ParameterWorker::StoreParametersFunction), 1u);
+        ASSERT_EQ(s.checksums.size(), 3u);
+        EXPECT_EQ(s.checksums[1].second, kNotYetKnown);
+        uint32_t deviceCrc = 0;
+        s.rig.device().withController(1, [&](Sim::SafetyController& c) { deviceCrc = Sim::SafetyChecksumObject::checksum(c.memory()); });
+        EXPECT_EQ(s.checksums[2], std::make_pair(SetupUtils::checksumText(deviceCrc), SetupUtils::checksumText(deviceCrc)));
+    }
 }
 
 TEST(ParameterRestore, FailuresEndWithCode1AndTheirText)
