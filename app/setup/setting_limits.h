@@ -7,6 +7,8 @@
 // The expert form hands over every value it shows, those it read from the device too, so it
 // always takes back the value the device holds: that changes nothing, and nobody chose it.
 
+#include "setup/safety_parameters.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -34,7 +36,7 @@ constexpr Limits IntensityThreshold{42, 4294967293}; // up to the highest the de
 constexpr Limits IntensityHysteresis = Percent;
 constexpr Limits BlockThreshold{1, 10000};           // % of the intensity threshold
 constexpr Limits BlockHysteresis{-100, 100};         // %
-constexpr Limits Filter{1, 10};                      // counted from 1
+constexpr Limits Filter{1, SafetyParameters::FilterCount}; // counted from 1
 constexpr Limits UIWeight = Percent;
 constexpr Limits SwitchOnTime{20, 500};              // ms
 constexpr Limits SwitchOnStability{1, 100};          // %
@@ -42,7 +44,7 @@ constexpr Limits SwitchOnStability{1, 100};          // %
 
 // The automatic setup's result page: the device's fields.
 namespace Automatic {
-constexpr Limits Filter{0, 9};                       // counted from 0
+constexpr Limits Filter{0, SafetyParameters::FilterCount - 1}; // counted from 0
 constexpr Limits UIWeight = Percent;
 constexpr Limits FFDT = Uint16;                      // 1/100 s
 constexpr Limits IntensityThreshold{0, 0xFFFFFFFF};  // 32 bits
@@ -52,7 +54,7 @@ constexpr Limits BlockThreshold = Uint16;            // % of the intensity thres
 // The assisted setup: the device's fields, where its steps name no narrower range.
 namespace Assisted {
 constexpr Limits FFDT = Uint16;                     // 1/100 s
-constexpr Limits Filter{0, 9};                      // counted from 0
+constexpr Limits Filter{0, SafetyParameters::FilterCount - 1}; // counted from 0
 constexpr Limits UIWeight = Percent;
 constexpr Limits IntensityThreshold{0, 0x7FFFFFFF}; // what the interface's int carries
 constexpr Limits IntensityHysteresis = Uint8;

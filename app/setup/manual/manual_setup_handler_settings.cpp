@@ -17,16 +17,14 @@ namespace Limits = SettingLimits::Assisted;
 
 bool ManualSetupHandler::setFFDT(int range, float ffdt)
 {
-    // The screen passes seconds x 100; a fraction of 10 ms is dropped. A negative time, NaN and
-    // values far beyond the field are refused before the conversion, the rest after it.
-    if (!isRange(range) || !std::isfinite(ffdt) || ffdt < 0.0f || ffdt >= 1e9f) {
-        qDebug() << "ManualSetupHandler::setFFDT(): refused: range" << range << "FFDT" << ffdt;
+    // The screen passes seconds x 100; a fraction of 10 ms is dropped.
+    const auto value = SettingLimits::truncated(ffdt, Limits::FFDT);
+    if (!isRange(range) || !value) {
+        qDebug() << "ManualSetupHandler::setFFDT(): refused: range" << range << "FFDT" << ffdt << "(FFDT"
+                 << Limits::FFDT.min << "to" << Limits::FFDT.max << ")";
         return false;
     }
-    const auto value = static_cast<int64_t>(std::trunc(ffdt));
-    if (!accepts("ManualSetupHandler::setFFDT():", "FFDT", value, Limits::FFDT))
-        return false;
-    m_proposedSettings.ranges[range].ffdt = static_cast<uint16_t>(value);
+    m_proposedSettings.ranges[range].ffdt = static_cast<uint16_t>(*value);
     return true;
 }
 
