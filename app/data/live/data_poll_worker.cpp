@@ -103,30 +103,21 @@ std::string DataPollWorker::errorBitNames(uint32_t errorBits)
 
 void DataPollWorker::setPlotVariables(uint32_t displayMask, uint32_t recordMask)
 {
-    {
-        std::lock_guard lock(m_settingsMutex);
-        m_displayMask = displayMask;
-        m_recordMask = recordMask;
-    }
-    // The reader belongs to the worker thread: its selection changes between two polls.
-    QMetaObject::invokeMethod(this, &DataPollWorker::applySelection, Qt::QueuedConnection);
+    std::lock_guard lock(m_settingsMutex);
+    m_displayMask = displayMask;
+    m_recordMask = recordMask;
 }
 
-void DataPollWorker::applySelection()
+bool DataPollWorker::applySelection()
 {
-    // A run reads and writes the columns it started with; a new choice waits for the next run.
-    if (m_plotPolling)
-        return;
-    if (!m_intensityReader) {
-        m_readerReady = false;
-        return;
-    }
+    if (!m_intensityReader)
+        return false;
     uint32_t mask = 0;
     {
         std::lock_guard lock(m_settingsMutex);
         mask = m_recordMask;
     }
-    m_readerReady = m_intensityReader->selectValues(mask);
+    return m_intensityReader->selectValues(mask);
 }
 
 void DataPollWorker::preparePlot()
@@ -263,8 +254,7 @@ void DataPollWorker::plotPollStart()
         setBusy(false);
         return;
     }
-    applySelection();
-    if (!m_intensityReader || !m_readerReady) {
+    if (!applySelection()) {
         emit plotPollFailed(QStringLiteral("The selected live values cannot be read from this device."));
         setBusy(false);
         return;
@@ -380,13 +370,8 @@ void DataPollWorker::pollPlotData()
     }
     noteLostSegments();
 
-    uint64_t deviceType = 0;
-    {
-        std::lock_guard lock(m_settingsMutex);
-        deviceType = m_deviceType;
-    }
     const uint32_t displayMask = m_runDisplayMask;
-    const FlameMonitor::DeviceType type(deviceType);
+    const FlameMonitor::DeviceType type(m_runDeviceType);
     const uint16_t range = m_intensityReader->activeRange();
     if (range < 4)
         emit activeRangeLoaded(static_cast<FlameMonitor::Range>(range));
@@ -537,24 +522,24 @@ void DataPollWorker::plotPollCleanup()
 
 void DataPollWorker::saveRecording()
 {
-    emit taskInProgress(true);
-    setBusy(true);
-    RecordingFile file;
-    {
-        std::lock_guard lock(m_settingsMutex);
-        file.setId(m_recordingId.toStdString());
-        file.setDeviceId(m_deviceId.toStdString());
-        file.setDeviceType(m_deviceType);
-        file.setDate(now());
-        file.setUserComment(m_userComment.toStdString());
-    }
-    const std::string folder = partFolder();
-    const bool saved = !folder.empty() && file.save(folder);
-    emit recordingIsSaved(saved ? Result::success() : Result::failure());
-    setBusy(false);
-    // A recording that is not stored must not pass unnoticed.
-    emit taskSucceeded(saved, saved ? QString() : qtTrId("text_recording_not_saved"));
-    emit taskInProgress(false);
+    runTask([this] {
+        RecordingFile file;
+        {
+            std::lock_guard lock(m_settingsMutex);
+            file.setId(m_recordingId.toStdString());
+            file.setDeviceId(m_deviceId.toStdString());
+            file.setDeviceType(m_deviceType);
+            file.setDate(now());
+            file.setUserComment(m_userComment.toStdString());
+        }
+        const std::string folder = partFolder();
+        const bool saved = !folder.empty() && file.save(folder);
+        emit recordingIsSaved(saved ? Result::success() : Result::failure());
+        // A recording that is not stored must not pass unnoticed.
+        if (!saved)
+            m_taskFailureNote = qtTrId("text_recording_not_saved");
+        return saved;
+    });
 }
 
 void DataPollWorker::shutdown()
@@ -562,7 +547,6 @@ void DataPollWorker::shutdown()
     QTimer::singleShot(0, this, [this] {
         m_plotPolling = false;
         m_statePolling = false;
-        m_readerReady = false;
         m_intensityReader.reset();
         m_autoLearnReader.reset();
         // A save still waiting for the link finds the service gone at its next look.

@@ -231,7 +231,6 @@ public slots:
 
 private slots:
     void pollPlotData();
-    void applySelection();
     void pollDeviceState();
 
 private:
@@ -241,6 +240,8 @@ private:
     // Runs the step in the worker thread after the delay (through Timing::schedule when set).
     void schedule(std::chrono::milliseconds delay, std::function<void()> step,
                   Qt::TimerType timerType = Qt::CoarseTimer);
+    // Hands the record mask to the reader, as a run starts; false when it cannot read those values.
+    bool applySelection();
     void rearm(std::chrono::milliseconds delay);
     void rearmPaced();
     // The plot loop's wait: true when the link is up (the reader restarted when it was lost);
@@ -289,7 +290,6 @@ private:
     Result awaitNameWrite(const std::shared_future<Result>& nameWritten);
 
     const Timing m_timing;
-    std::atomic<bool> m_readerReady{false};
     std::shared_ptr<SafetyMaster> m_safetyMaster;
     std::shared_ptr<Vexa::TavoService> m_tavoService;
     std::shared_ptr<Vexa::DataMap> m_dataMap;
