@@ -38,12 +38,12 @@ log=$(mktemp)
 failed_cases=$(mktemp)
 trap 'rm -f "$log" "$failed_cases"' EXIT
 
-# configure DIR COMPILER-FLAGS CMAKE-ARGS...
+# configure DIR COMPILER-FLAGS CMAKE-ARGS...: a warning is an error in every build of this command.
 configure() {
   local dir=$1 flags=$2
   shift 2
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE="$flags" \
-    -DCMAKE_C_FLAGS_RELEASE="$flags" "$@"
+    -DCMAKE_C_FLAGS_RELEASE="$flags" -DKIVO_WARNINGS_AS_ERRORS=ON "$@"
 }
 
 # run_tests DIR [CTEST-ARGS...]: runs the tests and adds them to the counts.

@@ -450,8 +450,9 @@ TEST(ManualSetupHandler, TheWriteSaysWhatTheDeviceDid)
         const QString unknown = SetupUtils::checksumText(std::nullopt);
         EXPECT_EQ(handler.transferCheckSumWritten() != unknown, c.checksumsKnown);
         EXPECT_EQ(handler.transferCheckSumReadBack() != unknown, c.checksumsKnown);
-        if (c.checksumsKnown)
+        if (c.checksumsKnown) {
             EXPECT_EQ(handler.transferCheckSumWritten() == handler.transferCheckSumReadBack(), c.checksumsEqual);
+        }
     }
 }
 
