@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -550,6 +551,29 @@ TEST_F(PlotExportTest, TheHeaderLinesThenThePartsWithOneHeader)
     for (size_t at = 0; (at = rows.find('#', at)) != std::string::npos; ++at)
         ++hashLines;
     EXPECT_EQ(hashLines, 10u);
+}
+
+// A serial number with line breaks (a carriage return, a line feed, both) stays on its header
+// line, each break a blank as in the message-log export: the header keeps its ten lines and
+// the rows their columns.
+TEST_F(PlotExportTest, LineBreaksInTheSerialNumberStayOnItsHeaderLine)
+{
+    prepareParts();
+    const std::string serialNumber = "S\rIM\n0\r\n42"; // the object's ten bytes
+    ASSERT_TRUE(rig.server().setValue(24, std::vector<uint8_t>(serialNumber.begin(), serialNumber.end())));
+    QSignalSpy exported(&worker, &DataPollWorker::plotDataExported);
+    worker.exportPlotData(QUrl::fromLocalFile(QString::fromStdString(target())), QStringLiteral("tech"));
+    runPosted();
+    ASSERT_EQ(exported.count(), 1);
+    EXPECT_TRUE(exported[0][0].toBool());
+    const std::string rows = pythonRows(target());
+    const std::string head = "#SerialNumber|S IM 0  42\n#SafetyTag|";
+    EXPECT_EQ(rows.substr(0, head.size()), head) << rows;
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), '\n'), 14) << rows; // ten header lines, five of the parts
+    const std::string tail = "\n#UserRoles|4\nTime|Intensity\n2024-01-01 07:59:59.980|1\n2024-01-01 07:59:59.990|2\n"
+                             "2024-01-01 08:00:00.000|3\n2024-01-01 08:00:00.010|4";
+    ASSERT_GE(rows.size(), tail.size());
+    EXPECT_EQ(rows.substr(rows.size() - tail.size()), tail) << rows;
 }
 
 TEST_F(PlotExportTest, WithoutDeviceInformationOnlyTheParts)

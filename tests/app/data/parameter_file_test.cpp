@@ -344,6 +344,13 @@ TEST_F(ParameterFileTest, ADamagedAmplitudeTableSaysWhatIsWrongWithIt)
         {"twenty elements, the first sixteen sound", {{"Value", table({}, 20)}}, std::nullopt},
         {"300", {{"Value", table({1, 2, 300})}}, Fault{Kind::OutOfRange, 2, "300"}},
         {"-1", {{"Value", table({-1})}}, Fault{Kind::OutOfRange, 0, "-1"}},
+        // Numbers that a cast would make an amplitude: 256 and -256 are 0 in 8 bits, 511 is 255,
+        // 65536 is 0 in 16 bits and 4294967296 in 32 bits.
+        {"256", {{"Value", table({1, 2, 3, 256})}}, Fault{Kind::OutOfRange, 3, "256"}},
+        {"511", {{"Value", table({511})}}, Fault{Kind::OutOfRange, 0, "511"}},
+        {"65536", {{"Value", table({65536})}}, Fault{Kind::OutOfRange, 0, "65536"}},
+        {"4294967296", {{"Value", table({4294967296.0})}}, Fault{Kind::OutOfRange, 0, "4294967296"}},
+        {"-256", {{"Value", table({-256})}}, Fault{Kind::OutOfRange, 0, "-256"}},
         {"text", {{"Value", table({1, "abc"})}}, Fault{Kind::NotANumber, 1, "abc"}},
         {"a fraction", {{"Value", table({2.5})}}, Fault{Kind::NotANumber, 0, "2.5"}},
         {"null", {{"Value", table({QJsonValue()})}}, Fault{Kind::NotANumber, 0, "null"}},

@@ -575,9 +575,9 @@ TEST(ParameterRestore, ASection0RefusedPartWaySaysWhatItTookAndThatTheSectionsDi
     }
 }
 
-// A stored set whose filter table was damaged in the file (an amplitude of 300, of -1, text, a
-// table too short) is refused before the first write, naming the amplitude; both sections keep
-// their filter.
+// A stored set whose filter table was damaged in the file (an amplitude of 300, of 256, of -1,
+// text, a table too short) is refused before the first write, naming the amplitude; both
+// sections keep their filter.
 TEST(ParameterRestore, ADamagedFilterTableIsRefusedBeforeTheFirstWrite)
 {
     TranslationScope english("en_US");
@@ -588,6 +588,7 @@ TEST(ParameterRestore, ADamagedFilterTableIsRefusedBeforeTheFirstWrite)
     const Case cases[] = {
         {300, "Filter 2, amplitude 5 = \"300\": outside 0 to 255"},
         {-1, "Filter 2, amplitude 5 = \"-1\": outside 0 to 255"},
+        {256, "Filter 2, amplitude 5 = \"256\": outside 0 to 255"}, // 0 in 8 bits
         {"twelve", "Filter 2, amplitude 5 = \"twelve\": not a whole number"},
         {QJsonValue(QJsonValue::Undefined), "Filter 2, amplitude 5: missing: the table holds fewer than 16 amplitudes"},
     };

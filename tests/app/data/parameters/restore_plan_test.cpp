@@ -183,6 +183,8 @@ TEST(RestorePlan, ADamagedFilterTableRefusesTheRestore)
     const std::vector<Case> cases{
         {with(3, 300), "Filter 3, amplitude 4 = \"300\": outside 0 to 255"},
         {with(0, -1), "Filter 3, amplitude 1 = \"-1\": outside 0 to 255"},
+        {with(7, 256), "Filter 3, amplitude 8 = \"256\": outside 0 to 255"},
+        {with(2, 65536), "Filter 3, amplitude 3 = \"65536\": outside 0 to 255"},
         {with(15, "x"), "Filter 3, amplitude 16 = \"x\": not a whole number"},
         {QJsonArray{1, 2}, "Filter 3, amplitude 3: missing: the table holds fewer than 16 amplitudes"},
         {QJsonArray{}, "Filter 3, amplitude 1: missing: the table holds fewer than 16 amplitudes"},

@@ -50,6 +50,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace HubSessionTest {
@@ -407,9 +408,11 @@ using HubSessionTest::HubStage;
 
 // A hub in session with a monitor whose state objects the state poll reads; the device reports
 // 25.5 °C and has recorded 63 °C at most. The poll runs every 20 ms, and the values count as
-// current for 400 ms after a poll that read them.
+// current for `freshness` (400 ms unless given; none: the hub's own default) after a poll that
+// read them.
 struct LiveStage {
-    explicit LiveStage(bool secure, Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
+    explicit LiveStage(bool secure, Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor(),
+                       std::optional<std::chrono::milliseconds> freshness = std::chrono::milliseconds(400))
         : stage(std::move(profile))
     {
         Sim::ObjectServer& server = *stage.monitor.rig->objectServer;
@@ -422,7 +425,8 @@ struct LiveStage {
         hub.setDataPollClock({}, [](std::chrono::milliseconds, std::function<void()> poll) {
             QTimer::singleShot(20, std::move(poll));
         });
-        hub.setLiveValuesFreshness(std::chrono::milliseconds(400));
+        if (freshness)
+            hub.setLiveValuesFreshness(*freshness);
         started = hub.init(task);
     }
     ~LiveStage()
@@ -527,6 +531,29 @@ TEST(DeviceInteractionHubLive, ValuesThatStopUpdatingAreMarkedNotCurrent)
     EXPECT_EQ(hub.deviceTemperatureMax(), 63.0f);
     ConnectionStageTest::settle();
     EXPECT_TRUE(hub.liveValuesStale());
+}
+
+// The hub's own limit: values count as current for 3 s after the last poll that read the
+// device (some polls and the slowest link's answer), and no longer. The device falls silent
+// right after a read; the mark comes no earlier than 2.5 s later (the last read may lie a poll
+// before the silence), and within the wait's bound of 10 s.
+TEST(DeviceInteractionHubLive, WithoutALimitOfTheirOwnValuesAreMarkedNotCurrentAfterThreeSeconds)
+{
+    LiveStage live(true, Sim::DeviceProfile::flameMonitor(), std::nullopt);
+    ASSERT_TRUE(live.started);
+    DeviceInteractionHandler& hub = live.hub;
+    SilentDevice device(*live.stage.monitor.rig->objectServer);
+    hub.accquireRoleTechnician();
+    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
+    hub.pollStatesStart();
+    ASSERT_TRUE(live.current());
+
+    QElapsedTimer silence;
+    device.setSilent(true);
+    silence.start();
+    ASSERT_TRUE(live.stale());
+    EXPECT_GE(silence.elapsed(), 2500);
+    EXPECT_EQ(hub.deviceTemperature(), 25.5f);
 }
 
 // A named user whose session the device forgot is logged in again, and the values are current

@@ -129,6 +129,47 @@ TEST_F(IntensityReaderTest, CountsLostSegmentsAndRestartsTheTimeBaseAfterALongPa
     EXPECT_EQ(samples.front().time, nowMs());
 }
 
+// The data-set number object holds 16 bits, the device's count runs modulo 256: a number past
+// 255 is taken modulo 256, so that its indices stay inside one wrap (0..2559) and its times
+// follow the segments before it as across a wrap.
+TEST_F(IntensityReaderTest, ADataSetNumberPast255CountsModulo256)
+{
+    // Only the number is read, and it shows what the test sets.
+    ASSERT_TRUE(reader.selectValues(Plot::ActiveRange));
+    rig.server().setReadHook(2374, {});
+    const auto show = [this](uint16_t number) {
+        return rig.server().setValue(2374, {static_cast<uint8_t>(number & 0xFF), static_cast<uint8_t>(number >> 8)});
+    };
+    ASSERT_TRUE(reader.start());
+    ASSERT_TRUE(show(255));
+    const int64_t start = nowMs();
+    ASSERT_TRUE(reader.readValues(samples, diagnosis).ok());
+    ASSERT_EQ(samples.size(), 10u);
+    EXPECT_EQ(samples.front().index, 2550u);
+
+    ASSERT_TRUE(show(256)); // 0
+    ASSERT_TRUE(readAfter(milliseconds(100)).ok());
+    ASSERT_EQ(samples.size(), 10u);
+    EXPECT_EQ(samples.front().index, 0u);
+    EXPECT_EQ(samples.back().index, 9u);
+    EXPECT_EQ(samples.front().time, start + 100);
+
+    ASSERT_TRUE(show(300)); // 44: 43 segments went by unread
+    ASSERT_TRUE(readAfter(milliseconds(4400)).ok());
+    EXPECT_EQ(samples.front().index, 440u);
+    EXPECT_EQ(samples.front().time, start + 4500);
+    EXPECT_EQ(reader.lostSegments(), 43u);
+
+    ASSERT_TRUE(show(556)); // 44 again: no new segment
+    EXPECT_FALSE(readAfter(milliseconds(100)).ok());
+    EXPECT_TRUE(reader.noNewData());
+    ASSERT_TRUE(show(0xFFFF)); // 255: 211 segments after 44, 21.2 s after the read of 44
+    ASSERT_TRUE(readAfter(milliseconds(21'100)).ok());
+    EXPECT_EQ(samples.front().index, 2550u);
+    EXPECT_EQ(samples.front().time, start + 100 + 25'500);
+    EXPECT_EQ(reader.lostSegments(), 43u + 210u);
+}
+
 TEST_F(IntensityReaderTest, LiveValuesOfTheSelection)
 {
     ASSERT_TRUE(reader.selectValues(Plot::StateFlameOnOff | Plot::ActiveRange | Plot::IntensityThreshold
@@ -310,6 +351,22 @@ TEST(IntensityReaderTimes, AFastDeviceClockThenARestartNeverDatesASampleBeforeTh
     EXPECT_EQ(run.samples.front().time, last + 10);
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(run.readAfter(milliseconds(100), milliseconds(100)));
+    EXPECT_TRUE(run.rising());
+}
+
+// A restart whose clock would date its first sample exactly at the last one given out: an
+// equal time is no rise either, the samples go on 10 ms after it.
+TEST(IntensityReaderTimes, ARestartWhoseFirstSampleFallsOnTheLastOneGoesOnAfterIt)
+{
+    ReaderRun run;
+    ASSERT_TRUE(run.readAfter(milliseconds(0)));
+    const int64_t last = run.times.back();
+    // Started again 90 ms later: the clock dates the first sample at the time of the last one.
+    ASSERT_TRUE(run.reader.start());
+    ASSERT_TRUE(run.readAfter(milliseconds(90)));
+    ASSERT_EQ(run.samples.size(), 10u);
+    EXPECT_EQ(run.samples.front().time, last + 10);
+    ASSERT_TRUE(run.readAfter(milliseconds(100)));
     EXPECT_TRUE(run.rising());
 }
 
