@@ -368,9 +368,9 @@ public:
     // announces the plot screen once the worker is ready. False, nothing handed on, while a
     // recording runs: its rows keep the columns it started with.
     Q_INVOKABLE bool plotVariablesSelected();
-    // Starts plot polling with fresh buffer columns; false (nothing started, the reason in
-    // recordingEndReason) without a selected
-    // variable or session.
+    // Starts plot polling with fresh buffer columns; false (nothing started) without a selected
+    // variable or session, the reason in recordingEndReason, and while the last recording is
+    // neither saved nor discarded.
     Q_INVOKABLE bool startRecording();
     // From startRecording until stopRecording, disconnect or the run's own end (a run that
     // did not start ends so too).

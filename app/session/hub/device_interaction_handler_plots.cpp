@@ -24,8 +24,7 @@ void DeviceInteractionHandler::wirePlots()
     connect(m_dataPollWorker, &DataPollWorker::newPlotData, this, &DeviceInteractionHandler::newPlotValues);
     connect(m_dataPollWorker, &DataPollWorker::plotDataExported, this, &DeviceInteractionHandler::plotDataExported);
     // The run writes part files from here on: they are the user's until saved or discarded.
-    // (A start the user took back before it was answered writes nothing the screen did not
-    // already ask about.)
+    // (A run the user stopped before this came was marked so by the stop.)
     connect(m_dataPollWorker, &DataPollWorker::hasStarted, this, [this] {
         if (m_recording)
             setUnsavedRecording(true);
