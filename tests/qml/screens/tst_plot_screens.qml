@@ -528,8 +528,15 @@ Item {
             tryVerify(function() { return !h.isBusy && selection.enabled }, 10000, "the Visualize tab is not usable")
             tryVerify(function() { return Math.abs(selection.mapToItem(hub, 0, 0).x) < 1 }, 5000, "the tab never arrived")
             verify(rowsOf(selection)[0].checked, "the intensity is not chosen")
-            mouseClick(part(selection, "dataSelectionConfirmButton"))
-            tryVerify(function() { return hub.stack.currentItem.objectName === "screenPlotData" }, 10000, "the plot never opened")
+            // A busy hub takes no clicks: Plot is pressed again until the page opens.
+            const confirm = part(selection, "dataSelectionConfirmButton")
+            tryVerify(function() {
+                if (hub.stack.currentItem.objectName === "screenPlotData")
+                    return true
+                if (!h.isBusy && confirm.enabled && hub.stack.depth === 1)
+                    mouseClick(confirm)
+                return false
+            }, 10000, "the plot never opened")
             const page = hub.stack.currentItem
             page.chart.currentTimeMs = function() { return monitor.deviceTimeMs() }
             page.tickInterval = 50
