@@ -12,6 +12,12 @@ import "qrc:/complex_controls"
 // 60 s, asks for a name when the recording stops and exports the last recording as CSV. A
 // recording that is stopped and not yet saved or discarded is never dropped without asking:
 // neither by starting a new one nor by leaving after a failed save.
+//
+// Whether a recording runs, whether one is left unsaved, and why one did not start or ended on
+// its own are the handler's (the stage binds isRecording, hasUnsavedRecording, stopReason and
+// valuesStale to it): the page asks for a start or a stop and shows what the handler reports.
+// A run that ends on its own (the link stayed lost, the session ended) shows as stopped with its
+// reason, and the rows it wrote are offered for saving at once.
 CustomPage {
     id: screen
 
@@ -28,16 +34,22 @@ CustomPage {
     property int recordingState: ScreenPlotData.RecordingState.RecordingSaved
     // The pace of the live update; tests may shorten it.
     property int tickInterval: 500
-    readonly property alias isRecording: startStopButton.checked
+    // The handler's recording: it runs; a stopped one is neither saved nor discarded yet; why
+    // the last one did not start or ended on its own (empty after the user's stop); the running
+    // one's values stopped coming.
+    property bool isRecording: false
+    property bool hasUnsavedRecording: false
+    property string stopReason: ""
+    property bool valuesStale: false
     readonly property alias chart: liveChart
     readonly property alias legend: chartLegend
     readonly property alias saveDialog: saveDialog
     readonly property alias exportDialog: exportDialog
-    // The stopped recording is neither saved nor discarded yet.
-    readonly property alias hasUnsavedRecording: internal.hasUnsavedRecording
 
     signal startRecording()
     signal stopRecording()
+    // The user discarded the stopped recording: its part files may go.
+    signal discardData()
     signal dataRequested(var from, var to, real pointsPerSecond)
     signal saveData(string name)
     signal exportData(string name)
@@ -54,7 +66,6 @@ CustomPage {
             recordingState = ScreenPlotData.RecordingState.RecordingStopped
             return
         }
-        internal.hasUnsavedRecording = false
         const leaving = recordingState === ScreenPlotData.RecordingState.WaitForRecordingSavedAndLeave
         recordingState = ScreenPlotData.RecordingState.RecordingSaved
         if (leaving) {
@@ -73,21 +84,30 @@ CustomPage {
     }
 
     function startOnEntry() {
-        if (!startStopButton.checked && !internal.hasUnsavedRecording)
-            startStopButton.checked = true
+        if (!isRecording && !hasUnsavedRecording)
+            requestStart()
     }
 
     function beforeLeave() {
+        const States = ScreenPlotData.RecordingState
         if (internal.leaveAllowed)
             return true
-        if (recordingState === ScreenPlotData.RecordingState.RecordingStarted) {
-            startStopButton.checked = false
-            recordingState = ScreenPlotData.RecordingState.RecordingStoppedForLeaving
+        if (isRecording || recordingState === States.RecordingStarted) {
+            recordingState = States.RecordingStoppedForLeaving
+            stopRecording()
+            openSaveDialog()
             return false
         }
-        // After a failed save the recording is still there: ask again rather than lose it.
-        if (recordingState === ScreenPlotData.RecordingState.RecordingStopped && internal.hasUnsavedRecording) {
-            recordingState = ScreenPlotData.RecordingState.RecordingStoppedForLeaving
+        // A save on its way: the page goes once it succeeded, and stays with the question
+        // when it failed.
+        if (recordingState === States.WaitForRecordingSaved || recordingState === States.WaitForRecordingSavedAndLeave) {
+            recordingState = States.WaitForRecordingSavedAndLeave
+            return false
+        }
+        // After a failed save, or a run that ended on its own, the recording is still there:
+        // ask rather than lose it.
+        if (hasUnsavedRecording) {
+            recordingState = States.RecordingStoppedForLeaving
             openSaveDialog()
             return false
         }
@@ -101,7 +121,7 @@ CustomPage {
     }
 
     function restartRecording() {
-        startStopButton.checked = true
+        requestStart()
     }
 
     function leavePage() {
@@ -115,46 +135,62 @@ CustomPage {
         saveDialog.open()
     }
 
-    // The toggle asks to start while a stopped recording waits for its answer: it stays off
-    // and the question comes first.
-    function toggleChanged() {
-        if (internal.reverting)
-            return
-        if (startStopButton.checked) {
-            if (internal.hasUnsavedRecording) {
-                internal.reverting = true
-                startStopButton.checked = false
-                internal.reverting = false
-                internal.startAfterQuestion = true
-                openSaveDialog()
-                return
-            }
-            liveChart.clearAllSeries()
-            liveChart.resetTimeRange()
-            startRecording()
-            recordingState = ScreenPlotData.RecordingState.RecordingStarted
-        } else {
-            stopRecording()
-            internal.hasUnsavedRecording = true
-            if (recordingState === ScreenPlotData.RecordingState.RecordingStarted)
-                recordingState = ScreenPlotData.RecordingState.RecordingStopped
-            openSaveDialog()
-        }
+    function toggleClicked() {
+        if (isRecording)
+            requestStop()
+        else
+            requestStart()
     }
+
+    // A start asked for while a stopped recording waits for its answer: the question comes
+    // first. The handler's isRecording tells whether the run began.
+    function requestStart() {
+        if (hasUnsavedRecording) {
+            internal.startAfterQuestion = true
+            openSaveDialog()
+            return
+        }
+        liveChart.clearAllSeries()
+        liveChart.resetTimeRange()
+        startRecording()
+    }
+
+    function requestStop() {
+        // Before the handler answers: its isRecording going off is not the run's own end.
+        if (recordingState === ScreenPlotData.RecordingState.RecordingStarted)
+            recordingState = ScreenPlotData.RecordingState.RecordingStopped
+        stopRecording()
+        openSaveDialog()
+    }
+
+    // The handler's run began, or ended. An end the user did not ask for (a run that did not
+    // start, or stopped on its own) shows the page stopped and offers what it recorded.
+    function recordingChanged() {
+        const States = ScreenPlotData.RecordingState
+        if (isRecording) {
+            recordingState = States.RecordingStarted
+            return
+        }
+        if (recordingState !== States.RecordingStarted)
+            return
+        recordingState = States.RecordingStopped
+        if (hasUnsavedRecording && !saveDialog.visible)
+            openSaveDialog()
+    }
+
+    onIsRecordingChanged: recordingChanged()
 
     function saveAccepted() {
         const name = nameField.text
-        if (recordingState === ScreenPlotData.RecordingState.RecordingStoppedForLeaving) {
+        if (recordingState === ScreenPlotData.RecordingState.RecordingStoppedForLeaving)
             recordingState = ScreenPlotData.RecordingState.WaitForRecordingSavedAndLeave
-            saveData(name)
-        } else if (recordingState === ScreenPlotData.RecordingState.RecordingStopped) {
+        else
             recordingState = ScreenPlotData.RecordingState.WaitForRecordingSaved
-            saveData(name)
-        }
+        saveData(name)
     }
 
     function saveRejected() {
-        internal.hasUnsavedRecording = false
+        discardData()
         if (recordingState === ScreenPlotData.RecordingState.RecordingStoppedForLeaving) {
             leavePage()
         } else if (internal.startAfterQuestion) {
@@ -199,10 +235,8 @@ CustomPage {
 
     QtObject {
         id: internal
-        property bool hasUnsavedRecording: false
         property bool startAfterQuestion: false
         property bool leaveAllowed: false
-        property bool reverting: false
     }
 
     WakeLock { id: wakeLock }
@@ -219,7 +253,7 @@ CustomPage {
         objectName: "plotUpdateTimer"
         interval: screen.tickInterval
         repeat: true
-        running: startStopButton.checked
+        running: screen.isRecording
         onTriggered: {
             const from = liveChart.lastTimePoint()
             liveChart.resetTimeRange()
@@ -238,16 +272,18 @@ CustomPage {
                 CustomToolButton {
                     id: startStopButton
                     objectName: "plotStartStopButton"
-                    checkable: true
+                    // Follows the handler's run; a click asks for the other state.
+                    checkable: false
+                    checked: screen.isRecording
                     icon.source: checked ? "qrc:/img/stop.svg" : "qrc:/img/record.svg"
                     text: checked ? qsTrId("button_stop") : qsTrId("button_start")
-                    onCheckedChanged: screen.toggleChanged()
+                    onClicked: screen.toggleClicked()
                 }
                 CustomToolButton {
                     objectName: "plotExportButton"
                     icon.source: "qrc:/img/setup_export.svg"
                     text: qsTrId("toolbutton_export")
-                    enabled: !startStopButton.checked
+                    enabled: !screen.isRecording
                     onClicked: exportDialog.open()
                 }
             }
@@ -266,12 +302,42 @@ CustomPage {
         onShowEnvelopeChanged: liveChart.togglePlotEnvelope(showEnvelope)
     }
 
+    // Why the recording is not running, or that its values stopped coming.
+    Column {
+        id: notes
+        objectName: "plotNotes"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: chartLegend.bottom
+        // Sideways only: without a note the chart sits right under the legend.
+        anchors.leftMargin: AppStyle.standardMargin
+        anchors.rightMargin: AppStyle.standardMargin
+        spacing: AppStyle.standardMargin
+
+        TextSecondary {
+            objectName: "plotStopReason"
+            width: parent.width
+            visible: !screen.isRecording && screen.stopReason !== ""
+            color: AppStyle.colorWarning
+            wrapMode: Text.Wrap
+            text: screen.stopReason
+        }
+        TextSecondary {
+            objectName: "plotStaleNote"
+            width: parent.width
+            visible: screen.isRecording && screen.valuesStale
+            color: AppStyle.colorWarning
+            wrapMode: Text.Wrap
+            text: qsTrId("text_plot_values_not_current")
+        }
+    }
+
     LiveDataChart {
         id: liveChart
         objectName: "plotChart"
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: chartLegend.bottom
+        anchors.top: notes.bottom
         anchors.bottom: parent.bottom
         Component.onCompleted: screen.setUpChart()
     }
@@ -297,6 +363,14 @@ CustomPage {
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: AppStyle.standardMargin
 
+            TextPrimary {
+                objectName: "plotSaveReason"
+                width: parent.width
+                wrapMode: Text.WordWrap
+                visible: !screen.isRecording && screen.stopReason !== ""
+                color: AppStyle.colorWarning
+                text: screen.stopReason
+            }
             TextPrimary {
                 objectName: "plotSaveQuestion"
                 width: parent.width

@@ -79,7 +79,7 @@ Item {
         function onConnectionLost() { connectionLostOverlay.open() }
         function onReconnected() { connectionLostOverlay.close() }
         function onIsConnectedChanged() {
-            if (!sessionDialogs.handler.isConnected && connectionLostOverlay.disconnecting)
+            if (!sessionDialogs.handler.isConnected && connectionLostOverlay.closing)
                 connectionLostOverlay.close()
         }
     }
@@ -90,6 +90,9 @@ Item {
         // Set by the first press of Disconnect: the session is closing and a second press
         // would start a second disconnect.
         property bool disconnecting: false
+        // The hub stage closes the session, or waits for the page in front to go first.
+        readonly property bool closing: disconnecting
+            || (sessionDialogs.hub !== null && sessionDialogs.hub.disconnectRequested === true)
 
         objectName: "connectionLostOverlay"
         parent: Overlay.overlay
@@ -124,8 +127,15 @@ Item {
                 display: AbstractButton.TextBesideIcon
                 icon.source: "qrc:/img/door.svg"
                 text: qsTrId("tool_button_disconnect")
-                enabled: !connectionLostOverlay.disconnecting
+                enabled: !connectionLostOverlay.closing
+                // Through the hub stage, whose page in front is asked first: an unsaved
+                // recording is offered for saving before the session closes.
                 onClicked: {
+                    const hub = sessionDialogs.hub
+                    if (hub && typeof hub.leave === "function") {
+                        hub.leave()
+                        return
+                    }
                     connectionLostOverlay.disconnecting = true
                     sessionDialogs.handler.disconnect()
                 }

@@ -43,14 +43,33 @@ BaseStage {
     // goBackward().
     signal doFirmwareUpdate(var updateTask)
 
+    // The user asked to disconnect: the session closes, or does so once the page in front has
+    // gone (the plot page first offers its unsaved recording for saving). Off again when that
+    // page stays (its save failed): the user decides anew.
+    property bool disconnectRequested: false
+
     // The user leaves the hub: the session is closed and the leave watcher takes the hub off
     // once the handler reports it closed. A hub whose session never started has nothing to
-    // close and goes at once.
+    // close and goes at once. A page that guards what it holds (beforeLeave) is asked first;
+    // the disconnect follows once it has gone.
     function leave() {
-        if (handler && handler.isInitialized)
+        if (!handler || !handler.isInitialized) {
+            if (canGoBackward)
+                goBackward()
+            return
+        }
+        if (disconnectRequested)
+            return
+        disconnectRequested = true
+        if (stackNavigation.depth > 1 && !stackNavigation.mayLeave(stackNavigation.currentItem))
+            return
+        handler.disconnect()
+    }
+
+    // The page in front has gone: a disconnect that waited for it goes on.
+    function pageLeft() {
+        if (disconnectRequested && handler && handler.isInitialized)
             handler.disconnect()
-        else if (canGoBackward)
-            goBackward()
     }
 
     function navigateBack() {
@@ -241,21 +260,33 @@ BaseStage {
             page = pushPage(screenPlotData, {
                 backButtonCloses: true,
                 plotVariables: h.plotVariables
+            }, {
+                isRecording: function() { return h.isRecording },
+                hasUnsavedRecording: function() { return h.hasUnsavedRecording },
+                stopReason: function() { return h.recordingEndReason },
+                valuesStale: function() { return h.plotValuesStale }
             })
             if (page) {
                 const plotPage = page
                 const onData = function(time, values, minimums, maximums) { plotPage.addData(time, values, minimums, maximums) }
-                const onSaved = function(success) { plotPage.savingFinished(success) }
+                const onSaved = function(success) {
+                    // A failed save keeps the page, and with it the session: the user decides again.
+                    if (!success)
+                        stageDeviceInteraction.disconnectRequested = false
+                    plotPage.savingFinished(success)
+                }
                 linkPage(plotPage, h.replyPlotData, onData)
                 linkPage(plotPage, h.recordingIsSaved, onSaved)
                 plotPage.startRecording.connect(function() { h.startRecording() })
                 plotPage.stopRecording.connect(function() { h.stopRecording() })
                 plotPage.dataRequested.connect(function(from, to, pointsPerSecond) { h.requestPlotData(from, to, pointsPerSecond) })
                 plotPage.saveData.connect(function(name) { h.savePlotData(name) })
+                plotPage.discardData.connect(function() { h.cleaupRecording() })
                 plotPage.exportData.connect(function(name) { h.exportPlotData(name) })
                 plotPage.goBack.connect(function() {
                     h.cleaupRecording()
                     stackNavigation.clearHistory()
+                    stageDeviceInteraction.pageLeft()
                 })
             }
             break

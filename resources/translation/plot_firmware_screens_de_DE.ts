@@ -35,6 +35,34 @@
         <source>The recording could not be saved.</source>
         <translation>Die Aufzeichnung konnte nicht gespeichert werden.</translation>
     </message>
+    <message id="text_recording_values_unreadable">
+        <source>The recording did not start: the chosen values cannot be read from this device.</source>
+        <translation>Die Aufzeichnung wurde nicht gestartet: Die gewählten Werte können von diesem Gerät nicht gelesen werden.</translation>
+    </message>
+    <message id="text_recording_segments_not_started">
+        <source>The recording did not start: the device did not start sending its live values.</source>
+        <translation>Die Aufzeichnung wurde nicht gestartet: Das Gerät hat nicht begonnen, seine Live-Werte zu senden.</translation>
+    </message>
+    <message id="text_recording_measurement_not_started">
+        <source>The recording did not start: the device did not start the measurement.</source>
+        <translation>Die Aufzeichnung wurde nicht gestartet: Das Gerät hat die Messung nicht gestartet.</translation>
+    </message>
+    <message id="text_recording_session_ended">
+        <source>The recording stopped: the connection to the device has ended.</source>
+        <translation>Die Aufzeichnung wurde beendet: Die Verbindung zum Gerät besteht nicht mehr.</translation>
+    </message>
+    <message id="text_recording_link_not_back">
+        <source>The recording stopped: the connection to the device did not come back within %1 s.</source>
+        <translation>Die Aufzeichnung wurde beendet: Die Verbindung zum Gerät kam nicht innerhalb von %1 s zurück.</translation>
+    </message>
+    <message id="text_recording_nothing_selected">
+        <source>The recording did not start: no value to record is chosen.</source>
+        <translation>Die Aufzeichnung wurde nicht gestartet: Es ist kein Wert zum Aufzeichnen gewählt.</translation>
+    </message>
+    <message id="text_plot_values_not_current">
+        <source>Not current: no new values came from the device.</source>
+        <translation>Nicht aktuell: Vom Gerät kommen keine neuen Werte.</translation>
+    </message>
     <message id="text_fixed_firmware_update">
         <source>Firmware Update</source>
         <translation>Firmware-Update</translation>

@@ -35,6 +35,34 @@
         <source>The recording could not be saved.</source>
         <translation>The recording could not be saved.</translation>
     </message>
+    <message id="text_recording_values_unreadable">
+        <source>The recording did not start: the chosen values cannot be read from this device.</source>
+        <translation>The recording did not start: the chosen values cannot be read from this device.</translation>
+    </message>
+    <message id="text_recording_segments_not_started">
+        <source>The recording did not start: the device did not start sending its live values.</source>
+        <translation>The recording did not start: the device did not start sending its live values.</translation>
+    </message>
+    <message id="text_recording_measurement_not_started">
+        <source>The recording did not start: the device did not start the measurement.</source>
+        <translation>The recording did not start: the device did not start the measurement.</translation>
+    </message>
+    <message id="text_recording_session_ended">
+        <source>The recording stopped: the connection to the device has ended.</source>
+        <translation>The recording stopped: the connection to the device has ended.</translation>
+    </message>
+    <message id="text_recording_link_not_back">
+        <source>The recording stopped: the connection to the device did not come back within %1 s.</source>
+        <translation>The recording stopped: the connection to the device did not come back within %1 s.</translation>
+    </message>
+    <message id="text_recording_nothing_selected">
+        <source>The recording did not start: no value to record is chosen.</source>
+        <translation>The recording did not start: no value to record is chosen.</translation>
+    </message>
+    <message id="text_plot_values_not_current">
+        <source>Not current: no new values came from the device.</source>
+        <translation>Not current: no new values came from the device.</translation>
+    </message>
     <message id="text_fixed_firmware_update">
         <source>Firmware Update</source>
         <translation>Firmware Update</translation>

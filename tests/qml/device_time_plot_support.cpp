@@ -12,6 +12,8 @@
 #include "sim/live_segments.h"
 #include "sim/sim_clock.h"
 
+#include "objects/tavo_service.h"
+
 #include <QTimer>
 #include <QVariantMap>
 #include <QtQml>
@@ -116,6 +118,17 @@ QVariantList DeviceTimePlotMonitor::plottedIntensities(QObject* deviceInteractio
         out.append(QVariantMap{{QStringLiteral("time"), static_cast<double>(times[i].time_since_epoch().count())},
                                {QStringLiteral("value"), values[i]}});
     return out;
+}
+
+void DeviceTimePlotMonitor::setLinkUp(bool up) { m_rig->monitor.rig->transport->setLinkUp(up); }
+
+bool DeviceTimePlotMonitor::stopRequestService(QObject* deviceInteractionHandler)
+{
+    auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
+    if (!hub || !hub->requestService())
+        return false;
+    hub->requestService()->stop();
+    return true;
 }
 
 void registerDeviceTimePlotTestTypes()

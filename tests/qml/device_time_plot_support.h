@@ -38,6 +38,10 @@ public:
     Q_INVOKABLE QString deviceId(QObject* deviceInteractionHandler) const;
     // The intensities the hub holds: [{ time, value }] in time order.
     Q_INVOKABLE QVariantList plottedIntensities(QObject* deviceInteractionHandler) const;
+    // The link to the monitor works, or fails every exchange (the device went silent).
+    Q_INVOKABLE void setLinkUp(bool up);
+    // Stops the hub's request service, as when the session's service ends on its own.
+    Q_INVOKABLE bool stopRequestService(QObject* deviceInteractionHandler);
 
 private:
     struct Rig;

@@ -76,12 +76,15 @@ QUrl PlotFirmwareFixtures::firmwarePackage(const QString& name, const QString& k
 
 QVariantList PlotFirmwareFixtures::recordingsOf(QObject* deviceInteractionHandler) const
 {
-    QVariantList found;
     const auto* hub = qobject_cast<DeviceInteractionHandler*>(deviceInteractionHandler);
-    if (!hub)
-        return found;
+    return hub ? recordingsOfDevice(QString::fromStdString(hub->deviceRecord().deviceId)) : QVariantList();
+}
+
+QVariantList PlotFirmwareFixtures::recordingsOfDevice(const QString& deviceId) const
+{
+    QVariantList found;
     DeviceFile device;
-    if (!device.load(hub->deviceRecord().deviceId))
+    if (deviceId.isEmpty() || !device.load(deviceId.toStdString()))
         return found;
     for (const std::string& id : device.recordings) {
         RecordingFile recording;

@@ -13,6 +13,7 @@
 //   fixtures.plotVariables(fixtures.deviceWithFilters, 4)   // the list the hub builds
 //   fixtures.firmwarePackage("fm.zip", "fm", 0x0200, false) // a file URL, signed for the hub
 //   fixtures.recordingsOf(hub.handler)                     // [{ id, comment, samples }]
+//   fixtures.recordingsOfDevice(deviceId)                  // the same by the device's id
 class PlotFirmwareFixtures : public QObject {
     Q_OBJECT
     // A device type with UV and IR filters, and one without filters.
@@ -40,6 +41,8 @@ public:
     // The recordings the device's history lists for the hub's device, each read back whole
     // through the recording files: [{ id, comment, samples }].
     Q_INVOKABLE QVariantList recordingsOf(QObject* deviceInteractionHandler) const;
+    // The same for the device of that id, also once its hub is gone.
+    Q_INVOKABLE QVariantList recordingsOfDevice(const QString& deviceId) const;
 
 private:
     QTemporaryDir m_folder;

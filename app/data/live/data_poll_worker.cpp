@@ -53,6 +53,26 @@ std::string pollUnsignedText(uint32_t value)
     return std::to_string(value);
 }
 
+// The debug log's words for the end of a run; the user reads the owner's translated texts.
+QString pollRunEndText(DataPollWorker::RunEnd reason)
+{
+    using RunEnd = DataPollWorker::RunEnd;
+    switch (reason) {
+    case RunEnd::ValuesUnreadable:
+        return QStringLiteral("The selected live values cannot be read from this device.");
+    case RunEnd::SegmentsNotStarted:
+        return QStringLiteral("The device did not start its live segments.");
+    case RunEnd::MeasurementNotStarted:
+        return QStringLiteral("The device did not start the measurement.");
+    case RunEnd::ServiceEnded:
+        return QStringLiteral("The connection to the device has ended.");
+    case RunEnd::LinkNotBack:
+        return QStringLiteral("The connection to the device did not come back within %1 s.")
+            .arg(DataPollWorker::kConnectionWaitLimit.count() / 1000);
+    }
+    return {};
+}
+
 } // namespace
 
 DataPollWorker::DataPollWorker(std::shared_ptr<SafetyMaster> safetyMaster, Timing timing)
@@ -74,9 +94,14 @@ DataPollWorker::DataPollWorker(std::shared_ptr<SafetyMaster> safetyMaster, Timin
 
 DataPollWorker::~DataPollWorker()
 {
-    // The parts of an unsaved run can no longer be saved once the worker is gone.
     m_partFile.close();
-    removeRunFolder();
+    // Nobody can be asked any more (the window closes, the owner went without a word): rows
+    // that were neither saved nor discarded stay where they are.
+    if (m_runUnsaved)
+        qDebug().noquote() << "DataPollWorker::~DataPollWorker(): the unsaved recording is kept in"
+                           << QString::fromStdString(partFolder());
+    else
+        removeRunFolder();
 }
 
 Time::Point DataPollWorker::now() const
@@ -218,7 +243,14 @@ void DataPollWorker::rearmPaced()
 
 bool DataPollWorker::beginRunFolder()
 {
-    removeRunFolder();
+    // The owner asks before it starts over a recording that was neither saved nor discarded;
+    // should one be left all the same, its parts stay in their folder.
+    if (m_runUnsaved)
+        qDebug().noquote() << "DataPollWorker::plotPollStart(): the unsaved recording is kept in"
+                           << QString::fromStdString(partFolder());
+    else
+        removeRunFolder();
+    m_runUnsaved = false;
     const std::string folder = pollRecordingFolder() + "/" + kPollRunFolderPrefix
         + QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     std::error_code error;
@@ -245,25 +277,27 @@ void DataPollWorker::removeRunFolder()
     std::filesystem::remove(folder, error); // only when nothing else was put there
 }
 
+void DataPollWorker::failStart(RunEnd reason)
+{
+    qDebug().noquote() << "DataPollWorker::plotPollStart():" << pollRunEndText(reason);
+    emit plotPollFailed(m_runNumber, reason);
+    setBusy(false);
+}
+
 void DataPollWorker::plotPollStart()
 {
     setBusy(true);
+    ++m_runNumber;
     if (m_plotPolling) {
         // One poll chain per worker: a second start would double the requests.
         emit hasStarted();
         setBusy(false);
         return;
     }
-    if (!applySelection()) {
-        emit plotPollFailed(QStringLiteral("The selected live values cannot be read from this device."));
-        setBusy(false);
-        return;
-    }
-    if (!m_intensityReader->start()) {
-        emit plotPollFailed(QStringLiteral("The device did not start its live segments."));
-        setBusy(false);
-        return;
-    }
+    if (!applySelection())
+        return failStart(RunEnd::ValuesUnreadable);
+    if (!m_intensityReader->start())
+        return failStart(RunEnd::SegmentsNotStarted);
 
     bool armed = false;
     uint32_t dataSet = 0;
@@ -283,9 +317,7 @@ void DataPollWorker::plotPollStart()
         // Statistics that were never reset must not pass for a measurement.
         qDebug() << "DataPollWorker::plotPollStart(): the measurement of data set" << dataSet << "did not start";
         m_partFile.close();
-        emit plotPollFailed(QStringLiteral("The device did not start the measurement."));
-        setBusy(false);
-        return;
+        return failStart(RunEnd::MeasurementNotStarted);
     }
 
     m_pollTimer.start();
@@ -297,12 +329,12 @@ void DataPollWorker::plotPollStart()
     setBusy(false);
 }
 
-void DataPollWorker::endRun(const QString& reason)
+void DataPollWorker::endRun(RunEnd reason)
 {
-    qDebug().noquote() << "DataPollWorker::pollPlotData():" << reason;
+    qDebug().noquote() << "DataPollWorker::pollPlotData():" << pollRunEndText(reason);
     m_partFile.close();
     m_plotPolling = false;
-    emit plotPollFailed(reason);
+    emit plotPollFailed(m_runNumber, reason);
 }
 
 void DataPollWorker::noteLostSegments()
@@ -328,15 +360,14 @@ bool DataPollWorker::awaitConnection()
         return true;
     }
     if (state == State::NotRunning) {
-        endRun(QStringLiteral("The connection to the device has ended."));
+        endRun(RunEnd::ServiceEnded);
         return false;
     }
     const int64_t nowMs = monotonicMs();
     if (!m_connectionLostAt)
         m_connectionLostAt = nowMs;
     if (nowMs - *m_connectionLostAt >= kConnectionWaitLimit.count()) {
-        endRun(QStringLiteral("The connection to the device did not come back within %1 s.")
-                   .arg(kConnectionWaitLimit.count() / 1000));
+        endRun(RunEnd::LinkNotBack);
         return false;
     }
     // Looked at again later: the thread stays free for the jobs that bring the link or the
@@ -465,6 +496,8 @@ void DataPollWorker::writeCsvRow(const std::vector<IntensityReader::Sample>& sam
     if (mask & Plot::DeviceTemperature)
         ServiceColumns::appendCells(diagnosis, tail);
 
+    if (!samples.empty() && mask != 0)
+        m_runUnsaved = true;
     for (const auto& sample : samples) {
         m_rowCells.clear();
         if (mask & Plot::Intensity)
@@ -511,13 +544,19 @@ void DataPollWorker::plotPollCleanup()
     if (error && error != std::errc::no_such_file_or_directory)
         qDebug().noquote() << "DataPollWorker::plotPollCleanup(): cannot list" << QString::fromStdString(folder) << ":"
                            << QString::fromStdString(error.message());
+    bool removed = !error || error == std::errc::no_such_file_or_directory;
     for (const auto& part : parts) {
         std::error_code removeError;
-        if (!fs::remove(part, removeError))
+        if (!fs::remove(part, removeError)) {
+            removed = false;
             qDebug().noquote() << "DataPollWorker::plotPollCleanup(): cannot remove"
                                << QString::fromStdString(part.string()) << ":"
                                << QString::fromStdString(removeError.message());
+        }
     }
+    // Discarded: nothing is left that a later run or the destructor would have to keep.
+    if (removed)
+        m_runUnsaved = false;
 }
 
 void DataPollWorker::saveRecording()
@@ -534,6 +573,9 @@ void DataPollWorker::saveRecording()
         }
         const std::string folder = partFolder();
         const bool saved = !folder.empty() && file.save(folder);
+        // The rows written so far are stored; rows of a run that goes on are unsaved again.
+        if (saved)
+            m_runUnsaved = false;
         emit recordingIsSaved(saved ? Result::success() : Result::failure());
         // A recording that is not stored must not pass unnoticed.
         if (!saved)

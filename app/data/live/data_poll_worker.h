@@ -12,8 +12,10 @@
 //
 // Part files: each polling run writes into a folder of its own below the recording-data
 // folder ("parts_<uuid>"), "temp_part0001.csv" and on, a new part at every 8-hour UTC window.
-// saveRecording assembles the last run's parts into a stored recording; plotPollCleanup, a
-// new run and the destructor delete them. Another worker's runs are never touched.
+// saveRecording assembles the last run's parts into a stored recording; plotPollCleanup (the
+// owner's discard) deletes them. A new run and the destructor delete them only once they are
+// saved: rows that were neither saved nor discarded stay in their folder (logged), so that no
+// recorded sample is lost without the user's word. Another worker's runs are never touched.
 //
 // Pacing: a poll is due 100 ms after the previous one was due (at once when that has passed),
 // also when the device had no new segment or the read failed while connected, so that a
@@ -21,7 +23,7 @@
 // link or the session is lost the loop looks at the connection every 500 ms, by timer, so
 // that the shared thread stays free for the jobs that restore it; it goes on with a restarted
 // reader when the link is back, and ends after kConnectionWaitLimit or when the request
-// service stops; either end is reported with plotPollFailed.
+// service stops; either end is reported with plotPollFailed, as is a run that did not start.
 
 #include "data/live/device_records.h"
 #include "shell/live/intensity_reader.h"
@@ -82,6 +84,16 @@ public:
         std::function<void(std::chrono::milliseconds)> pause;
         std::function<void(std::chrono::milliseconds, std::function<void()>)> schedule;
     };
+
+    // Why a run did not start, or ended without plotPollStop.
+    enum class RunEnd {
+        ValuesUnreadable,      // the selected live values cannot be read from this device
+        SegmentsNotStarted,    // the device did not start its live segments
+        MeasurementNotStarted, // the device did not start the armed measurement
+        ServiceEnded,          // the request service stopped
+        LinkNotBack,           // the link or session stayed lost for kConnectionWaitLimit
+    };
+    Q_ENUM(RunEnd)
 
     static constexpr std::chrono::milliseconds kPollPeriod{100};
     static constexpr std::chrono::milliseconds kConnectionWaitStep{500};
@@ -215,8 +227,10 @@ signals:
     void userPasswordChangeStatus(UserManagement::PasswordSetStatus status);
     void plotDataExported(bool success);
 
-    // A run did not start, or ended without plotPollStop; the reason in plain words.
-    void plotPollFailed(QString reason);
+    // A run did not start, or ended without plotPollStop. run counts the calls of
+    // plotPollStart of this worker (1 for the first), so that an owner can tell the end of an
+    // earlier run from that of the one it started last.
+    void plotPollFailed(quint64 run, DataPollWorker::RunEnd reason);
     // The count of segments lost so far, when a poll finds more of them.
     void segmentsLost(quint64 total);
 
@@ -248,7 +262,8 @@ private:
     // else it re-arms the poll to look again, or ends the run when the service stopped or the
     // wait limit passed. Never blocks the thread.
     bool awaitConnection();
-    void endRun(const QString& reason);
+    void endRun(RunEnd reason);
+    void failStart(RunEnd reason);
     bool beginRunFolder();
     void removeRunFolder();
     void writeCsvHeader();
@@ -320,6 +335,9 @@ private:
     std::unique_ptr<AutoLearn::Reader> m_autoLearnReader;
     std::ofstream m_partFile;
     PartFileSeries m_partFiles;
+    uint64_t m_runNumber = 0; // calls of plotPollStart
+    // The run's part files hold rows that were neither saved nor discarded.
+    bool m_runUnsaved = false;
     uint32_t m_runRecordMask = 0;
     uint32_t m_runDisplayMask = 0;
     uint64_t m_runDeviceType = 0;

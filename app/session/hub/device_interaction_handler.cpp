@@ -443,6 +443,12 @@ bool DeviceInteractionHandler::disconnect()
     // on the link; the close would only queue behind it and hold the worker thread.
     if (stopped && !linkLost && !m_sessionHandedOn)
         m_connectionWorker->endSession();
+    // The session ends the run. What it wrote and nobody saved or discarded stays on disk (the
+    // worker keeps it); the interface asks before it disconnects.
+    if (m_recording) {
+        setUnsavedRecording(true);
+        setRecording(false);
+    }
     shutdownWorkers();
     return stopped;
 }

@@ -175,6 +175,14 @@ class DeviceInteractionHandler : public BaseHandler {
     // Plots, recordings, message log and audit log: the models live as long as the hub.
     Q_PROPERTY(PlotVariableListModel* plotVariables READ plotVariableListModel NOTIFY plotVariablesChanged)
     Q_PROPERTY(bool isRecording READ isRecording NOTIFY isRecordingChanged)
+    // A recording whose rows are neither saved nor discarded: the interface asks before the
+    // session (or the plot) ends.
+    Q_PROPERTY(bool hasUnsavedRecording READ hasUnsavedRecording NOTIFY unsavedRecordingChanged)
+    // Why the last recording did not start or ended on its own, for the user; empty while one
+    // runs and after the user stopped it.
+    Q_PROPERTY(QString recordingEndReason READ recordingEndReason NOTIFY recordingEndReasonChanged)
+    // A running recording got no sample within liveValuesFreshness().
+    Q_PROPERTY(bool plotValuesStale READ plotValuesStale NOTIFY plotValuesStaleChanged)
     Q_PROPERTY(MessageLogListModel* messageLogModel READ messageLogListModel NOTIFY messageLogModelChanged)
     Q_PROPERTY(AuditLogListModel* auditLogModel READ auditLogListModel NOTIFY auditLogModelChanged)
 
@@ -361,11 +369,17 @@ public:
     // recording runs: its rows keep the columns it started with.
     Q_INVOKABLE bool plotVariablesSelected();
     // Starts plot polling with fresh buffer columns; false (nothing started) without a selected
-    // variable or session.
+    // variable or session, the reason in recordingEndReason, and while the last recording is
+    // neither saved nor discarded.
     Q_INVOKABLE bool startRecording();
-    // From startRecording until stopRecording or the run's own end.
+    // From startRecording until stopRecording, disconnect or the run's own end (a run that
+    // did not start ends so too).
     bool isRecording() const { return m_recording; }
+    bool hasUnsavedRecording() const { return m_unsavedRecording; }
+    QString recordingEndReason() const { return m_recordingEndReason; }
+    bool plotValuesStale() const { return m_plotValuesStale; }
     Q_INVOKABLE void stopRecording();
+    // Deletes the last recording's part files: the user saved or discarded it.
     Q_INVOKABLE void cleaupRecording();
     // The window's plot points arrive through replyPlotData, always after this returns.
     Q_INVOKABLE void requestPlotData(QDateTime from, QDateTime to, float pointsPerSecond);
@@ -550,6 +564,9 @@ signals:
     void messageLogExported(bool success);
     void plotVariablesChanged();
     void isRecordingChanged();
+    void unsavedRecordingChanged();
+    void recordingEndReasonChanged();
+    void plotValuesStaleChanged();
     void messageLogModelChanged();
     void auditLogModelChanged();
 
@@ -604,6 +621,12 @@ private:
     DeviceFile newHistoryFile() const;
     void wirePlots();
     void setRecording(bool recording);
+    void setUnsavedRecording(bool unsaved);
+    void setRecordingEndReason(QString reason);
+    void setPlotValuesStale(bool stale);
+    // The worker's run `run` did not start or ended on its own.
+    void recordingRunEnded(quint64 run, int reason);
+    void armPlotFreshness();
     void recordingSaved(const QString& recordingId, bool saved);
     void startServiceThread();
     // Joins and deletes a service thread that has ended; false while it still runs.
@@ -722,6 +745,13 @@ private:
     QMetaObject::Connection m_plotPrepared;
     QMetaObject::Connection m_recordingSaved;
     bool m_recording = false;
+    bool m_unsavedRecording = false;
+    QString m_recordingEndReason;
+    bool m_plotValuesStale = false;
+    // Runs handed to the data-poll worker (its plotPollStart calls), to tell their ends apart.
+    quint64 m_recordingRuns = 0;
+    // Single shot while a recording runs; runs out when no sample came in time.
+    QTimer* m_plotFreshnessTimer = nullptr;
 
     // Firmware files and the service area (GUI thread).
     void firmwareFilesChecked();

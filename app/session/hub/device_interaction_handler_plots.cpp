@@ -16,14 +16,21 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <chrono>
 #include <vector>
 
 void DeviceInteractionHandler::wirePlots()
 {
     connect(m_dataPollWorker, &DataPollWorker::newPlotData, this, &DeviceInteractionHandler::newPlotValues);
     connect(m_dataPollWorker, &DataPollWorker::plotDataExported, this, &DeviceInteractionHandler::plotDataExported);
-    // A run that did not start, or ended on its own, records no more.
-    connect(m_dataPollWorker, &DataPollWorker::plotPollFailed, this, [this] { setRecording(false); });
+    // The run writes part files from here on: they are the user's until saved or discarded.
+    // (A run the user stopped before this came was marked so by the stop.)
+    connect(m_dataPollWorker, &DataPollWorker::hasStarted, this, [this] {
+        if (m_recording)
+            setUnsavedRecording(true);
+    });
+    connect(m_dataPollWorker, &DataPollWorker::plotPollFailed, this,
+            [this](quint64 run, DataPollWorker::RunEnd reason) { recordingRunEnded(run, static_cast<int>(reason)); });
 }
 
 void DeviceInteractionHandler::setRecording(bool recording)
@@ -31,7 +38,83 @@ void DeviceInteractionHandler::setRecording(bool recording)
     if (m_recording == recording)
         return;
     m_recording = recording;
+    if (recording) {
+        armPlotFreshness();
+    } else {
+        if (m_plotFreshnessTimer)
+            m_plotFreshnessTimer->stop();
+        setPlotValuesStale(false);
+    }
     emit isRecordingChanged();
+}
+
+void DeviceInteractionHandler::setUnsavedRecording(bool unsaved)
+{
+    if (m_unsavedRecording == unsaved)
+        return;
+    m_unsavedRecording = unsaved;
+    emit unsavedRecordingChanged();
+}
+
+void DeviceInteractionHandler::setRecordingEndReason(QString reason)
+{
+    if (m_recordingEndReason == reason)
+        return;
+    m_recordingEndReason = std::move(reason);
+    emit recordingEndReasonChanged();
+}
+
+void DeviceInteractionHandler::setPlotValuesStale(bool stale)
+{
+    if (m_plotValuesStale == stale)
+        return;
+    m_plotValuesStale = stale;
+    emit plotValuesStaleChanged();
+}
+
+// A link that stopped answering takes its retries' time before the worker gives up on it (a
+// minute at most): the mark says so in the meantime.
+void DeviceInteractionHandler::armPlotFreshness()
+{
+    if (!m_plotFreshnessTimer) {
+        m_plotFreshnessTimer = new QTimer(this);
+        m_plotFreshnessTimer->setSingleShot(true);
+        connect(m_plotFreshnessTimer, &QTimer::timeout, this, [this] {
+            if (m_recording)
+                setPlotValuesStale(true);
+        });
+    }
+    m_plotFreshnessTimer->start(m_liveFreshness);
+}
+
+void DeviceInteractionHandler::recordingRunEnded(quint64 run, int reason)
+{
+    // The end of a run the user already stopped, reported after a newer one was started, is
+    // no news of the newer one.
+    if (run != m_recordingRuns || !m_recording)
+        return;
+    QString text;
+    switch (static_cast<DataPollWorker::RunEnd>(reason)) {
+    case DataPollWorker::RunEnd::ValuesUnreadable:
+        text = qtTrId("text_recording_values_unreadable");
+        break;
+    case DataPollWorker::RunEnd::SegmentsNotStarted:
+        text = qtTrId("text_recording_segments_not_started");
+        break;
+    case DataPollWorker::RunEnd::MeasurementNotStarted:
+        text = qtTrId("text_recording_measurement_not_started");
+        break;
+    case DataPollWorker::RunEnd::ServiceEnded:
+        text = qtTrId("text_recording_session_ended");
+        break;
+    case DataPollWorker::RunEnd::LinkNotBack:
+        text = qtTrId("text_recording_link_not_back")
+                   .arg(std::chrono::duration_cast<std::chrono::seconds>(DataPollWorker::kConnectionWaitLimit).count());
+        break;
+    }
+    qDebug().noquote() << "DeviceInteractionHandler::recordingRunEnded():" << text;
+    setRecordingEndReason(text);
+    setRecording(false);
 }
 
 bool DeviceInteractionHandler::plotVariablesSelected()
@@ -58,16 +141,37 @@ bool DeviceInteractionHandler::plotVariablesSelected()
 
 bool DeviceInteractionHandler::startRecording()
 {
-    const bool anySelected = PlotUtils::csvColumnNames(m_plotBuffer, m_plotVariables);
-    if (!anySelected || !workersTakeJobs())
+    if (m_recording)
+        return true;
+    if (m_unsavedRecording) {
+        // A new run would leave the last one's rows behind: the user saves or discards first.
+        qDebug() << "DeviceInteractionHandler::startRecording(): refused, the last recording is neither saved nor "
+                    "discarded";
         return false;
+    }
+    if (!workersTakeJobs()) {
+        setRecordingEndReason(qtTrId("text_recording_session_ended"));
+        return false;
+    }
+    // The plot history belongs to the run that starts: the previous samples go.
+    if (!PlotUtils::csvColumnNames(m_plotBuffer, m_plotVariables)) {
+        setRecordingEndReason(qtTrId("text_recording_nothing_selected"));
+        return false;
+    }
     QTimer::singleShot(0, m_dataPollWorker, &DataPollWorker::plotPollStart);
+    ++m_recordingRuns;
+    setRecordingEndReason({});
     setRecording(true);
     return true;
 }
 
 void DeviceInteractionHandler::stopRecording()
 {
+    // A run the user stops before the worker answered its start has written part files all
+    // the same once it runs: they wait for the user's word like any other.
+    if (m_recording && workersTakeJobs())
+        setUnsavedRecording(true);
+    setRecordingEndReason({});
     setRecording(false);
     if (workersTakeJobs())
         QMetaObject::invokeMethod(m_dataPollWorker, &DataPollWorker::plotPollStop, Qt::QueuedConnection);
@@ -75,13 +179,19 @@ void DeviceInteractionHandler::stopRecording()
 
 void DeviceInteractionHandler::cleaupRecording()
 {
-    if (workersTakeJobs())
-        QMetaObject::invokeMethod(m_dataPollWorker, &DataPollWorker::plotPollCleanup, Qt::QueuedConnection);
+    if (!workersTakeJobs())
+        return;
+    QMetaObject::invokeMethod(m_dataPollWorker, &DataPollWorker::plotPollCleanup, Qt::QueuedConnection);
+    setUnsavedRecording(false);
 }
 
 void DeviceInteractionHandler::newPlotValues(Time::Point now, QList<double> plotData)
 {
     m_plotBuffer.append(now, std::vector<double>(plotData.cbegin(), plotData.cend()));
+    if (!m_recording)
+        return;
+    setPlotValuesStale(false);
+    armPlotFreshness();
 }
 
 void DeviceInteractionHandler::requestPlotData(QDateTime from, QDateTime to, float pointsPerSecond)
@@ -139,6 +249,8 @@ void DeviceInteractionHandler::recordingSaved(const QString& recordingId, bool s
                        << QString::fromStdString(m_record.deviceId);
     }
     // A recording that the device's history does not list cannot be found again: a failure.
+    if (saved && entered && !m_recording)
+        setUnsavedRecording(false);
     emit recordingIsSaved(saved && entered);
 }
 

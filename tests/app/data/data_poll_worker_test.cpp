@@ -248,12 +248,12 @@ TEST_F(DataPollWorkerTest, EveryRunHasItsOwnPartsAndCleanupTouchesOnlyThem)
     ASSERT_NE(other.partFolder(), firstRun);
     ASSERT_TRUE(std::filesystem::exists(other.partFolder() + "/temp_part0001.csv"));
 
-    // A new run starts again at part 1, in a new folder; the unsaved earlier run is gone, so
-    // that none of its parts can join a later save.
+    // A new run starts again at part 1, in a new folder, where none of the earlier run's parts
+    // can join a later save; that run was neither saved nor discarded, so its parts stay.
     startAndPoll(2);
     worker.plotPollStop();
     ASSERT_NE(worker.partFolder(), firstRun);
-    EXPECT_FALSE(std::filesystem::exists(firstRun));
+    EXPECT_TRUE(std::filesystem::exists(firstRun + "/temp_part0001.csv"));
     EXPECT_TRUE(std::filesystem::exists(part("temp_part0001.csv")));
 
     const auto touch = [](const std::string& path) { std::ofstream(path) << "x"; };
@@ -269,6 +269,61 @@ TEST_F(DataPollWorkerTest, EveryRunHasItsOwnPartsAndCleanupTouchesOnlyThem)
     EXPECT_TRUE(std::filesystem::exists(part("tempdata.txt")));
     EXPECT_TRUE(std::filesystem::exists(other.partFolder() + "/temp_part0001.csv"));
     EXPECT_TRUE(std::filesystem::exists(rootPart));
+}
+
+// Rows nobody saved or discarded are never deleted by the worker itself: not by the next run,
+// not when the worker goes (the window closes). Saved or discarded ones, and runs without rows,
+// are.
+TEST_F(DataPollWorkerTest, OnlySavedOrDiscardedRowsGoWithTheNextRunOrTheWorker)
+{
+    enum class Then { Nothing, Saved, Discarded };
+    struct Case {
+        const char* name;
+        uint32_t recordMask;
+        Then then;
+        bool kept;
+    };
+    for (const Case& row : {Case{"unsaved", Plot::Intensity, Then::Nothing, true},
+                            Case{"saved", Plot::Intensity, Then::Saved, false},
+                            Case{"discarded", Plot::Intensity, Then::Discarded, false},
+                            Case{"no recorded value", 0, Then::Nothing, false}}) {
+        SCOPED_TRACE(row.name);
+        for (const bool byNextRun : {true, false}) {
+            SCOPED_TRACE(byNextRun ? "next run" : "worker gone");
+            PollPacer ownPacer(rig);
+            auto own = std::make_unique<DataPollWorker>(rig.master(), ownPacer.timing());
+            ownPacer.context = own.get();
+            own->setDeviceType(kPollDeviceType);
+            own->setPlotVariables(Plot::Intensity, row.recordMask);
+            ownPacer.allow(3);
+            own->plotPollStart();
+            ASSERT_TRUE(runUntil([&] { return ownPacer.delays.size() >= 4; }));
+            own->plotPollStop();
+            const std::string run = own->partFolder();
+            ASSERT_TRUE(std::filesystem::exists(run + "/temp_part0001.csv"));
+            if (row.then == Then::Saved) {
+                own->setRecordingInfo(QUuid::createUuid().toString(QUuid::WithoutBraces), QStringLiteral("kept"),
+                                      QStringLiteral("device-1"));
+                QSignalSpy saved(own.get(), &DataPollWorker::recordingIsSaved);
+                own->saveRecording();
+                ASSERT_EQ(saved.count(), 1);
+                ASSERT_TRUE(saved.first().at(0).value<Result>().ok());
+            } else if (row.then == Then::Discarded) {
+                own->plotPollCleanup();
+            }
+            if (byNextRun) {
+                ownPacer.allow(1);
+                own->plotPollStart();
+                ASSERT_TRUE(runUntil([&] { return ownPacer.delays.size() >= 5; }));
+                own->plotPollStop();
+                ASSERT_NE(own->partFolder(), run);
+                own->plotPollCleanup(); // the new run's parts go with the worker
+            }
+            own.reset();
+            EXPECT_EQ(std::filesystem::exists(run + "/temp_part0001.csv"), row.kept);
+            std::filesystem::remove_all(run);
+        }
+    }
 }
 
 TEST_F(DataPollWorkerTest, PollsKeepTheirPace)
@@ -384,7 +439,8 @@ TEST_F(DataPollWorkerTest, ALostLinkIsWaitedForWithinABoundAndTheEndReported)
     EXPECT_EQ(std::vector<int64_t>(pacer.delays.begin() + static_cast<std::ptrdiff_t>(before), pacer.delays.end()),
               std::vector<int64_t>(steps, DataPollWorker::kConnectionWaitStep.count()));
     EXPECT_EQ(pacer.pauses, 0);
-    EXPECT_TRUE(failed.first().at(0).toString().contains(QStringLiteral("did not come back")));
+    EXPECT_EQ(failed.first().at(0).toULongLong(), 1u) << "the run that ended";
+    EXPECT_EQ(failed.first().at(1).value<DataPollWorker::RunEnd>(), DataPollWorker::RunEnd::LinkNotBack);
 }
 
 // The device forgot the secured session during a recording. Only a new login cures that, and
@@ -444,6 +500,7 @@ TEST_F(DataPollWorkerTest, AStoppedServiceEndsTheRun)
     ASSERT_TRUE(runUntil([&] { return failed.count() == 1; }));
     EXPECT_FALSE(worker.isPolling());
     EXPECT_EQ(pacer.pauses, 0);
+    EXPECT_EQ(failed.first().at(1).value<DataPollWorker::RunEnd>(), DataPollWorker::RunEnd::ServiceEnded);
 }
 
 TEST_F(DataPollWorkerTest, AMeasurementThatDidNotStartIsNotCollected)
@@ -458,6 +515,7 @@ TEST_F(DataPollWorkerTest, AMeasurementThatDidNotStartIsNotCollected)
     worker.plotPollStart();
     EXPECT_EQ(started.count(), 0);
     ASSERT_EQ(failed.count(), 1);
+    EXPECT_EQ(failed.first().at(1).value<DataPollWorker::RunEnd>(), DataPollWorker::RunEnd::MeasurementNotStarted);
     EXPECT_FALSE(worker.isPolling());
     for (int i = 0; i < 5; ++i)
         QCoreApplication::processEvents();

@@ -12,8 +12,10 @@ import "../support/hub_journey.js" as HubJourney
 
 // The plot screens: the choice of the variables with the hub's real list, and the live plot
 // page on a page stack: its recording states with the signals they emit, the save question
-// before a new recording or after a failed save, export only while stopped, and the lines of
-// the chosen variables.
+// before a new recording or after a failed save, a run that ends on its own shown stopped with
+// its reason, export only while stopped, and the lines of the chosen variables; through the
+// real stages against the simulated monitor: a recording saved, one whose run ended on its own,
+// and one saved while the link is lost before Disconnect closes the session.
 Item {
     id: root
 
@@ -44,6 +46,43 @@ Item {
     Component {
         id: spyComponent
         SignalSpy {}
+    }
+
+    // Stands for the hub's recording as the stage binds it to the page: a start runs (and
+    // leaves rows to save) unless refused, a stop ends it, a discard drops the rows, a
+    // successful save stores them; a run may end on its own with a reason.
+    Component {
+        id: recordingDouble
+        QtObject {
+            property bool isRecording: false
+            property bool hasUnsavedRecording: false
+            property string recordingEndReason: ""
+            property bool plotValuesStale: false
+            property string refusal: ""
+
+            function start() {
+                if (isRecording || hasUnsavedRecording)
+                    return
+                recordingEndReason = refusal
+                if (refusal !== "")
+                    return
+                isRecording = true
+                hasUnsavedRecording = true
+            }
+            function stop() {
+                recordingEndReason = ""
+                isRecording = false
+            }
+            function discard() { hasUnsavedRecording = false }
+            function saved(success) {
+                if (success)
+                    hasUnsavedRecording = false
+            }
+            function endOnItsOwn(reason) {
+                recordingEndReason = reason
+                isRecording = false
+            }
+        }
     }
 
     Component { id: deviceTimeMonitor; DeviceTimePlotMonitor {} }
@@ -87,7 +126,7 @@ Item {
 
         function spiesOn(page) {
             const spies = {}
-            for (const name of ["startRecording", "stopRecording", "saveData", "exportData", "goBack", "dataRequested"])
+            for (const name of ["startRecording", "stopRecording", "saveData", "discardData", "exportData", "goBack", "dataRequested"])
                 spies[name] = createTemporaryObject(spyComponent, root, { target: page, signalName: name })
             return spies
         }
@@ -97,18 +136,34 @@ Item {
         }
 
         // A plot page pushed on a stack, with the variables of a device with filters for a
-        // technician; `chosen` are the row numbers to select (only the intensity by default).
-        function pushedPlot(chosen, deviceType) {
+        // technician, bound to a stand-in of the hub's recording as the stage binds it; `chosen`
+        // are the row numbers to select (only the intensity by default). `refusal` makes the
+        // stand-in refuse the start with that reason.
+        function pushedPlot(chosen, deviceType, refusal) {
             const variables = fixtures.plotVariables(deviceType || fixtures.deviceWithoutFilters, root.technician)
             if (chosen)
                 select(variables, chosen)
+            const hub = createTemporaryObject(recordingDouble, root, { refusal: refusal || "" })
             const stack = createTemporaryObject(plotStack, root)
             const page = createTemporaryObject(plotPage, root, { plotVariables: variables, tickInterval: 20 })
+            page.isRecording = Qt.binding(function() { return hub.isRecording })
+            page.hasUnsavedRecording = Qt.binding(function() { return hub.hasUnsavedRecording })
+            page.stopReason = Qt.binding(function() { return hub.recordingEndReason })
+            page.valuesStale = Qt.binding(function() { return hub.plotValuesStale })
+            page.startRecording.connect(hub.start)
+            page.stopRecording.connect(hub.stop)
+            page.discardData.connect(hub.discard)
             const spies = spiesOn(page)
             stack.push(page)
             // The stack takes no clicks while the page slides in.
             tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
-            return { stack: stack, page: page, spies: spies, variables: variables }
+            return { stack: stack, page: page, spies: spies, variables: variables, hub: hub }
+        }
+
+        // The hub's answer to a save, as the stage hands it to the page.
+        function finishSave(plot, success) {
+            plot.hub.saved(success)
+            plot.page.savingFinished(success)
         }
 
         function select(variables, chosen) {
@@ -458,6 +513,113 @@ Item {
                 verify(shown[1].at(i).y >= 0 && shown[1].at(i).y <= 1, "flame state " + shown[1].at(i).y)
         }
 
+        // Through the real stages to a live plot of the intensity on the monitor: the hub's
+        // stage, its handler, the plot page, and the monitor's live values arriving.
+        function plotThroughTheHub(language) {
+            Translator.loadTranslation(language)
+            const monitor = createTemporaryObject(deviceTimeMonitor, root)
+            const journey = createTemporaryObject(stageJourney, root, { monitor: monitor })
+            const hub = HubJourney.connectAndLogIn(testCase, journey.main, monitor)
+            const h = hub.handler
+            h.accquireRoleTechnician()
+            tryVerify(function() { return h.userIsTechnician }, 10000, "the technician role never reached the hub")
+            showTab(hub, "tabButtonVisualize", 2)
+            const selection = part(hub, "screenPlotDataSelection")
+            tryVerify(function() { return !h.isBusy && selection.enabled }, 10000, "the Visualize tab is not usable")
+            tryVerify(function() { return Math.abs(selection.mapToItem(hub, 0, 0).x) < 1 }, 5000, "the tab never arrived")
+            verify(rowsOf(selection)[0].checked, "the intensity is not chosen")
+            // A busy hub takes no clicks: Plot is pressed again until the page opens.
+            const confirm = part(selection, "dataSelectionConfirmButton")
+            tryVerify(function() {
+                if (hub.stack.currentItem.objectName === "screenPlotData")
+                    return true
+                if (!h.isBusy && confirm.enabled && hub.stack.depth === 1)
+                    mouseClick(confirm)
+                return false
+            }, 10000, "the plot never opened")
+            const page = hub.stack.currentItem
+            page.chart.currentTimeMs = function() { return monitor.deviceTimeMs() }
+            page.tickInterval = 50
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
+            verify(page.isRecording)
+            tryVerify(function() { return monitor.plottedIntensities(h).length >= 30 }, 10000, "no live values came")
+            return { monitor: monitor, journey: journey, hub: hub, h: h, page: page, deviceId: monitor.deviceId(h) }
+        }
+
+        // The session's request service ends during the recording: the page shows the run
+        // stopped (no Stop button, no timer) with the hub's reason in the user's language, and
+        // offers what it recorded, which is then saved whole.
+        function test_journeyARunThatEndsOnItsOwnShowsStoppedWithItsReason_data() {
+            return [
+                { tag: "English", language: "en_US", start: "Start",
+                  reason: "The recording stopped: the connection to the device has ended." },
+                { tag: "German", language: "de_DE", start: "Start",
+                  reason: "Die Aufzeichnung wurde beendet: Die Verbindung zum Gerät besteht nicht mehr." },
+            ]
+        }
+
+        function test_journeyARunThatEndsOnItsOwnShowsStoppedWithItsReason(data) {
+            const run = plotThroughTheHub(data.language)
+            const page = run.page
+            const timer = part(page, "plotUpdateTimer")
+            verify(timer.running)
+            verify(run.monitor.stopRequestService(run.h))
+            tryVerify(function() { return !page.isRecording }, 10000, "the page still records")
+            verify(!timer.running, "the chart still asks for data")
+            verify(!toggle(page).checked)
+            compare(toggle(page).text, data.start)
+            compare(String(toggle(page).icon.source), "qrc:/img/record.svg")
+            verify(part(page, "plotExportButton").enabled)
+            const note = part(page, "plotStopReason")
+            verify(note.visible)
+            compare(note.text, data.reason)
+            tryCompare(page.saveDialog, "opened", true, 5000)
+            compare(part(page.saveDialog.contentItem, "plotSaveReason").text, data.reason)
+            verifyTextsReadable(page)
+            const plotted = run.monitor.plottedIntensities(run.h)
+            answerSave(page, "ended")
+            tryCompare(page, "recordingState", ScreenPlotData.RecordingState.RecordingSaved, 10000)
+            const saved = fixtures.recordingsOfDevice(run.deviceId).filter(function(r) { return r.comment === "ended" })
+            compare(saved.length, 1)
+            compare(saved[0].samples, plotted.length)
+        }
+
+        // The device goes silent during the recording and the user presses Disconnect on the
+        // connection-lost overlay: the plot page's save question comes first, over the overlay,
+        // and the session closes only once the recording is saved, or discarded by the user.
+        function test_journeyDisconnectAfterTheLinkIsLostOffersTheSaveFirst_data() {
+            return [
+                { tag: "save", save: true },
+                { tag: "discard", save: false },
+            ]
+        }
+
+        function test_journeyDisconnectAfterTheLinkIsLostOffersTheSaveFirst(data) {
+            const run = plotThroughTheHub("en_US")
+            const page = run.page
+            const overlay = part(run.hub, "hubSessionDialogs").connectionLost
+            run.monitor.setLinkUp(false)
+            tryCompare(overlay, "opened", true, 20000)
+            mouseClick(part(overlay.contentItem, "connectionLostDisconnectButton"))
+            tryCompare(page.saveDialog, "opened", true, 5000)
+            verify(run.h.isConnected, "the session closed before the question was answered")
+            verify(!page.isRecording)
+            compare(run.hub.stack.currentItem, page)
+            verify(!part(overlay.contentItem, "connectionLostDisconnectButton").enabled, "Disconnect can be pressed again")
+            const plotted = run.monitor.plottedIntensities(run.h)
+            verify(plotted.length > 0)
+            // Clicked over the overlay: the answer closes the session, and the page goes with it.
+            if (data.save)
+                part(page.saveDialog.contentItem, "plotSaveName").text = "before disconnect"
+            mouseClick(part(page.saveDialog.footer, data.save ? "dialogAcceptButton" : "dialogRejectButton"))
+            tryVerify(function() { return run.journey.hub() === null }, 20000, "the hub was never left")
+            const saved = fixtures.recordingsOfDevice(run.deviceId).filter(function(r) { return r.comment === "before disconnect" })
+            compare(saved.length, data.save ? 1 : 0)
+            if (data.save)
+                compare(saved[0].samples, plotted.length)
+            run.monitor.setLinkUp(true)
+        }
+
         function test_recordingStatesRowByRow() {
             const plot = pushedPlot()
             const page = plot.page
@@ -481,7 +643,7 @@ Item {
             answerSave(page, "run0")
             compare(page.recordingState, States.WaitForRecordingSaved)
             compare(plot.spies.saveData.signalArguments[0][0], "run0")
-            page.savingFinished(true)
+            finishSave(plot, true)
             compare(page.recordingState, States.RecordingSaved)
             compare(counts(plot.spies), [1, 1, 1, 0])
 
@@ -495,6 +657,7 @@ Item {
             compare(counts(plot.spies), [2, 2, 1, 0])
             verify(!part(page.saveDialog.contentItem, "plotSaveQuestion").visible)
             answerDiscard(page)
+            compare(plot.spies.discardData.count, 1)
             compare(plot.stack.currentItem.objectName, "bottomPage")
             compare(counts(plot.spies), [2, 2, 1, 1])
         }
@@ -506,7 +669,7 @@ Item {
             answerSave(page, "run1")
             compare(page.recordingState, ScreenPlotData.RecordingState.WaitForRecordingSavedAndLeave)
             compare(plot.stack.currentItem, page)
-            page.savingFinished(false)
+            finishSave(plot, false)
             compare(page.recordingState, ScreenPlotData.RecordingState.RecordingStopped)
             compare(plot.stack.currentItem, page)
             compare(plot.spies.goBack.count, 0)
@@ -517,7 +680,7 @@ Item {
             compare(page.recordingState, ScreenPlotData.RecordingState.RecordingStoppedForLeaving)
             answerSave(page, "run1")
             compare(plot.spies.saveData.count, 2)
-            page.savingFinished(true)
+            finishSave(plot, true)
             compare(plot.stack.currentItem.objectName, "bottomPage")
             compare(page.recordingState, ScreenPlotData.RecordingState.RecordingSaved)
             compare(plot.spies.goBack.count, 1)
@@ -548,11 +711,10 @@ Item {
             const plot = pushedPlot()
             const page = plot.page
             mouseClick(toggle(page))
-            page.savingFinished(false)
             tryCompare(page.saveDialog, "opened", true, 3000)
             // A failed save earlier: the recording is still unsaved.
             answerSave(page, "first")
-            page.savingFinished(false)
+            finishSave(plot, false)
             verify(page.hasUnsavedRecording)
             compare(counts(plot.spies), [1, 1, 1, 0])
 
@@ -564,14 +726,95 @@ Item {
                 answerSave(page, "second")
                 compare(plot.spies.saveData.signalArguments[1][0], "second")
                 compare(plot.spies.startRecording.count, 1, "started before the save was confirmed")
-                page.savingFinished(true)
+                finishSave(plot, true)
             } else {
                 answerDiscard(page)
                 compare(plot.spies.saveData.count, 1)
+                compare(plot.spies.discardData.count, 1)
             }
             verify(page.isRecording)
             compare(page.recordingState, ScreenPlotData.RecordingState.RecordingStarted)
             compare(plot.spies.startRecording.count, 2)
+        }
+
+        // The hub ends the run on its own: the page shows it stopped (no Stop, no timer, Export
+        // back) with the reason, asks nothing of the hub, and offers what was recorded.
+        function test_aRunThatEndsOnItsOwnShowsStopped_data() {
+            return [
+                { tag: "English", language: "en_US", title: "Save plot data?" },
+                { tag: "German", language: "de_DE", title: "Plotdaten speichern?" },
+            ]
+        }
+
+        function test_aRunThatEndsOnItsOwnShowsStopped(data) {
+            Translator.loadTranslation(data.language)
+            const plot = pushedPlot()
+            const page = plot.page
+            const timer = part(page, "plotUpdateTimer")
+            verify(timer.running)
+            verify(!part(page, "plotStopReason").visible)
+            const reason = "the hub's reason"
+            plot.hub.endOnItsOwn(reason)
+            verify(!page.isRecording)
+            verify(!timer.running)
+            verify(!toggle(page).checked)
+            compare(String(toggle(page).icon.source), "qrc:/img/record.svg")
+            verify(part(page, "plotExportButton").enabled)
+            compare(page.recordingState, ScreenPlotData.RecordingState.RecordingStopped)
+            compare(part(page, "plotStopReason").text, reason)
+            verify(part(page, "plotStopReason").visible)
+            compare(plot.spies.stopRecording.count, 0)
+            tryCompare(page.saveDialog, "opened", true, 3000)
+            compare(part(page.saveDialog.header, "dialogTitle").text, data.title)
+            verify(part(page.saveDialog.contentItem, "plotSaveReason").visible)
+            compare(part(page.saveDialog.contentItem, "plotSaveReason").text, reason)
+            answerSave(page, "ended")
+            compare(plot.spies.saveData.signalArguments[0][0], "ended")
+            finishSave(plot, true)
+            compare(page.recordingState, ScreenPlotData.RecordingState.RecordingSaved)
+            // Saved: the page goes without a question; a start afterwards would begin anew.
+            plot.stack.goBackward()
+            compare(plot.stack.currentItem.objectName, "bottomPage")
+            compare(plot.spies.goBack.count, 1)
+        }
+
+        // A start the hub refuses (no value it can record): the page stays stopped with the
+        // reason, and with nothing recorded there is nothing to ask.
+        function test_aRefusedStartLeavesThePageStoppedWithTheReason() {
+            const reason = "the hub's refusal"
+            const plot = pushedPlot(null, null, reason)
+            const page = plot.page
+            tryCompare(plot.spies.startRecording, "count", 1)
+            verify(!page.isRecording)
+            verify(!part(page, "plotUpdateTimer").running)
+            compare(toggle(page).text, "Start")
+            verify(part(page, "plotStopReason").visible)
+            compare(part(page, "plotStopReason").text, reason)
+            verify(!page.saveDialog.visible)
+            plot.stack.goBackward()
+            compare(plot.stack.currentItem.objectName, "bottomPage")
+            verify(!page.saveDialog.visible)
+        }
+
+        // Values that stop coming while the run goes on are marked, as on the status page.
+        function test_valuesThatStopComingAreMarkedNotCurrent_data() {
+            return [
+                { tag: "English", language: "en_US", note: "Not current: no new values came from the device." },
+                { tag: "German", language: "de_DE", note: "Nicht aktuell: Vom Gerät kommen keine neuen Werte." },
+            ]
+        }
+
+        function test_valuesThatStopComingAreMarkedNotCurrent(data) {
+            Translator.loadTranslation(data.language)
+            const plot = pushedPlot()
+            const note = part(plot.page, "plotStaleNote")
+            verify(!note.visible)
+            plot.hub.plotValuesStale = true
+            verify(note.visible)
+            compare(note.text, data.note)
+            verifyTextsReadable(plot.page)
+            plot.hub.plotValuesStale = false
+            verify(!note.visible)
         }
 
         function test_exportDialogProposesCsvInDocuments() {

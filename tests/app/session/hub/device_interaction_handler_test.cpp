@@ -30,6 +30,7 @@
 
 #include "hub_stage_rig.h"
 #include "task_over_link.h"
+#include "app/shell/model_test_support.h"
 #include "app/shell/queued_wait.h"
 
 #include <QCoreApplication>
@@ -595,13 +596,15 @@ std::vector<TaskEnum::Task> hubTaskTypes(const QSignalSpy& spy)
     return types;
 }
 
-// A hub session on a monitor that also serves its live segments and safety controllers.
+// A hub session on a monitor that also serves its live segments (unless told not to) and safety
+// controllers.
 struct PlotStage {
-    explicit PlotStage(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor())
+    explicit PlotStage(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor(), bool liveSegments = true)
         : stage(std::move(profile))
     {
         safety->attachTo(*stage.monitor.rig->objectServer);
-        segments->attachTo(*stage.monitor.rig->objectServer);
+        if (liveSegments)
+            segments->attachTo(*stage.monitor.rig->objectServer);
     }
 
     HubSessionTest::HubStage stage;
@@ -756,8 +759,9 @@ PlotBuffer savedRecording(DeviceInteractionHandler& hub, QSignalSpy& saved)
 
 // A hub session on a new device, for its plots, with fresh history folders.
 struct PlotSession {
-    explicit PlotSession(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor(), bool secure = true)
-        : rig(std::move(profile))
+    explicit PlotSession(Sim::DeviceProfile profile = Sim::DeviceProfile::flameMonitor(), bool secure = true,
+                         bool liveSegments = true)
+        : rig(std::move(profile), liveSegments)
     {
         task = rig.stage.connect(secure);
         task.deviceInfo.isNewDevice = true;
@@ -852,6 +856,195 @@ TEST(DeviceInteractionHubPlots, AnExpiredSessionDuringARecordingIsLoggedInAgainA
     const PlotBuffer data = savedRecording(hub, session.saved);
     EXPECT_GE(data.sampleCount(), atTheQuestion + 30);
     EXPECT_EQ(waitSteps.load(), 0);
+    HubSessionTest::endSession(hub);
+}
+
+// The plot poll's clock for runs that end on their own: the steps of its wait for a lost link
+// pass at once (the minute it waits is gone in a moment), its polls keep their real pace.
+void waitWithoutTime(DeviceInteractionHandler& hub)
+{
+    auto offset = std::make_shared<std::atomic<int64_t>>(0);
+    hub.setDataPollClock(
+        [offset] {
+            return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now())
+                + std::chrono::milliseconds(offset->load());
+        },
+        // Called in the worker thread, whose event loop then runs the step.
+        [offset](std::chrono::milliseconds delay, std::function<void()> step) {
+            if (delay >= DataPollWorker::kConnectionWaitStep) {
+                *offset += delay.count();
+                delay = std::chrono::milliseconds(1);
+            }
+            QTimer::singleShot(delay, Qt::PreciseTimer, std::move(step));
+        });
+}
+
+size_t partRows(const QString& folder)
+{
+    size_t rows = 0;
+    for (const QString& name : QDir(folder).entryList({QStringLiteral("temp*.csv")}, QDir::Files)) {
+        QFile part(folder + "/" + name);
+        if (part.open(QIODevice::ReadOnly))
+            rows += static_cast<size_t>(std::max<qsizetype>(0, part.readAll().count('\n')));
+    }
+    return rows;
+}
+
+// Over a link that stays lost, the run ends on its own after the worker's wait: the hub says
+// so and why, in the user's language, and what it recorded stays in its part files and is
+// saved while the link is still down; the stored recording holds exactly the plotted samples.
+TEST(DeviceInteractionHubPlots, ALinkLostDuringARecordingEndsItWithItsReasonAndItsRowsAreSaved)
+{
+    using ConnectionStageTest::eventually;
+    PlotSession session;
+    ASSERT_TRUE(session.task.valid());
+    DeviceInteractionHandler& hub = session.hub;
+    waitWithoutTime(hub);
+    QSignalSpy lost(&hub, &DeviceInteractionHandler::connectionLost);
+    ASSERT_TRUE(hub.init(session.task));
+    startIntensityRecording(hub, session.tasks);
+    EXPECT_TRUE(eventually([&] { return hub.hasUnsavedRecording(); }));
+    EXPECT_TRUE(hub.recordingEndReason().isEmpty());
+    const QString folder = QString::fromStdString(hub.dataPollWorker()->partFolder());
+
+    TranslationScope english("en_US");
+    ASSERT_TRUE(english.loaded());
+    session.rig.stage.monitor.rig->transport->setLinkUp(false);
+    ASSERT_TRUE(eventually([&] { return !hub.isRecording(); }));
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(hub.recordingEndReason(),
+              QStringLiteral("The recording stopped: the connection to the device did not come back within 60 s."));
+    EXPECT_TRUE(hub.hasUnsavedRecording());
+    EXPECT_FALSE(hub.plotValuesStale()) << "a stopped recording has no values to be current";
+    EXPECT_TRUE(hub.isConnected());
+    EXPECT_TRUE(hub.dataPollWorker()->partFolder() == folder.toStdString());
+    EXPECT_EQ(partRows(folder), hub.plotBuffer().sampleCount());
+
+    // Saved over the lost link: the files are the program's own.
+    const std::deque<Time::Point> plotted = hub.plotBuffer().time().values;
+    ASSERT_TRUE(hub.savePlotData(QStringLiteral("lost link")));
+    ASSERT_TRUE(eventually([&] { return session.saved.count() == 1; }));
+    EXPECT_TRUE(session.saved.last().at(0).toBool());
+    EXPECT_FALSE(hub.hasUnsavedRecording());
+    DeviceFile history;
+    ASSERT_TRUE(history.load(kPlotDeviceId));
+    ASSERT_EQ(history.recordings.size(), 1u);
+    RecordingFile recording;
+    ASSERT_TRUE(recording.load(history.recordings.back(), RecordingFile::kWithSamples));
+    EXPECT_EQ(recording.userComment, "lost link");
+    ASSERT_GT(plotted.size(), 0u);
+    EXPECT_EQ(recording.data.time().values, plotted);
+
+    session.rig.stage.monitor.rig->transport->setLinkUp(true);
+    HubSessionTest::endSession(hub);
+}
+
+// The session ends during a run (Disconnect, or the hub goes as the window closes): the run
+// ends with it, and the rows nobody saved or discarded stay on disk.
+TEST(DeviceInteractionHubPlots, ASessionEndingDuringARecordingKeepsItsRows)
+{
+    using ConnectionStageTest::eventually;
+    for (const bool disconnectFirst : {true, false}) {
+        SCOPED_TRACE(disconnectFirst ? "Disconnect" : "the hub goes");
+        QString folder;
+        {
+            PlotSession session;
+            ASSERT_TRUE(session.task.valid());
+            DeviceInteractionHandler& hub = session.hub;
+            ASSERT_TRUE(hub.init(session.task));
+            startIntensityRecording(hub, session.tasks);
+            folder = QString::fromStdString(hub.dataPollWorker()->partFolder());
+            if (disconnectFirst) {
+                HubSessionTest::endSession(hub);
+                EXPECT_FALSE(hub.isRecording());
+                EXPECT_TRUE(hub.hasUnsavedRecording());
+            }
+        }
+        WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+        EXPECT_TRUE(eventually([&] { return !QDir(folder).entryList({QStringLiteral("temp*.csv")}, QDir::Files).isEmpty(); }));
+        EXPECT_GT(partRows(folder), 0u);
+    }
+}
+
+// A run that does not start, or ends on its own, is no longer running for the hub, which says
+// why (in English and German); a run that wrote nothing leaves nothing to save.
+TEST(DeviceInteractionHubPlots, ARunThatDoesNotStartOrEndsOnItsOwnIsOverWithItsReason)
+{
+    using ConnectionStageTest::eventually;
+    namespace Plot = Parameter::Plot;
+    enum class Case { NothingChosen, NoLiveValues, ServiceStops };
+    const struct {
+        Case what;
+        const char* language;
+        const char* reason;
+        bool accepted; // startRecording took it
+        bool unsaved;
+    } rows[] = {
+        {Case::NothingChosen, "en_US", "The recording did not start: no value to record is chosen.", false, false},
+        {Case::NothingChosen, "de_DE", "Die Aufzeichnung wurde nicht gestartet: Es ist kein Wert zum Aufzeichnen gewählt.", false, false},
+        {Case::NoLiveValues, "en_US", "The recording did not start: the device did not start sending its live values.", true, false},
+        {Case::NoLiveValues, "de_DE", "Die Aufzeichnung wurde nicht gestartet: Das Gerät hat nicht begonnen, seine Live-Werte zu senden.", true, false},
+        {Case::ServiceStops, "en_US", "The recording stopped: the connection to the device has ended.", true, true},
+        {Case::ServiceStops, "de_DE", "Die Aufzeichnung wurde beendet: Die Verbindung zum Gerät besteht nicht mehr.", true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.language) + ": " + row.reason);
+        PlotSession session(Sim::DeviceProfile::flameMonitor(), true, row.what != Case::NoLiveValues);
+        ASSERT_TRUE(session.task.valid());
+        DeviceInteractionHandler& hub = session.hub;
+        ASSERT_TRUE(hub.init(session.task));
+        TranslationScope table(row.language);
+        ASSERT_TRUE(table.loaded());
+        QSignalSpy running(&hub, &DeviceInteractionHandler::isRecordingChanged);
+        PlotVariableListModel& variables = *hub.plotVariableListModel();
+        variables.clear();
+        variables.addVariable(Plot::Intensity, row.what != Case::NothingChosen, 0, true);
+        ASSERT_TRUE(hub.plotVariablesSelected());
+        EXPECT_EQ(hub.startRecording(), row.accepted);
+        if (row.what == Case::ServiceStops) {
+            ASSERT_TRUE(eventually([&] { return hub.plotBuffer().sampleCount() >= 10; }));
+            // An end reported for a run before the one that runs changes nothing.
+            emit hub.dataPollWorker()->plotPollFailed(0, DataPollWorker::RunEnd::LinkNotBack);
+            EXPECT_TRUE(hub.isRecording());
+            hub.requestService()->stop();
+        }
+        ASSERT_TRUE(eventually([&] { return !hub.isRecording() && !hub.recordingEndReason().isEmpty(); }));
+        EXPECT_EQ(hub.recordingEndReason(), QString::fromUtf8(row.reason));
+        EXPECT_EQ(running.count(), row.accepted ? 2 : 0);
+        ConnectionStageTest::settle();
+        EXPECT_EQ(hub.hasUnsavedRecording(), row.unsaved);
+        EXPECT_FALSE(hub.dataPollWorker()->isPolling());
+        if (row.unsaved) {
+            // Not started over before the user's word; discarded, it may.
+            EXPECT_FALSE(hub.startRecording());
+            hub.cleaupRecording();
+            EXPECT_FALSE(hub.hasUnsavedRecording());
+        }
+        HubSessionTest::endSession(hub);
+    }
+}
+
+// A device that stops publishing while the link works: the values are marked not current
+// within the freshness bound, and current again with its next samples.
+TEST(DeviceInteractionHubPlots, ValuesThatStopComingDuringARecordingAreMarkedNotCurrent)
+{
+    using ConnectionStageTest::eventually;
+    PlotSession session;
+    ASSERT_TRUE(session.task.valid());
+    DeviceInteractionHandler& hub = session.hub;
+    hub.setLiveValuesFreshness(std::chrono::milliseconds(400));
+    ASSERT_TRUE(hub.init(session.task));
+    startIntensityRecording(hub, session.tasks);
+    EXPECT_FALSE(hub.plotValuesStale());
+    session.rig.segments->setPublishing(false);
+    ASSERT_TRUE(eventually([&] { return hub.plotValuesStale(); }));
+    EXPECT_TRUE(hub.isRecording());
+    const size_t before = hub.plotBuffer().sampleCount();
+    session.rig.segments->setPublishing(true);
+    ASSERT_TRUE(eventually([&] { return !hub.plotValuesStale(); }));
+    EXPECT_GT(hub.plotBuffer().sampleCount(), before);
+    hub.stopRecording();
+    EXPECT_FALSE(hub.plotValuesStale());
     HubSessionTest::endSession(hub);
 }
 
