@@ -55,10 +55,10 @@ AutoSetupHandler::AutoSetupHandler()
 AutoSetupHandler::~AutoSetupHandler()
 {
     // A worker blocked on the storage question must not wait for a screen that is gone, nor
-    // ask one whose question is still on its way here.
+    // ask one whose question is still on its way here (the program's exit waits for the
+    // worker thread after the interface is gone).
     if (m_worker)
         m_worker->closeStorageQuestions();
-    m_storageRequest.cancel();
 }
 
 void AutoSetupHandler::postToWorker(void (AutoSetupWorker::*step)())

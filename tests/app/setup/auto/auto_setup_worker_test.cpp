@@ -285,6 +285,8 @@ TEST(AutoSetupWorker, ClosedQuestionsEndAtOnceAndAreNotAskedAgain)
         w.rig.storage->setSet(Block::External, p, AutoLearnSets::stored(p));
     w.prepareAndRead();
     EXPECT_EQ(w.worker.storageQuestionLimit(), std::nullopt) << "the question has no time limit";
+    // A question left open would otherwise hold this test for good.
+    w.worker.setStorageQuestionLimit(std::chrono::seconds(30));
     int asked = 0;
     QObject::connect(&w.worker, &AutoSetupWorker::storageSlotRequested, [&](PromiseRef<size_t> promise) {
         ++asked;
