@@ -23,6 +23,7 @@
 #include "setup/device_settings_task.h"
 #include "setup/manual/manual_setup_task.h"
 #include "setup/safety_parameters.h"
+#include "setup/setting_limits_object.h"
 #include "shell/framework/assisted_setup_task.h"
 #include "shell/framework/base_task.h"
 #include "shell/framework/task_enum.h"
@@ -186,6 +187,7 @@ void registerStudioTypes()
     qmlRegisterType<Utf8LengthValidator>("Kivo.Utils", 1, 0, "Utf8LengthValidator");
     qmlRegisterType<SecretClipboard>("Kivo.Utils", 1, 0, "SecretClipboard");
     qmlRegisterType<QrCodeSource>("Kivo.Utils", 1, 0, "QrCodeSource");
+    registerSettingLimitsObject();
     qmlRegisterSingletonType(QUrl(QStringLiteral("qrc:/style.qml")), "Kivo.Style", 1, 0, "AppStyle");
 }
 

@@ -29,10 +29,14 @@ constexpr Limits Int16{-0x8000, 0x7FFF};
 // Percentages: the UV share of the signal, a switch-on stability.
 constexpr Limits Percent{0, 100};
 
+// The highest intensity threshold the device accepts (the largest 32-bit value minus 2): the
+// upper end of every entry of the intensity threshold.
+constexpr int64_t HighestIntensityThreshold = 4294967293;
+
 // The expert form: what its editors offer.
 namespace Expert {
 constexpr Limits FFDT{50, 500};                      // 1/100 s: 0.5 to 5.0 s
-constexpr Limits IntensityThreshold{42, 4294967293}; // up to the highest the device accepts
+constexpr Limits IntensityThreshold{42, HighestIntensityThreshold};
 constexpr Limits IntensityHysteresis = Percent;
 constexpr Limits BlockThreshold{1, 10000};           // % of the intensity threshold
 constexpr Limits BlockHysteresis{-100, 100};         // %
@@ -47,7 +51,7 @@ namespace Automatic {
 constexpr Limits Filter{0, SafetyParameters::FilterCount - 1}; // counted from 0
 constexpr Limits UIWeight = Percent;
 constexpr Limits FFDT = Uint16;                      // 1/100 s
-constexpr Limits IntensityThreshold{0, 0xFFFFFFFF};  // 32 bits
+constexpr Limits IntensityThreshold{0, HighestIntensityThreshold};
 constexpr Limits BlockThreshold = Uint16;            // % of the intensity threshold
 } // namespace Automatic
 
@@ -56,7 +60,7 @@ namespace Assisted {
 constexpr Limits FFDT = Uint16;                     // 1/100 s
 constexpr Limits Filter{0, SafetyParameters::FilterCount - 1}; // counted from 0
 constexpr Limits UIWeight = Percent;
-constexpr Limits IntensityThreshold{0, 0x7FFFFFFF}; // what the interface's int carries
+constexpr Limits IntensityThreshold{0, 0x7FFFFFFF}; // what the interface's int carries, below the highest
 constexpr Limits IntensityHysteresis = Uint8;
 constexpr Limits BlockThreshold = Uint16;
 constexpr Limits BlockHysteresis = Int16;
@@ -65,6 +69,11 @@ constexpr Limits SwitchOnStability = Percent;
 constexpr Limits OutputType = Uint16;
 constexpr Limits IntegrationTime = Uint16;
 } // namespace Assisted
+
+static_assert(Expert::IntensityThreshold.max == HighestIntensityThreshold
+                  && Automatic::IntensityThreshold.max == HighestIntensityThreshold
+                  && Assisted::IntensityThreshold.max <= HighestIntensityThreshold,
+              "no entry takes an intensity threshold the device does not accept");
 
 // A number as the interface hands it over (QML numbers are doubles): the whole number it is
 // when that lies within limits; nothing for NaN, infinity, a fraction or a value outside.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtCharts
 import Kivo.Style
+import Kivo.Utils
 import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 
@@ -26,10 +27,11 @@ DialogApplyDiscard {
     // 0 good, 1 neutral, 2 bad; any other value is no rating, and then no face is shown.
     property int settingsQuality: -1
     property string settingsMessage: ""
-    // What the threshold parameter holds: a whole number of 32 bits. A typed value beyond it
-    // is refused, never wrapped on its way to the device.
+    // What the device accepts as a threshold: a whole number up to the highest of every entry
+    // of the threshold. A typed value beyond it is refused, never cut or wrapped on its way
+    // to the device.
     readonly property real lowestThreshold: 0
-    readonly property real highestThreshold: 4294967295
+    readonly property real highestThreshold: SettingLimits.highestIntensityThreshold
     // Why the last typed entry was not taken; empty when it was.
     readonly property string entryRefusal: internal.entryRefusal
 

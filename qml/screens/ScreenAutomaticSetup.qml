@@ -275,6 +275,11 @@ CustomPage {
         slotDialog.open()
     }
 
+    function closeSlotDialog() {
+        slotDialog.answered = true
+        slotDialog.close()
+    }
+
     function answerSlot(index) {
         if (slotDialog.answered)
             return
@@ -312,6 +317,12 @@ CustomPage {
             page.stack.clearHistory()
         }
         onStorageSlotRequested: page.openSlotDialog()
+        // However the question ended (an answer, a decline, the end of its step), its dialog
+        // asks nothing any more.
+        onStorageRequestPendingChanged: {
+            if (!autoSetupHandler.storageRequestPending)
+                page.closeSlotDialog()
+        }
     }
 
     QtObject {

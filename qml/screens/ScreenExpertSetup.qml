@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQml.Models
 import Kivo.Style
+import Kivo.Utils
 import Handler.ExpertSetup 1.0
 import Handler.Task 1.0
 import "qrc:/simple_controls"
@@ -32,7 +33,7 @@ CustomPage {
     property bool currentHarmonicDetectionEnabled: false
     property bool selectedHarmonicDetectionEnabled: false
     property real minThreshold: 42
-    readonly property real maxThreshold: 4294967293
+    readonly property real maxThreshold: SettingLimits.highestIntensityThreshold
     property bool showThreshold: true
     property var currentIntensityThreshold: [0, 0, 0, 0]
     property var selectedIntensityThreshold: [0, 0, 0, 0]
@@ -263,8 +264,9 @@ CustomPage {
         onClicked: screen.saveChanges()
     }
 
-    // A form row whose editor opens inside it. Accepting an editor that was not changed keeps
-    // the value held, so an off-grid value read from the device is not replaced by the grid's.
+    // A form row whose editor opens inside it. Accepting stores what the editor shows, also
+    // when it opened at the end of its range for a value read beyond it: the row then shows
+    // the value stored, and Save hands over that value.
     component EditRow: KeyValueAction {
         id: editRow
 
@@ -272,7 +274,6 @@ CustomPage {
         property var editorValue: function() { return undefined }
         property var store: function(value) {}
         property var beforeAccept: function() {}
-        property var openedValue: undefined
 
         width: parent ? parent.width : 0
         toolIcon: "qrc:/img/edit.svg"
@@ -282,14 +283,11 @@ CustomPage {
             if (!enabled || editorIsOpen)
                 return
             load()
-            openedValue = editorValue()
             openEditor()
         }
         onEditorAccepted: {
             beforeAccept()
-            const value = editorValue()
-            if (value !== openedValue)
-                store(value)
+            store(editorValue())
             screen.checkChanges()
             closeEditor()
         }

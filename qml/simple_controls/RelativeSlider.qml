@@ -17,6 +17,9 @@ Item {
     // Keeps the strip's own position writes from writing the value back.
     property bool synchronising: false
 
+    // The strip moved the slider's value (as the slider's own moved() does for its handle).
+    signal moved()
+
     implicitHeight: stripHeight
 
     function stepCount() {
@@ -38,7 +41,11 @@ Item {
             return
         const steps = Math.floor((flick.contentWidth - flick.width - flick.contentX) / pixelsPerStep)
         // Overshoot past the strip's ends asks for values beyond the range: they end at its ends.
-        slider.value = Math.max(slider.from, Math.min(slider.from + steps * slider.stepSize, slider.to))
+        const value = Math.max(slider.from, Math.min(slider.from + steps * slider.stepSize, slider.to))
+        if (value === slider.value)
+            return
+        slider.value = value
+        moved()
     }
 
     Component.onCompleted: updateFromSlider()

@@ -78,6 +78,10 @@
         <source>Intensity</source>
         <translation>Intensity</translation>
     </message>
+    <message id="text_block_threshold_outside_slider">
+        <source>%1 % lies outside this slider's range of %2 to %3 %. It stays as it is unless you move the slider.</source>
+        <translation>%1 % lies outside this slider's range of %2 to %3 %. It stays as it is unless you move the slider.</translation>
+    </message>
     <message id="text_threshold_entry_refused">
         <source>Enter a whole number from %1 to %2; the threshold stays as it was.</source>
         <translation>Enter a whole number from %1 to %2; the threshold stays as it was.</translation>

@@ -64,6 +64,21 @@ bool SimulatedAutoSetup::init(QObject* object)
     return true;
 }
 
+bool SimulatedAutoSetup::holdRangeSettings(const QVariantMap& values)
+{
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        SafetyParamId id;
+        if (it.key() == QLatin1String("threshold"))
+            id = SafetyParamId::IntensityThreshold;
+        else if (it.key() == QLatin1String("blockThreshold"))
+            id = SafetyParamId::BlockIntensityThreshold;
+        else
+            return false;
+        m_run->rig.hold(id, kAutoSetupScreenRange, it.value().toULongLong());
+    }
+    return true;
+}
+
 QString SimulatedAutoSetup::storedComment(int position) const
 {
     const auto set = m_run->rig.storage->set(Sim::AutoLearnStorage::Block::External, static_cast<uint16_t>(position));

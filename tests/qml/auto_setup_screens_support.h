@@ -34,6 +34,10 @@ public:
     // The active range's settings the device holds once the worker is idle: FFDT (hundredths),
     // filter indices, UV weight, intensity threshold and block threshold.
     Q_INVOKABLE QVariantMap rangeSettingsOnDevice();
+    // Puts values into both sections of both controllers for the active range before init:
+    // "threshold" and "blockThreshold" as rangeSettingsOnDevice names them. False for another
+    // name.
+    Q_INVOKABLE bool holdRangeSettings(const QVariantMap& values);
     // The comment of the set at that position of the device's external store; empty for an
     // empty position.
     Q_INVOKABLE QString storedComment(int position) const;

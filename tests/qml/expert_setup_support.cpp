@@ -21,6 +21,8 @@ std::optional<SafetyParamId> parameterOf(const QString& name)
         return SafetyParamId::FFDT;
     if (name == QLatin1String("threshold"))
         return SafetyParamId::IntensityThreshold;
+    if (name == QLatin1String("switchOnTime"))
+        return SafetyParamId::TurnOnTime;
     if (name == QLatin1String("kivoTime"))
         return SafetyParamId::KivoTime;
     if (name == QLatin1String("harmonicMode"))

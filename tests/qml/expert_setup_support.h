@@ -9,7 +9,7 @@ class SafetyParts;
 
 // The safety settings of a SimulatedMonitor as the expert setup meets them (QML element
 // ExpertSetupRig of Kivo.Test): the safety gateway with its two controllers and the checksum
-// object, seeded and inspected by parameter name ("ffdt", "threshold", "kivoTime",
+// object, seeded and inspected by parameter name ("ffdt", "threshold", "switchOnTime", "kivoTime",
 // "harmonicMode"), and the controllers' refusals.
 //
 //   ExpertSetupRig { id: rig }

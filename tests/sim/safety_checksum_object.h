@@ -13,7 +13,13 @@
 //   the filter table (160), the gain control (40)
 //   safety tag (4) and device id (8) of the common block
 //
-// A range the device does not have enters as 27 zero bytes. The CRC is SafetyWire::crc32.
+// A range the device does not have enters as 27 zero bytes. What a device with fewer than
+// four ranges puts there is not laid down anywhere this simulator follows; zero bytes are the
+// simplest a real device would plausibly do, since it keeps no settings for those ranges (and
+// the expert setup reads only the ranges a device has, so no record the program holds has
+// values of the device's own for them). The program computes the checksum it writes by the
+// same rule, and the tests that rely on it say so (SafetyChecksumTest.OnlyTheRangesTheDeviceHasCount,
+// the two-range transfers of the setup workers). The CRC is SafetyWire::crc32.
 // Read by the roles of the data map's row (Operator, Technician, Manufacturer, Safety Expert),
 // written by nobody.
 

@@ -54,9 +54,11 @@ AutoSetupHandler::AutoSetupHandler()
 
 AutoSetupHandler::~AutoSetupHandler()
 {
-    // A worker blocked on the storage question must not wait for a screen that is gone.
-    if (m_storageRequestPending)
-        m_storageRequest.cancel();
+    // A worker blocked on the storage question must not wait for a screen that is gone, nor
+    // ask one whose question is still on its way here (the program's exit waits for the
+    // worker thread after the interface is gone).
+    if (m_worker)
+        m_worker->closeStorageQuestions();
 }
 
 void AutoSetupHandler::postToWorker(void (AutoSetupWorker::*step)())
@@ -70,8 +72,11 @@ void AutoSetupHandler::init(AssistedSetupTask task)
     m_reader = std::make_shared<AutoLearn::Reader>(task.tavoService(), task.dataMap());
     // A worker of an earlier init may still run a step: it is shut down and deleted in its
     // own thread after that step, never from here.
-    if (m_worker)
+    if (m_worker) {
+        m_worker->closeStorageQuestions();
         releaseWorker(m_worker);
+    }
+    endStorageQuestion();
     if (m_autoLearnWorker)
         releaseWorker(m_autoLearnWorker);
     m_worker = new AutoSetupWorker(m_suggestion, m_reader, task.safetyMaster());
@@ -241,6 +246,8 @@ QString AutoSetupHandler::stepErrorText(Phase phase, int code)
 
 void AutoSetupHandler::nextStepBegin(AutoSetupWorker::ErrorCode code)
 {
+    // The step that may have asked for a storage slot has ended, and with it its question.
+    endStorageQuestion();
     if (!m_worker || m_stepIndex >= m_steps.size())
         return;
     if (code == AutoSetupWorker::NoError) {
@@ -389,7 +396,10 @@ void AutoSetupHandler::requestStorageSlot(PromiseRef<size_t> promise, AutoLearn:
 {
     m_storageRequestType = type;
     m_storageRequest = promise;
-    m_storageRequestPending = true;
+    if (!m_storageRequestPending) {
+        m_storageRequestPending = true;
+        emit storageRequestPendingChanged();
+    }
     emit storageSlotRequested();
 }
 
@@ -399,14 +409,26 @@ void AutoSetupHandler::setStorageSlotIndex(qlonglong index)
         return;
     // The row stands for the slot its set occupies; the answer is that slot, not the row.
     const AutoLearnListModel* model = slotSelectModel();
+    std::optional<size_t> slot;
     if (index >= 0 && index < model->rowCount()) {
         const auto& set = model->entries()[static_cast<size_t>(index)].data.dataSet(m_storageRequestType);
-        if (set.storagePosition) {
-            m_storageRequest.setValue(static_cast<size_t>(*set.storagePosition % 100));
-            return;
-        }
+        if (set.storagePosition)
+            slot = static_cast<size_t>(*set.storagePosition % 100);
     }
-    m_storageRequest.cancel();
+    if (slot)
+        m_storageRequest.setValue(*slot);
+    else
+        m_storageRequest.cancel();
+    endStorageQuestion();
+}
+
+void AutoSetupHandler::endStorageQuestion()
+{
+    m_storageRequest = PromiseRef<size_t>();
+    if (!m_storageRequestPending)
+        return;
+    m_storageRequestPending = false;
+    emit storageRequestPendingChanged();
 }
 
 void AutoSetupHandler::selectStored(const QString& uuid, AutoLearn::MeasurementType type)

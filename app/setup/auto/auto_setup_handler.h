@@ -63,6 +63,9 @@ class AutoSetupHandler : public BaseHandler {
     Q_PROPERTY(float transferProgress READ transferProgress NOTIFY transferProgressChanged)
     Q_PROPERTY(QString transferCheckSumWritten READ transferCheckSumWritten NOTIFY transferCheckSumWrittenChanged)
     Q_PROPERTY(QString transferCheckSumReadBack READ transferCheckSumReadBack NOTIFY transferCheckSumReadBackChanged)
+    // A storage question waits for its answer; it ends with an answer, a decline, or the end
+    // of the step that asked, and the screen closes its dialog then.
+    Q_PROPERTY(bool storageRequestPending READ storageRequestPending NOTIFY storageRequestPendingChanged)
 
 public:
     // The shortest recording whose data the evaluation takes, in whole seconds; the running
@@ -105,6 +108,7 @@ public:
     float transferProgress() const { return m_transferProgress; }
     QString transferCheckSumWritten() const { return m_transferCheckSumWritten; }
     QString transferCheckSumReadBack() const { return m_transferCheckSumReadBack; }
+    bool storageRequestPending() const { return m_storageRequestPending; }
 
     // Each setter refuses a value the setting's parameter cannot hold (SettingLimits::Automatic):
     // the setting stays, workerError says why, and the notify signal lets the screen show the
@@ -177,6 +181,7 @@ signals:
     void transferCheckSumWrittenChanged();
     void transferCheckSumReadBackChanged();
     void storageSlotRequested();
+    void storageRequestPendingChanged();
 
 private slots:
     void preparationFinished(bool success);
@@ -209,6 +214,8 @@ private:
     void refuse(const char* setter, const char* nameId, double value, const SettingLimits::Limits& range,
                 void (AutoSetupHandler::*notify)());
     void emitFigureSignals();
+    // The pending storage question is over: no answer is awaited any more.
+    void endStorageQuestion();
 
     AutoSetupWorker::Timing m_workerTiming;
     std::vector<uint32_t> m_steps;

@@ -353,18 +353,38 @@ void AutoSetupWorker::afterTask()
 AutoSetupWorker::SlotAnswer AutoSetupWorker::askStorageSlot(AutoLearn::MeasurementType type)
 {
     Question<size_t> question;
+    {
+        std::lock_guard lock(m_questionMutex);
+        if (m_questionsClosed) {
+            qDebug() << "AutoSetupWorker::askStorageSlot(): nobody is left to answer; no slot";
+            return {std::nullopt, true};
+        }
+        m_openQuestion = question.ref();
+    }
     emit storageSlotRequested(question.ref(), type);
+    SlotAnswer result;
     try {
         const size_t answer = question.wait(m_storageQuestionLimit);
-        if (answer < StorageSlotCount)
-            return {answer, true};
-        qDebug() << "AutoSetupWorker::askStorageSlot(): the user chose no slot";
-        return {std::nullopt, true};
+        if (answer < StorageSlotCount) {
+            result = {answer, true};
+        } else {
+            qDebug() << "AutoSetupWorker::askStorageSlot(): the user chose no slot";
+            result = {std::nullopt, true};
+        }
     } catch (const std::runtime_error& e) {
-        const bool declined = std::string(e.what()) == kUserCanceled;
         qDebug() << "AutoSetupWorker::askStorageSlot(): no slot chosen:" << e.what();
-        return {std::nullopt, declined};
+        result = {std::nullopt, std::string(e.what()) == kUserCanceled};
     }
+    std::lock_guard lock(m_questionMutex);
+    m_openQuestion = PromiseRef<size_t>();
+    return result;
+}
+
+void AutoSetupWorker::closeStorageQuestions()
+{
+    std::lock_guard lock(m_questionMutex);
+    m_questionsClosed = true;
+    m_openQuestion.cancel();
 }
 
 AutoSetupWorker::ErrorCode AutoSetupWorker::receiveMeasurement(AutoLearn::MeasurementType type)
@@ -392,7 +412,7 @@ AutoSetupWorker::ErrorCode AutoSetupWorker::receiveMeasurement(AutoLearn::Measur
             if (answer.slot)
                 slot = static_cast<uint32_t>(*answer.slot) + (type == AutoLearn::Backlight ? BacklightSlotFirst : 0);
             else if (!answer.answered) {
-                // Nobody answered: the setup does not go on past a question still open.
+                // No answer within a test's bound: the setup does not go on past the question.
                 setBusy(false);
                 return NoStorageSlot;
             }

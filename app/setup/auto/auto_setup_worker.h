@@ -39,6 +39,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 class SafetyMaster;
@@ -90,7 +91,6 @@ public:
     static constexpr std::chrono::milliseconds ConnectionWaitLimit{60000};
     static constexpr std::chrono::milliseconds SectionPause = SectionWrite::SectionPause;
     static constexpr std::chrono::milliseconds ChecksumPause{1500};
-    static constexpr std::chrono::milliseconds StorageQuestionLimit{60000};
     static constexpr int TemperaturePollMs = 60000;
     static constexpr int RetryLimit = 5;
     static constexpr int SafetyTries = 3;
@@ -107,7 +107,14 @@ public:
     // The device type code handed to the evaluation (that of the session's task).
     void setDeviceType(uint64_t deviceType) { m_deviceType.store(deviceType); }
     void setTiming(Timing timing);
-    void setStorageQuestionLimit(std::chrono::milliseconds limit) { m_storageQuestionLimit = limit; }
+    // The storage question waits for the user without a time limit: a question that gave up
+    // would lose the measurement, a minute or more of burner operation. A test may bound it,
+    // so that a broken test fails instead of hanging. Set before the step that asks.
+    void setStorageQuestionLimit(std::optional<std::chrono::milliseconds> limit) { m_storageQuestionLimit = limit; }
+    std::optional<std::chrono::milliseconds> storageQuestionLimit() const { return m_storageQuestionLimit; }
+    // Nobody is left to answer (the handler goes, or replaces this worker): an open storage
+    // question ends at once as declined, and so does every later one. Callable from any thread.
+    void closeStorageQuestions();
 
     // Read by the handler after preparationFinished / readParamsFinished; written by the
     // handler only before it posts the step that uses proposedSettings.
@@ -162,7 +169,7 @@ private:
     ErrorCode changeFfdt();
     ErrorCode transferSettings();
     // The user's answer to the storage question: a slot, or none; answered is false when
-    // the question found no answer in time.
+    // the question found no answer within a bound a test set.
     struct SlotAnswer {
         std::optional<size_t> slot;
         bool answered = false;
@@ -190,7 +197,11 @@ private:
     float m_maxTemperature = -std::numeric_limits<float>::infinity();
     DeviceClock m_deviceClock{0, 0};
     Timing m_timing;
-    std::chrono::milliseconds m_storageQuestionLimit = StorageQuestionLimit;
+    std::optional<std::chrono::milliseconds> m_storageQuestionLimit;
+    // The question open now, so that closeStorageQuestions can end it from another thread.
+    std::mutex m_questionMutex;
+    PromiseRef<size_t> m_openQuestion;
+    bool m_questionsClosed = false;
 };
 
 Q_DECLARE_METATYPE(AutoSetupWorker::ErrorCode)

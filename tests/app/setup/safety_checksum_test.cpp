@@ -3,6 +3,7 @@
 
 #include "setup/setup_utils.h"
 
+#include "objects/device_type.h"
 #include "objects/safecom.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstddef>
 #include <functional>
 #include <random>
 
@@ -186,28 +189,59 @@ TEST(SafetyChecksumTest, Text)
     EXPECT_EQ(SetupUtils::checksumText(std::nullopt), QStringLiteral("?\?-?\?-?\?-?\?"));
 }
 
-// A device with two ranges counts ranges C and D as zero bytes, whatever the record holds there.
-TEST(SafetyChecksumTest, ADeviceTypeWithTwoRangesCountsRangesCAndDAsZeroBytes)
+// The checksum a device computes counts only the ranges it has: a range it lacks enters as 27
+// zero bytes, whatever the record holds there (the simulated device's behaviour, written down
+// in sim/safety_checksum_object.h). The written checksum follows it both by the device type
+// and by the ranges a read brought (a record read from a device holds only its ranges).
+TEST(SafetyChecksumTest, OnlyTheRangesTheDeviceHasCount)
 {
-    constexpr uint64_t fourRanges = 0x0011723061112000ull;
-    constexpr uint64_t twoRanges = 0x0011723051112000ull;
+    struct Case {
+        const char* name;
+        uint64_t deviceType;
+        int ranges;
+    };
+    const Case cases[] = {
+        {"four ranges", 0x0011723061112000ull, 4},
+        {"two ranges (function class 5)", 0x0011723051112000ull, 2},
+    };
+    constexpr size_t rangeBytes = 27;
     All record;
     record.ranges[0].ffdt = 250;
     record.ranges[3].ffdt = 300;
-    EXPECT_EQ(SetupUtils::safetyParameterChecksum(record, fourRanges), SetupUtils::safetyParameterChecksum(record));
+    const auto hex = [](uint32_t crc) { return QStringLiteral("%1").arg(crc, 8, 16, QLatin1Char('0')).toUpper(); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(FlameMonitor::DeviceType(c.deviceType).numberOfRanges(), c.ranges);
+        const auto asRead = [&c](All read) {
+            read.loadedParts = 0;
+            for (int r = 0; r < c.ranges; ++r)
+                read.loadedParts |= SafetyParameters::rangePart(r);
+            return SetupUtils::safetyParameterChecksumAsRead(read);
+        };
 
-    auto image = SetupUtils::safetyParameterImage(record);
-    ASSERT_TRUE(image.has_value());
-    std::fill(image->begin() + 54, image->begin() + 108, uint8_t{0});
-    const QString expected = runReference({QStringLiteral("--hex"), QString::fromLatin1(QByteArray(
-                                               reinterpret_cast<const char*>(image->data()),
-                                               static_cast<qsizetype>(image->size())).toHex())})
-                                 .trimmed();
-    EXPECT_EQ(QStringLiteral("%1").arg(SetupUtils::safetyParameterChecksum(record, twoRanges), 8, 16, QLatin1Char('0')).toUpper(),
-              expected.toUpper());
-    // Ranges C and D do not count.
-    All otherCD = record;
-    otherCD.ranges[2].ffdt = 1;
-    otherCD.ranges[3].filterIndexUV = 9;
-    EXPECT_EQ(SetupUtils::safetyParameterChecksum(otherCD, twoRanges), SetupUtils::safetyParameterChecksum(record, twoRanges));
+        auto image = SetupUtils::safetyParameterImage(record);
+        ASSERT_TRUE(image.has_value());
+        std::fill(image->begin() + static_cast<std::ptrdiff_t>(rangeBytes * static_cast<size_t>(c.ranges)),
+                  image->begin() + static_cast<std::ptrdiff_t>(rangeBytes * SafetyParameters::RangeCount), uint8_t{0});
+        const QString expected = runReference({QStringLiteral("--hex"), QString::fromLatin1(QByteArray(
+                                                   reinterpret_cast<const char*>(image->data()),
+                                                   static_cast<qsizetype>(image->size())).toHex())})
+                                     .trimmed()
+                                     .toUpper();
+        const uint32_t byType = SetupUtils::safetyParameterChecksum(record, c.deviceType);
+        EXPECT_EQ(hex(byType), expected);
+        EXPECT_EQ(asRead(record), byType);
+        // With all four ranges it is the checksum of the whole record.
+        EXPECT_EQ(byType == SetupUtils::safetyParameterChecksum(record), c.ranges == SafetyParameters::RangeCount);
+
+        // A change in a range the device has counts; one in a range it lacks does not.
+        for (int r = 0; r < SafetyParameters::RangeCount; ++r) {
+            All other = record;
+            other.ranges[static_cast<size_t>(r)].ffdt = 1;
+            other.ranges[static_cast<size_t>(r)].filterIndexUV = 9;
+            const bool counts = r < c.ranges;
+            EXPECT_EQ(SetupUtils::safetyParameterChecksum(other, c.deviceType) != byType, counts) << "range " << r;
+            EXPECT_EQ(asRead(other) != byType, counts) << "range " << r << ", as read";
+        }
+    }
 }

@@ -171,14 +171,17 @@ Item {
             compare(d.thresholdValue, edited)
         }
 
-        // What the 32-bit parameter cannot hold is refused with the reason, never wrapped.
+        // What the device does not accept (above 4294967293, as every entry of the threshold) is
+        // refused with the reason, never cut or wrapped.
         function test_typedEntry_data() {
             return [
                 { tag: "digits", typed: "4321", value: 4321, refused: false },
                 { tag: "digits then letters", typed: "123abc", value: 123, refused: false },
                 { tag: "letters only", typed: "abc", value: 2500, refused: true },
                 { tag: "empty", typed: "", value: 2500, refused: true },
-                { tag: "largest 32-bit value", typed: "4294967295", value: 4294967295, refused: false },
+                { tag: "highest the device accepts", typed: "4294967293", value: 4294967293, refused: false },
+                { tag: "one above it", typed: "4294967294", value: 2500, refused: true },
+                { tag: "largest 32-bit value", typed: "4294967295", value: 2500, refused: true },
                 { tag: "2^32", typed: "4294967296", value: 2500, refused: true },
                 { tag: "2^32 + 2000", typed: "4294969296", value: 2500, refused: true },
                 { tag: "twenty digits", typed: "12345678901234567890", value: 2500, refused: true },
@@ -204,7 +207,8 @@ Item {
                 const refusal = part(d.contentItem, "thresholdEntryRefusal")
                 compare(refusal.visible, data.refused, how + ": the reason shown")
                 if (data.refused) {
-                    verify(refusal.text.indexOf("4294967295") >= 0, refusal.text)
+                    verify(refusal.text.indexOf("4294967293") >= 0, refusal.text)
+                    compare(refusal.text.indexOf("4294967295"), -1, refusal.text)
                     // The next entry that fits is taken and the reason goes.
                     field.text = "3000"
                     mouseClick(part(d.contentItem, "thresholdEnterButton"))
@@ -287,12 +291,14 @@ Item {
             compare(part(d.contentItem, "qualityInfoIndicator").qualityRating, h.settingsQuality)
         }
 
+        // A value outside the slider's range stays as it was set and is shown with a note; the
+        // slider stands at the end nearest to it.
         function test_blockDialog_data() {
             return [
-                { tag: "start", written: undefined, value: 10 },
-                { tag: "rounded", written: 254.6, value: 255 },
-                { tag: "below 1", written: 0, value: 1 },
-                { tag: "above 10000", written: 25000, value: 10000 },
+                { tag: "start", written: undefined, value: 10, slider: 10, outside: false },
+                { tag: "rounded", written: 254.6, value: 255, slider: 254.6, outside: false },
+                { tag: "0, below the slider", written: 0, value: 0, slider: 1, outside: true },
+                { tag: "25000, above the slider", written: 25000, value: 25000, slider: 10000, outside: true },
             ]
         }
 
@@ -302,9 +308,51 @@ Item {
             if (data.written !== undefined)
                 d.blockThreshold = data.written
             compare(Math.round(d.blockThreshold), data.value)
+            compare(part(d.contentItem, "blockThresholdSlider").value, data.slider)
             const row = part(d.contentItem, "blockThresholdValue")
             compare(row.label, "Block intensity switching threshold")
             compare(row.value, data.value + "%")
+            const note = part(d.contentItem, "blockThresholdOutsideRange")
+            compare(note.visible, data.outside)
+            if (data.outside)
+                compare(note.text, data.value + " % lies outside this slider's range of 1 to 10000 %. It stays as it is unless you move the slider.")
+        }
+
+        // Opened with a value beyond the slider: accepting without a move hands it back as it was;
+        // a move of the slider or of its jog strip sets the value the user moved to, also the
+        // slider's end.
+        function test_blockValueOutsideTheSliderChangesOnlyByAMove_data() {
+            return [
+                { tag: "20000", held: 20000, end: 10000 },
+                { tag: "0", held: 0, end: 1 },
+            ]
+        }
+
+        function test_blockValueOutsideTheSliderChangesOnlyByAMove(data) {
+            const d = openDialog(block, { blockThreshold: data.held })
+            const slider = part(d.contentItem, "blockThresholdSlider")
+            compare(slider.value, data.end)
+            d.accept()
+            tryCompare(d, "visible", false, 2000)
+            compare(d.blockThreshold, data.held, "cut to the slider's end without a move")
+
+            // The handle dragged onto the end it already stands at.
+            d.open()
+            tryCompare(d, "opened", true, 2000)
+            const y = slider.height / 2
+            const at = slider.leftPadding + slider.visualPosition * slider.availableWidth
+            mousePress(slider, at, y)
+            mouseMove(slider, at + (data.end === 1 ? -2 : 2) * slider.width, y)
+            mouseRelease(slider, at + (data.end === 1 ? -2 : 2) * slider.width, y)
+            compare(d.blockThreshold, data.end)
+            verify(!part(d.contentItem, "blockThresholdOutsideRange").visible)
+
+            // One step on the jog strip.
+            d.blockThreshold = data.held
+            const flick = part(part(d.contentItem, "blockThresholdJog"), "relativeSliderFlick")
+            flick.contentX += data.end === 1 ? -10 : 10
+            compare(slider.value, data.end === 1 ? 2 : 9999)
+            compare(d.blockThreshold, data.end === 1 ? 2 : 9999)
         }
 
         function test_blockSliderDraggedToItsEnds() {

@@ -87,10 +87,12 @@ Item {
 
         // The screen on a setup stack, its handler initialised on a simulated monitor that
         // holds the given stored measurements.
-        function setupOnDevice(storedSets) {
+        function setupOnDevice(storedSets, heldSettings) {
             const device = createTemporaryObject(deviceComponent, root)
             for (const set of storedSets || [])
                 verify(device.store(set))
+            if (heldSettings)
+                verify(device.holdRangeSettings(heldSettings))
             const stage = createTemporaryObject(stageComponent, root)
             const screen = createTemporaryObject(setupComponent, stage, {
                 stack: stage.stack, stage: stage, width: root.width, height: root.height,
@@ -474,12 +476,46 @@ Item {
             compare(run.device.rangeSettingsOnDevice().threshold, shown)
         }
 
+        // The device holds a block threshold beyond the dialog's slider (a restore wrote it), and
+        // the page selects it (as it does without a suggestion): opened and accepted without a
+        // move, the dialog hands it back as it is, and the transfer leaves it on the device.
+        function test_block_threshold_beyond_the_slider_stays() {
+            const run = setupOnDevice([], { blockThreshold: 20000 })
+            const screen = run.screen
+            answer(screen.ffdtCheck, true)
+            answer(screen.burnerOnChoice, false)
+            answer(screen.burnerReadyChoice, false)
+            mouseClick(part(screen, "startBacklightOnlyButton"))
+            finishRunning(waitForTop(run.stack, "screenAutomaticSetupMeasurementRunning"))
+            const result = waitForTop(run.stack, "screenAutomaticSetupResult")
+            tryVerify(function() { return !screen.handler.isBusy }, 30000)
+            compare(result.currentBlockThreshold, 20000)
+            result.selectedBlockThreshold = result.currentBlockThreshold
+
+            result.editBlockThreshold()
+            const dialog = result.blockThresholdDialog
+            tryCompare(dialog, "opened", true)
+            compare(part(dialog.contentItem, "blockThresholdValue").value, "20000%")
+            verify(part(dialog.contentItem, "blockThresholdOutsideRange").visible, "the dialog says why")
+            dialog.accept()
+            tryCompare(dialog, "visible", false)
+            compare(result.selectedBlockThreshold, 20000)
+
+            result.settingsQuality = 0
+            mouseClick(result.applyButton)
+            compare(screen.handler.blockThreshold, 20000)
+            const write = waitForTop(run.stack, "screenUnlockAndWrite")
+            tryVerify(function() { return write.transferDone && write.checkSumsMatch }, 60000)
+            compare(run.device.rangeSettingsOnDevice().blockThreshold, 20000)
+        }
+
         // Every flame slot is in use: the user replaces one set or stores the new one nowhere.
         function test_storage_slot_question_data() {
             return [
                 { tag: "replace", replace: true },
                 { tag: "do not store", replace: false },
                 { tag: "setup left", replace: false, leave: true },
+                { tag: "declined past the dialog", replace: false, elsewhere: true },
             ]
         }
 
@@ -498,6 +534,7 @@ Item {
             running.customRecordingName = "New burner"
             finishRunning(running)
             tryCompare(screen.slotDialog, "opened", true, 30000)
+            verify(screen.handler.storageRequestPending)
             compare(screen.slotDialog.acceptButtonEnabled, false, "nothing chosen yet")
             verify(screen.slotSelection.model.count > 0)
             const errors = spy(screen, "error")
@@ -514,10 +551,16 @@ Item {
                 // The setup ends with the question open: answered "store nowhere".
                 run.stage.destroy()
                 tryVerify(function() { return !run.screen || run.screen.objectName === undefined }, 5000, "setup gone")
+            } else if (data.elsewhere) {
+                // The question ends without the dialog: the dialog goes with it.
+                screen.handler.setStorageSlotIndex(-1)
+                tryCompare(screen.slotDialog, "visible", false, 5000)
             } else {
                 screen.slotDialog.reject()
             }
             if (!data.leave) {
+                tryCompare(screen.slotDialog, "visible", false, 5000)
+                verify(!screen.handler.storageRequestPending, "the question is over")
                 // Stored or not, the setup goes on with the measurement.
                 waitForTop(run.stack, "screenAutomaticSetupResult")
                 verify(run.screen.handler.hasFlameMeasurement, "the measurement is evaluated")

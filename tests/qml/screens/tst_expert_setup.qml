@@ -377,28 +377,53 @@ Item {
             compare(harmonicCalls, data.call ? [data.call] : [])
         }
 
-        // Opening and accepting an editor without a change stores nothing: 82200 s shows
-        // 22 h and stays 82200 s; an FFDT of 1.2 s off the selector's grid stays 1.2 s.
-        function test_acceptWithoutChangeStoresNothing() {
-            const screen = form({}, { kivo: 82200, ffdt: [120, 150, 200, 250] }).screen
+        // Accepting an editor stores what it shows: 82200 s shows as 22 h and becomes 79200 s; an
+        // FFDT of 1.2 s off the selector's grid shows as 1.2 s and stays. A value read beyond an
+        // editor's range shows at the range's end, and choosing that end stores it: a
+        // threshold of 10 becomes 42, a switch-on time of 5000 ms becomes 500 ms; Save hands them
+        // over. (Rows open top to bottom: the floating range tabs cover a row scrolled up to them.)
+        function test_acceptStoresWhatTheEditorShows() {
+            const f = form({}, { kivo: 82200, ffdt: [120, 150, 200, 250], switchOnTime: [5000, 200, 300, 400],
+                                 threshold: [10, 2000, 3000, 4000] })
+            const screen = f.screen
             let row = openRow(screen, "kivoTimeRow")
             compare(part(row, "kivoTimeTumbler").currentIndex, 22)
             acceptRow(row)
-            compare(screen.selectedKivoTime, 82200)
+            compare(screen.selectedKivoTime, 79200)
             compare(row.value, "22 hours")
             row = openRow(screen, "ffdtRow0")
             compare(part(row, "ffdtSelector0").selectedFFDT, 1.2)
             acceptRow(row)
             compare(screen.selectedFFDT[0], 120)
             compare(row.value, "1.2 Sec")
-            verify(!saveButton(screen).enabled)
 
-            // A real turn is stored.
-            row = openRow(screen, "kivoTimeRow")
-            part(row, "kivoTimeTumbler").setCurrentIndex(3)
+            row = openRow(screen, "thresholdRow0")
+            compare(row.value, "10")
+            compare(part(row, "numberEditorField").text, "42")
             acceptRow(row)
-            compare(screen.selectedKivoTime, 10800)
+            compare(screen.selectedIntensityThreshold[0], 42)
+            compare(row.value, "42")
+
+            row = openRow(screen, "switchOnTimeRow0")
+            compare(row.value, "5000 ms")
+            const slider = part(row, "sliderEditorSlider")
+            compare(slider.value, 500)
+            // The handle pushed to the end of the slider, where it stands already.
+            const y = slider.height / 2
+            const at = slider.leftPadding + slider.visualPosition * slider.availableWidth
+            mousePress(slider, at, y)
+            mouseMove(slider, at + 2 * slider.width, y)
+            mouseRelease(slider, at + 2 * slider.width, y)
+            compare(slider.value, 500)
+            acceptRow(row)
+            compare(screen.selectedSwitchOnTime[0], 500)
+            compare(row.value, "500 ms")
+
             verify(saveButton(screen).enabled)
+            f.handler.calls = []
+            mouseClick(saveButton(screen))
+            for (const call of ["kivo 79200", "ffdt 0 120", "thresholds 0 42 10 50 -5", "switchOn 0 500 50"])
+                verify(f.handler.calls.indexOf(call) >= 0, call + " not in " + f.handler.calls)
         }
 
         function test_thresholdField_data() {
@@ -614,20 +639,24 @@ Item {
             tryVerify(function() { return hub.stack.currentItem !== setup }, 5000, "the setup stage was not left")
         }
 
-        // As a Safety Expert: FFDT and threshold of range A changed, saved, written and
-        // accepted; the device holds both and the hub's tab page is back. Then a refused write
+        // As a Safety Expert: FFDT and threshold of range A changed, and its switch-on time read
+        // beyond its editor taken at the editor's end, saved, written and accepted; the device
+        // holds all three and the hub's tab page is back. Then a refused write
         // and a refused first read, in the same session.
         function test_expertJourney() {
             const rig = createTemporaryObject(expertRig, root)
             const hub = connectedHub(rig)
             verify(rig.setValue("ffdt", 0, 100))
             verify(rig.setValue("threshold", 0, 1000))
+            // Beyond the editor's 20 to 500 ms.
+            verify(rig.setValue("switchOnTime", 0, 5000))
             let setup = openExpertSetup(hub)
             let screen = expertForm(setup)
             compare(setup.title, "Manual setup")
             verify(screen.enableFFDT)
             compare(screen.selectedFFDT[0], 100)
             compare(screen.selectedIntensityThreshold[0], 1000)
+            compare(screen.selectedSwitchOnTime[0], 5000)
 
             let row = openRow(screen, "ffdtRow0")
             part(row, "ffdtSelector0").selectedFFDT = 2.5
@@ -640,6 +669,11 @@ Item {
                 keyClick(letter)
             acceptRow(row)
             compare(screen.selectedIntensityThreshold[0], 1234)
+            // The editor opens at its end, 500 ms; accepted, that is the value written.
+            row = openRow(screen, "switchOnTimeRow0")
+            compare(part(row, "sliderEditorSlider").value, 500)
+            acceptRow(row)
+            compare(screen.selectedSwitchOnTime[0], 500)
             mouseClick(saveButton(screen))
 
             tryVerify(function() { return setup.stack.currentItem.objectName === "screenUnlockAndWrite" }, 5000)
@@ -649,6 +683,7 @@ Item {
             compare(writing.checkSumWritten, writing.checkSumRead)
             compare(rig.value("ffdt", 0), 250)
             compare(rig.value("threshold", 0), 1234)
+            compare(rig.value("switchOnTime", 0), 500)
             tryVerify(function() { return !setup.handler.isBusy }, 10000)
             mouseClick(part(writing, "okButton"))
             tryCompare(writing.functionalValidationDialog, "opened", true, 3000)

@@ -24,8 +24,10 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <chrono>
 #include <optional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace AutoSetupHandlerTest {
@@ -219,12 +221,17 @@ TEST(AutoSetupHandler, StorageSlotAnswerIsTheRowsSlot)
     QObject::disconnect(&s.handler, &BaseHandler::nextTask, nullptr, nullptr);
     s.handler.setStorageSlotIndex(0); // no question: nothing
     QSignalSpy asked(&s.handler, &AutoSetupHandler::storageSlotRequested);
+    QSignalSpy pending(&s.handler, &AutoSetupHandler::storageRequestPendingChanged);
     QSignalSpy announced(&s.handler, &BaseHandler::nextTask);
     s.handler.startBacklightOnlyMeasurement(false);
     ASSERT_TRUE(announced.wait(20000)); // the measurement runs; the user ends it
     s.rig.burner.burn(*s.rig.measurement, false);
     s.handler.nextStep(T::AUTO_BACKLIGHT_MEASUREMENT);
     ASSERT_TRUE(asked.wait(20000));
+    // The worker waits for the user, however long that takes.
+    EXPECT_EQ(s.handler.worker()->storageQuestionLimit(), std::nullopt);
+    EXPECT_TRUE(s.handler.storageRequestPending());
+    EXPECT_EQ(pending.count(), 1);
     AutoLearnListModel* slotModel = s.handler.slotSelectModel();
     ASSERT_EQ(slotModel, s.handler.backlightSlotModel());
     ASSERT_EQ(slotModel->rowCount(), 10);
@@ -233,8 +240,13 @@ TEST(AutoSetupHandler, StorageSlotAnswerIsTheRowsSlot)
     const auto position = *slotModel->entries()[4].data.backlight.storagePosition;
     ASSERT_NE(position, 104u);
     s.handler.setStorageSlotIndex(4);
+    // Answered: the question is over, and a second answer reaches nobody.
+    EXPECT_FALSE(s.handler.storageRequestPending());
+    EXPECT_EQ(pending.count(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return s.rig.storage->savedSet(position).has_value(); }, 20000));
     EXPECT_EQ(s.rig.storage->savedSet(position)->values[0][1][0], 1000u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return announced.count() >= 2; }, 20000)) << "the setup did not go on";
+    EXPECT_EQ(announced.back().front().value<AutoSetupTask>().type(), T::APPROVE_AUTO_RESULT);
 }
 
 // The device reports that the FFDT changed during the first measurement: the next screen comes
@@ -341,13 +353,72 @@ TEST(AutoSetupHandler, DecliningTheSlotCancelsTheQuestion)
     Question<size_t> question;
     QMetaObject::invokeMethod(&s.handler, "requestStorageSlot", Q_ARG(PromiseRef<size_t>, question.ref()),
                               Q_ARG(AutoLearn::MeasurementType, AutoLearn::Flame));
+    EXPECT_TRUE(s.handler.storageRequestPending());
     s.handler.setStorageSlotIndex(-1);
+    EXPECT_FALSE(s.handler.storageRequestPending());
     try {
         question.wait(std::chrono::milliseconds(1000));
         ADD_FAILURE() << "no failure";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "User Canceled");
     }
+}
+
+// The screen goes while the worker's question is still on its way to it: the worker must not
+// wait for an answer nobody can give, which would also hold up the program's exit. It goes
+// on without storing the measurement, ends its step and is destroyed in its thread.
+TEST(AutoSetupHandler, AHandlerGoneBeforeItsQuestionArrivesEndsTheQuestion)
+{
+    WorkerThread::create();
+    AutoSetupRig rig;
+    for (uint16_t p = 0; p < 10; ++p) {
+        auto set = AutoLearnSets::stored(p);
+        set.range = kRange;
+        rig.storage->setSet(Block::External, p, set);
+    }
+    FakeWaits waits;
+    auto handler = std::make_unique<AutoSetupHandler>();
+    handler->setWorkerTiming({waits.sleep(), [] { return int64_t{1800000000}; }});
+    QSignalSpy prepared(handler.get(), &AutoSetupHandler::hasStoredMeasurementsChanged);
+    handler->init(AssistedSetupTask(T::SELECT_AUTOMATIC_SETUP, rig.master(), rig.safetyTag(), kDeviceType, kRange));
+    ASSERT_TRUE(prepared.wait(20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !handler->isBusy(); }, 20000));
+    auto fakeNow = std::make_shared<std::chrono::milliseconds>(std::chrono::hours(24 * 365 * 50));
+    handler->reader()->setClock([fakeNow] {
+        *fakeNow += std::chrono::seconds(300);
+        return Time::Point(*fakeNow);
+    });
+
+    AutoSetupWorker* worker = handler->worker();
+    // Far beyond this test's own bound: a worker left waiting fails the test, not the run.
+    worker->setStorageQuestionLimit(std::chrono::seconds(120));
+    const auto asking = std::make_shared<std::atomic<bool>>(false);
+    const auto gone = std::make_shared<std::atomic<bool>>(false);
+    QObject::connect(worker, &AutoSetupWorker::storageSlotRequested, worker, [asking] { *asking = true; },
+                     Qt::DirectConnection);
+    QObject::connect(worker, &QObject::destroyed, [gone] { *gone = true; });
+    bool measured = false;
+    QObject::connect(handler.get(), &BaseHandler::nextTask, handler.get(), [&](QVariant v) {
+        if (v.value<AutoSetupTask>().type() != T::AUTO_FLAME_MEASUREMENT)
+            return;
+        rig.burner.burn(*rig.measurement, true);
+        handler->nextStep(T::AUTO_FLAME_MEASUREMENT);
+        measured = true;
+    });
+    handler->startFlameOnlyMeasurement(false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return measured; }, 20000));
+    // No events from here on: the question stays queued for the handler.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!*asking && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(*asking) << "the worker never asked";
+    handler.reset();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone->load(); }, 30000)) << "the worker still waits for an answer";
+    for (uint16_t p = 0; p < 10; ++p)
+        EXPECT_FALSE(rig.storage->savedSet(p).has_value()) << "slot " << p;
+    // The simulated device outlives the worker's step in every case.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gone->load(); }, 180000));
 }
 
 // After an evaluation: filter and weight edits, the selected channel and the rating.
@@ -469,10 +540,12 @@ TEST(AutoSetupHandler, FfdtSetterTakesOnlyWhat16BitsHold)
                  {"negative", -1.0, std::nullopt}, {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt}});
 }
 
-TEST(AutoSetupHandler, IntensityThresholdSetterTakesOnlyWhat32BitsHold)
+// Up to the highest the device accepts, as every entry of the threshold.
+TEST(AutoSetupHandler, IntensityThresholdSetterTakesOnlyWhatTheDeviceAccepts)
 {
     checkSetter("intensityThreshold", 1400, [](const SafetyParameters::RangeSettings& r) { return r.thresholds.intensityThreshold(); },
-                {{"2000", 2000.0, 2000}, {"largest", 4294967295.0, 4294967295.0},
+                {{"2000", 2000.0, 2000}, {"highest the device accepts", 4294967293.0, 4294967293.0},
+                 {"one above it", 4294967294.0, std::nullopt}, {"largest of 32 bits", 4294967295.0, std::nullopt},
                  {"2^32 (0 in 32 bits)", 4294967296.0, std::nullopt}, {"2^32 + 2000", 4294969296.0, std::nullopt},
                  {"negative", -1.0, std::nullopt}, {"fraction", 1500.5, std::nullopt},
                  {"NaN", std::numeric_limits<double>::quiet_NaN(), std::nullopt}});
@@ -523,6 +596,41 @@ TEST(AutoSetupHandler, StoredMeasurementsOnlyWriteTheChosenFfdt)
         EXPECT_EQ(s.rig.deviceValue(SafetyParamId::FFDT, kRange, Section::Section1), chosen);
         EXPECT_EQ(s.rig.readObject(3213), SetupUtils::safetyParameterChecksum(s.handler.editedSettings()));
     }
+}
+
+// The device holds a block threshold beyond the result screen's slider (a restore wrote it).
+// On the result screen the user keeps it and takes the highest intensity threshold the device
+// accepts, after one more was refused: the transfer writes the threshold, the block threshold
+// stays as held, and the checksums agree.
+TEST(AutoSetupHandler, ValuesChosenOnTheResultScreenReachTheDeviceAsChosen)
+{
+    using Section = SafetyDataMap::Section;
+    TranslationScope english("en_US");
+    Screens s([](AutoSetupRig& rig) { rig.hold(SafetyParamId::BlockIntensityThreshold, kRange, 20000); });
+    bool refused = false;
+    s.screenOverride = [&](const AutoSetupTask& step) {
+        if (step.type() != T::APPROVE_AUTO_RESULT)
+            return false;
+        const uint32_t before = s.handler.editedSettings().ranges[kRange].thresholds.intensityThreshold();
+        QSignalSpy errors(&s.handler, &BaseHandler::workerErrorChanged);
+        s.handler.setIntensityThreshold(4294967294.0);
+        refused = errors.count() == 1
+            && s.handler.editedSettings().ranges[kRange].thresholds.intensityThreshold() == before;
+        s.handler.setWorkerError(QString());
+        s.handler.setIntensityThreshold(4294967293.0);
+        EXPECT_EQ(s.handler.currentSettings().ranges[kRange].thresholds.blockThreshold(), 20000u);
+        s.handler.setBlockThreshold(20000);
+        s.handler.nextStep(step.type());
+        return true;
+    };
+    s.handler.startFlameMeasurement();
+    ASSERT_TRUE(s.runToTransfer()) << s.handler.workerError().toStdString();
+    EXPECT_TRUE(refused) << "a threshold above the highest the device accepts was taken";
+    EXPECT_EQ(s.duringCodes.back(), AutoSetupWorker::NoError) << s.handler.workerError().toStdString();
+    EXPECT_EQ(s.rig.deviceValue(SafetyParamId::IntensityThreshold, kRange, Section::Section1), 4294967293u);
+    EXPECT_EQ(s.rig.deviceValue(SafetyParamId::BlockIntensityThreshold, kRange, Section::Section1), 20000u);
+    EXPECT_EQ(s.handler.transferCheckSumReadBack(), s.handler.transferCheckSumWritten());
+    EXPECT_EQ(s.rig.readObject(3213), referenceChecksumOfDevice(*s.rig.session.device));
 }
 
 // Every flame slot is in use and the user stores the new measurement nowhere: the setup goes on

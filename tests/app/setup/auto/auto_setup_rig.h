@@ -76,6 +76,20 @@ public:
         return value;
     }
 
+    // Both controllers hold value in both sections, as the device keeps a setting.
+    void hold(SafetyParamId id, uint16_t range, uint64_t value) const
+    {
+        for (const auto section : {SafetyDataMap::Section::Section0, SafetyDataMap::Section::Section1}) {
+            SafetyDataMap map;
+            map.setRange(static_cast<FlameMonitor::Range>(range));
+            map.setSection(section);
+            const auto address = map.id(id);
+            for (const int controller : {1, 2})
+                session.device->withController(
+                    controller, [&](Sim::SafetyController& c) { c.memory().pokeValue(address.address, value, address.size); });
+        }
+    }
+
     std::optional<uint32_t> readObject(uint16_t id) const
     {
         auto object = Vexa::NetworkObject::Create(id, dataMap());

@@ -259,9 +259,9 @@ TEST(AutoSetupWorker, FullSlotsAskTheUser)
     }
 }
 
-// No answer within the bound: no slot, nothing stored, and the setup does not go on past the
-// open question.
-TEST(AutoSetupWorker, StorageQuestionIsBounded)
+// The question has no time limit of its own; a bound a test sets, passed without an answer:
+// no slot, nothing stored, and the setup does not go on past the open question.
+TEST(AutoSetupWorker, StorageQuestionBoundSetByATest)
 {
     WorkerRig w;
     for (uint16_t p = 0; p < 10; ++p)
@@ -274,6 +274,35 @@ TEST(AutoSetupWorker, StorageQuestionIsBounded)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(w.after, std::vector<Code>{Code::NoStorageSlot});
     EXPECT_FALSE(w.rig.storage->savedSet(0).has_value());
+}
+
+// Nobody is left to answer (the handler goes): the open question ends at once as declined,
+// and a later measurement asks nobody; the measurements are kept, nothing is stored.
+TEST(AutoSetupWorker, ClosedQuestionsEndAtOnceAndAreNotAskedAgain)
+{
+    WorkerRig w;
+    for (uint16_t p = 0; p < 10; ++p)
+        w.rig.storage->setSet(Block::External, p, AutoLearnSets::stored(p));
+    w.prepareAndRead();
+    EXPECT_EQ(w.worker.storageQuestionLimit(), std::nullopt) << "the question has no time limit";
+    // A question left open would otherwise hold this test for good.
+    w.worker.setStorageQuestionLimit(std::chrono::seconds(30));
+    int asked = 0;
+    QObject::connect(&w.worker, &AutoSetupWorker::storageSlotRequested, [&](PromiseRef<size_t> promise) {
+        ++asked;
+        w.worker.closeStorageQuestions();
+        EXPECT_FALSE(promise.isOpen()) << "the question stays open";
+    });
+    w.measure(TaskEnum::AUTO_FLAME_MEASUREMENT, true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.after, std::vector<Code>{Code::NoError});
+    EXPECT_TRUE(w.reader->data()->flame.valid);
+
+    w.measure(TaskEnum::AUTO_FLAME_MEASUREMENT, true);
+    EXPECT_EQ(asked, 1) << "asked again after the questions were closed";
+    EXPECT_EQ(w.after, (std::vector<Code>{Code::NoError, Code::NoError}));
+    for (uint16_t p = 0; p < 10; ++p)
+        EXPECT_FALSE(w.rig.storage->savedSet(p).has_value()) << "slot " << p;
 }
 
 TEST(AutoSetupWorker, MeasurementIsStoredInAFreeSlot)

@@ -592,6 +592,39 @@ TEST(ExpertSetupHandler, RefusedValuesAreNotWrittenAndTheWriteSaysSo)
     EXPECT_EQ(device(SafetyParamId::IntensityThreshold), threshold + 100);
 }
 
+// A value refused for one range stays pending while later calls take values for the other
+// range, of the same setter or another: the write is still refused and the device keeps all.
+TEST(ExpertSetupHandler, ARefusalStaysPendingThroughValuesTakenForAnotherRange)
+{
+    struct Case {
+        const char* name;
+        std::function<bool(ExpertSetupHandler&)> refused;
+        std::function<bool(ExpertSetupHandler&)> taken;
+    };
+    const Case cases[] = {
+        {"FFDT of A, then FFDT of B", [](ExpertSetupHandler& h) { return h.setFFDT(0, 70000); },
+         [](ExpertSetupHandler& h) { return h.setFFDT(1, 250); }},
+        {"filter of B, then switch-on of A", [](ExpertSetupHandler& h) { return h.setFilter(1, 11, 1, 50); },
+         [](ExpertSetupHandler& h) { return h.setSwitchOn(0, 300, h.currentSettings().ranges[0].switchOnStability); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpertScreen s;
+        ASSERT_TRUE(s.read());
+        const SafetyParameters::All read = s.handler.currentSettings();
+        EXPECT_FALSE(c.refused(s.handler));
+        EXPECT_TRUE(c.taken(s.handler));
+        const size_t requests = s.session.device->requests().size();
+        EXPECT_EQ(s.write(), TransferResult::WriteIllegalValue);
+        EXPECT_EQ(s.handler.workerError(), transferResultText(TransferResult::WriteIllegalValue));
+        EXPECT_EQ(s.session.device->requests().size(), requests) << "the device was written";
+        for (uint16_t range : {0, 1}) {
+            EXPECT_EQ(s.deviceValue(SafetyParamId::FFDT, range, Section::Section1), read.ranges[range].ffdt);
+            EXPECT_EQ(s.deviceValue(SafetyParamId::TurnOnTime, range, Section::Section1), read.ranges[range].switchOnTime);
+        }
+    }
+}
+
 // The device takes every value, but its checksum is not that of the settings written: the
 // write is a failure, with both checksums shown as they are.
 TEST(ExpertSetupHandler, ADeviceChecksumOtherThanTheWrittenOneIsAReadBackError)
