@@ -42,6 +42,9 @@ BaseStage {
     // Emitted after the device has been disconnected for a firmware update, right after
     // goBackward().
     signal doFirmwareUpdate(var updateTask)
+    // Emitted as the hub is left because the user cancelled the connection (the session is
+    // closed by then), right before goBackward(): the stage below says so.
+    signal connectionCancelled()
 
     // The user leaves the hub: the session is closed and the leave watcher takes the hub off
     // once the handler reports it closed. A hub whose session never started has nothing to
@@ -540,6 +543,8 @@ BaseStage {
                 stageDeviceInteraction.refreshFirmwareVersions()
             } else if (h.isInitialized && !left) {
                 left = true
+                if (h.connectionCancelled)
+                    stageDeviceInteraction.connectionCancelled()
                 stageDeviceInteraction.goBackward()
             }
         }
