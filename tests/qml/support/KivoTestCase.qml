@@ -67,6 +67,8 @@ TestCase {
             const item = findChild(dialog.contentItem, field)
             verify(item, "no " + field)
             compare(item.text, "", field)
+            // Nor can an undo bring the typing back.
+            verify(!item.canUndo, field + " can undo")
         }
         compare(holding, [], "still holding the secret")
     }
