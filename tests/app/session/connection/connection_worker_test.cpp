@@ -429,10 +429,11 @@ TEST(ConnectionWorkerJobs, JobSecretsAreOverwrittenOnEveryPath)
             harness.worker->setupAdminAccount("admin", std::move(secret));
         // The job holds the one copy until it is done with it.
         EXPECT_FALSE(Wipes::zeroed(buffer)) << row.name;
-        if (row.path == Path::NeverRuns)
+        if (row.path == Path::NeverRuns) {
             harness.worker.reset();
-        else if (row.path == Path::Runs)
+        } else if (row.path == Path::Runs) {
             ASSERT_TRUE(harness.waitFor("taskSucceeded(true)")) << row.name;
+        }
         QElapsedTimer timer;
         timer.start();
         while (!Wipes::zeroed(buffer) && timer.elapsed() < 10000)
