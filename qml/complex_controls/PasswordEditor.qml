@@ -35,11 +35,16 @@ Column {
         checkNow()
     }
 
+    // Empties both fields and starts over with the empty pair.
     function clearPasswords() {
-        passwordField.reset()
-        repeatedField.reset()
+        forgetPasswords()
         passwordField.forceActiveFocus()
         checkNow()
+    }
+    // Empties both fields and nothing else (for a dialog that hands the pair over or closes).
+    function forgetPasswords() {
+        passwordField.reset()
+        repeatedField.reset()
     }
 
     // Asks the owner for the check of the present texts at once, without waiting for the timer.

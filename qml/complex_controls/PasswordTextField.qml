@@ -11,9 +11,10 @@ CustomTextField {
 
     readonly property bool textShown: echoMode === TextInput.Normal
 
-    // Empties the field and hides its text again.
+    // Empties the field and hides its text again. Set through text, which also drops the undo
+    // steps of the typing (clear() would keep the removed characters as one).
     function reset() {
-        clear()
+        text = ""
         echoMode = TextInput.Password
     }
 

@@ -38,6 +38,8 @@ Item {
     DialogUserLogin {
         id: userLoginDialog
         onAccepted: {
+            // Out of the field before it goes anywhere, also when no password is used.
+            const password = takePassword()
             if (!loginAsUser)
                 owner.handler.setSystemAccount(systemAccount)
             else if (hasPassword)
@@ -62,7 +64,7 @@ Item {
 
     DialogUserLoginNonSecure {
         id: passwordDialog
-        onAccepted: owner.handler.setPassword(password)
+        onAccepted: owner.handler.setPassword(takePassword())
         onRejected: owner.handler.setNoUserNameAndPassword()
     }
 
@@ -70,6 +72,7 @@ Item {
         id: pinDialog
         // The PIN goes on as typed, leading zeros included.
         onAccepted: {
+            const pin = takePin()
             if (pin !== "")
                 owner.handler.setPinCode(pin)
             else

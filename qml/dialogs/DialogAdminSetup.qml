@@ -22,6 +22,14 @@ CustomDialog {
 
     signal checkPassword(string password, string passwordRepeated)
 
+    // The password for the owner's accepted handler, taken out of the editor at once: its
+    // fields hold it no longer than until it is handed over.
+    function takePassword() {
+        const taken = editor.passwordEntry
+        editor.forgetPasswords()
+        return taken
+    }
+
     objectName: "dialogAdminSetup"
     dialogTitle: qsTrId("dialog_title_admin_setup")
     acceptButtonText: qsTrId("button_user_create")
@@ -35,12 +43,9 @@ CustomDialog {
         nameField.text = defaultAccountName
         editor.clearPasswords()
     }
-    // No password stays in a closed dialog; closed comes after
-    // accepted or rejected, whose handlers have read it by then.
-    onClosed: {
-        editor.passwordEntry = ""
-        editor.passwordRepeated = ""
-    }
+    // No password stays in a closed dialog, also when the owner took none (closed comes after
+    // accepted or rejected).
+    onClosed: editor.forgetPasswords()
     onOpened: {
         if (nameBlock.visible)
             nameField.forceActiveFocus()

@@ -8,13 +8,13 @@ import "qrc:/complex_controls"
 // A new password for one account (its name shown above the editor when set), to set or to
 // change. The owner answers checkPassword by writing passwordCheck. The accept button and Enter
 // both need a pair the owner checked without a rule flag, so a rule-breaking password never
-// leaves the dialog; accepting copies it into password.
+// leaves the dialog; accepting takes the pair out of the editor and hands it over in
+// passwordAccepted, so that the dialog keeps none of it.
 CustomDialog {
     id: dialog
 
     property string userName: ""
     property bool changePassword: true
-    property string password: ""
     property alias passwordCheck: editor.passwordCheck
     property alias passwordMinLength: editor.minPasswordLength
     readonly property alias passwordEntry: editor.passwordEntry
@@ -22,7 +22,7 @@ CustomDialog {
     readonly property bool passwordIsOk: editor.passwordEntry !== "" && editor.passwordIsOk
 
     signal checkPassword(string password, string passwordRepeated)
-    // After accepted, with the entered pair (still in the fields here).
+    // On accepted, with the entered pair, which the editor's fields no longer hold.
     signal passwordAccepted(string password, string passwordRepeated)
 
     objectName: "dialogChangePassword"
@@ -34,20 +34,16 @@ CustomDialog {
     rejectButtonIcon: "qrc:/img/close.svg"
     rejectButtonVisible: true
 
-    onAboutToShow: {
-        password = ""
-        editor.clearPasswords()
-    }
+    onAboutToShow: editor.clearPasswords()
     onOpened: editor.start()
     onAccepted: {
-        password = editor.passwordEntry
-        passwordAccepted(editor.passwordEntry, editor.passwordRepeated)
+        const password = editor.passwordEntry
+        const passwordRepeated = editor.passwordRepeated
+        editor.forgetPasswords()
+        passwordAccepted(password, passwordRepeated)
     }
-    // No typed password stays in a closed dialog; accepted runs before closed.
-    onClosed: {
-        editor.passwordEntry = ""
-        editor.passwordRepeated = ""
-    }
+    // No typed password stays in a closed dialog, also a rejected one.
+    onClosed: editor.forgetPasswords()
 
     ColumnLayout {
         anchors.fill: parent

@@ -23,6 +23,12 @@ CustomDialog {
         if (pin.length < maxPinLength)
             pin += digit
     }
+    // The PIN for the owner's accepted handler, taken out of the dialog at once.
+    function takePin() {
+        const taken = pin
+        pin = ""
+        return taken
+    }
     function removeLastDigit() {
         if (pin.length > 0)
             pin = pin.slice(0, -1)
@@ -37,8 +43,8 @@ CustomDialog {
     rejectButtonVisible: true
 
     onAboutToShow: pin = ""
-    // No PIN stays in a closed dialog; closed comes after
-    // accepted or rejected, whose handlers have read it by then.
+    // No PIN stays in a closed dialog, also when the owner took none (closed comes after
+    // accepted or rejected).
     onClosed: pin = ""
     onOpened: content.forceActiveFocus()
 

@@ -21,6 +21,16 @@ CustomDialog {
 
     signal checkPassword(string password, string passwordRepeated)
 
+    // Both passwords for the owner's accepted handler ({ recoveryPassword, newAdminPassword }),
+    // taken out of their fields at once: the fields hold them no longer than until they are
+    // handed over.
+    function takePasswords() {
+        const taken = { recoveryPassword: pukField.text, newAdminPassword: editor.passwordEntry }
+        pukField.reset()
+        editor.forgetPasswords()
+        return taken
+    }
+
     objectName: "dialogRecoveryLogin"
     dialogTitle: qsTrId("title_dialog_recovery_login")
     acceptButtonText: qsTrId("button_user_login")
@@ -34,12 +44,11 @@ CustomDialog {
         pukField.reset()
         editor.clearPasswords()
     }
-    // No password stays in a closed dialog; closed comes after
-    // accepted or rejected, whose handlers have read it by then.
+    // No password stays in a closed dialog, also when the owner took none (closed comes after
+    // accepted or rejected).
     onClosed: {
         pukField.reset()
-        editor.passwordEntry = ""
-        editor.passwordRepeated = ""
+        editor.forgetPasswords()
     }
     onOpened: pukField.forceActiveFocus()
 

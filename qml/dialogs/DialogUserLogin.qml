@@ -52,6 +52,13 @@ CustomDialog {
         if (withCertificate && tokenIsPresent)
             certificateState.read = true
     }
+    // The password for the owner's accepted handler, taken out of its field at once: the field
+    // holds it no longer than until it is handed over.
+    function takePassword() {
+        const taken = passwordField.text
+        passwordField.reset()
+        return taken
+    }
     function acceptIfEnabled() {
         if (loginEnabled)
             accept()
@@ -72,9 +79,9 @@ CustomDialog {
         tokenIsPresent = false
         forgetCertificate()
     }
-    // Dialogs live as long as their stage: no password stays in a closed one (closed comes
-    // after accepted or rejected, whose handlers have read it by then).
-    onClosed: passwordField.text = ""
+    // Dialogs live as long as their stage: no password stays in a closed one, also when the
+    // owner took none (closed comes after accepted or rejected).
+    onClosed: passwordField.reset()
     onOpened: {
         if (loginAsUser)
             userNameField.forceActiveFocus()

@@ -17,6 +17,14 @@ CustomDialog {
 
     signal requestRecoveryLogin()
 
+    // The password for the owner's accepted handler, taken out of its field at once: the field
+    // holds it no longer than until it is handed over.
+    function takePassword() {
+        const taken = passwordField.text
+        passwordField.reset()
+        return taken
+    }
+
     objectName: "dialogUserLoginNonSecure"
     dialogTitle: userName + " " + qsTrId("title_dialog_login")
     acceptButtonText: qsTrId("button_user_login")
@@ -27,8 +35,8 @@ CustomDialog {
     rejectButtonVisible: true
 
     onAboutToShow: passwordField.reset()
-    // Dialogs live as long as their stage: no password stays in a closed one (closed comes
-    // after accepted or rejected, whose handlers have read it by then).
+    // Dialogs live as long as their stage: no password stays in a closed one, also when the
+    // owner took none (closed comes after accepted or rejected).
     onClosed: passwordField.reset()
     onOpened: passwordField.forceActiveFocus()
 

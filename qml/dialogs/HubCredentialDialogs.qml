@@ -38,7 +38,10 @@ ConnectionCredentialDialogs {
         passwordCheck: owner.handler ? owner.handler.userPasswordError : 0
         passwordMinLength: owner.handler ? owner.handler.userMinPasswordLength : 10
         onCheckPassword: function(password, passwordRepeated) { owner.handler.checkUserPassword(password, passwordRepeated) }
-        onAccepted: owner.handler.recoverAdminLogin(recoveryPassword, newAdminPassword)
+        onAccepted: {
+            const taken = takePasswords()
+            owner.handler.recoverAdminLogin(taken.recoveryPassword, taken.newAdminPassword)
+        }
     }
 
     DialogAdminSetup {
@@ -47,7 +50,7 @@ ConnectionCredentialDialogs {
         passwordCheck: owner.handler ? owner.handler.userPasswordError : 0
         passwordMinLength: owner.handler ? owner.handler.userMinPasswordLength : 10
         onCheckPassword: function(password, passwordRepeated) { owner.handler.checkUserPassword(password, passwordRepeated) }
-        onAccepted: owner.handler.setupAdminAccount(accountName, password)
+        onAccepted: owner.handler.setupAdminAccount(accountName, takePassword())
     }
 
     CustomDialog {

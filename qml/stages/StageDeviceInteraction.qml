@@ -42,6 +42,9 @@ BaseStage {
     // Emitted after the device has been disconnected for a firmware update, right after
     // goBackward().
     signal doFirmwareUpdate(var updateTask)
+    // Emitted as the hub is left because the user cancelled the connection (the session is
+    // closed by then), right before goBackward(): the stage below says so.
+    signal connectionCancelled()
 
     // The user asked to disconnect: the session closes, or does so once the page in front has
     // gone (the plot page first offers its unsaved recording for saving). Off again when that
@@ -571,6 +574,8 @@ BaseStage {
                 stageDeviceInteraction.refreshFirmwareVersions()
             } else if (h.isInitialized && !left) {
                 left = true
+                if (h.connectionCancelled)
+                    stageDeviceInteraction.connectionCancelled()
                 stageDeviceInteraction.goBackward()
             }
         }

@@ -55,6 +55,7 @@ BaseStage {
         }
         hub.goBackward.connect(leaveConnectionStackPage)
         hub.doFirmwareUpdate.connect(openFirmwareUpdate)
+        hub.connectionCancelled.connect(connectionCancelledDialog.open)
         stack.push(hub)
         hub.handler.init(task)
     }
@@ -266,6 +267,22 @@ BaseStage {
                 wrapMode: Text.WordWrap
                 text: qsTrId("text_connection_failed")
             }
+        }
+    }
+
+    // The user cancelled a connection in the hub: its session is closed and the device list
+    // shows again.
+    CustomDialog {
+        id: connectionCancelledDialog
+        objectName: "connectionCancelledDialog"
+        dialogTitle: qsTrId("dialog_title_connection_cancelled")
+        heightPercent: 40
+
+        TextPrimary {
+            objectName: "connectionCancelledText"
+            width: connectionCancelledDialog.availableWidth
+            wrapMode: Text.WordWrap
+            text: qsTrId("text_connection_cancelled")
         }
     }
 

@@ -39,5 +39,13 @@
         <source>Connecting to device has failed. Move closer and try again.</source>
         <translation>Die Verbindung zum Gerät ist fehlgeschlagen. Gehen Sie näher heran und versuchen Sie es erneut.</translation>
     </message>
+    <message id="dialog_title_connection_cancelled">
+        <source>Connection cancelled</source>
+        <translation>Verbindung abgebrochen</translation>
+    </message>
+    <message id="text_connection_cancelled">
+        <source>The connection was cancelled and the device's session has been closed.</source>
+        <translation>Die Verbindung wurde abgebrochen und die Sitzung am Gerät beendet.</translation>
+    </message>
 </context>
 </TS>

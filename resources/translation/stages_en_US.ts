@@ -39,5 +39,13 @@
         <source>Connecting to device has failed. Move closer and try again.</source>
         <translation>Connecting to device has failed. Move closer and try again.</translation>
     </message>
+    <message id="dialog_title_connection_cancelled">
+        <source>Connection cancelled</source>
+        <translation>Connection cancelled</translation>
+    </message>
+    <message id="text_connection_cancelled">
+        <source>The connection was cancelled and the device's session has been closed.</source>
+        <translation>The connection was cancelled and the device's session has been closed.</translation>
+    </message>
 </context>
 </TS>

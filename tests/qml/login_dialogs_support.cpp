@@ -201,6 +201,7 @@ QString CredentialMonitor::lastAdminSetupName() const
 quint32 CredentialMonitor::sessionRoles() const { return m_rig->monitor.rig->loginServer->sessionRoles().value_or(0); }
 int CredentialMonitor::handshakes() const { return static_cast<int>(m_rig->monitor.rig->handshakes()); }
 int CredentialMonitor::successfulLogins() const { return static_cast<int>(m_rig->monitor.rig->loginServer->successfulLogins()); }
+int CredentialMonitor::closeMessages() const { return static_cast<int>(m_rig->monitor.rig->closeMessages()); }
 
 bool CredentialMonitor::plugToken(const QString& organizationalUnit, const QString& givenName)
 {

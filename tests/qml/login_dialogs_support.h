@@ -67,9 +67,11 @@ public:
 
     // The roles of the device's current login; 0 when nobody is logged in.
     Q_INVOKABLE quint32 sessionRoles() const;
-    // What the device saw: completed handshakes and successful logins.
+    // What the device saw: completed handshakes, successful logins and the close messages
+    // that ended a secure session.
     Q_INVOKABLE int handshakes() const;
     Q_INVOKABLE int successfulLogins() const;
+    Q_INVOKABLE int closeMessages() const;
 
     // The hardware token: plugged in with a certificate of the organizational unit, taken out,
     // its PIN (needed for every use while set) and the tries it has left.

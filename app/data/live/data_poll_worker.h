@@ -154,9 +154,11 @@ public:
     void resetMessageCounter();
     void resetSwitchCycles();
     void resetTemperatureLog();
-    void saveAccessSettings(UserManagement::NonSecureSettings oldSettings,
-                            UserManagement::NonSecureSettings newSettings);
-    void saveAccessSettings(UserManagement::NonSecureSettings newSettings);
+    // Take the passwords out of the settings handed in: the job keeps its own and overwrites
+    // them when it ends (also when it never runs); the caller's are overwritten here.
+    void saveAccessSettings(UserManagement::NonSecureSettings& oldSettings,
+                            UserManagement::NonSecureSettings& newSettings);
+    void saveAccessSettings(UserManagement::NonSecureSettings& newSettings);
     // nameWritten, when valid, is the device-name write that comes first: the settings are
     // written only once it has succeeded, and its failure is the job's reported outcome.
     void saveDeviceSettings(const SafetyParameters::All& oldSettings, const SafetyParameters::All& newSettings,

@@ -63,7 +63,8 @@ void wipeText(std::optional<std::string>& text)
 {
     if (!text)
         return;
-    std::fill(text->begin(), text->end(), '\0');
+    // Also a string that was moved from: its buffer may still hold the characters.
+    wipeUtf8(*text);
     text.reset();
 }
 
@@ -254,9 +255,10 @@ void DataPollWorker::resetAccessSettings()
     });
 }
 
-void DataPollWorker::saveAccessSettings(UserManagement::NonSecureSettings newSettings)
+void DataPollWorker::saveAccessSettings(UserManagement::NonSecureSettings& newSettings)
 {
-    saveAccessSettings(lastAccessSettings(), std::move(newSettings));
+    UserManagement::NonSecureSettings oldSettings = lastAccessSettings();
+    saveAccessSettings(oldSettings, newSettings);
 }
 
 // One save of the access settings; the passwords live only here and are wiped with it.
@@ -275,12 +277,13 @@ struct DataPollWorker::AccessSave {
     }
 };
 
-void DataPollWorker::saveAccessSettings(UserManagement::NonSecureSettings oldSettings,
-                                        UserManagement::NonSecureSettings newSettings)
+void DataPollWorker::saveAccessSettings(UserManagement::NonSecureSettings& oldSettings,
+                                        UserManagement::NonSecureSettings& newSettings)
 {
     auto save = std::make_shared<AccessSave>();
     save->oldSettings = std::move(oldSettings);
     save->newSettings = std::move(newSettings);
+    // What a move leaves behind in the caller's strings is overwritten too.
     wipePasswords(oldSettings);
     wipePasswords(newSettings);
     postJob([this, save] {

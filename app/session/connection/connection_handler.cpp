@@ -166,7 +166,7 @@ void ConnectionHandler::startConnecting(ConnectionTask task)
     emit connectingChanged();
     m_connection = connection;
     m_connectionWorker->setConnection(connection);
-    QTimer::singleShot(0, m_connectionWorker, &ConnectionWorker::start);
+    m_connectionWorker->postStart();
 }
 
 void ConnectionHandler::connectionFinished(bool isConnected)

@@ -87,11 +87,52 @@ void ConnectionWorker::shutdown()
     emit hasShutdown();
 }
 
+// ---- attempts and their cancel ------------------------------------------------------------
+
+class ConnectionWorker::RunningAttempt {
+public:
+    RunningAttempt(ConnectionWorker& worker, uint64_t attempt)
+        : m_worker(worker)
+    {
+        m_worker.m_runningAttempt = attempt;
+    }
+    ~RunningAttempt() { m_worker.m_runningAttempt = 0; }
+    RunningAttempt(const RunningAttempt&) = delete;
+    RunningAttempt& operator=(const RunningAttempt&) = delete;
+
+private:
+    ConnectionWorker& m_worker;
+};
+
+void ConnectionWorker::requestCancel()
+{
+    // Raised to the latest attempt asked for, never lowered: the numbers of later attempts
+    // lie above it.
+    const uint64_t asked = m_attemptsAsked.load();
+    uint64_t cancelled = m_cancelledUpTo.load();
+    while (cancelled < asked && !m_cancelledUpTo.compare_exchange_weak(cancelled, asked)) {
+    }
+}
+
+bool ConnectionWorker::isCancelRequested() const
+{
+    const uint64_t running = m_runningAttempt.load();
+    return running != 0 && running <= m_cancelledUpTo.load();
+}
+
 // ---- start --------------------------------------------------------------------------------
 
-void ConnectionWorker::start()
+void ConnectionWorker::start() { runStart(askAttempt()); }
+
+void ConnectionWorker::postStart()
 {
-    m_cancelRequested = false;
+    const uint64_t attempt = askAttempt();
+    QTimer::singleShot(0, this, [this, attempt] { runStart(attempt); });
+}
+
+void ConnectionWorker::runStart(uint64_t attempt)
+{
+    const RunningAttempt running(*this, attempt);
     const auto fail = [this] { emit finished(false); };
     const auto endWith = [this](LoginResult result) {
         emit loginFinished(result, m_deviceInfo.sessionRoles());
@@ -114,11 +155,11 @@ void ConnectionWorker::start()
                                                                   m_clock().time_since_epoch())
                                                                   .count()); });
     const Vexa::NetworkObjectList identification = reader.identify();
-    if (m_cancelRequested)
+    if (isCancelRequested())
         return fail();
 
     m_certificateLoader(m_client->certStore());
-    if (m_cancelRequested)
+    if (isCancelRequested())
         return fail();
 
     if (isSessionBusy())
@@ -132,7 +173,7 @@ void ConnectionWorker::start()
             return endWith(result);
         loggedIn = true;
     }
-    if (m_cancelRequested)
+    if (isCancelRequested())
         return fail();
 
     if (!readActiveRoles().ok()) {
@@ -145,7 +186,7 @@ void ConnectionWorker::start()
         loggedIn = true;
         readActiveRoles();
     }
-    if (m_cancelRequested)
+    if (isCancelRequested())
         return fail();
 
     ConnectedDeviceInfo info = m_deviceInfo;
@@ -285,35 +326,45 @@ bool ConnectionWorker::hasSession(const char* job) const
     return false;
 }
 
-void ConnectionWorker::postLogin(LoginKind kind, QString recoveryPassword)
+void ConnectionWorker::postLogin(LoginKind kind, std::shared_ptr<SecretUtf8> recoveryPassword)
 {
+    const uint64_t attempt = askAttempt();
     const auto delay = m_client && m_client->isCommunicating() ? BusyLoginDelay : std::chrono::milliseconds(0);
-    QTimer::singleShot(delay, this,
-                       [this, kind, password = std::move(recoveryPassword)]() mutable { runLoginJob(kind, password); });
+    QTimer::singleShot(delay, this, [this, attempt, kind, password = std::move(recoveryPassword)] {
+        runLoginJob(attempt, kind, password);
+    });
 }
 
-void ConnectionWorker::loginUser() { postLogin(LoginKind::User, {}); }
-void ConnectionWorker::loginAnonymous() { postLogin(LoginKind::Anonymous, {}); }
-void ConnectionWorker::loginRecovery(QString recoveryPassword) { postLogin(LoginKind::Recovery, std::move(recoveryPassword)); }
-void ConnectionWorker::loginByToken() { postLogin(LoginKind::Token, {}); }
+void ConnectionWorker::loginUser() { postLogin(LoginKind::User, nullptr); }
+void ConnectionWorker::loginAnonymous() { postLogin(LoginKind::Anonymous, nullptr); }
+void ConnectionWorker::loginRecovery(std::shared_ptr<SecretUtf8> recoveryPassword)
+{
+    postLogin(LoginKind::Recovery, std::move(recoveryPassword));
+}
+void ConnectionWorker::loginByToken() { postLogin(LoginKind::Token, nullptr); }
 void ConnectionWorker::logoutUser() { QTimer::singleShot(0, this, [this] { runLogoutJob(); }); }
 void ConnectionWorker::updateUserRoles() { QTimer::singleShot(0, this, [this] { runRoleRefreshJob(); }); }
 void ConnectionWorker::removePairing() { QTimer::singleShot(0, this, [this] { runPairingResetJob(); }); }
 void ConnectionWorker::endSession() { QTimer::singleShot(0, this, [this] { runEndSessionJob(); }); }
 
-void ConnectionWorker::setupAdminAccount(std::string accountName, std::string password)
+void ConnectionWorker::setupAdminAccount(std::string accountName, std::unique_ptr<SecretUtf8> password)
 {
-    QTimer::singleShot(0, this, [this, name = std::move(accountName), secret = std::move(password)]() mutable {
-        runAdminSetupJob(name, secret);
+    if (!password)
+        password = std::make_unique<SecretUtf8>();
+    // The holder goes with the posted call, whether it runs or is dropped with the worker.
+    QTimer::singleShot(0, this, [this, name = std::move(accountName), secret = std::move(password)] {
+        runAdminSetupJob(name, *secret);
     });
 }
 
-void ConnectionWorker::runLoginJob(LoginKind kind, QString& recoveryPassword)
+void ConnectionWorker::runLoginJob(uint64_t attempt, LoginKind kind, const std::shared_ptr<SecretUtf8>& recoveryPassword)
 {
     if (!hasSession("runLoginJob")) {
-        wipeText(recoveryPassword);
+        if (recoveryPassword)
+            recoveryPassword->wipe();
         return;
     }
+    const RunningAttempt running(*this, attempt);
     emit taskInProgress(true);
     setBusy(true);
     setMessage(qtTrId("label_login_in_progress"));
@@ -350,7 +401,8 @@ void ConnectionWorker::runLoginJob(LoginKind kind, QString& recoveryPassword)
         text.clear();
     }
     // The login has ended: no callback keeps its secret for the next one.
-    wipeText(recoveryPassword);
+    if (recoveryPassword)
+        recoveryPassword->wipe();
     if (m_loginSecret) {
         m_loginSecret->wipe();
         m_loginSecret.reset();
@@ -390,14 +442,10 @@ void ConnectionWorker::runEndSessionJob()
         qDebug() << "ConnectionWorker::runEndSessionJob(): the device did not take the end of the session";
 }
 
-void ConnectionWorker::runAdminSetupJob(const std::string& accountName, std::string& password)
+void ConnectionWorker::runAdminSetupJob(const std::string& accountName, SecretUtf8& password)
 {
-    const auto wipePassword = [&password] {
-        std::fill(password.begin(), password.end(), '\0');
-        password.clear();
-    };
     if (!hasSession("runAdminSetupJob"))
-        return wipePassword();
+        return password.wipe();
     emit taskInProgress(true);
     setBusy(true);
     bool succeeded = false;
@@ -406,12 +454,12 @@ void ConnectionWorker::runAdminSetupJob(const std::string& accountName, std::str
     try {
         logout();
         setupAuthenticationBLEPairingCode();
-        result = m_client->setupAdminAccount(accountName, password, error);
+        result = m_client->setupAdminAccount(accountName, password.text(), error);
     } catch (const std::exception& failure) {
         qDebug() << "ConnectionWorker::runAdminSetupJob(): setup ended with an error:" << failure.what();
         result = Result::failure();
     }
-    wipePassword();
+    password.wipe();
     if (!result.ok()) {
         logout();
         readActiveRoles();

@@ -99,21 +99,31 @@ public:
     Result readActiveRoles();
 
     // Posted jobs: each returns at once.
+    // The connect sequence (start) as an attempt of its own, numbered now: a cancel requested
+    // before it begins reaches it.
+    void postStart();
     void loginUser();
     void loginAnonymous();
-    void loginRecovery(QString recoveryPassword);
+    // The recovery password travels in its holder, which overwrites it when the job is done
+    // with it, and also when the job never runs.
+    void loginRecovery(std::shared_ptr<SecretUtf8> recoveryPassword);
     void loginByToken();
     void logoutUser();
     void updateUserRoles();
     void removePairing();
-    void setupAdminAccount(std::string accountName, std::string password);
+    // The password travels in its holder, which overwrites it whether or not the job runs.
+    void setupAdminAccount(std::string accountName, std::unique_ptr<SecretUtf8> password);
     // Ends the client's secure session (close message when logged in) directly on the client:
     // for an owner whose request service has stopped and who does not hand the session on.
     void endSession();
 
     // Flags, set from the owner's thread.
-    void requestCancel() { m_cancelRequested = true; }
-    bool isCancelRequested() const { return m_cancelRequested; }
+    // Cancels the attempts (start, the login jobs) asked for so far, the one running and those
+    // still waiting; an attempt asked for later is not touched, so a cancel never outlives the
+    // attempts it was meant for.
+    void requestCancel();
+    // Whether the attempt running now has been cancelled; false while none runs.
+    bool isCancelRequested() const;
     void declinePairing() { m_pairingAllowed = false; }
 
     // Read by the owner in its slot for finished, while the worker is idle. Later role changes
@@ -129,7 +139,8 @@ public:
     // earlier set-up, and none of a worker that has gone, answers a later login.
     void setupAuthentication();
     void setupAuthenticationAnonymous();
-    void setupAuthenticationRecovery(const QString& recoveryPassword);
+    // The callbacks answer the password question from this holder until it is wiped.
+    void setupAuthenticationRecovery(std::shared_ptr<SecretUtf8> recoveryPassword);
     void setupAuthenticationWithToken();
     void setupAuthenticationNoLogin();
     // Only the pairing callbacks; other kinds answer with no value.
@@ -154,6 +165,7 @@ signals:
     void finished(bool isConnected);
 
 public slots:
+    // Runs the connect sequence now, as an attempt asked for at this moment.
     void start();
     // Drops the service and starts over with a new client and data map; the connection and
     // deviceInfo stay. The owner calls it while the worker is idle.
@@ -182,16 +194,21 @@ private:
     struct CallbackSet;
 
     enum class LoginKind { User, Anonymous, Recovery, Token };
+    // Marks the attempt of that number as the running one while it lives.
+    class RunningAttempt;
 
+    // The number of a new attempt.
+    uint64_t askAttempt() { return ++m_attemptsAsked; }
+    void runStart(uint64_t attempt);
     bool hasSession(const char* job) const;
-    void postLogin(LoginKind kind, QString recoveryPassword);
-    // Overwrites the recovery password it is given once the set-up has taken it.
-    void runLoginJob(LoginKind kind, QString& recoveryPassword);
+    void postLogin(LoginKind kind, std::shared_ptr<SecretUtf8> recoveryPassword);
+    // Overwrites the recovery password once the login has ended.
+    void runLoginJob(uint64_t attempt, LoginKind kind, const std::shared_ptr<SecretUtf8>& recoveryPassword);
     void runLogoutJob();
     void runRoleRefreshJob();
     void runPairingResetJob();
     // Overwrites the password once the device has had it.
-    void runAdminSetupJob(const std::string& accountName, std::string& password);
+    void runAdminSetupJob(const std::string& accountName, SecretUtf8& password);
     void runEndSessionJob();
 
     void updateConnectionFlags(const Vexa::NetworkObjectList& identification);
@@ -228,7 +245,12 @@ private:
     // The user was told to press the button and the device has not handed out its code yet:
     // the library asks again after every "not yet" of the device, the user once.
     std::atomic<bool> m_pairingButtonAsked{false};
-    std::atomic<bool> m_cancelRequested{false};
+    // Attempts are numbered as they are asked for; those up to m_cancelledUpTo are cancelled.
+    // m_runningAttempt is 0 while none runs. Read by the login callbacks in whichever thread
+    // runs the login.
+    std::atomic<uint64_t> m_attemptsAsked{0};
+    std::atomic<uint64_t> m_cancelledUpTo{0};
+    std::atomic<uint64_t> m_runningAttempt{0};
     ConnectedDeviceInfo m_deviceInfo;
 
     std::shared_ptr<PairingCodeStore> m_pairingCodes;

@@ -118,13 +118,13 @@ void ConnectionWorker::setupAuthenticationAnonymous()
     registerCallbacks(set);
 }
 
-void ConnectionWorker::setupAuthenticationRecovery(const QString& recoveryPassword)
+void ConnectionWorker::setupAuthenticationRecovery(std::shared_ptr<SecretUtf8> recoveryPassword)
 {
     CallbackSet set = pairingCallbacks();
     set.account = [] { return std::optional<Vexa::Authenticator::AccountId>(Vexa::Authenticator::Recovery); };
-    if (m_loginSecret)
+    if (m_loginSecret && m_loginSecret != recoveryPassword)
         m_loginSecret->wipe();
-    m_loginSecret = std::make_shared<SecretUtf8>(recoveryPassword);
+    m_loginSecret = recoveryPassword ? std::move(recoveryPassword) : std::make_shared<SecretUtf8>();
     // The callbacks share the holder; once it is wiped they answer no password.
     set.password = [secret = m_loginSecret]() -> std::optional<std::string> {
         if (secret->empty())
@@ -152,7 +152,8 @@ void ConnectionWorker::setupAuthenticationBLEPairingCode() { registerCallbacks(p
 
 std::optional<Vexa::Authenticator::AccountId> ConnectionWorker::askAccount()
 {
-    if (m_cancelRequested)
+    // Only the attempt the cancel was meant for: a later one asks again.
+    if (isCancelRequested())
         return std::nullopt;
     return askUser<Vexa::Authenticator::AccountId>(m_questionTimeout, [this](auto ref) { emit accountIdRequested(ref); });
 }

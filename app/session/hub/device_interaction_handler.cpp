@@ -478,8 +478,12 @@ void DeviceInteractionHandler::allWorkersShutDown()
 
 void DeviceInteractionHandler::cancelConnection()
 {
-    if (workersTakeJobs())
-        m_connectionWorker->requestCancel();
+    if (!workersTakeJobs())
+        return;
+    m_connectionCancelled = true;
+    emit connectionCancelledChanged();
+    // Disconnect asks a running login to stop first, then closes the device's session.
+    disconnect();
 }
 
 void DeviceInteractionHandler::setGatewayLegacyMode(bool enabled)

@@ -94,6 +94,9 @@ class DeviceInteractionHandler : public BaseHandler {
     Q_PROPERTY(bool isConnecting READ isConnecting NOTIFY isConnectingChanged)
     Q_PROPERTY(bool isConnected READ isConnected NOTIFY isConnectedChanged)
     Q_PROPERTY(bool firstConnection READ firstConnection NOTIFY firstConnectChanged)
+    // The user cancelled the connection (cancelConnection): the session ends, and the interface
+    // says why once it has left the hub.
+    Q_PROPERTY(bool connectionCancelled READ connectionCancelled NOTIFY connectionCancelledChanged)
     Q_PROPERTY(quint64 communicationErrorCount READ communicationErrorCount NOTIFY commErrorChanged)
     Q_PROPERTY(QString customName READ customName NOTIFY customNameChanged)
 
@@ -259,6 +262,8 @@ public:
     // session over), then every worker shuts down.
     // False when the service thread did not stop in time (it is then left to end on its own).
     Q_INVOKABLE bool disconnect();
+    // Abandons the connection: a login attempt that runs is asked to stop, then the session
+    // ends as by disconnect(), and connectionCancelled turns true.
     Q_INVOKABLE void cancelConnection();
     Q_INVOKABLE void setGatewayLegacyMode(bool enabled);
     Q_INVOKABLE UserManager* userManager() const { return m_userManager.get(); }
@@ -266,6 +271,7 @@ public:
     bool isConnecting() const { return m_isConnecting; }
     bool isConnected() const { return m_isConnected; }
     bool firstConnection() const { return m_record.isNewDevice; }
+    bool connectionCancelled() const { return m_connectionCancelled; }
     quint64 communicationErrorCount() const { return m_communicationErrorCount; }
     QString customName() const { return m_customName; }
 
@@ -522,6 +528,7 @@ signals:
     void isConnectingChanged();
     void isConnectedChanged();
     void firstConnectChanged();
+    void connectionCancelledChanged();
     void commErrorChanged();
     void customNameChanged();
 
@@ -670,6 +677,7 @@ private:
     bool m_workersShuttingDown = false;
     // The session went on to a firmware update: disconnect leaves its login to the update.
     bool m_sessionHandedOn = false;
+    bool m_connectionCancelled = false;
 
     // Models (children).
     PlotVariableListModel* m_plotVariables = nullptr;

@@ -17,6 +17,7 @@
 #include "session/connection/connection_worker.h"
 #include "setup/device_settings_task.h"
 #include "shell/framework/assisted_setup_task.h"
+#include "shell/text/secret_text.h"
 #include "shell/values/time.h"
 
 #include "link/string_from.h"
@@ -467,18 +468,20 @@ void DeviceInteractionHandler::saveAccessSettings(bool technicianIsProtected, bo
     settings.safetyExpertIsProtected = safetyExpertIsProtected;
     settings.safetyExpertHasPassword = safetyExpertIsProtected;
     settings.bluetoothIsEnabled = bluetoothIsEnabled;
-    if (!newTechnicianPassword.isEmpty())
-        settings.newTechnicianPassword = newTechnicianPassword.toStdString();
-    if (!newSafetyExpertPassword.isEmpty())
-        settings.newSafetyExpertPassword = newSafetyExpertPassword.toStdString();
-    if (!newAdminPassword.isEmpty())
-        settings.newAdminPassword = newAdminPassword.toStdString();
+    // The job takes these copies over and overwrites them when it is done with them.
+    const auto takePassword = [](std::optional<std::string>& target, const QString& password) {
+        if (!password.isEmpty())
+            assignUtf8Secret(target.emplace(), password);
+    };
+    takePassword(settings.newTechnicianPassword, newTechnicianPassword);
+    takePassword(settings.newSafetyExpertPassword, newSafetyExpertPassword);
+    takePassword(settings.newAdminPassword, newAdminPassword);
     armOnce(m_accessSavedConnection, &DataPollWorker::accessSettingsSaved, [this](bool success) {
         if (success && workersTakeJobs())
             m_connectionWorker->updateUserRoles();
         emit nonSecureUserSettingsSaved(success);
     });
-    m_dataPollWorker->saveAccessSettings(std::move(settings));
+    m_dataPollWorker->saveAccessSettings(settings);
 }
 
 void DeviceInteractionHandler::resetAccessSettings()

@@ -95,9 +95,9 @@ bool DeviceInteractionHandler::setupAdminAccount(QString accountName, QString pa
         qDebug() << "DeviceInteractionHandler::setupAdminAccount(): refused, the password fails the rules";
         return false;
     }
-    const SecretUtf8 secret(password);
+    // The job's one copy, overwritten by its holder whether or not the job runs.
+    m_connectionWorker->setupAdminAccount(accountName.toStdString(), std::make_unique<SecretUtf8>(password));
     wipeText(password);
-    m_connectionWorker->setupAdminAccount(accountName.toStdString(), secret.text());
     return true;
 }
 
@@ -107,19 +107,26 @@ bool DeviceInteractionHandler::recoverAdminLogin(QString recoveryPassword, QStri
         qDebug() << "DeviceInteractionHandler::recoverAdminLogin(): refused, a password fails the rules";
         return false;
     }
+    // One copy of each, in holders that overwrite them when the login and the save are done
+    // with them, and also when neither ever runs.
+    auto recovery = std::make_shared<SecretUtf8>(recoveryPassword);
+    auto newPassword = std::make_shared<SecretUtf8>(newAdminPassword);
+    wipeText(recoveryPassword);
+    wipeText(newAdminPassword);
     DataPollWorker* poll = m_dataPollWorker;
     connect(
         m_connectionWorker, &ConnectionWorker::recoveryLoginFinished, this,
-        [poll, newAdminPassword](LoginResult result) {
-            if (result != LoginResult::Succeeded)
-                return;
-            UserManagement::NonSecureSettings oldSettings;
-            UserManagement::NonSecureSettings newSettings;
-            newSettings.newAdminPassword = newAdminPassword.toStdString();
-            poll->saveAccessSettings(oldSettings, newSettings);
+        [poll, newPassword](LoginResult result) {
+            if (result == LoginResult::Succeeded) {
+                UserManagement::NonSecureSettings oldSettings;
+                UserManagement::NonSecureSettings newSettings;
+                newSettings.newAdminPassword.emplace(newPassword->text());
+                poll->saveAccessSettings(oldSettings, newSettings);
+            }
+            newPassword->wipe();
         },
         Qt::SingleShotConnection);
-    m_connectionWorker->loginRecovery(std::move(recoveryPassword));
+    m_connectionWorker->loginRecovery(std::move(recovery));
     return true;
 }
 

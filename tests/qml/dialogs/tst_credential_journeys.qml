@@ -146,7 +146,7 @@ Item {
                 return
             }
             verify(acceptButton(login).enabled)
-            mouseClick(acceptButton(login))
+            acceptHandingOver(login, data.password || "", data.password ? ["passwordField"] : [])
             verify(connected(stage), stage.handler.loginMessage)
             compare(monitor.sessionRoles(), data.roles)
         }
@@ -178,7 +178,7 @@ Item {
             compare(pin.pin, "")
             for (const key of [Qt.Key_0, Qt.Key_1, Qt.Key_2, Qt.Key_3])
                 keyClick(key)
-            mouseClick(acceptButton(pin))
+            acceptHandingOver(pin, "0123", [])
             verify(connected(stage), stage.handler.loginMessage)
             compare(monitor.pinsTried(), ["0999", "0123"])
             compare(monitor.sessionRoles(), root.tokenUserRoles)
@@ -200,7 +200,7 @@ Item {
             compare(findChild(password.header, "dialogTitle").text, "Technician Login")
             verify(!part(password.contentItem, "passwordLostButton").visible)
             typeInto(password, "passwordField", "Tech-pw-2024")
-            keyClick(Qt.Key_Return)
+            acceptHandingOver(password, "Tech-pw-2024", ["passwordField"], function() { keyClick(Qt.Key_Return) })
             tryVerify(function() { return session.hub.userIsTechnician }, 10000, "not the technician")
             compare(monitor.sessionRoles(), 4 | 512)
         }
@@ -230,7 +230,8 @@ Item {
             typeInto(recovery, "passwordEntryField", "New-admin-pw-7")
             typeInto(recovery, "passwordRepeatedField", "New-admin-pw-7")
             tryVerify(function() { return acceptButton(recovery).enabled }, 5000, "Login not offered")
-            mouseClick(acceptButton(recovery))
+            acceptHandingOver(recovery, "New-admin-pw-7", ["pukField", "passwordEntryField", "passwordRepeatedField"])
+            compare(recovery.recoveryPassword, "")
             tryVerify(function() { return monitor.databaseAdminHasPassword("New-admin-pw-7") }, 10000,
                       "the device's Admin account did not get the new password")
             verify(!monitor.databaseAdminHasPassword("Old-admin-pw-1"))
@@ -263,7 +264,8 @@ Item {
                 typeInto(setup, "accountNameField", data.name)
             typeInto(setup, "passwordEntryField", "Chief-pw-2024")
             typeInto(setup, "passwordRepeatedField", "Chief-pw-2024")
-            keyClick(Qt.Key_Return)
+            acceptHandingOver(setup, "Chief-pw-2024", ["passwordEntryField", "passwordRepeatedField"],
+                              function() { keyClick(Qt.Key_Return) })
             tryVerify(function() { return monitor.hasAdministrator() }, 10000, "no administrator on the device")
             compare(monitor.lastAdminSetupName(), data.name)
             tryVerify(function() { return session.hub.userIsSecurityAdmin }, 10000)

@@ -527,9 +527,13 @@ Item {
                 const busy = part(session.stage, "hubBusyIndicator")
                 tryVerify(function() { return !busy.visible }, 10000, "the hub stays busy")
                 mouseClick(button)
-                waitOpened(page.passwordDialog)
-                acceptPair(page.passwordDialog, password)
-                waitClosed(page.passwordDialog)
+                const dialog = page.passwordDialog
+                waitOpened(dialog)
+                typePair(dialog, password, password)
+                tryVerify(function() { return acceptButton(dialog).enabled }, 5000, "the rules refused it")
+                acceptHandingOver(dialog, password, ["passwordEntryField", "passwordRepeatedField"],
+                                  function() { mouseClick(acceptButton(dialog)) })
+                waitClosed(dialog)
                 tryVerify(function() { return part(page, "profileMessageBox").visible }, 10000, "no status shown")
             }
             const box = part(page, "profileMessageBox")

@@ -311,6 +311,64 @@ Item {
             compare(run.journey.hubsOpened, 0)
         }
 
+        // Cancel in the naming dialog of a device met for the first time abandons the
+        // connection: the device sees the session's close and keeps no login, the device list
+        // shows again with the word that the connection was cancelled, and a later connection
+        // to the device logs in as ever.
+        function test_cancelAtTheFirstConnectionReturnsToTheDeviceList_data() {
+            return [
+                { tag: "English", language: "en_US", title: "Connection cancelled",
+                  text: "The connection was cancelled and the device's session has been closed." },
+                { tag: "German", language: "de_DE", title: "Verbindung abgebrochen",
+                  text: "Die Verbindung wurde abgebrochen und die Sitzung am Gerät beendet." },
+            ]
+        }
+        function test_cancelAtTheFirstConnectionReturnsToTheDeviceList(data) {
+            Translator.loadTranslation(data.language)
+            const run = startJourney(true)
+            const connectDialog = pickTheMonitor(run)
+            logIn(run, "Tech-pw-2024")
+            attemptEnded(run)
+            tryCompare(connectDialog, "visible", false, 3000)
+            tryVerify(function() { return run.journey.hub() !== null }, 10000, "no hub")
+            const hub = run.journey.hub()
+            tryVerify(function() { return hub.handler.isInitialized }, 5000, "the hub did not take the session")
+            verify(hub.handler.firstConnection)
+            compare(run.monitor.sessionRoles(), root.technicianRoles)
+            const naming = part(hub, "hubSessionDialogs").firstConnect
+            tryCompare(naming, "opened", true, 5000)
+            mouseClick(rejectButton(naming))
+
+            const stack = run.journey.connection.stack
+            tryVerify(function() { return stack.currentItem && stack.currentItem.objectName === "screenConnectionOverview" },
+                      20000, "the device list did not show again")
+            compare(stack.depth, 2)
+            verify(!stack.canGoForward, "forward would reach the hub that was left")
+            const notice = run.journey.find("connectionCancelledDialog")
+            verify(notice)
+            tryCompare(notice, "opened", true, 5000)
+            compare(dialogTitle(notice), data.title)
+            compare(part(notice.contentItem, "connectionCancelledText").text, data.text)
+            compare(run.monitor.closeMessages(), 1)
+            compare(run.monitor.sessionRoles(), 0)
+            mouseClick(acceptButton(notice))
+            tryCompare(notice, "visible", false, 3000)
+
+            // Connect again: the login goes through and the hub takes the session.
+            const list = stack.currentItem
+            tryCompare(findChild(stack, "navigationStackView"), "busy", false, 5000)
+            mouseClick(findChild(list, "connectButton0"))
+            tryCompare(connectDialog, "opened", true, 5000)
+            logIn(run, "Tech-pw-2024")
+            attemptEnded(run)
+            verify(run.journey.connection.handler.isConnected, run.journey.connection.handler.loginMessage)
+            const again = hubWithSession(run)
+            verify(!again.handler.connectionCancelled)
+            compare(run.monitor.sessionRoles(), root.technicianRoles)
+            compare(run.monitor.successfulLogins(), 2)
+            compare(run.journey.hubsOpened, 2)
+        }
+
         // Each question declined in its dialog ends the attempt at once (the worker would
         // otherwise wait 60 s for an answer): the account, the password alone (a device that is
         // not security-certified, the user's name known from the attempt before), the token's

@@ -46,6 +46,33 @@ TestCase {
         return watch
     }
 
+// Accepts a dialog that hands a secret to its owner (as its button does, or by `accept`,
+// e.g. Enter) and checks, before the dialog has closed, that the secret left it as it was
+// handed over: no property of the dialog, and none of the named fields, holds it any more.
+    function acceptHandingOver(dialog, secret, fields, accept) {
+        const accepted = []
+        dialog.accepted.connect(function() { accepted.push(true) })
+        if (accept)
+            accept()
+        else
+            dialog.accept()
+        compare(accepted.length, 1, "not accepted")
+        verify(dialog.visible, "closed before it could be looked at")
+        const holding = []
+        for (const name in dialog) {
+            if (secret !== "" && dialog[name] === secret)
+                holding.push(name)
+        }
+        for (const field of fields || []) {
+            const item = findChild(dialog.contentItem, field)
+            verify(item, "no " + field)
+            compare(item.text, "", field)
+            // Nor can an undo bring the typing back.
+            verify(!item.canUndo, field + " can undo")
+        }
+        compare(holding, [], "still holding the secret")
+    }
+
     function compareNear(actual, expected, tolerance, what) {
         verify(Math.abs(actual - expected) <= tolerance,
                (what || "value") + ": " + actual + ", expected " + expected + " +- " + tolerance)

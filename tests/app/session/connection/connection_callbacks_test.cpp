@@ -23,6 +23,7 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 
@@ -265,17 +266,46 @@ TEST(ConnectionTokenLogin, AYubiKeyIsAskedForItsPinUnlessItIsBlocked)
     }
 }
 
-// A cancel request makes a later account question answer with no account, without asking.
-TEST(ConnectionCallbacks, CancelledWorkerNamesNoAccount)
+// A cancel reaches the login attempts asked for before it, running or waiting, and no later
+// one: the cancelled login names no account without asking, and the next login asks and
+// succeeds, as does a login asked for after a cancel that found nothing to stop.
+TEST(ConnectionCallbacks, ACancelStopsOnlyTheAttemptsItWasMeantFor)
 {
-    SimulatedMonitor monitor;
-    WorkerHarness harness(monitor);
-    ASSERT_TRUE(harness.client->init(harness.connection, monitor.rig->transport).ok());
-    Sim::loadToolCertificates(harness.client->certStore(), ConnectionTest::testPki());
-    harness.worker->requestCancel();
-    harness.worker->setupAuthentication();
-    EXPECT_EQ(harness.worker->login(), LoginResult::Failed);
-    EXPECT_EQ(count(harness.events(), "accountIdRequested"), 0u);
+    enum class When { NothingRuns, InTheHandshake, BeforeTheJobRuns };
+    const struct {
+        const char* name;
+        When when;
+        Events firstLogin;
+    } rows[] = {
+        {"nothing runs", When::NothingRuns, {"accountIdRequested", "passwordRequested", "loginFinished(1)", "taskSucceeded(true)"}},
+        {"in the handshake", When::InTheHandshake, {"loginFinished(0)", "taskSucceeded(false)"}},
+        {"before the job runs", When::BeforeTheJobRuns, {"loginFinished(0)", "taskSucceeded(false)"}},
+    };
+    for (const auto& row : rows) {
+        SimulatedMonitor monitor;
+        WorkerHarness harness(monitor, true);
+        ConnectionWorker* const worker = harness.worker.get();
+        std::atomic<bool> cancelInHandshake{row.when == When::InTheHandshake};
+        monitor.rig->server->setInitRequestHook([&cancelInHandshake, worker] {
+            if (cancelInHandshake.exchange(false))
+                worker->requestCancel();
+        });
+        if (row.when == When::NothingRuns)
+            worker->requestCancel();
+        worker->loginUser();
+        if (row.when == When::BeforeTheJobRuns)
+            worker->requestCancel();
+        ASSERT_TRUE(harness.waitFor(row.firstLogin.back())) << row.name;
+        EXPECT_EQ(harness.events(), row.firstLogin) << row.name;
+        EXPECT_FALSE(worker->isCancelRequested()) << row.name;
+
+        harness.clearEvents();
+        worker->loginUser();
+        ASSERT_TRUE(harness.waitFor("taskSucceeded(true)")) << row.name;
+        EXPECT_EQ(count(harness.events(), "accountIdRequested"), 1u) << row.name;
+        EXPECT_EQ(monitor.rig->loginServer->sessionRoles(), Roles::Technician | Roles::Usb) << row.name;
+        monitor.rig->server->setInitRequestHook({});
+    }
 }
 
 // After forget, the client that went on keeps no callback that reaches the worker.

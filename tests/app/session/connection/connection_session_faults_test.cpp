@@ -210,7 +210,7 @@ TEST(ConnectionSessionFaults, FirstAdministratorOnADeviceWithoutOne)
     QObject::connect(harness.worker.get(), &ConnectionWorker::adminSetupFinished, harness.worker.get(),
                      [&codes](Result, zek_admin_errorcode_t code) { codes.push_back(code); }, Qt::DirectConnection);
     harness.clearEvents();
-    harness.worker->setupAdminAccount("chief", "Secret-12345");
+    harness.worker->setupAdminAccount("chief", std::make_unique<SecretUtf8>(QStringLiteral("Secret-12345")));
     ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
     EXPECT_EQ(harness.events(), (Events{"loginFinished(1)", "adminSetupFinished(ok)", "taskSucceeded(true)"}));
     ASSERT_EQ(harness.carriedRoles().size(), 1u);
@@ -218,7 +218,7 @@ TEST(ConnectionSessionFaults, FirstAdministratorOnADeviceWithoutOne)
     EXPECT_TRUE(Sim::hasAdministrator(*monitor.rig));
 
     harness.clearEvents();
-    harness.worker->setupAdminAccount("second", "Secret-67890");
+    harness.worker->setupAdminAccount("second", std::make_unique<SecretUtf8>(QStringLiteral("Secret-67890")));
     ASSERT_TRUE(harness.waitFor("taskSucceeded(false)"));
     EXPECT_EQ(harness.events(), (Events{"logoutFinished", "adminSetupFinished(failed)", "taskSucceeded(false)"}));
     ASSERT_EQ(codes.size(), 2u);

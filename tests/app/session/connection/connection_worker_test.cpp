@@ -18,11 +18,15 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace ConnectionWorkerStart {
 
@@ -233,7 +237,7 @@ TEST(ConnectionWorkerJobs, RecoveryLoginReportsBothSignalsInOrder)
 {
     SimulatedMonitor monitor;
     WorkerHarness harness(monitor, true);
-    harness.worker->loginRecovery(QStringLiteral("recover"));
+    harness.worker->loginRecovery(std::make_shared<SecretUtf8>(QStringLiteral("recover")));
     ASSERT_TRUE(harness.waitFor("taskSucceeded(true)"));
     EXPECT_EQ(harness.events(), (Events{"loginFinished(1)", "recoveryLoginFinished(1)", "taskSucceeded(true)"}));
     EXPECT_EQ(harness.worker->deviceInfo().activeRoles.toInt(), Roles::SecurityAdmin | Roles::Usb);
@@ -249,7 +253,7 @@ TEST(ConnectionWorkerJobs, WrongRecoveryPasswordLogsOutAndSaysWhy)
     QString message;
     QObject::connect(harness.worker.get(), &ConnectionWorker::taskSucceeded, harness.worker.get(),
                      [&message](bool, QString text) { message = text; }, Qt::DirectConnection);
-    harness.worker->loginRecovery(QStringLiteral("not it"));
+    harness.worker->loginRecovery(std::make_shared<SecretUtf8>(QStringLiteral("not it")));
     ASSERT_TRUE(harness.waitFor("taskSucceeded(false)"));
     EXPECT_EQ(harness.events(), (Events{"loginFinished(0)", "recoveryLoginFinished(0)", "taskSucceeded(false)"}));
     EXPECT_EQ(message, QStringLiteral("text_login_failed"));
@@ -285,7 +289,7 @@ TEST(ConnectionWorkerJobs, AdminSetupReportsInOrder)
         WorkerHarness harness(monitor);
         ASSERT_TRUE(harness.client->init(harness.connection, monitor.rig->transport).ok());
         Sim::loadToolCertificates(harness.client->certStore(), ConnectionTest::testPki());
-        harness.worker->setupAdminAccount("admin", "Secret-12345");
+        harness.worker->setupAdminAccount("admin", std::make_unique<SecretUtf8>(QStringLiteral("Secret-12345")));
         ASSERT_TRUE(harness.waitFor(row.expected.back()));
         EXPECT_EQ(harness.events(), row.expected);
         ASSERT_EQ(monitor.rig->server->adminSetupRequests().size(), 1u);
@@ -319,7 +323,7 @@ TEST(ConnectionWorkerJobs, JobsThatRunAfterShutdownAreDropped)
     harness.worker->logoutUser();
     harness.worker->updateUserRoles();
     harness.worker->removePairing();
-    harness.worker->setupAdminAccount("admin", "Adm1n-Secret-77");
+    harness.worker->setupAdminAccount("admin", std::make_unique<SecretUtf8>(QStringLiteral("Adm1n-Secret-77")));
     harness.worker->shutdown();
 
     QElapsedTimer timer;
@@ -368,6 +372,77 @@ TEST(ConnectionWorkerJobs, SignalsCarryTheRolesTheDeviceReported)
     EXPECT_EQ(carried[0], afterLogout);
     EXPECT_EQ(carried[1], reported(Roles::Operator | Roles::Technician | Roles::Usb));
     EXPECT_EQ(carried[1], harness.worker->deviceInfo().sessionRoles());
+}
+
+// ---- secrets the jobs hold ----------------------------------------------------------------
+
+// The buffers that holders of secrets handed over as they let them go, and whether each was
+// all zeros then.
+struct Wipes {
+    static void observe(const char* buffer, size_t size)
+    {
+        std::lock_guard lock(mutex);
+        seen.push_back({buffer, std::all_of(buffer, buffer + size, [](char c) { return c == '\0'; }) && size > 0});
+    }
+    static bool zeroed(const char* buffer)
+    {
+        std::lock_guard lock(mutex);
+        return std::any_of(seen.begin(), seen.end(), [buffer](const auto& wipe) { return wipe.first == buffer && wipe.second; });
+    }
+    static inline std::mutex mutex;
+    static inline std::vector<std::pair<const char*, bool>> seen;
+};
+
+// The administrator's set-up and the recovery login take the password in a holder that
+// overwrites the buffer it owns whichever way the job goes: run against the device, dropped
+// because the worker has shut down, or never run because the worker went first.
+TEST(ConnectionWorkerJobs, JobSecretsAreOverwrittenOnEveryPath)
+{
+    enum class Path { Runs, DroppedAfterShutdown, NeverRuns };
+    const struct {
+        const char* name;
+        bool recovery; // else the administrator's set-up
+        Path path;
+    } rows[] = {
+        {"set-up runs", false, Path::Runs},
+        {"set-up dropped after shutdown", false, Path::DroppedAfterShutdown},
+        {"set-up never runs", false, Path::NeverRuns},
+        {"recovery runs", true, Path::Runs},
+        {"recovery never runs", true, Path::NeverRuns},
+    };
+    SecretUtf8::setWipeObserver(&Wipes::observe);
+    for (const auto& row : rows) {
+        SimulatedMonitor monitor;
+        WorkerHarness harness(monitor, row.recovery);
+        if (!row.recovery) {
+            ASSERT_TRUE(harness.client->init(harness.connection, monitor.rig->transport).ok());
+            Sim::loadToolCertificates(harness.client->certStore(), ConnectionTest::testPki());
+        }
+        if (row.path == Path::DroppedAfterShutdown)
+            harness.worker->shutdown();
+        // "recover" is the simulated device's recovery password.
+        auto secret = std::make_unique<SecretUtf8>(row.recovery ? QStringLiteral("recover") : QStringLiteral("Adm1n-Secret-77"));
+        const char* const buffer = secret->text().data();
+        if (row.recovery)
+            harness.worker->loginRecovery(std::move(secret));
+        else
+            harness.worker->setupAdminAccount("admin", std::move(secret));
+        // The job holds the one copy until it is done with it.
+        EXPECT_FALSE(Wipes::zeroed(buffer)) << row.name;
+        if (row.path == Path::NeverRuns) {
+            harness.worker.reset();
+        } else if (row.path == Path::Runs) {
+            ASSERT_TRUE(harness.waitFor("taskSucceeded(true)")) << row.name;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        while (!Wipes::zeroed(buffer) && timer.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        EXPECT_TRUE(Wipes::zeroed(buffer)) << row.name;
+        std::lock_guard lock(Wipes::mutex);
+        Wipes::seen.clear();
+    }
+    SecretUtf8::setWipeObserver(nullptr);
 }
 
 } // namespace ConnectionWorkerStart

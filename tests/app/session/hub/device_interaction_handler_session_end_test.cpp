@@ -375,6 +375,43 @@ TEST(HubLoginNotice, AFailedLoginSaysSoAndWhoIsLoggedInNow)
     HubSessionTest::endSession(hub);
 }
 
+// ---- The connection cancelled at the first connection ----
+
+// The user cancels the naming of a device met for the first time: the hub abandons the
+// connection as Disconnect does (the device sees the close and drops the login) and says that
+// the connection was cancelled; a later connection to the device logs in as ever.
+TEST(HubConnectionCancelled, TheSessionEndsOnTheDeviceAndALaterConnectionLogsIn)
+{
+    HubSessionTest::HubStage stage(withoutAnonymousTechnician());
+    DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    auto hub = std::make_unique<DeviceInteractionHandler>();
+    stage.prepare(*hub);
+    ASSERT_TRUE(hub->init(task));
+    ASSERT_TRUE(hub->firstConnection());
+    ASSERT_TRUE(stage.monitor.rig->loginServer->sessionRoles().has_value());
+    QSignalSpy told(hub.get(), &DeviceInteractionHandler::connectionCancelledChanged);
+
+    hub->cancelConnection();
+    EXPECT_TRUE(eventually([&] { return !hub->isConnected(); }));
+    WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+    EXPECT_TRUE(hub->connectionCancelled());
+    EXPECT_EQ(told.count(), 1);
+    EXPECT_EQ(stage.monitor.rig->closeMessages(), 1u);
+    EXPECT_EQ(stage.monitor.rig->loginServer->sessionRoles(), std::nullopt);
+    hub.reset();
+    task = {};
+
+    const DeviceInteractionTask again = stage.connect(false);
+    ASSERT_TRUE(again.valid());
+    DeviceInteractionHandler next;
+    stage.prepare(next);
+    ASSERT_TRUE(next.init(again));
+    EXPECT_FALSE(next.connectionCancelled());
+    logInTechnician(next, *stage.monitor.rig->loginServer, HubSessionTest::kSecretPin);
+    HubSessionTest::endSession(next);
+}
+
 // ---- Secrets ----
 
 // The hub's own-password change hands the new password to its data-poll worker, which takes it
