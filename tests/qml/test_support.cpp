@@ -215,8 +215,12 @@ QVariantMap TestSupport::compareCaptures(const QVariantMap& shown, const QVarian
     const QImage reference = expected.value(QStringLiteral("picture")).value<QImage>();
     if (shot.isNull() || reference.isNull())
         return screenshotResult(false, QStringLiteral("not a capture of captureScreen"), QString());
-    return compareScreens(shot, shown.value(QStringLiteral("texts")).toStringList(), reference,
-                          expected.value(QStringLiteral("texts")).toStringList(), QString());
+    QVariantMap result = compareScreens(shot, shown.value(QStringLiteral("texts")).toStringList(), reference,
+                                        expected.value(QStringLiteral("texts")).toStringList(), QString());
+    const QString textDifference = result.take(QStringLiteral("textDifference")).toString();
+    if (!textDifference.isEmpty())
+        result.insert(QStringLiteral("message"), result.value(QStringLiteral("message")).toString() + QStringLiteral("; ") + textDifference);
+    return result;
 }
 
 QVariantMap TestSupport::compareScreens(const QImage& shot, const QStringList& texts, const QImage& expected,
@@ -233,12 +237,11 @@ QVariantMap TestSupport::compareScreens(const QImage& shot, const QStringList& t
                                 file, -1, total);
     const PictureComparison::Outcome outcome = PictureComparison::compare(shot, expected);
     const QString textDifference = ScreenTexts::difference(texts, expectedTexts);
-    QVariantMap result = screenshotResult(outcome.matches && textDifference.isEmpty(),
-                                          textDifference.isEmpty() ? outcome.describe()
-                                                                   : outcome.describe() + QStringLiteral("; ") + textDifference,
-                                          file, outcome.differing, total);
+    QVariantMap result = screenshotResult(outcome.matches && textDifference.isEmpty(), outcome.describe(), file,
+                                          outcome.differing, total);
     result.insert(QStringLiteral("picturesMatch"), outcome.matches);
     result.insert(QStringLiteral("textsMatch"), textDifference.isEmpty());
+    result.insert(QStringLiteral("textDifference"), textDifference);
     return result;
 }
 
@@ -276,10 +279,14 @@ QVariantMap TestSupport::compareWithReference(const QImage& shot, const QStringL
         QFile::remove(difference);
     else
         PictureComparison::differenceImage(shot, expected).save(difference);
+    const QString textDifference = result.take(QStringLiteral("textDifference")).toString();
     result.insert(QStringLiteral("message"),
-                  QStringLiteral("%1: %2 from %3%4")
+                  QStringLiteral("%1: %2 from %3%4%5")
                       .arg(file, result.value(QStringLiteral("message")).toString(), reference,
-                           picturesMatch ? QString() : QStringLiteral(" (differing pixels in red: %1)").arg(difference)));
+                           picturesMatch ? QString() : QStringLiteral(" (differing pixels in red: %1)").arg(difference),
+                           textDifference.isEmpty() ? QString()
+                                                    : QStringLiteral("; %1 (%2, the texts shown are in %3)")
+                                                          .arg(textDifference, referenceTexts, textFile)));
     return result;
 }
 

@@ -94,6 +94,8 @@ private:
     QVariantMap waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs,
                                     QImage* lastPicture);
     QVariantMap compareWithReference(const QImage& shot, const QStringList& texts, const QString& name);
+    // The result map of checkScreenshot without its file names, and textDifference (empty
+    // when the texts match) for the caller's message.
     static QVariantMap compareScreens(const QImage& shot, const QStringList& texts, const QImage& expected,
                                       const QStringList& expectedTexts, const QString& file);
 
