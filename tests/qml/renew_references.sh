@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Renews the committed reference screenshots of the interface (tests/qml/references/) from a
 # build: runs the gallery, screen and stage suites with KIVO_RENEW_REFERENCES=1, which writes
-# each grab over its reference. Look at the changed pictures before committing them.
+# each grab and the texts it shows (<name>.png, <name>.txt) over its reference. Look at the
+# changed pictures and texts before committing them.
 #   tests/qml/renew_references.sh [BUILD_DIR]   (default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/../.."

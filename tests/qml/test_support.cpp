@@ -31,6 +31,7 @@
 
 #include "session/device_interaction_task.h"
 #include "session/firmware/firmware_update_task.h"
+#include "screen_texts.h"
 #include "support/picture_comparison.h"
 
 #include <QDir>
@@ -107,6 +108,12 @@ bool imageLoading(const QQuickItem* item)
     return std::any_of(children.cbegin(), children.cend(), [](const QQuickItem* child) { return imageLoading(child); });
 }
 
+bool writeFile(const QString& path, const QByteArray& content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
 } // namespace
 
 int TestSupport::threadCount() const
@@ -178,7 +185,7 @@ QVariantMap TestSupport::checkScreenshot(QQuickItem* item, const QString& name, 
 {
     if (!item || !item->window())
         return screenshotResult(false, QStringLiteral("no item in a window to grab for ") + name, QString());
-    return compareWithReference(grabItem(item, excludedItems), name);
+    return compareWithReference(grabItem(item, excludedItems), ScreenTexts::collect(item, excludedItems), name);
 }
 
 QVariantMap TestSupport::checkStillScreenshot(QQuickItem* item, const QString& name, const QVariantList& excludedItems,
@@ -191,50 +198,96 @@ QVariantMap TestSupport::checkStillScreenshot(QQuickItem* item, const QString& n
     // A picture that never held still is compared as it stands, grabbed anew.
     if (!wait.value(QStringLiteral("still")).toBool())
         picture = grabItem(item, excludedItems);
-    return compareWithReference(picture, name);
+    return compareWithReference(picture, ScreenTexts::collect(item, excludedItems), name);
 }
 
-QVariantMap TestSupport::compareWithReference(const QImage& shot, const QString& name)
+QVariantMap TestSupport::captureScreen(QQuickItem* item, const QVariantList& excludedItems)
 {
-    QDir().mkpath(screenshotDir());
-    const QString file = QDir(screenshotDir()).filePath(name + QStringLiteral(".png"));
-    if (shot.isNull() || !shot.save(file))
-        return screenshotResult(false, QStringLiteral("cannot write the screenshot ") + file, file);
+    if (!item || !item->window())
+        return {};
+    return {{QStringLiteral("picture"), grabItem(item, excludedItems)},
+            {QStringLiteral("texts"), ScreenTexts::collect(item, excludedItems)}};
+}
 
-    const QString reference = QDir(referenceDir()).filePath(name + QStringLiteral(".png"));
-    if (qEnvironmentVariableIntValue("KIVO_RENEW_REFERENCES") == 1) {
-        QDir().mkpath(referenceDir());
-        QFile::remove(reference);
-        const bool copied = QFile::copy(file, reference);
-        return screenshotResult(copied, (copied ? QStringLiteral("renewed ") : QStringLiteral("cannot renew ")) + reference, file);
-    }
-    if (referenceDir().isEmpty() || !QFileInfo::exists(reference))
-        return screenshotResult(false,
-                                QStringLiteral("no reference %1 (renew the references with tests/qml/renew_references.sh)").arg(reference),
-                                file);
-    const QImage expected(reference);
+QVariantMap TestSupport::compareCaptures(const QVariantMap& shown, const QVariantMap& expected)
+{
+    const QImage shot = shown.value(QStringLiteral("picture")).value<QImage>();
+    const QImage reference = expected.value(QStringLiteral("picture")).value<QImage>();
+    if (shot.isNull() || reference.isNull())
+        return screenshotResult(false, QStringLiteral("not a capture of captureScreen"), QString());
+    QVariantMap result = compareScreens(shot, shown.value(QStringLiteral("texts")).toStringList(), reference,
+                                        expected.value(QStringLiteral("texts")).toStringList(), QString());
+    const QString textDifference = result.take(QStringLiteral("textDifference")).toString();
+    if (!textDifference.isEmpty())
+        result.insert(QStringLiteral("message"), result.value(QStringLiteral("message")).toString() + QStringLiteral("; ") + textDifference);
+    return result;
+}
+
+QVariantMap TestSupport::compareScreens(const QImage& shot, const QStringList& texts, const QImage& expected,
+                                        const QStringList& expectedTexts, const QString& file)
+{
     const qint64 total = qint64(shot.width()) * shot.height();
     if (expected.size() != shot.size())
         return screenshotResult(false,
-                                QStringLiteral("%1: size %2x%3, the reference is %4x%5")
-                                    .arg(file)
+                                QStringLiteral("size %1x%2, the reference is %3x%4")
                                     .arg(shot.width())
                                     .arg(shot.height())
                                     .arg(expected.width())
                                     .arg(expected.height()),
                                 file, -1, total);
-
     const PictureComparison::Outcome outcome = PictureComparison::compare(shot, expected);
+    const QString textDifference = ScreenTexts::difference(texts, expectedTexts);
+    QVariantMap result = screenshotResult(outcome.matches && textDifference.isEmpty(), outcome.describe(), file,
+                                          outcome.differing, total);
+    result.insert(QStringLiteral("picturesMatch"), outcome.matches);
+    result.insert(QStringLiteral("textsMatch"), textDifference.isEmpty());
+    result.insert(QStringLiteral("textDifference"), textDifference);
+    return result;
+}
+
+QVariantMap TestSupport::compareWithReference(const QImage& shot, const QStringList& texts, const QString& name)
+{
+    QDir().mkpath(screenshotDir());
+    const QString file = QDir(screenshotDir()).filePath(name + QStringLiteral(".png"));
+    const QString textFile = QDir(screenshotDir()).filePath(name + QStringLiteral(".txt"));
+    if (shot.isNull() || !shot.save(file) || !writeFile(textFile, ScreenTexts::toFileContent(texts)))
+        return screenshotResult(false, QStringLiteral("cannot write the screenshot ") + file, file);
+
+    const QString reference = QDir(referenceDir()).filePath(name + QStringLiteral(".png"));
+    const QString referenceTexts = QDir(referenceDir()).filePath(name + QStringLiteral(".txt"));
+    if (qEnvironmentVariableIntValue("KIVO_RENEW_REFERENCES") == 1) {
+        QDir().mkpath(referenceDir());
+        QFile::remove(reference);
+        QFile::remove(referenceTexts);
+        const bool copied = QFile::copy(file, reference) && QFile::copy(textFile, referenceTexts);
+        return screenshotResult(copied, (copied ? QStringLiteral("renewed ") : QStringLiteral("cannot renew ")) + reference, file);
+    }
+    for (const QString& needed : {reference, referenceTexts})
+        if (referenceDir().isEmpty() || !QFileInfo::exists(needed))
+            return screenshotResult(false,
+                                    QStringLiteral("no reference %1 (renew the references with tests/qml/renew_references.sh)").arg(needed),
+                                    file);
+    QFile expectedTexts(referenceTexts);
+    if (!expectedTexts.open(QIODevice::ReadOnly))
+        return screenshotResult(false, QStringLiteral("cannot read the reference ") + referenceTexts, file);
+    const QImage expected(reference);
+    QVariantMap result = compareScreens(shot, texts, expected, ScreenTexts::fromFileContent(expectedTexts.readAll()), file);
+
     const QString difference = QDir(screenshotDir()).filePath(name + QStringLiteral("-difference.png"));
-    if (outcome.matches)
+    const bool picturesMatch = result.value(QStringLiteral("picturesMatch")).toBool();
+    if (picturesMatch || expected.size() != shot.size())
         QFile::remove(difference);
     else
         PictureComparison::differenceImage(shot, expected).save(difference);
-    return screenshotResult(outcome.matches,
-                            QStringLiteral("%1: %2 from %3%4")
-                                .arg(file, outcome.describe(), reference,
-                                     outcome.matches ? QString() : QStringLiteral(" (differing pixels in red: %1)").arg(difference)),
-                            file, outcome.differing, total);
+    const QString textDifference = result.take(QStringLiteral("textDifference")).toString();
+    result.insert(QStringLiteral("message"),
+                  QStringLiteral("%1: %2 from %3%4%5")
+                      .arg(file, result.value(QStringLiteral("message")).toString(), reference,
+                           picturesMatch ? QString() : QStringLiteral(" (differing pixels in red: %1)").arg(difference),
+                           textDifference.isEmpty() ? QString()
+                                                    : QStringLiteral("; %1 (%2, the texts shown are in %3)")
+                                                          .arg(textDifference, referenceTexts, textFile)));
+    return result;
 }
 
 QVariantMap TestSupport::waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -21,8 +22,12 @@ class QQuickItem;
 // (KIVO_SCREENSHOT_DIR), then compared with the committed reference of the same name
 // (KIVO_SCREENSHOT_REFERENCE_DIR) by PictureComparison (tests/support): a changed, added or
 // missing word fails, scattered pixels that one renderer shades differently pass. A failing
-// comparison leaves a picture of the differing pixels next to the grab. Excluded items
-// (animations, clocks) are painted over in one flat colour first. With KIVO_RENEW_REFERENCES=1 the grab replaces the reference instead.
+// comparison leaves a picture of the differing pixels next to the grab. The texts shown in
+// the item (ScreenTexts, screen_texts.h) are written beside the grab as <name>.txt and must
+// equal the reference's <name>.txt character by character: a lost sign or a comma for a point
+// is too few pixels for the picture. Excluded items (animations, clocks) are painted over in
+// one flat colour first and their texts left out. With KIVO_RENEW_REFERENCES=1 the grab and
+// its texts replace the reference instead.
 class TestSupport : public QObject {
     Q_OBJECT
 
@@ -54,7 +59,8 @@ public:
     // The value of an environment variable (empty when unset).
     Q_INVOKABLE QString environment(const QString& name) const { return qEnvironmentVariable(name.toLocal8Bit().constData()); }
 
-    // Result map: ok (bool), message (string), different (pixels), total (pixels), file.
+    // Result map: ok (bool), message (string), different (pixels), total (pixels), file,
+    // picturesMatch and textsMatch (bool; absent when the sizes differ).
     Q_INVOKABLE QVariantMap checkScreenshot(QQuickItem* item, const QString& name,
                                             const QVariantList& excludedItems = {});
 
@@ -70,6 +76,12 @@ public:
     Q_INVOKABLE QVariantMap checkStillScreenshot(QQuickItem* item, const QString& name,
                                                  const QVariantList& excludedItems = {}, int timeoutMs = 3000);
 
+    // The picture and the texts a screenshot check compares ({ picture, texts }), taken in the
+    // test itself; compareCaptures compares two of them by the same rule as the references,
+    // with the result map of checkScreenshot.
+    Q_INVOKABLE QVariantMap captureScreen(QQuickItem* item, const QVariantList& excludedItems = {});
+    Q_INVOKABLE QVariantMap compareCaptures(const QVariantMap& shown, const QVariantMap& expected);
+
     // For each character of text laid out in the family: the family of the font that draws it
     // and whether that font has a glyph for it ({ family, hasGlyph }).
     Q_INVOKABLE QVariantList glyphSources(const QString& text, const QString& family) const;
@@ -81,7 +93,11 @@ public:
 private:
     QVariantMap waitForStillPicture(QQuickItem* item, const QVariantList& excludedItems, int timeoutMs,
                                     QImage* lastPicture);
-    QVariantMap compareWithReference(const QImage& shot, const QString& name);
+    QVariantMap compareWithReference(const QImage& shot, const QStringList& texts, const QString& name);
+    // The result map of checkScreenshot without its file names, and textDifference (empty
+    // when the texts match) for the caller's message.
+    static QVariantMap compareScreens(const QImage& shot, const QStringList& texts, const QImage& expected,
+                                      const QStringList& expectedTexts, const QString& file);
 
     QQmlEngine* m_engine = nullptr;
 };

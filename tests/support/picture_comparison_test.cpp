@@ -104,6 +104,33 @@ TEST(PictureComparison, AClusterAcrossAnyBorderFails)
     }
 }
 
+// A patch of one colour that turned to another: within the channel tolerance it is shading,
+// beyond it a changed colour, however far beyond. The patch is larger than a window's allowance.
+TEST(PictureComparison, AColourChangeFailsBeyondTheChannelTolerance)
+{
+    const struct {
+        int red;
+        int green;
+        int blue;
+        bool matches;
+    } cases[] = {
+        {0, 25, 0, true},    {0, -25, 0, true},   {25, 25, 25, true}, {0, 26, 0, false},
+        {0, 0, -26, false},  {26, 26, 26, false}, {0, 100, 0, false}, {-100, 0, 0, false},
+    };
+    const QRect patch(200, 300, 8, 8);
+    const int grey = 120;
+    QImage reference = screenWithLabel(QStringLiteral("Eingabe"));
+    QPainter(&reference).fillRect(patch, QColor(grey, grey, grey));
+    for (const auto& c : cases) {
+        QImage shot = reference.copy();
+        QPainter(&shot).fillRect(patch, QColor(grey + c.red, grey + c.green, grey + c.blue));
+        const auto outcome = PictureComparison::compare(shot, reference);
+        const std::string change = std::to_string(c.red) + "," + std::to_string(c.green) + "," + std::to_string(c.blue);
+        EXPECT_EQ(outcome.matches, c.matches) << change << ": " << outcome.describe().toStdString();
+        EXPECT_EQ(outcome.differing, c.matches ? 0 : patch.width() * patch.height()) << change;
+    }
+}
+
 TEST(PictureComparison, ManyScatteredPixelsFailByTheirShare)
 {
     const QImage reference = screenWithLabel(QString());
