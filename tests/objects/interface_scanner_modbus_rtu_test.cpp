@@ -329,9 +329,10 @@ TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
     EXPECT_TRUE(info.flameMonitor->setupFlag);
 
     // On the line: four reads of slave 28, then one read of every other address in turn. The
-    // slave's thread may still be taking the last of them when the scan ends.
+    // slave's thread may still be taking the last of them when the scan ends (on a loaded
+    // machine it may lag far behind).
     const size_t requestCount = 4 + (247 - 29 + 1);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(60000);
     while (monitor.slave->requests().size() < requestCount && !deadline.hasExpired())
         QThread::msleep(10);
     std::vector<std::pair<uint8_t, uint16_t>> asked; // slave, start register

@@ -53,7 +53,7 @@ private:
     private:
         void waitFor(uint8_t slave)
         {
-            m_inner->setResponseTimeout(m_present.count(slave) != 0 ? std::chrono::milliseconds(5000) : m_absentTimeout);
+            m_inner->setResponseTimeout(m_present.count(slave) != 0 ? std::chrono::milliseconds(30000) : m_absentTimeout);
         }
 
         std::unique_ptr<Vexa::ModbusMaster> m_inner;

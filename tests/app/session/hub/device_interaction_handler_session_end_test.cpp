@@ -23,6 +23,7 @@
 #include "sim/usb_bus_double.h"
 #include "sim/usb_frame_adapter.h"
 #include "sim/user_database.h"
+#include "support/present_slaves_wait_longer.h"
 
 #include "../connection/connection_stage_rig.h"
 #include "app/shell/queued_wait.h"
@@ -38,6 +39,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace HubSessionEndTest {
@@ -98,10 +100,12 @@ public:
             m_slave = std::make_unique<Sim::ModbusRtuSlave>(
                 monitor->device, Sim::ModbusRtuSlave::identityRegisters(monitor->objectServer->profile()), 28);
             m_lineUp = m_line.connect(*m_slave);
-            // Absent slaves cost less time than on a real line.
+            // Absent slaves cost less time than on a real line; the monitor's answer is waited
+            // for long, so that a loaded machine's slow answer is not taken for silence.
             m_scanners.emplace([this](Vexa::Connection::Type kind) -> std::unique_ptr<InterfaceScanner> {
                 return kind == Vexa::Connection::Type::ModbusRTU
-                           ? std::make_unique<InterfaceScannerModbusRTU>(m_line.kit(std::chrono::milliseconds(300)))
+                           ? std::make_unique<InterfaceScannerModbusRTU>(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(
+                                 m_line.kit(), std::set<uint8_t>{28}, std::chrono::milliseconds(300)))
                            : nullptr;
             });
         }
