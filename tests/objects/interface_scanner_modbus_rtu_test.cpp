@@ -292,6 +292,13 @@ protected:
         ASSERT_TRUE(line.connect(*monitor.slave)) << "no serial line: scripts/install-deps.sh installs socat";
     }
 
+    // Absent slaves cost 40 ms; the monitor, which answers every read, is waited for long.
+    std::shared_ptr<Vexa::ModbusKit> answeringLine() const
+    {
+        return std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms,
+                                                                     ModbusTest::PresentSlavesWaitLonger::kAnsweringSlave);
+    }
+
     Sim::ModbusLine line;
     Sim::ModbusFlameMonitor monitor;
 };
@@ -303,7 +310,7 @@ protected:
 // response time-out, shortened here from the kit's 1000 ms (the present slave gets longer).
 TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
 {
-    InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
+    InterfaceScannerModbusRTU scanner(answeringLine());
     ASSERT_TRUE(scanner.scanStart());
     const auto found = scanAll(scanner);
 
@@ -363,7 +370,7 @@ TEST_F(ModbusLineScanTest, DestroyingAScanningScannerClosesItsPorts)
     };
     ASSERT_EQ(descriptorsOnTheLine(), 0);
     {
-        InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
+        InterfaceScannerModbusRTU scanner(answeringLine());
         ASSERT_TRUE(scanner.scanStart());
         ASSERT_TRUE(scanner.scanNext());
         ASSERT_TRUE(scanner.isScanning());
@@ -375,6 +382,7 @@ TEST_F(ModbusLineScanTest, DestroyingAScanningScannerClosesItsPorts)
 TEST_F(ModbusLineScanTest, SlaveWithIdentityRegistersOnlyIsStillFound)
 {
     monitor.slave->setFaults(Sim::ModbusSlaveFaults{.identityRegistersOnly = true});
+    // Three reads go unanswered on purpose: each costs the kit's default wait for a present slave.
     InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
     ASSERT_TRUE(scanner.scanStart());
     const auto found = scanner.scanNext();

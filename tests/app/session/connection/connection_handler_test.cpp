@@ -747,7 +747,8 @@ TEST(ConnectionStageLinkTest, OverAModbusRtuLine)
         // long, so that a loaded machine's slow answer is not taken for silence.
         return type == Vexa::Connection::Type::ModbusRTU
                    ? std::make_unique<InterfaceScannerModbusRTU>(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(
-                         line.kit(), std::set<uint8_t>{28}, std::chrono::milliseconds(300)))
+                         line.kit(), std::set<uint8_t>{28}, std::chrono::milliseconds(300),
+                                 ModbusTest::PresentSlavesWaitLonger::kAnsweringSlave))
                    : nullptr;
     });
     HandlerProbe probe;
