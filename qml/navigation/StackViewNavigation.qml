@@ -16,6 +16,8 @@ Item {
     readonly property bool canGoForward: forwardHistory.length > 0
     property alias initialItem: stack.initialItem
     readonly property alias currentItem: stack.currentItem
+    // A page is moving in or out; the stack takes no click meanwhile.
+    readonly property alias busy: stack.busy
 
     // The pages left by stepping back, the one left last at the end. A plain list: a page its
     // owner destroyed meanwhile reads as null here and is skipped.
