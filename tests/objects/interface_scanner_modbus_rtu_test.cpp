@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -351,6 +352,13 @@ TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
     for (int slave = 29; slave <= 247; ++slave)
         expected.emplace_back(static_cast<uint8_t>(slave), 0);
     EXPECT_EQ(asked, expected);
+    const auto differ = std::mismatch(asked.begin(), asked.end(), expected.begin(), expected.end());
+    if (differ.first != asked.end() || differ.second != expected.end()) {
+        ADD_FAILURE() << asked.size() << " requests, the first that differs at " << (differ.first - asked.begin())
+                      << ": slave " << (differ.first != asked.end() ? int(differ.first->first) : -1)
+                      << " where slave " << (differ.second != expected.end() ? int(differ.second->first) : -1)
+                      << " was expected; " << monitor.slave->bytesReceived() << " bytes received";
+    }
 }
 
 // A scanner dropped in the middle of a scan leaves no descriptor of the serial line open in
