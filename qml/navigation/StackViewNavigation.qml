@@ -16,10 +16,17 @@ Item {
     readonly property bool canGoForward: forwardHistory.length > 0
     property alias initialItem: stack.initialItem
     readonly property alias currentItem: stack.currentItem
+    // A page is moving in or out; the stack takes no click meanwhile.
+    readonly property alias busy: stack.busy
 
     // The pages left by stepping back, the one left last at the end. A plain list: a page its
     // owner destroyed meanwhile reads as null here and is skipped.
     property var forwardHistory: []
+
+    // A page came into view (pushed, or brought back by forward) or went out of it (stepped
+    // back from, popped, or taken off by clear()), after the page itself was told.
+    signal pageEntered(var page)
+    signal pageLeft(var page)
 
     // Puts item on top. The pages that could be reached by forward are destroyed.
     function push(item) {
@@ -29,6 +36,7 @@ Item {
         setStackView(item)
         stack.push(item)
         callPage(item, "onEntered")
+        pageEntered(item)
     }
 
     // Steps back to the page below, keeping the page left in the forward history, if it lets
@@ -41,6 +49,7 @@ Item {
             return
         forwardHistory = forwardHistory.concat([page])
         callPage(page, "onLeave")
+        pageLeft(page)
     }
 
     // Brings back the page left last, the same object with its state. Nothing happens with an
@@ -55,6 +64,7 @@ Item {
             return
         stack.push(page)
         callPage(page, "onEntered")
+        pageEntered(page)
     }
 
     // Takes the current page off the stack for good, if it lets itself be left; the page is
@@ -66,6 +76,7 @@ Item {
         if (!page)
             return
         callPage(page, "onLeave")
+        pageLeft(page)
         gc()
     }
 
@@ -81,6 +92,7 @@ Item {
             const page = stack.pop(StackView.Immediate)
             if (!page)
                 break
+            pageLeft(page)
             destroyPage(page)
         }
         gc()

@@ -417,6 +417,11 @@ BaseStage {
         }
     }
 
+    function reportSettingsScreen(page, shown) {
+        if (handler && page && page.objectName === "screenDeviceSettings")
+            handler.deviceSettingsScreenShown(shown)
+    }
+
     function createDeviceSettingsPage(task) {
         const h = handler
         const page = createPage(screenDeviceSettings, {
@@ -646,6 +651,9 @@ BaseStage {
     StackViewNavigation {
         id: stackNavigation
         objectName: "deviceInteractionStack"
+        // The hub opens no second device-settings screen while one is in view.
+        onPageEntered: function(page) { reportSettingsScreen(page, true) }
+        onPageLeft: function(page) { reportSettingsScreen(page, false) }
         anchors.fill: parent
         enabled: !stageDeviceInteraction.handler || !stageDeviceInteraction.handler.isBusy
 

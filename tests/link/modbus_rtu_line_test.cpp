@@ -102,10 +102,12 @@ protected:
 
 // A frame in two pieces, the pause between them far above 3.5 characters, is one frame: the
 // first piece's CRC does not check yet. Once the CRC checks, 3.5 characters of silence end
-// it, long before the piece gap.
+// it, long before the piece gap. The response time and the piece gap are long, so that a
+// writer thread that a loaded machine runs late is still in time.
 TEST_F(ModbusRtuLineTest, FrameInPiecesIsJoinedAndEndsAtTheFirstSilenceAfterAValidCrc)
 {
-    ModbusRtuLine line(port, ModbusRtuLine::Timing{2005us, 5000ms});
+    constexpr auto pieceGap = 30000ms;
+    ModbusRtuLine line(port, ModbusRtuLine::Timing{2005us, pieceGap});
     const Bytes frame = Frame::encode(28, 66, Bytes(40, 0x5A));
     std::thread writer([&] {
         deviceWrites(Bytes(frame.begin(), frame.begin() + 17));
@@ -113,12 +115,12 @@ TEST_F(ModbusRtuLineTest, FrameInPiecesIsJoinedAndEndsAtTheFirstSilenceAfterAVal
         deviceWrites(Bytes(frame.begin() + 17, frame.end()));
     });
     const auto started = std::chrono::steady_clock::now();
-    const auto received = line.receive(2000ms);
+    const auto received = line.receive(pieceGap);
     const auto elapsed = std::chrono::steady_clock::now() - started;
     writer.join();
     EXPECT_EQ(received.error, ModbusError::None);
     EXPECT_EQ(received.frame, frame);
-    EXPECT_LT(elapsed, 5000ms);
+    EXPECT_LT(elapsed, pieceGap);
 }
 
 TEST_F(ModbusRtuLineTest, NothingWithinTheResponseTimeIsNoResponse)

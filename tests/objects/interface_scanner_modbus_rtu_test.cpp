@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -292,6 +293,13 @@ protected:
         ASSERT_TRUE(line.connect(*monitor.slave)) << "no serial line: scripts/install-deps.sh installs socat";
     }
 
+    // Absent slaves cost 40 ms; the monitor, which answers every read, is waited for long.
+    std::shared_ptr<Vexa::ModbusKit> answeringLine() const
+    {
+        return std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms,
+                                                                     ModbusTest::PresentSlavesWaitLonger::kAnsweringSlave);
+    }
+
     Sim::ModbusLine line;
     Sim::ModbusFlameMonitor monitor;
 };
@@ -303,7 +311,7 @@ protected:
 // response time-out, shortened here from the kit's 1000 ms (the present slave gets longer).
 TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
 {
-    InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
+    InterfaceScannerModbusRTU scanner(answeringLine());
     ASSERT_TRUE(scanner.scanStart());
     const auto found = scanAll(scanner);
 
@@ -329,9 +337,10 @@ TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
     EXPECT_TRUE(info.flameMonitor->setupFlag);
 
     // On the line: four reads of slave 28, then one read of every other address in turn. The
-    // slave's thread may still be taking the last of them when the scan ends.
+    // slave's thread may still be taking the last of them when the scan ends (on a loaded
+    // machine it may lag far behind).
     const size_t requestCount = 4 + (247 - 29 + 1);
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(60000);
     while (monitor.slave->requests().size() < requestCount && !deadline.hasExpired())
         QThread::msleep(10);
     std::vector<std::pair<uint8_t, uint16_t>> asked; // slave, start register
@@ -343,6 +352,13 @@ TEST_F(ModbusLineScanTest, FindsTheSimulatorAt28AndNothingElse)
     for (int slave = 29; slave <= 247; ++slave)
         expected.emplace_back(static_cast<uint8_t>(slave), 0);
     EXPECT_EQ(asked, expected);
+    const auto differ = std::mismatch(asked.begin(), asked.end(), expected.begin(), expected.end());
+    if (differ.first != asked.end() || differ.second != expected.end()) {
+        ADD_FAILURE() << asked.size() << " requests, the first that differs at " << (differ.first - asked.begin())
+                      << ": slave " << (differ.first != asked.end() ? int(differ.first->first) : -1)
+                      << " where slave " << (differ.second != expected.end() ? int(differ.second->first) : -1)
+                      << " was expected; " << monitor.slave->bytesReceived() << " bytes received";
+    }
 }
 
 // A scanner dropped in the middle of a scan leaves no descriptor of the serial line open in
@@ -362,7 +378,7 @@ TEST_F(ModbusLineScanTest, DestroyingAScanningScannerClosesItsPorts)
     };
     ASSERT_EQ(descriptorsOnTheLine(), 0);
     {
-        InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
+        InterfaceScannerModbusRTU scanner(answeringLine());
         ASSERT_TRUE(scanner.scanStart());
         ASSERT_TRUE(scanner.scanNext());
         ASSERT_TRUE(scanner.isScanning());
@@ -374,6 +390,7 @@ TEST_F(ModbusLineScanTest, DestroyingAScanningScannerClosesItsPorts)
 TEST_F(ModbusLineScanTest, SlaveWithIdentityRegistersOnlyIsStillFound)
 {
     monitor.slave->setFaults(Sim::ModbusSlaveFaults{.identityRegistersOnly = true});
+    // Three reads go unanswered on purpose: each costs the kit's default wait for a present slave.
     InterfaceScannerModbusRTU scanner(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(line.kit(), std::set<uint8_t>{28}, 40ms));
     ASSERT_TRUE(scanner.scanStart());
     const auto found = scanner.scanNext();

@@ -60,29 +60,45 @@ bool crcChecks(const std::vector<uint8_t>& frame)
     return frame[frame.size() - 2] == (crc & 0xFF) && frame[frame.size() - 1] == (crc >> 8);
 }
 
-// Splits bytes[from..] into frames whose CRCs all check, shortest first; false when there is
-// no such split. A frame can begin with a shorter stretch whose CRC checks by chance, so a
-// split that leaves a broken rest is undone and the next longer stretch tried. `dead` holds the
-// offsets known to have no split, which keeps the search linear in practice.
-bool splitIntoFrames(const std::vector<uint8_t>& bytes, size_t from, std::vector<bool>& dead,
-                     std::vector<std::vector<uint8_t>>& frames)
+// The stretches of bytes[from..] that end in a CRC of what comes before them, shortest first:
+// calls found(end) for each end until it answers true. The CRC runs along with the end, so a
+// pass over a long stretch costs one CRC step a byte, not a CRC of every candidate.
+template <typename Found>
+bool checkedEnds(const std::vector<uint8_t>& bytes, size_t from, Found found)
+{
+    if (bytes.size() < from + MinFrameSize)
+        return false;
+    uint16_t crc = crc16_modbus_update(0xFFFF, bytes.data() + from, MinFrameSize - 2);
+    for (size_t end = from + MinFrameSize; end <= bytes.size(); ++end) {
+        if (end > from + MinFrameSize)
+            crc = crc16_modbus_update(crc, bytes.data() + end - 3, 1);
+        if (bytes[end - 2] == (crc & 0xFF) && bytes[end - 1] == (crc >> 8) && found(end))
+            return true;
+    }
+    return false;
+}
+
+// Splits bytes[from..] into frames whose CRCs all check, shortest first (the frames' ends go to
+// `ends`); false when there is no such split. A frame can begin with a shorter stretch whose CRC
+// checks by chance, so a split that leaves a broken rest is undone and the next longer stretch
+// tried. `dead` holds the offsets known to have no split, which keeps the search quadratic at
+// worst: a line thread that a loaded machine kept from running catches up at once.
+bool splitIntoFrames(const std::vector<uint8_t>& bytes, size_t from, std::vector<bool>& dead, std::vector<size_t>& ends)
 {
     if (from == bytes.size())
         return true;
     if (dead[from])
         return false;
-    for (size_t end = from + MinFrameSize; end <= bytes.size(); ++end) {
-        std::vector<uint8_t> piece(bytes.begin() + static_cast<std::ptrdiff_t>(from),
-                                   bytes.begin() + static_cast<std::ptrdiff_t>(end));
-        if (!crcChecks(piece))
-            continue;
-        frames.push_back(std::move(piece));
-        if (splitIntoFrames(bytes, end, dead, frames))
+    const bool split = checkedEnds(bytes, from, [&](size_t end) {
+        ends.push_back(end);
+        if (splitIntoFrames(bytes, end, dead, ends))
             return true;
-        frames.pop_back();
-    }
-    dead[from] = true;
-    return false;
+        ends.pop_back();
+        return false;
+    });
+    if (!split)
+        dead[from] = true;
+    return split;
 }
 
 // The frames in what arrived between two silences. That is one frame, complete or broken, unless
@@ -94,20 +110,25 @@ std::vector<std::vector<uint8_t>> framesIn(const std::vector<uint8_t>& bytes)
 {
     if (crcChecks(bytes))
         return {bytes};
-    std::vector<std::vector<uint8_t>> frames;
+    std::vector<size_t> ends;
     std::vector<bool> dead(bytes.size(), false);
-    if (splitIntoFrames(bytes, 0, dead, frames))
-        return frames;
-    frames.clear();
-    auto start = bytes.begin();
-    while (start != bytes.end()) {
-        auto end = start;
-        bool found = false;
-        while (!found && end != bytes.end()) {
-            ++end;
-            found = crcChecks(std::vector<uint8_t>(start, end));
+    if (!splitIntoFrames(bytes, 0, dead, ends)) {
+        ends.clear();
+        size_t start = 0;
+        while (start < bytes.size()) {
+            size_t end = bytes.size();
+            checkedEnds(bytes, start, [&](size_t found) {
+                end = found;
+                return true;
+            });
+            ends.push_back(end);
+            start = end;
         }
-        frames.emplace_back(start, end);
+    }
+    std::vector<std::vector<uint8_t>> frames;
+    size_t start = 0;
+    for (const size_t end : ends) {
+        frames.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(start), bytes.begin() + static_cast<std::ptrdiff_t>(end));
         start = end;
     }
     return frames;

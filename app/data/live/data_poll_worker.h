@@ -215,6 +215,8 @@ signals:
     void accessSettingsLoaded(bool technicianIsProtected, bool technicianHasPassword, bool safetyExpertIsProtected,
                               bool safetyExpertHasPassword, bool bluetoothIsEnabled, uint16_t passwordLength);
     void deviceSettingsLoaded(SafetyParameters::All parameters);
+    // The read of loadDeviceSettings failed: no settings come for it.
+    void deviceSettingsNotLoaded();
     void messageCounterRead(Result result);
     void temperatureLogRead(Result result);
     void userProfile(uint32_t roles, uint16_t authStatus, uint32_t passwordExpiry, uint16_t passwordLength);

@@ -361,8 +361,10 @@ void DataPollWorker::loadDeviceSettings()
 bool DataPollWorker::loadDeviceSettingsJob()
 {
     SafetyParameters::All settings;
-    if (!m_tavoService || !m_dataMap || !SetupUtils::readDeviceSettings(m_tavoService, m_dataMap, settings).ok())
+    if (!m_tavoService || !m_dataMap || !SetupUtils::readDeviceSettings(m_tavoService, m_dataMap, settings).ok()) {
+        emit deviceSettingsNotLoaded();
         return false;
+    }
     emit deviceSettingsLoaded(settings);
     return true;
 }

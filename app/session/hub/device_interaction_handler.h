@@ -423,7 +423,13 @@ public:
 
     // Device settings. The setters refuse (false, nothing changed) values outside the field's
     // range and output indices other than 0 and 1.
+    // Reads the device's settings, then opens their screen (nextTask with a DeviceSettingsTask).
+    // A request while an earlier one is still read, or while the screen is shown, opens nothing:
+    // two quick requests open one screen.
     Q_INVOKABLE void openDeviceSettings();
+    // The stage tells when the device-settings screen leaves the view (false) and when the user
+    // steps forward to it again (true).
+    Q_INVOKABLE void deviceSettingsScreenShown(bool shown);
     Q_INVOKABLE QVariant loadDefaultDeviceSettings();
     Q_INVOKABLE bool setModbusAdress(int address);
     Q_INVOKABLE bool setModbusComSettings(int comSettings);
@@ -724,6 +730,9 @@ private:
     void resetTransferDisplay();
 
     DeviceSettingsEditor m_settingsEditor;
+    // Where the device-settings screen is: none, its settings being read, or shown.
+    enum class SettingsScreen { Closed, Reading, Shown };
+    SettingsScreen m_settingsScreen = SettingsScreen::Closed;
     // A refused save: its own report, then the read of what the device holds now.
     enum class RefusalStage { None, SaveReported, Rereading };
     RefusalStage m_refusalStage = RefusalStage::None;
@@ -734,6 +743,7 @@ private:
     DeviceHistoryListModel* m_deviceHistory = nullptr;
     RecentDevicesWorker* m_recentDevicesWorker = nullptr;
     QMetaObject::Connection m_settingsLoadedConnection;
+    QMetaObject::Connection m_settingsNotLoadedConnection;
     QMetaObject::Connection m_settingsSavedConnection;
     QMetaObject::Connection m_accessLoadedConnection;
     QMetaObject::Connection m_accessSavedConnection;

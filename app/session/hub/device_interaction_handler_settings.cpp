@@ -128,14 +128,36 @@ void DeviceInteractionHandler::openDeviceSettings()
 {
     if (!workersTakeJobs())
         return;
+    // The worker may answer a request before the next one arrives: a second read would then
+    // open a second screen.
+    if (m_settingsScreen != SettingsScreen::Closed) {
+        qDebug() << "DeviceInteractionHandler::openDeviceSettings(): the screen is already"
+                 << (m_settingsScreen == SettingsScreen::Reading ? "being read" : "shown");
+        return;
+    }
+    m_settingsScreen = SettingsScreen::Reading;
     armOnce(m_settingsLoadedConnection, &DataPollWorker::deviceSettingsLoaded,
             [this](const SafetyParameters::All& settings) { deviceSettingsLoaded(settings); });
+    armOnce(m_settingsNotLoadedConnection, &DataPollWorker::deviceSettingsNotLoaded, [this] {
+        QObject::disconnect(m_settingsLoadedConnection);
+        m_settingsScreen = SettingsScreen::Closed;
+    });
     m_dataPollWorker->loadDeviceSettings();
+}
+
+void DeviceInteractionHandler::deviceSettingsScreenShown(bool shown)
+{
+    if (shown && m_settingsScreen == SettingsScreen::Closed)
+        m_settingsScreen = SettingsScreen::Shown;
+    else if (!shown && m_settingsScreen == SettingsScreen::Shown)
+        m_settingsScreen = SettingsScreen::Closed;
 }
 
 void DeviceInteractionHandler::deviceSettingsLoaded(const SafetyParameters::All& settings)
 {
+    QObject::disconnect(m_settingsNotLoadedConnection);
     m_settingsEditor.adoptLoaded(settings);
+    m_settingsScreen = SettingsScreen::Shown;
     emit nextTask(QVariant::fromValue(DeviceSettingsTask(m_settingsEditor.deviceSettings(), m_record.deviceType)));
 }
 

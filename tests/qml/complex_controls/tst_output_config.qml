@@ -225,8 +225,10 @@ Item {
         }
         // Opens the settings as the screen does: the hub reads the device and hands on the task;
         // one editor per output is filled from it and forwards its values once.
+        // A screen opened before has left the view, as the stage tells the hub.
         function openSettings(hub, tasks) {
             const before = tasks.length
+            hub.deviceSettingsScreenShown(false)
             hub.openDeviceSettings()
             tryVerify(function() { return tasks.length > before }, 20000, "the settings were not read")
             const task = tasks[tasks.length - 1]

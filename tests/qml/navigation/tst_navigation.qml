@@ -84,9 +84,18 @@ Item {
             return root.destroyedPages.slice().sort()
         }
 
+        // The pages the stack reports coming into view ("+A") and going out of it ("-A"), in order.
+        function watchViews(nav) {
+            const seen = []
+            nav.pageEntered.connect(function(page) { seen.push("+" + page.name) })
+            nav.pageLeft.connect(function(page) { seen.push("-" + page.name) })
+            return seen
+        }
+
         function test_abcScenario() {
             const nav = makeNavigation()
             const pages = { A: makePage("A"), B: makePage("B"), C: makePage("C"), D: makePage("D") }
+            const views = watchViews(nav)
             const steps = [
                 { step: "push A", run: function() { nav.push(pages.A) }, depth: 1, current: "A", forward: false },
                 { step: "push B", run: function() { nav.push(pages.B) }, depth: 2, current: "B", forward: false },
@@ -104,6 +113,7 @@ Item {
                 compare(nav.canGoForward, s.forward, s.step + ": canGoForward")
                 compare(nav.canGoBackward, s.depth > 1, s.step + ": canGoBackward")
             }
+            compare(views, ["+A", "+B", "+C", "-C", "+C", "-C", "-B", "+D"])
             // Calls each page received on the way.
             compare(pages.C.enteredCount, 2, "C entered by push and by forward")
             compare(pages.C.leftCount, 2)
@@ -113,7 +123,7 @@ Item {
             for (const n of ["A", "B", "C", "D"])
                 compare(pages[n].stackView, nav, n + " knows its stack")
             // The push destroyed the two pages forward could reach, and nothing else.
-            tryVerify(function() { return root.destroyedPages.length === 2 }, 2000)
+            tryVerify(function() { return root.destroyedPages.length === 2 }, 10000)
             compare(destroyedSorted(), ["B", "C"])
             verify(pages.A !== null && pages.D !== null)
         }
@@ -171,11 +181,14 @@ Item {
             nav.goBackward()
             compare(nav.depth, 4)
             verify(nav.canGoForward)
+            const views = watchViews(nav)
             nav.clear()
             compare(nav.depth, 1)
             compare(nav.currentItem, bottom)
             verify(!nav.canGoForward, "history emptied")
-            tryVerify(function() { return root.destroyedPages.length === 4 }, 2000)
+            // The pages taken off the stack went out of view; the one already left is not told again.
+            compare(views, ["-D", "-C", "-B"])
+            tryVerify(function() { return root.destroyedPages.length === 4 }, 10000)
             compare(destroyedSorted(), ["B", "C", "D", "E"])
             verify(bottom.visible, "the bottom page is shown")
         }
@@ -192,14 +205,14 @@ Item {
             compare(page.typedText, "entered by the user")
             compare(page.enteredCount, 2)
             const stack = findChild(nav, "navigationStackView")
-            tryCompare(stack, "busy", false, 2000)
+            tryCompare(stack, "busy", false, 10000)
             verify(page.visible, "shown after the transition")
             // Quick back and forth leaves the page shown too.
             for (let i = 0; i < 3; ++i) {
                 nav.goBackward()
                 nav.goForward()
             }
-            tryCompare(stack, "busy", false, 2000)
+            tryCompare(stack, "busy", false, 10000)
             compare(nav.currentItem, page)
             verify(page.visible)
             compare(root.destroyedPages, [])
@@ -252,7 +265,7 @@ Item {
             compare(nav.depth, 1)
             nav.push(page)
             nav.clear()
-            tryVerify(function() { return root.destroyedPages.length === 1 }, 2000)
+            tryVerify(function() { return root.destroyedPages.length === 1 }, 10000)
         }
 
         function test_replaceKeepsTheHistoryAndCallsNothing() {

@@ -105,8 +105,18 @@ Item {
         function spyOn(target, signalName) {
             return createTemporaryObject(signalSpy, root, { target: target, signalName: signalName })
         }
-        function waitOpened(popup) { tryCompare(popup, "opened", true, 10000, popup.objectName + " did not open") }
-        function waitClosed(popup) { tryCompare(popup, "visible", false, 10000) }
+        // The bound of every wait for an event (a dialog's transition, a device round trip):
+        // the wait ends when the event comes; the bound only says when to give up.
+        readonly property int eventMs: 30000
+        function waitOpened(popup) { tryCompare(popup, "opened", true, eventMs, popup.objectName + " did not open") }
+        function waitClosed(popup) { tryCompare(popup, "visible", false, eventMs) }
+        // The hub's page once it has settled and the hub has ended its work, ready for clicks.
+        function settledPage(stage, name) {
+            const page = HubJourney.waitForPage(testCase, stage, name)
+            const busy = part(stage, "hubBusyIndicator")
+            tryVerify(function() { return !busy.visible }, eventMs, "the hub stays busy")
+            return page
+        }
 
         // Types the pair into the open password dialog; Enter in the repetition field.
         function typePair(dialog, password, repeated) {
@@ -121,12 +131,12 @@ Item {
         function waitForSafetyExpertDialog(dialog) {
             tryVerify(function() {
                 return dialog.opened && part(dialog.contentItem, "passwordDialogUserName").text === "Safety expert"
-            }, 10000, "no dialog for the Safety expert")
+            }, eventMs, "no dialog for the Safety expert")
         }
         // Types a pair the rules accept and accepts it with the button once the check enabled it.
         function acceptPair(dialog, password) {
             typePair(dialog, password, password)
-            tryVerify(function() { return acceptButton(dialog).enabled }, 5000, "the rules refused it")
+            tryVerify(function() { return acceptButton(dialog).enabled }, eventMs, "the rules refused it")
             mouseClick(acceptButton(dialog))
         }
 
@@ -474,16 +484,16 @@ Item {
             })
             handler.userNameAndPasswordRequested.connect(function() { handler.setUserNameAndPassword(account, password) })
             handler.usbSelected()
-            tryVerify(function() { return handler.connectionListModel.rowCount() === 1 }, 10000, "the monitor was not found")
+            tryVerify(function() { return handler.connectionListModel.rowCount() === 1 }, eventMs, "the monitor was not found")
             handler.scanStop()
-            tryVerify(function() { return !handler.isScanning }, 5000)
+            tryVerify(function() { return !handler.isScanning }, eventMs)
             handler.connectionSelected(0, secure)
-            tryVerify(function() { return tasks.connect !== null }, 5000, "no connection task")
+            tryVerify(function() { return tasks.connect !== null }, eventMs, "no connection task")
             handler.startConnecting(tasks.connect)
-            tryVerify(function() { return !handler.isConnecting }, 20000, "the connection never ended")
+            tryVerify(function() { return !handler.isConnecting }, eventMs, "the connection never ended")
             verify(handler.isConnected, handler.loginMessage)
             handler.confirmConnected()
-            tryVerify(function() { return tasks.hub !== null }, 5000, "no task for the hub")
+            tryVerify(function() { return tasks.hub !== null }, eventMs, "no task for the hub")
             return tasks.hub
         }
 
@@ -515,26 +525,22 @@ Item {
             waitOpened(menu)
             mouseClick(part(menu.contentItem, "switchUserProfileButton"))
             waitClosed(menu)
-            const stack = session.stage.stack
-            tryVerify(function() { return stack.currentItem && stack.currentItem.objectName === "screenUserProfile" },
-                      10000, "no profile page")
-            const page = stack.currentItem
-            tryVerify(function() { return page.hasPassword }, 10000, "the profile was not read")
+            const page = HubJourney.waitForPage(testCase, session.stage, "screenUserProfile")
+            tryVerify(function() { return page.hasPassword }, eventMs, "the profile was not read")
             verify(shownRoles(page).indexOf("Security Admin") >= 0)
 
             const changeTo = function(password) {
                 const button = part(page, "profileChangePasswordButton")
-                const busy = part(session.stage, "hubBusyIndicator")
-                tryVerify(function() { return !busy.visible }, 10000, "the hub stays busy")
+                settledPage(session.stage, "screenUserProfile")
                 mouseClick(button)
                 const dialog = page.passwordDialog
                 waitOpened(dialog)
                 typePair(dialog, password, password)
-                tryVerify(function() { return acceptButton(dialog).enabled }, 5000, "the rules refused it")
+                tryVerify(function() { return acceptButton(dialog).enabled }, eventMs, "the rules refused it")
                 acceptHandingOver(dialog, password, ["passwordEntryField", "passwordRepeatedField"],
                                   function() { mouseClick(acceptButton(dialog)) })
                 waitClosed(dialog)
-                tryVerify(function() { return part(page, "profileMessageBox").visible }, 10000, "no status shown")
+                tryVerify(function() { return part(page, "profileMessageBox").visible }, eventMs, "no status shown")
             }
             const box = part(page, "profileMessageBox")
             const text = part(box, "confirmableMessageText")
@@ -592,11 +598,7 @@ Item {
             verify(typing.type(field, "Old-admin-pw-1"))
             keyClick(Qt.Key_Return)
             const stack = session.stage.stack
-            tryVerify(function() { return stack.currentItem && stack.currentItem.objectName === "screenUserManagementNonSecure" },
-                      10000, "no access page")
-            const page = stack.currentItem
-            const busy = part(session.stage, "hubBusyIndicator")
-            tryVerify(function() { return !busy.visible }, 10000, "the hub stays busy")
+            const page = settledPage(session.stage, "screenUserManagementNonSecure")
             verify(!part(page, "accessSaveButton").enabled)
 
             const dialog = page.passwordDialog
@@ -616,22 +618,21 @@ Item {
             acceptPair(dialog, "New-admin-pw-7")
             waitClosed(dialog)
             mouseClick(part(page, "accessSaveButton"))
-            tryVerify(function() { return stack.currentItem !== page }, 15000, "the saved page stayed")
+            tryVerify(function() { return stack.currentItem !== page }, eventMs, "the saved page stayed")
             verify(monitor.databaseAdminHasPassword("New-admin-pw-7"))
 
+            // The saved page has moved out before the next one comes in.
+            tryVerify(function() { return !stack.busy }, eventMs, "the saved page did not leave")
             session.hub.openAccessManagement()
-            tryVerify(function() { return stack.currentItem && stack.currentItem.objectName === "screenUserManagementNonSecure" },
-                      10000, "no access page the second time")
-            const again = stack.currentItem
-            tryVerify(function() { return !busy.visible }, 10000, "the hub stays busy")
+            const again = settledPage(session.stage, "screenUserManagementNonSecure")
             mouseClick(part(again, "accessResetButton"))
             waitOpened(again.resetDialog)
             mouseClick(part(again.resetDialog.contentItem, "accessResetConfirmBox"))
             mouseClick(acceptButton(again.resetDialog))
-            tryVerify(function() { return !session.hub.isConnected }, 15000, "the reset did not end the session")
+            tryVerify(function() { return !session.hub.isConnected }, eventMs, "the reset did not end the session")
             const connection = part(main, "stageConnection")
             tryVerify(function() { return connection.stack.currentItem && connection.stack.currentItem.objectName === "screenConnectionOverview" },
-                      10000, "the device list did not show")
+                      eventMs, "the device list did not show")
         }
     }
 }

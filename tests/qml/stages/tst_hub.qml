@@ -225,6 +225,17 @@ Item {
             mouseClick(door)
             tryCompare(hub.stack, "depth", 1)
             compare(String(door.icon.source), "qrc:/img/door.svg")
+            // Closed, the screen opens again (the stage told the hub it left the view); two
+            // quick requests open one screen.
+            tryVerify(function() { return !hub.stack.busy }, 30000, "the closed page did not leave")
+            hub.handler.openDeviceSettings()
+            hub.handler.openDeviceSettings()
+            tryVerify(function() { return hub.stack.currentItem.objectName === "screenDeviceSettings" && !hub.stack.busy },
+                      30000, "the device settings did not open again")
+            tryVerify(function() { return !hub.handler.isBusy }, 30000, "the hub stays busy")
+            compare(hub.stack.depth, 2)
+            mouseClick(door)
+            tryCompare(hub.stack, "depth", 1)
 
             let connectedWhenLeaving = null
             hub.goBackward.connect(function() { connectedWhenLeaving = hub.handler.isConnected })

@@ -21,6 +21,7 @@
 #include "sim/usb_frame_adapter.h"
 #include "sim/login_server.h"
 #include "sim/object_server.h"
+#include "support/present_slaves_wait_longer.h"
 #include "support/token_identity.h"
 
 #include <QElapsedTimer>
@@ -33,6 +34,7 @@
 
 #include <atomic>
 #include <mutex>
+#include <set>
 #include <thread>
 
 namespace ConnectionHandlerTest {
@@ -741,9 +743,12 @@ TEST(ConnectionStageLinkTest, OverAModbusRtuLine)
     Sim::ModbusLine line;
     ASSERT_TRUE(line.connect(slave)) << "no serial line: scripts/install-deps.sh installs socat";
     ScannerFactoryScope factory([&line](Vexa::Connection::Type type) -> std::unique_ptr<InterfaceScanner> {
-        // Absent slaves cost less time than on a real line.
+        // Absent slaves cost less time than on a real line; the monitor's answer is waited for
+        // long, so that a loaded machine's slow answer is not taken for silence.
         return type == Vexa::Connection::Type::ModbusRTU
-                   ? std::make_unique<InterfaceScannerModbusRTU>(line.kit(std::chrono::milliseconds(300)))
+                   ? std::make_unique<InterfaceScannerModbusRTU>(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(
+                         line.kit(), std::set<uint8_t>{28}, std::chrono::milliseconds(300),
+                                 ModbusTest::PresentSlavesWaitLonger::kAnsweringSlave))
                    : nullptr;
     });
     HandlerProbe probe;

@@ -196,18 +196,17 @@ TEST(DeviceInteractionHubAccess, AccessSettingsAreReadSavedAndResetOnTheDevice)
     // for each request made meanwhile.
     Sim::ObjectServer& server = *session.stage.monitor.rig->objectServer;
     server.setReadHook(UserManagement::ObjectId::kMinimumPasswordLength, [](uint16_t) -> uint8_t { return 4; });
+    QSignalSpy outcome(&hub, &BaseHandler::taskSucceededChanged);
     hub.openAccessManagement();
+    ASSERT_TRUE(eventually([&] { return outcome.count() >= 1; }));
     ConnectionStageTest::settle();
-    QTest::qWait(50);
-    ConnectionStageTest::settle();
+    EXPECT_FALSE(hub.taskSucceeded());
     EXPECT_EQ(accessTasks().size(), 1u);
     server.setReadHook(UserManagement::ObjectId::kMinimumPasswordLength, [](uint16_t) -> uint8_t { return 0; });
 
     // Read again: the screen shows the saved settings.
     hub.openAccessManagement();
     ASSERT_TRUE(eventually([&] { return accessTasks().size() == 2; }));
-    ConnectionStageTest::settle();
-    QTest::qWait(50);
     ConnectionStageTest::settle();
     EXPECT_EQ(accessTasks().size(), 2u);
     const NonSecureUserManagementTask reread = accessTasks().back();

@@ -7,14 +7,18 @@
 #include "session/hub/device_interaction_handler.h"
 
 #include "session/connection/connection_worker.h"
+#include "session/hub/watch_dog_worker.h"
 #include "session/firmware/firmware_update_task.h"
 #include "shell/framework/worker_thread.h"
 
 #include "link/protocol_modbus_rtu.h"
 #include "objects/interface_scanner_modbus_rtu.h"
 #include "objects/interface_scanner_usb.h"
+#include "objects/network_object.h"
 #include "objects/tavo_client.h"
+#include "objects/tavo_service.h"
 
+#include "sim/in_process_transport.h"
 #include "sim/login_server.h"
 #include "sim/modbus_line.h"
 #include "sim/modbus_rtu_slave.h"
@@ -23,6 +27,7 @@
 #include "sim/usb_bus_double.h"
 #include "sim/usb_frame_adapter.h"
 #include "sim/user_database.h"
+#include "support/present_slaves_wait_longer.h"
 
 #include "../connection/connection_stage_rig.h"
 #include "app/shell/queued_wait.h"
@@ -38,6 +43,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <set>
 #include <thread>
 
 namespace HubSessionEndTest {
@@ -98,10 +104,13 @@ public:
             m_slave = std::make_unique<Sim::ModbusRtuSlave>(
                 monitor->device, Sim::ModbusRtuSlave::identityRegisters(monitor->objectServer->profile()), 28);
             m_lineUp = m_line.connect(*m_slave);
-            // Absent slaves cost less time than on a real line.
+            // Absent slaves cost less time than on a real line; the monitor's answer is waited
+            // for long, so that a loaded machine's slow answer is not taken for silence.
             m_scanners.emplace([this](Vexa::Connection::Type kind) -> std::unique_ptr<InterfaceScanner> {
                 return kind == Vexa::Connection::Type::ModbusRTU
-                           ? std::make_unique<InterfaceScannerModbusRTU>(m_line.kit(std::chrono::milliseconds(300)))
+                           ? std::make_unique<InterfaceScannerModbusRTU>(std::make_shared<ModbusTest::PresentSlavesWaitLonger>(
+                                 m_line.kit(), std::set<uint8_t>{28}, std::chrono::milliseconds(300),
+                                 ModbusTest::PresentSlavesWaitLonger::kAnsweringSlave))
                            : nullptr;
             });
         }
@@ -253,6 +262,49 @@ TEST(HubSessionEndHandedOn, AFirmwareUpdateKeepsTheLoginTheHubHandsOn)
     WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
     EXPECT_EQ(stage.monitor.rig->closeMessages(), 0u);
     EXPECT_TRUE(stage.monitor.rig->loginServer->sessionRoles().has_value());
+}
+
+// ---- Disconnect over a lost link ----
+
+// The link is lost while a request waits for it to come back: Disconnect sends nothing more to
+// the device (a close message could only wait out the transport) and ends at once, far within
+// its bound for the service thread.
+TEST(HubDisconnectOverALostLink, NoCloseIsAttemptedAndDisconnectEndsPromptly)
+{
+    HubSessionTest::HubStage stage;
+    const DeviceInteractionTask task = stage.connect(true);
+    ASSERT_TRUE(task.valid());
+    DeviceInteractionHandler hub;
+    stage.prepare(hub);
+    constexpr std::chrono::milliseconds serviceBound(60000);
+    hub.setDisconnectTimeout(serviceBound);
+    QSignalSpy stopFailed(&hub, &DeviceInteractionHandler::serviceStopFailed);
+    ASSERT_TRUE(hub.init(task));
+    ASSERT_TRUE(task.client->isSecure());
+    const std::shared_ptr<Vexa::TavoService> service = hub.requestService();
+    ASSERT_TRUE(service);
+
+    Sim::InProcessTransport& link = *stage.monitor.rig->transport;
+    link.setLinkUp(false);
+    const auto range = Vexa::NetworkObject::Create(WatchDogWorker::kActiveRangeObject, task.dataMap);
+    std::thread reader([&] { service->read({range}); });
+    const bool lost =
+        eventually([&] { return service->state() == Vexa::TavoService::ConnectionState::ConnectionLost; });
+    QElapsedTimer took;
+    took.start();
+    const bool stopped = hub.disconnect();
+    const qint64 disconnectMs = took.elapsed();
+    reader.join();
+    ASSERT_TRUE(lost);
+    EXPECT_TRUE(stopped);
+    EXPECT_LT(disconnectMs, serviceBound.count() / 2) << "Disconnect waited for the service thread";
+    // The service thread has ended: whatever reaches the link from now on is the close.
+    const size_t sentAtDisconnect = link.sentPackets().size();
+    EXPECT_TRUE(eventually([&] { return !hub.isConnected(); }));
+    WorkerThread::finishPostedWork(QueuedWait::kWaitMs);
+    EXPECT_EQ(link.sentPackets().size(), sentAtDisconnect) << "a close was attempted over the lost link";
+    EXPECT_EQ(stopFailed.count(), 0);
+    EXPECT_EQ(stage.monitor.rig->closeMessages(), 0u);
 }
 
 // ---- Disconnect while a login runs ----

@@ -7,6 +7,7 @@
 #include "data/device_file.h"
 #include "data/device_history_list_model.h"
 #include "data/history_id.h"
+#include "data/live/data_poll_worker.h"
 #include "data/parameter_file.h"
 #include "data/parameters/parameter_list_model.h"
 #include "objects/safety_data_map.h"
@@ -27,9 +28,12 @@
 #include "hub_stage_rig.h"
 
 #include "app/shell/model_test_support.h"
+#include "app/shell/queued_wait.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QUrl>
@@ -37,7 +41,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <thread>
 
 namespace HubSettingsTest {
 
@@ -237,42 +244,106 @@ TEST(DeviceInteractionHubSettingsTest, CustomNameIsWrittenToTheDeviceOnceAndTake
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(std::string(stored->begin(), stored->begin() + 8), "Boiler 3");
 
-    // The same name again, and a name longer than the object, send nothing.
+    // The same name again, and a name longer than the object, send nothing: the next name
+    // written is the device's second write.
     hub.setCustomName(QStringLiteral("Boiler 3"));
     hub.setCustomName(QStringLiteral("A name much longer than eighteen bytes"));
-    ConnectionStageTest::settle();
-    QTest::qWait(50);
-    EXPECT_EQ(writes.load(), 1);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(hub.customName(), QStringLiteral("Boiler 3"));
+    hub.setCustomName(QStringLiteral("Boiler 4"));
+    ASSERT_TRUE(eventually([&] { return changed.count() == 2; }));
+    EXPECT_EQ(writes.load(), 2);
+    EXPECT_EQ(hub.customName(), QStringLiteral("Boiler 4"));
 }
 
+// Waits for the condition without letting the test thread take any event: what the workers
+// post to the hub meanwhile stays queued.
+bool withoutEvents(const std::function<bool()>& condition)
+{
+    QDeadlineTimer deadline(QueuedWait::kWaitMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Two quick requests open one screen: the second comes after the worker has answered the first
+// (the answer still queued for the hub), and again while the screen is shown. Once the screen
+// has left the view, a request reads the device again; a screen the user steps forward to
+// again counts as shown.
 TEST(DeviceInteractionHubSettingsTest, DeviceSettingsOpenOnceForRepeatedRequestsAndSaveThroughTheEditor)
 {
     using ConnectionStageTest::eventually;
+    using ConnectionStageTest::settle;
     SettingsSession session;
     ASSERT_TRUE(session.started);
     DeviceInteractionHandler& hub = session.hub;
     QSignalSpy tasks(&hub, &BaseHandler::nextTask);
+    const auto opened = [&] { return tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS); };
+    std::atomic<int> reads{0};
+    const QMetaObject::Connection counting = QObject::connect(
+        hub.dataPollWorker(), &DataPollWorker::deviceSettingsLoaded, hub.dataPollWorker(), [&] { ++reads; },
+        Qt::DirectConnection);
+    const auto stopCounting = qScopeGuard([&] { QObject::disconnect(counting); });
 
-    // A request whose answer has not come yet is replaced by the next: one screen opens.
     hub.openDeviceSettings();
+    ASSERT_TRUE(withoutEvents([&] { return reads.load() == 1; }));
     hub.openDeviceSettings();
-    ASSERT_TRUE(eventually([&] { return tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS) >= 1; }));
-    ConnectionStageTest::settle();
-    QTest::qWait(100);
-    ConnectionStageTest::settle();
-    EXPECT_EQ(tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS), 1);
+    ASSERT_TRUE(eventually([&] { return opened() >= 1; }));
+    // A read the second request had posted would have been answered and delivered by now.
+    settle();
+    EXPECT_EQ(opened(), 1);
+    EXPECT_EQ(reads.load(), 1);
     EXPECT_EQ(hub.deviceSettingsEditor().deviceSettings(), hub.deviceSettingsEditor().editedSettings());
+
+    hub.openDeviceSettings();
+    settle();
+    EXPECT_EQ(opened(), 1) << "a second screen over the one shown";
+    EXPECT_EQ(reads.load(), 1);
 
     // A value that a 16-bit cut would turn into 2 is refused; 2 itself is saved.
     EXPECT_FALSE(hub.setModbusComSettings(65536 + 2));
     ASSERT_TRUE(hub.setModbusComSettings(2));
     hub.saveDeviceSettings();
     ASSERT_TRUE(eventually([&] { return hub.deviceSettingsEditor().deviceSettings().modbusComSettings == 2; }));
+    hub.deviceSettingsScreenShown(false);
     hub.openDeviceSettings();
-    ASSERT_TRUE(eventually([&] { return tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS) == 2; }));
+    ASSERT_TRUE(eventually([&] { return opened() == 2; }));
     EXPECT_EQ(tasks.last().at(0).value<DeviceSettingsTask>().modbusComSettings(), 2);
+
+    // Stepped back from and forward to again, the screen is the one shown.
+    hub.deviceSettingsScreenShown(false);
+    hub.deviceSettingsScreenShown(true);
+    hub.openDeviceSettings();
+    settle();
+    EXPECT_EQ(opened(), 2);
+    EXPECT_EQ(reads.load(), 2);
+}
+
+// A read the device refuses opens no screen and reports the failed task; the next request
+// reads again.
+TEST(DeviceInteractionHubSettingsTest, AFailedReadOpensNothingAndTheNextRequestReadsAgain)
+{
+    using ConnectionStageTest::eventually;
+    SettingsSession session;
+    ASSERT_TRUE(session.started);
+    DeviceInteractionHandler& hub = session.hub;
+    Sim::ObjectServer& server = *session.stage.monitor.rig->objectServer;
+    QSignalSpy tasks(&hub, &BaseHandler::nextTask);
+    QSignalSpy outcome(&hub, &BaseHandler::taskSucceededChanged);
+    server.setReadHook(128, [](uint16_t) { return uint8_t{11}; });
+
+    hub.openDeviceSettings();
+    ASSERT_TRUE(eventually([&] { return outcome.count() >= 1; }));
+    ConnectionStageTest::settle();
+    EXPECT_FALSE(hub.taskSucceeded());
+    EXPECT_EQ(tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS), 0);
+
+    server.setReadHook(128, {});
+    hub.openDeviceSettings();
+    EXPECT_TRUE(eventually([&] { return tasksOfType<DeviceSettingsTask>(tasks, TaskEnum::DEVICE_SETTINGS) == 1; }));
 }
 
 // A save the device refuses: the bus address is the manufacturer's to write, the termination
@@ -483,10 +554,12 @@ TEST(DeviceInteractionHubSettingsTest, SelectFMSwitchesTheControllerWhoseErrorCo
     ASSERT_TRUE(hub.fillParameterList(model, 0));
     EXPECT_TRUE(eventually([&] { return firstRow() == QStringLiteral("State: Canceled - Counter: 0"); }));
 
+    // The list read after the refused selection has ended (the hub is no longer busy with it)
+    // before its rows are looked at.
     hub.selectFM(5);
+    QSignalSpy busy(&hub, &BaseHandler::isBusyChanged);
     ASSERT_TRUE(hub.fillParameterList(model, 0));
-    ConnectionStageTest::settle();
-    QTest::qWait(50);
+    ASSERT_TRUE(eventually([&] { return !busy.isEmpty() && !busy.last().at(0).toBool() && !hub.isBusy(); }));
     ConnectionStageTest::settle();
     EXPECT_EQ(server.value(Developer::SelectorId), (std::vector<uint8_t>{1, 0}));
     EXPECT_EQ(firstRow(), QStringLiteral("State: Canceled - Counter: 0"));

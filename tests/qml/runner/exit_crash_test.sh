@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# The suite runner's answer to a crash of LeakSanitizer's own tracer: a run whose checks all
-# passed is repeated once, and the repeat's outcome stands; a failed check, a leak found or a
-# second crash fails the suite. A stand-in program plays each kind of run.
-#   leak_tracer_retry_test.sh XVFB RUNNER
+# The suite runner's answer to a crash at exit. A crash of LeakSanitizer's own tracer after
+# every check passed repeats the run once, and the repeat's outcome stands; a failed check, a
+# leak found or a second crash fails the suite. Any other crash at exit (a signal, a sanitizer's
+# report) fails the suite at once, without a repeat. A stand-in program plays each kind of run.
+#   exit_crash_test.sh XVFB RUNNER
 set -uo pipefail
 
 xvfb=$1
@@ -17,14 +18,27 @@ calls=$(( $(cat "$STAND_IN_CALLS" 2>/dev/null || echo 0) + 1 ))
 echo "$calls" >"$STAND_IN_CALLS"
 read -r -a runs <<<"$STAND_IN_RUNS"
 run=${runs[$((calls - 1))]:-pass}
+passed() { echo "Totals: 3 passed, 0 failed, 0 skipped, 0 blacklisted, 10ms"; }
 crash() {
   echo "Tracer caught signal 11: addr=0x5b80 pc=0x5583280d73da sp=0x7f913a3ffd40" >&2
   echo "==4242==LeakSanitizer has encountered a fatal error." >&2
   exit 1
 }
 case $run in
-  pass) echo "Totals: 3 passed, 0 failed, 0 skipped, 0 blacklisted, 10ms" ;;
-  tracer) echo "Totals: 3 passed, 0 failed, 0 skipped, 0 blacklisted, 10ms"; crash ;;
+  pass) passed ;;
+  tracer) passed; crash ;;
+  # The tracer's crash as it ends a run with abort_on_error=1.
+  tracer_abort) passed
+                echo "Tracer caught signal 11: addr=0x5b80 pc=0x5583280d73da sp=0x7f913a3ffd40" >&2
+                echo "==4242==LeakSanitizer has encountered a fatal error." >&2
+                kill -ABRT $$ ;;
+  # The program itself crashes at exit, after every check passed.
+  segv) passed; kill -SEGV $$ ;;
+  abort) passed; kill -ABRT $$ ;;
+  asan_segv) passed
+             echo "AddressSanitizer:DEADLYSIGNAL" >&2
+             echo "==4242==ERROR: AddressSanitizer: SEGV on unknown address 0x000000000008" >&2
+             exit 1 ;;
   check) echo "FAIL!  : kivo_qml::Stand::test_one() Compared values are not the same"
          echo "Totals: 2 passed, 1 failed, 0 skipped, 0 blacklisted, 10ms"; crash ;;
   leak) echo "Totals: 3 passed, 0 failed, 0 skipped, 0 blacklisted, 10ms"
@@ -64,5 +78,10 @@ expect "tracer tracer" failed 2
 expect "check pass" failed 1
 expect "leak pass" failed 1
 expect "warned pass" failed 1
+expect "tracer_abort pass" 0 2
+expect "segv pass" failed 1
+expect "abort pass" failed 1
+expect "asan_segv pass" failed 1
+expect "tracer segv" failed 2
 
 [ "$failures" = 0 ]
