@@ -439,6 +439,16 @@ struct LiveStage {
     // The poll has read the device since the values were last marked.
     bool current() { return ConnectionStageTest::eventually([&] { return hub.currentIntensityKnown() && !hub.liveValuesStale(); }); }
     bool stale() { return ConnectionStageTest::eventually([&] { return hub.liveValuesStale(); }); }
+    // Takes the Technician role (no password on this monitor) and starts the poll; true once the
+    // poll has read the device.
+    bool pollAsTechnician()
+    {
+        hub.accquireRoleTechnician();
+        if (!ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }))
+            return false;
+        hub.pollStatesStart();
+        return current();
+    }
 
     HubStage stage;
     std::shared_ptr<Sim::DeviceStateObjects> objects = std::make_shared<Sim::DeviceStateObjects>();
@@ -510,10 +520,7 @@ TEST(DeviceInteractionHubLive, ValuesThatStopUpdatingAreMarkedNotCurrent)
     ASSERT_TRUE(live.started);
     DeviceInteractionHandler& hub = live.hub;
     SilentDevice device(*live.stage.monitor.rig->objectServer);
-    hub.accquireRoleTechnician();
-    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
-    hub.pollStatesStart();
-    ASSERT_TRUE(live.current());
+    ASSERT_TRUE(live.pollAsTechnician());
 
     device.setSilent(true);
     ASSERT_TRUE(live.stale());
@@ -544,10 +551,7 @@ TEST(DeviceInteractionHubLive, WithoutALimitOfTheirOwnValuesAreMarkedNotCurrentA
     ASSERT_TRUE(live.started);
     DeviceInteractionHandler& hub = live.hub;
     SilentDevice device(*live.stage.monitor.rig->objectServer);
-    hub.accquireRoleTechnician();
-    ASSERT_TRUE(ConnectionStageTest::eventually([&] { return hub.userIsTechnician(); }));
-    hub.pollStatesStart();
-    ASSERT_TRUE(live.current());
+    ASSERT_TRUE(live.pollAsTechnician());
 
     QElapsedTimer silence;
     device.setSilent(true);
