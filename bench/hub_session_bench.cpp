@@ -35,6 +35,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <string>
 #include <stdexcept>
 
 namespace {
@@ -177,8 +179,9 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
             QThread::msleep(1);
         DataPollWorker* poller = hub.dataPollWorker();
         QObject::connect(poller, &DataPollWorker::newPlotData, &hub, [&plotSamples] { ++plotSamples; });
-        QString plotFailure;
-        QObject::connect(poller, &DataPollWorker::plotPollFailed, &hub, [&plotFailure](QString reason) { plotFailure = reason; });
+        std::optional<DataPollWorker::RunEnd> plotFailure;
+        QObject::connect(poller, &DataPollWorker::plotPollFailed, &hub,
+                         [&plotFailure](quint64, DataPollWorker::RunEnd reason) { plotFailure = reason; });
         // The live values need the technician, which this link grants without a login.
         hub.accquireRoleTechnician();
 
@@ -199,8 +202,8 @@ void BM_HubSessionGuiThreadBlocking(benchmark::State& state)
         probe.stop();
         longest = std::max(longest, probe.longestMs());
         settingsUpdates += settingsChanges - settingsBefore;
-        if (!plotFailure.isEmpty())
-            state.SkipWithError(("the plot did not run: " + plotFailure).toStdString().c_str());
+        if (plotFailure)
+            state.SkipWithError(("the plot did not run: reason " + std::to_string(static_cast<int>(*plotFailure))).c_str());
 
         timer.restart();
         if (!hub.disconnect())
