@@ -1046,8 +1046,9 @@ TEST_P(StepPassword, OverwritesThePasswordItCarries)
     }
     settle();
     EXPECT_TRUE(wipes.zeroed(buffer));
-    if (row.path == StepPasswordRow::Sent || row.path == StepPasswordRow::Refused)
+    if (row.path == StepPasswordRow::Sent || row.path == StepPasswordRow::Refused) {
         EXPECT_EQ(zeroedAtReport->load(), 1);
+    }
     const auto account = users->user(row.change ? 1 : 0);
     ASSERT_TRUE(account);
     EXPECT_EQ(account->hasPassword(kOtherPassword.toStdString()), row.path == StepPasswordRow::Sent);
