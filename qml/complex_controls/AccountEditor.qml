@@ -4,7 +4,9 @@ import "qrc:/simple_controls"
 import "qrc:/models"
 
 // One user or system account of a device, row by row. The editor holds the edited values
-// until its owner reads them; it asks the owner to check passwords, unlock and delete.
+// until its owner reads them; it asks the owner to check passwords, unlock and delete. A new
+// password leaves the password row's fields when it is taken over, and the editor when its
+// owner takes it (takeNewPassword).
 //
 //   AccountEditor {
 //       tokenList: handler.tokenListModel
@@ -55,9 +57,18 @@ Column {
     function takeOverPassword() {
         if (!passwordEditor.passwordIsOk)
             return
-        newPassword = passwordEditor.passwordEntry
+        newPassword = passwordEditor.takePasswords().password
         editState.passwordChanged = true
         passwordRow.closeEditor()
+    }
+
+    // The password taken over ("" when none was), for the owner to hand on, taken out of the
+    // editor at once: afterwards it holds none and passwordChanged is false again.
+    function takeNewPassword() {
+        const taken = editState.passwordChanged ? newPassword : ""
+        newPassword = ""
+        editState.passwordChanged = false
+        return taken
     }
 
     QtObject {
@@ -141,7 +152,10 @@ Column {
             passwordEditor.clearPasswords()
         }
         onEditorAccepted: accountEditor.takeOverPassword()
-        onEditorCanceled: closeEditor()
+        onEditorCanceled: {
+            passwordEditor.forgetPasswords()
+            closeEditor()
+        }
     }
 
     KeyValueAction {

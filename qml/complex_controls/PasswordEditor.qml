@@ -46,6 +46,13 @@ Column {
         passwordField.reset()
         repeatedField.reset()
     }
+    // The pair for its owner ({ password, passwordRepeated }), taken out of the fields at once:
+    // they hold it no longer than until it is handed over.
+    function takePasswords() {
+        const taken = { password: passwordEntry, passwordRepeated: passwordRepeated }
+        forgetPasswords()
+        return taken
+    }
 
     // Asks the owner for the check of the present texts at once, without waiting for the timer.
     // Owners answer while handling the signal, so afterwards the flags describe these texts:

@@ -25,9 +25,7 @@ CustomDialog {
     // The password for the owner's accepted handler, taken out of the editor at once: its
     // fields hold it no longer than until it is handed over.
     function takePassword() {
-        const taken = editor.passwordEntry
-        editor.forgetPasswords()
-        return taken
+        return editor.takePasswords().password
     }
 
     objectName: "dialogAdminSetup"

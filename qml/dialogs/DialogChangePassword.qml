@@ -37,10 +37,8 @@ CustomDialog {
     onAboutToShow: editor.clearPasswords()
     onOpened: editor.start()
     onAccepted: {
-        const password = editor.passwordEntry
-        const passwordRepeated = editor.passwordRepeated
-        editor.forgetPasswords()
-        passwordAccepted(password, passwordRepeated)
+        const taken = editor.takePasswords()
+        passwordAccepted(taken.password, taken.passwordRepeated)
     }
     // No typed password stays in a closed dialog, also a rejected one.
     onClosed: editor.forgetPasswords()

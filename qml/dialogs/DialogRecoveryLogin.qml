@@ -25,9 +25,8 @@ CustomDialog {
     // taken out of their fields at once: the fields hold them no longer than until they are
     // handed over.
     function takePasswords() {
-        const taken = { recoveryPassword: pukField.text, newAdminPassword: editor.passwordEntry }
+        const taken = { recoveryPassword: pukField.text, newAdminPassword: editor.takePasswords().password }
         pukField.reset()
-        editor.forgetPasswords()
         return taken
     }
 

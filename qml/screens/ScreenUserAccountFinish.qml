@@ -26,12 +26,13 @@ UserWizardPage {
     signal checkPasswords(var password, var passwordRepeated)
 
     // The map the handler creates the account from. Two factors need both: a password and a
-    // token.
-    function userInfo() {
+    // token. A password entered here is taken out of the editor, also when it goes unused.
+    function takeUserInfo() {
         const withPassword = accountEditor.usePassword
+        const password = accountEditor.takeNewPassword()
         return {
             name: accountEditor.accountName,
-            password: withPassword && accountEditor.passwordChanged ? accountEditor.newPassword : "",
+            password: withPassword ? password : "",
             usePassword: withPassword,
             roles: accountEditor.roles,
             tokens: accountEditor.token,

@@ -7,7 +7,7 @@ import "qrc:/dialogs"
 
 // One account of the device in the account editor. The stage fills the values and then calls
 // storeInitState(); Save hands over only what differs from that start state, so an untouched
-// value is never written back.
+// value is never written back, and a new password only once: Save takes it out of the page.
 CustomPage {
     id: page
 
@@ -54,15 +54,16 @@ CustomPage {
     }
 
     // "isUserAccount" always; every other key only when its value changed, the password only
-    // when a new one was taken.
-    function changeMap() {
+    // when a new one was taken over, and then taken out of the editor.
+    function takeChanges() {
         const changes = { isUserAccount: isUserAccount }
         for (const key of comparedKeys) {
             if (page[key] !== initState[key])
                 changes[key] = page[key]
         }
-        if (passwordChanged)
-            changes.password = newPassword
+        const password = editor.takeNewPassword()
+        if (password !== "")
+            changes.password = password
         return changes
     }
 
@@ -115,7 +116,7 @@ CustomPage {
             implicitHeight: AppStyle.standardButtonHeight
             text: qsTrId("button_save")
             icon.source: "qrc:/img/save.svg"
-            onClicked: page.saveChanges(page.changeMap())
+            onClicked: page.saveChanges(page.takeChanges())
         }
     }
 

@@ -5,7 +5,9 @@ import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 
 // Second step of the account wizard: the password, checked against the device's rules by the
-// handler (the marks show which rules fail), or no password at all.
+// handler (the marks show which rules fail), or no password at all. Only a pair the handler's
+// check passed goes on (setPassword), and its owner takes it out of the fields (takePasswords);
+// one the rules refuse stays to be corrected.
 UserWizardPage {
     id: page
 
@@ -19,13 +21,26 @@ UserWizardPage {
     signal setPassword()
     signal skipPassword()
 
+    // The pair for the owner's setPassword handler ({ password, passwordRepeated }), taken
+    // out of the fields at once.
+    function takePasswords() {
+        return editor.takePasswords()
+    }
+
     function goOn() {
         if (!forwardEnabled)
             return
-        if (usePassword)
-            setPassword()
-        else
+        if (!usePassword) {
+            // Nothing typed stays behind on a page left without a password.
+            editor.forgetPasswords()
             skipPassword()
+            return
+        }
+        // A keystroke may still wait for its check: the pair goes on as checked now.
+        if (!editor.passwordIsOk)
+            editor.checkNow()
+        if (editor.passwordIsOk)
+            setPassword()
     }
 
     objectName: "screenUserSetPassword"

@@ -43,8 +43,11 @@ BaseStage {
         return page
     }
 
-    // Back to the start page; the wizard's or list's pages are discarded.
+    // Back to the start page; the wizard's or list's pages are discarded, and with them what the
+    // handler keeps for the wizard (its password).
     function backToStart() {
+        if (handler)
+            handler.cancelAccountCreation()
         while (stackNavigation.depth > 1 && stackNavigation.canGoBackward)
             stackNavigation.goBackward()
         stackNavigation.clearHistory()
@@ -151,7 +154,10 @@ BaseStage {
             }))
             if (page) {
                 page.checkPassword.connect(function() { h.checkPassword(page.password, page.passwordRepeated) })
-                page.setPassword.connect(function() { h.setPassword(page.password, page.passwordRepeated) })
+                page.setPassword.connect(function() {
+                    const taken = page.takePasswords()
+                    h.setPassword(taken.password, taken.passwordRepeated)
+                })
                 page.skipPassword.connect(function() { h.skipPassword() })
             }
             break
@@ -189,7 +195,7 @@ BaseStage {
                 passwordMinLength: function() { return h.passwordMinLength }
             }))
             if (page) {
-                page.finish.connect(function() { h.finishAccountCreation(page.userInfo()) })
+                page.finish.connect(function() { h.finishAccountCreation(page.takeUserInfo()) })
                 page.checkPasswords.connect(function(password, repeated) { h.checkPassword(password, repeated) })
             }
             break

@@ -15,6 +15,20 @@ namespace {
 
 constexpr int kUserWizardNewSlot = -1;
 
+// Takes a password out of a map from the interface into the program's own copy: the map keeps
+// no reference to it, and a text only the map held is overwritten. Null when there is none.
+std::shared_ptr<SecretUtf8> takeSecret(QVariantMap& map, const QString& key)
+{
+    const auto found = map.find(key);
+    if (found == map.end())
+        return nullptr;
+    QString text = found->toString();
+    map.erase(found);
+    auto secret = std::make_shared<SecretUtf8>(text);
+    wipeText(text);
+    return secret;
+}
+
 } // namespace
 
 UserManagementHandler::UserManagementHandler(QObject* parent)
@@ -88,14 +102,21 @@ void UserManagementHandler::reportFailure(QStringList completed, QStringList fai
     emit failureReportChanged();
 }
 
-void UserManagementHandler::addUser()
+void UserManagementHandler::forgetWizard()
 {
     m_wizardUserName.reset();
     m_wizardPassword.reset();
     m_wizardTokens.reset();
     m_wizardRoles.reset();
+}
+
+void UserManagementHandler::addUser()
+{
+    forgetWizard();
     announce(TaskEnum::USER_CREATE_ACCOUNT);
 }
+
+void UserManagementHandler::cancelAccountCreation() { forgetWizard(); }
 
 void UserManagementHandler::setUserName(QString userName)
 {
@@ -109,9 +130,15 @@ void UserManagementHandler::setUserName(QString userName)
 
 void UserManagementHandler::setPassword(QString password, QString passwordRepeated)
 {
-    if (!hasWorker() || !checkPassword(password, passwordRepeated))
+    // The program's copies first; the interface's strings are let go of at once.
+    auto secret = std::make_unique<SecretUtf8>(password);
+    const SecretUtf8 repeated(passwordRepeated);
+    wipeText(password);
+    wipeText(passwordRepeated);
+    if (!hasWorker() || !checkUtf8(secret->text(), repeated.text()))
         return;
-    m_wizardPassword = std::move(password);
+    // A password set before is overwritten as its holder goes.
+    m_wizardPassword = std::move(secret);
     m_worker->readTokens();
     announce(TaskEnum::USER_ASSIGN_TOKEN);
 }
@@ -154,13 +181,13 @@ void UserManagementHandler::assignRoles(int roles)
     fields.roles = roles;
     fields.tokens = m_wizardTokens.value_or(0);
     // The password stays here; the finish page learns only that one is waiting.
-    fields.usePassword = m_wizardPassword.has_value();
+    fields.usePassword = m_wizardPassword != nullptr;
     emit nextTask(QVariant::fromValue(UserManagementTask(TaskEnum::FINISH_ACCOUNT_CREATION, std::move(fields))));
 }
 
-bool UserManagementHandler::passwordAcceptable(const QString& password)
+bool UserManagementHandler::passwordAcceptable(const SecretUtf8& password)
 {
-    if (checkPassword(password, password))
+    if (checkUtf8(password.text(), password.text()))
         return true;
     qDebug() << "UserManagementHandler: password refused by the rules, flags" << m_rules.lastResult();
     reportFailure({}, {QString::fromLatin1(UserManagementWorker::kStepPassword)});
@@ -170,21 +197,25 @@ bool UserManagementHandler::passwordAcceptable(const QString& password)
 
 void UserManagementHandler::finishAccountCreation(QVariantMap userInfo)
 {
+    // The wizard ends here, whatever comes of it: its password goes into the creation or is
+    // overwritten with the one the interface sent.
+    std::unique_ptr<SecretUtf8> wizardPassword = std::move(m_wizardPassword);
+    std::shared_ptr<SecretUtf8> given = takeSecret(userInfo, QStringLiteral("password"));
     if (!hasWorker())
         return;
     UserManagementWorker::NewAccount account;
     account.name = userInfo.value(QStringLiteral("name")).toString();
     // The wizard's password stays here; the interface may send one it asked for itself. An
     // unchecked password box ("usePassword" false) means no password, the wizard's neither.
-    const auto given = userInfo.constFind(QStringLiteral("password"));
     const bool usePassword = userInfo.value(QStringLiteral("usePassword"), true).toBool();
-    if (usePassword)
-        account.password = given != userInfo.cend() && !given->toString().isEmpty() ? given->toString()
-                                                                                  : m_wizardPassword.value_or(QString());
+    if (usePassword && given && !given->empty())
+        account.password = std::move(given);
+    else if (usePassword && wizardPassword)
+        account.password = std::move(wizardPassword);
     account.roles = userInfo.value(QStringLiteral("roles")).toInt();
     account.tokens = userInfo.value(QStringLiteral("tokens")).toInt();
     account.with2FA = userInfo.value(QStringLiteral("with2FA")).toBool();
-    if (!account.password.isEmpty() && !passwordAcceptable(account.password))
+    if (account.password && !account.password->empty() && !passwordAcceptable(*account.password))
         return;
     m_worker->createAccount(std::move(account));
 }
@@ -271,12 +302,17 @@ void UserManagementHandler::changeAccount(int accountSlot, bool isUserAccount)
 
 void UserManagementHandler::applyAccountChanges(int accountSlot, QVariantMap changes)
 {
+    // Out of the map at once, whether or not it is sent.
+    std::shared_ptr<SecretUtf8> password = takeSecret(changes, QStringLiteral("password"));
     if (!hasWorker())
         return;
     qDebug() << "UserManagementHandler::applyAccountChanges()" << accountSlot;
     UserManagementWorker::AccountChanges c;
     c.slot = accountSlot;
     c.isUserAccount = changes.value(QStringLiteral("isUserAccount"), false).toBool();
+    // A system account has no password to change here: none goes to the worker.
+    if (c.isUserAccount)
+        c.password = std::move(password);
     const auto take = [&changes](const char* key) -> std::optional<QVariant> {
         const auto found = changes.constFind(QString::fromLatin1(key));
         return found == changes.cend() ? std::nullopt : std::optional<QVariant>(*found);
@@ -287,8 +323,6 @@ void UserManagementHandler::applyAccountChanges(int accountSlot, QVariantMap cha
         c.tokens = v->toInt();
     if (const auto v = take("roles"))
         c.roles = v->toInt();
-    if (const auto v = take("password"))
-        c.password = v->toString();
     if (const auto v = take("usePassword"))
         c.usePassword = v->toBool();
     if (const auto v = take("requirePasswordAndToken"))
@@ -327,6 +361,8 @@ void UserManagementHandler::deleteAccount(int accountSlot)
 
 void UserManagementHandler::listAccounts()
 {
+    // Another part of the stage opened: the wizard cannot be reached any more.
+    forgetWizard();
     if (!hasWorker())
         return;
     m_worker->readAccounts();
@@ -335,6 +371,7 @@ void UserManagementHandler::listAccounts()
 
 void UserManagementHandler::listTokens()
 {
+    forgetWizard();
     if (!hasWorker())
         return;
     m_worker->readTokens();
@@ -386,6 +423,7 @@ QString UserManagementHandler::createTokenSecret()
 
 void UserManagementHandler::openSecuritySettings()
 {
+    forgetWizard();
     if (!hasWorker())
         return;
     m_worker->readSecuritySettings();
@@ -465,10 +503,16 @@ void UserManagementHandler::securitySettingsUpdated()
 
 bool UserManagementHandler::checkPassword(QString password, QString passwordRepeated)
 {
-    const QByteArray text = password.toUtf8();
-    const QByteArray confirmation = passwordRepeated.toUtf8();
-    const bool passes = m_rules.check(std::string_view(text.constData(), static_cast<size_t>(text.size())),
-                                      std::string_view(confirmation.constData(), static_cast<size_t>(confirmation.size())));
+    const SecretUtf8 text(password);
+    const SecretUtf8 confirmation(passwordRepeated);
+    wipeText(password);
+    wipeText(passwordRepeated);
+    return checkUtf8(text.text(), confirmation.text());
+}
+
+bool UserManagementHandler::checkUtf8(const std::string& password, const std::string& passwordRepeated)
+{
+    const bool passes = m_rules.check(password, passwordRepeated);
     emit passwordCheckChanged();
     return passes;
 }

@@ -6,6 +6,7 @@
 #include "shell/models/account_list_model.h"
 #include "shell/models/token_list_model.h"
 #include "shell/text/password_rules.h"
+#include "shell/text/secret_text.h"
 
 #include "services/user_management.h"
 
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class UserManager;
@@ -27,8 +29,12 @@ class UserManager;
 // security settings. All device traffic runs in its UserManagementWorker.
 //
 // Passwords are judged by the password rules here before anything is sent, and the wizard's
-// password stays in the handler, never in a task value. A failed device step emits taskFailed
-// after failedSteps / completedSteps name the steps (ids "user_step_...").
+// password stays in the handler, never in a task value. Every copy of a password the program
+// makes is a SecretUtf8, overwritten when it is let go: the wizard's as soon as the wizard can
+// no longer use it (replaced, skipped, handed to the creation or refused at the finish, a new
+// wizard or another part of the stage opened, the wizard cancelled, the handler destroyed),
+// a step's once the device has it or the step is dropped. A failed device step emits
+// taskFailed after failedSteps / completedSteps name the steps (ids "user_step_...").
 class UserManagementHandler : public BaseHandler {
     Q_OBJECT
     Q_PROPERTY(AccountListModel* accountListModel READ accountListModel NOTIFY accountListChanged)
@@ -73,6 +79,8 @@ public:
 
     // The worker, for the owner's tests and diagnostics; null before init.
     UserManagementWorker* worker() const { return m_worker; }
+    // The wizard's waiting password, for the owner's tests; null when none waits.
+    const SecretUtf8* wizardPassword() const { return m_wizardPassword.get(); }
 
     AccountListModel* accountListModel() { return &m_accountList; }
     TokenListModel* tokenListModel() { return &m_tokenList; }
@@ -116,6 +124,9 @@ signals:
 
 public slots:
     void addUser();
+    // The wizard was left without finishing (its Cancel, a failure that ends it): what it
+    // gathered is forgotten, its password overwritten.
+    void cancelAccountCreation();
     void setUserName(QString userName);
     void setPassword(QString password, QString passwordRepeated);
     void skipPassword();
@@ -147,8 +158,11 @@ private:
     void announceAccount(const UserManagement::UserAccount& account);
     void announceAccount(const UserManagement::SystemAccount& account);
     void readAccountForChange(int accountSlot, bool isUserAccount);
+    void forgetWizard();
+    // Judges a pair with the present rules and tells the interface the result.
+    bool checkUtf8(const std::string& password, const std::string& passwordRepeated);
     // Judges a password that is about to be sent; on failure reports it and emits taskFailed.
-    bool passwordAcceptable(const QString& password);
+    bool passwordAcceptable(const SecretUtf8& password);
     void reportFailure(QStringList completed, QStringList failed);
     bool hasWorker() const;
 
@@ -161,7 +175,7 @@ private:
     bool m_tokenListComplete = true;
     PasswordRules m_rules{10, kMaxPasswordLength, kMaxPasswordSequence};
     std::optional<QString> m_wizardUserName;
-    std::optional<QString> m_wizardPassword;
+    std::unique_ptr<SecretUtf8> m_wizardPassword;
     std::optional<int> m_wizardTokens;
     std::optional<int> m_wizardRoles;
     std::vector<uint8_t> m_tokenSecret;

@@ -287,8 +287,7 @@ void UserManagementWorker::doCreateAccount(UserManagementWorker::NewAccount acco
             fail({}, {QString::fromLatin1(kStepNoFreeSlot)});
             return;
         }
-        const bool withPassword = !account.password.isEmpty();
-        const std::string password = utf8(account.password);
+        const bool withPassword = account.password && !account.password->empty();
         struct Step {
             int progress;
             const char* id;
@@ -304,7 +303,12 @@ void UserManagementWorker::doCreateAccount(UserManagementWorker::NewAccount acco
             {40, kStepTokens, "Change Tokens Falied!", [&] { return users.userAccountChangeTokens(s, account.tokens); }},
         };
         if (withPassword)
-            steps.push_back({60, kStepPassword, "Change Password Falied!", [&] { return users.userAccountPasswordChange(s, password); }});
+            steps.push_back({60, kStepPassword, "Change Password Falied!", [&] {
+                const Result sent = users.userAccountPasswordChange(s, account.password->text());
+                // Done with once sent, before anything is reported.
+                account.password->wipe();
+                return sent;
+            }});
         steps.push_back({80, kStep2FA, "Set 2FA Falied!", [&] { return users.userAccountSet2FAEnabled(s, account.with2FA); }});
         // Enabling is last: an account whose creation stopped half way stays disabled.
         steps.push_back({90, kStepEnable, "Failed to enable account!", [&] { return users.userAccountSetEnabled(s, true); }});
@@ -325,6 +329,9 @@ void UserManagementWorker::doCreateAccount(UserManagementWorker::NewAccount acco
         progress.report(100);
         emit accountCreated();
     });
+    // Every way out of the step comes here, also those that never reached the password.
+    if (account.password)
+        account.password->wipe();
 }
 
 void UserManagementWorker::doApplyChanges(UserManagementWorker::AccountChanges c)
@@ -342,7 +349,8 @@ void UserManagementWorker::doApplyChanges(UserManagementWorker::AccountChanges c
             if (c.usePassword)
                 send(kStepPasswordUse, [&] { return users.userAccountPasswordSetEnabled(c.slot, *c.usePassword); });
             if (c.password) {
-                send(kStepPassword, [&] { return users.userAccountPasswordChange(c.slot, utf8(*c.password)); });
+                send(kStepPassword, [&] { return users.userAccountPasswordChange(c.slot, c.password->text()); });
+                c.password->wipe();
                 qDebug() << "UserManagementWorker::doApplyChanges(): password change status"
                          << static_cast<int>(users.userLastPasswordRequestStatus());
             }
@@ -370,6 +378,9 @@ void UserManagementWorker::doApplyChanges(UserManagementWorker::AccountChanges c
         if (!allApplied)
             fail(completed, failed);
     });
+    // Also when it was never sent (a system account, an exception).
+    if (c.password)
+        c.password->wipe();
 }
 
 void UserManagementWorker::doUnlockAccount(int slot)

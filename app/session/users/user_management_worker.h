@@ -2,6 +2,7 @@
 
 #include "session/users/model_link.h"
 #include "shell/framework/base_worker.h"
+#include "shell/text/secret_text.h"
 
 #include "services/user_management.h"
 
@@ -47,10 +48,14 @@ class UserManagementWorker : public BaseWorker {
     Q_OBJECT
 
 public:
+    // Passwords travel in the program's one copy, shared by the step and the request that
+    // posted it: the step overwrites it once the device has it (or the step ended before), and
+    // its holder does when the step never runs.
+
     // What the account-creation wizard hands over.
     struct NewAccount {
         QString name;
-        QString password; // empty: no password
+        std::shared_ptr<SecretUtf8> password; // null or empty: no password
         int roles = 0;
         int tokens = 0;
         bool with2FA = false;
@@ -61,7 +66,7 @@ public:
         int slot = -1; // user slot or system-account number
         bool isUserAccount = false;
         std::optional<QString> name;
-        std::optional<QString> password;
+        std::shared_ptr<SecretUtf8> password; // null: unchanged
         std::optional<int> roles;
         std::optional<int> tokens;
         std::optional<bool> usePassword;

@@ -415,14 +415,22 @@ Item {
         }
 
         // A button of a row's tool bar once the bar has placed it.
+        // A tool button of the row once its bar has placed it: the bar lays out its buttons a
+        // frame after they show, and until then they lie on top of each other.
         function rowTool(row, name) {
             let found = null
             tryVerify(function() {
+                found = null
                 const bar = findChild(row, "toolBarRow")
-                for (let i = 0; i < bar.children.length; ++i)
+                const shown = []
+                for (let i = 0; i < bar.children.length; ++i) {
+                    if (bar.children[i].visible)
+                        shown.push(bar.children[i])
                     if (bar.children[i].objectName === name && bar.children[i].visible)
                         found = bar.children[i]
-                return found !== null
+                }
+                const placed = shown.every(function(a) { return shown.every(function(b) { return a === b || a.x !== b.x }) })
+                return found !== null && placed
             }, 3000, name + " placed")
             return found
         }
@@ -676,10 +684,23 @@ Item {
             verify(!row.editorIsOpen)
             verify(editor.passwordChanged)
             compare(editor.newPassword, "Flame7Monitor!")
+            // Taken out of the row's fields as it was taken over.
+            const fields = ["passwordEntryField", "passwordRepeatedField"]
+            verifyLetGo(findChild(row, "accountPasswordEditor"), "Flame7Monitor!", fields)
             openRow(row)
             compare(findChild(row, "passwordEntryField").text, "", "opening clears the fields")
+            typeText("Other7Monitor!")
             closeRow(row, "keyValueCancelButton")
+            verify(!row.editorIsOpen, "not cancelled")
             verify(editor.passwordChanged, "stays true")
+            verifyLetGo(findChild(row, "accountPasswordEditor"), "Other7Monitor!", fields)
+            compare(editor.newPassword, "Flame7Monitor!", "a cancelled edit keeps the password taken over")
+
+            // The owner takes it out of the editor, once.
+            compare(editor.takeNewPassword(), "Flame7Monitor!")
+            verifyLetGo(editor, "Flame7Monitor!", [])
+            verify(!editor.passwordChanged)
+            compare(editor.takeNewPassword(), "")
         }
 
         // --- MultiSelectModel ----------------------------------------------------------------

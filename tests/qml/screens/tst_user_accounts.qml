@@ -169,6 +169,39 @@ Item {
             compare(JSON.stringify(saved.signalArguments[0][0]), JSON.stringify(data.expected))
         }
 
+        // A new password leaves the row's fields when it is taken over and the page with Save:
+        // the change map carries it, the page keeps none of it, and a second Save sends none.
+        function test_passwordLeavesThePageWithSave() {
+            const page = openChangePage()
+            const saved = spyOn(page, "saveChanges")
+            const secret = "Flame7Monitor!"
+            const fields = ["passwordEntryField", "passwordRepeatedField"]
+            editRow(page, "accountPasswordRow", function(row) {
+                for (const name of fields) {
+                    const field = part(row, name)
+                    field.forceActiveFocus()
+                    verify(typing.type(field, secret))
+                }
+                const editor = part(row, "accountPasswordEditor")
+                tryVerify(function() { return editor.passwordIsOk }, 2000, "the pair was never checked")
+            })
+            verifyLetGo(part(page.editor, "accountPasswordEditor"), secret, fields)
+            verify(page.passwordChanged)
+
+            const save = part(page, "userChangeSaveButton")
+            mouseClick(save)
+            compare(saved.count, 1)
+            compare(saved.signalArguments[0][0].password, secret)
+            verifyLetGo(page, secret, [])
+            verifyLetGo(page.editor, secret, [])
+            verify(!page.passwordChanged)
+            compare(part(page.editor, "accountPasswordRow").value, "***")
+
+            mouseClick(save)
+            compare(saved.count, 2)
+            compare(JSON.stringify(saved.signalArguments[1][0]), JSON.stringify({ isUserAccount: true }))
+        }
+
         // Accepting a role row keeps the roles its editor does not show; Security User is added
         // to user accounts only.
         function test_roleRowsKeepUnshownRoles_data() {

@@ -35,7 +35,7 @@ Item {
     Component { id: userDatabaseRig; UserDatabaseRig {} }
     Component { id: spyComponent; SignalSpy {} }
 
-    // Stands for the handler where only its failure report matters.
+    // Stands for the handler where only its failure report and what the pages hand over matter.
     Component {
         id: handlerDouble
         QtObject {
@@ -52,11 +52,21 @@ Item {
             property int passwordMinLength: 10
             property var tokenListModel: TokenListModel {}
             property var accountListModel: AccountListModel {}
+            // The wizard's calls that carry what the pages hand over, in order.
+            property var handedOver: []
+            property int cancels: 0
             function fail(failed, completed) {
                 failedSteps = failed
                 completedSteps = completed || []
                 taskFailed()
             }
+            function checkPassword(password, passwordRepeated) { return passwordCheck === 0 }
+            function setPassword(password, passwordRepeated) {
+                handedOver = handedOver.concat([{ password: password, passwordRepeated: passwordRepeated }])
+            }
+            function skipPassword() { handedOver = handedOver.concat([{ skipped: true }]) }
+            function finishAccountCreation(userInfo) { handedOver = handedOver.concat([userInfo]) }
+            function cancelAccountCreation() { ++cancels }
             function anonymousAccountRoles(slot) { return 0 }
             function anonymousAccountIsEnabled(slot) { return false }
             function bleEnabled() { return false }
@@ -234,7 +244,7 @@ Item {
                 compare(box.checked, !data.waiting)
             }
             compare(page.forwardButton.enabled, data.enabled)
-            const info = page.userInfo()
+            const info = page.takeUserInfo()
             compare(info.name, "anna")
             compare(info.password, "")
             compare(info.usePassword, data.usePassword)
@@ -262,9 +272,12 @@ Item {
             ]
         }
 
-        // Cancel returns to the start page and discards the wizard: no way forward.
+        // Cancel returns to the start page and discards the wizard: no way forward, and the
+        // handler drops what it keeps for it.
         function test_cancelOnEveryWizardPage(data) {
             const stage = createTemporaryObject(stageComponent, root)
+            const handler = createTemporaryObject(handlerDouble, root)
+            stage.handler = handler
             const tasks = wizardTasks()
             for (let i = 0; i < data.steps; ++i)
                 stage.handleTask(tasks[i])
@@ -275,6 +288,75 @@ Item {
             currentPage(stage, "screenUserManagement")
             compare(stage.stack.depth, 1)
             verify(!stage.stack.canGoForward, "the wizard can still be reached forward")
+            compare(handler.cancels, 1)
+        }
+
+        function test_passwordPageHandsOverACheckedPair_data() {
+            return [
+                { tag: "checked pair", check: 0, useIt: true,
+                  handed: [{ password: root.goodPassword, passwordRepeated: root.goodPassword }] },
+                { tag: "refused by the rules", check: 2, useIt: true, handed: [] },
+                { tag: "without a password", check: 0, useIt: false, handed: [{ skipped: true }] },
+            ]
+        }
+
+        // Only a pair the handler's check passed goes on, taken out of the fields as it is
+        // handed over; one the rules refuse stays in them to be corrected; a page left without
+        // a password keeps nothing typed either.
+        function test_passwordPageHandsOverACheckedPair(data) {
+            const stage = createTemporaryObject(stageComponent, root)
+            const handler = createTemporaryObject(handlerDouble, root, { passwordCheck: data.check })
+            stage.handler = handler
+            stage.handleTask({ type: Task.USER_CREATE_ACCOUNT })
+            stage.handleTask({ type: Task.USER_SET_PASSWORD })
+            const page = currentPage(stage, "screenUserSetPassword")
+            const fields = ["passwordEntryField", "passwordRepeatedField"]
+            for (const field of fields)
+                typeInto(part(page, field), root.goodPassword)
+            if (!data.useIt)
+                mouseClick(part(page, "usePasswordCheckBox"))
+            mouseClick(page.forwardButton)
+            compare(JSON.stringify(handler.handedOver), JSON.stringify(data.handed))
+            if (data.handed.length > 0) {
+                verifyLetGo(page, root.goodPassword, fields)
+                verifyLetGo(part(page, "setPasswordEditor"), root.goodPassword, [])
+            } else {
+                for (const field of fields)
+                    compare(part(page, field).text, root.goodPassword, field + " lost the typing")
+            }
+        }
+
+        // A password typed into the finish page's own password row leaves the row as it is
+        // taken over, goes out in the finish's map and leaves the page with it.
+        function test_finishPageHandsItsPasswordOver() {
+            const stage = createTemporaryObject(stageComponent, root)
+            const handler = createTemporaryObject(handlerDouble, root)
+            stage.handler = handler
+            for (const task of wizardTasks())
+                stage.handleTask(task)
+            const page = currentPage(stage, "screenUserAccountFinish")
+            const scroller = part(page, "accountFinishScrollView")
+            const row = part(page.editor, "accountPasswordRow")
+            scrollIntoView(scroller, row)
+            mouseClick(part(row, "keyValueToolButton"))
+            tryVerify(function() { return row.editorIsOpen && row.height === row.implicitHeight }, 3000,
+                      "the password row never opened")
+            scrollIntoView(scroller, row)
+            const fields = ["passwordEntryField", "passwordRepeatedField"]
+            for (const field of fields)
+                typeInto(part(row, field), root.goodPassword)
+            // Enter in the second field takes the checked pair over.
+            keyClick(Qt.Key_Return)
+            tryVerify(function() { return !row.editorIsOpen }, 3000, "the pair was not taken over")
+            verifyLetGo(part(row, "accountPasswordEditor"), root.goodPassword, fields)
+            verify(page.editor.passwordChanged)
+
+            mouseClick(page.forwardButton)
+            compare(handler.handedOver.length, 1)
+            compare(handler.handedOver[0].password, root.goodPassword)
+            compare(handler.handedOver[0].usePassword, true)
+            verifyLetGo(page, root.goodPassword, [])
+            verifyLetGo(page.editor, root.goodPassword, [])
         }
 
         function test_failureIsShownAndDecidesThePage_data() {
@@ -454,6 +536,7 @@ Item {
             typeInto(part(page, "passwordRepeatedField"), root.goodPassword)
             tryVerify(function() { return lengthMark.met && part(page, "passwordRuleSymbol_equal").met }, 3000)
             mouseClick(page.forwardButton)
+            verifyLetGo(page, root.goodPassword, ["passwordEntryField", "passwordRepeatedField"])
 
             // A new soft token: its secret shown as link and QR code, stored on accept.
             page = currentPage(stage, "screenUserAssignToken")

@@ -58,17 +58,23 @@ TestCase {
             dialog.accept()
         compare(accepted.length, 1, "not accepted")
         verify(dialog.visible, "closed before it could be looked at")
+        verifyLetGo(dialog, secret, fields, dialog.contentItem)
+    }
+
+// Checks that a secret handed over has left `item`: no property of it, and none of the named
+// fields (found under `within`, else under the item), holds it any more, nor can an undo in
+// them bring it back.
+    function verifyLetGo(item, secret, fields, within) {
         const holding = []
-        for (const name in dialog) {
-            if (secret !== "" && dialog[name] === secret)
+        for (const name in item) {
+            if (secret !== "" && item[name] === secret)
                 holding.push(name)
         }
         for (const field of fields || []) {
-            const item = findChild(dialog.contentItem, field)
-            verify(item, "no " + field)
-            compare(item.text, "", field)
-            // Nor can an undo bring the typing back.
-            verify(!item.canUndo, field + " can undo")
+            const found = findChild(within || item, field)
+            verify(found, "no " + field)
+            compare(found.text, "", field)
+            verify(!found.canUndo, field + " can undo")
         }
         compare(holding, [], "still holding the secret")
     }

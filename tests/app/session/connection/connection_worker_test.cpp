@@ -3,6 +3,8 @@
 
 #include "connection_rig.h"
 
+#include "app/shell/secret_wipes.h"
+
 #include "data/device_file.h"
 #include "shell/startup/standard_path.h"
 
@@ -18,11 +20,9 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -376,23 +376,6 @@ TEST(ConnectionWorkerJobs, SignalsCarryTheRolesTheDeviceReported)
 
 // ---- secrets the jobs hold ----------------------------------------------------------------
 
-// The buffers that holders of secrets handed over as they let them go, and whether each was
-// all zeros then.
-struct Wipes {
-    static void observe(const char* buffer, size_t size)
-    {
-        std::lock_guard lock(mutex);
-        seen.push_back({buffer, std::all_of(buffer, buffer + size, [](char c) { return c == '\0'; }) && size > 0});
-    }
-    static bool zeroed(const char* buffer)
-    {
-        std::lock_guard lock(mutex);
-        return std::any_of(seen.begin(), seen.end(), [buffer](const auto& wipe) { return wipe.first == buffer && wipe.second; });
-    }
-    static inline std::mutex mutex;
-    static inline std::vector<std::pair<const char*, bool>> seen;
-};
-
 // The administrator's set-up and the recovery login take the password in a holder that
 // overwrites the buffer it owns whichever way the job goes: run against the device, dropped
 // because the worker has shut down, or never run because the worker went first.
@@ -410,7 +393,7 @@ TEST(ConnectionWorkerJobs, JobSecretsAreOverwrittenOnEveryPath)
         {"recovery runs", true, Path::Runs},
         {"recovery never runs", true, Path::NeverRuns},
     };
-    SecretUtf8::setWipeObserver(&Wipes::observe);
+    SecretWipes wipes;
     for (const auto& row : rows) {
         SimulatedMonitor monitor;
         WorkerHarness harness(monitor, row.recovery);
@@ -428,7 +411,7 @@ TEST(ConnectionWorkerJobs, JobSecretsAreOverwrittenOnEveryPath)
         else
             harness.worker->setupAdminAccount("admin", std::move(secret));
         // The job holds the one copy until it is done with it.
-        EXPECT_FALSE(Wipes::zeroed(buffer)) << row.name;
+        EXPECT_FALSE(wipes.zeroed(buffer)) << row.name;
         if (row.path == Path::NeverRuns) {
             harness.worker.reset();
         } else if (row.path == Path::Runs) {
@@ -436,13 +419,11 @@ TEST(ConnectionWorkerJobs, JobSecretsAreOverwrittenOnEveryPath)
         }
         QElapsedTimer timer;
         timer.start();
-        while (!Wipes::zeroed(buffer) && timer.elapsed() < 10000)
+        while (!wipes.zeroed(buffer) && timer.elapsed() < 10000)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        EXPECT_TRUE(Wipes::zeroed(buffer)) << row.name;
-        std::lock_guard lock(Wipes::mutex);
-        Wipes::seen.clear();
+        EXPECT_TRUE(wipes.zeroed(buffer)) << row.name;
+        wipes.clear();
     }
-    SecretUtf8::setWipeObserver(nullptr);
 }
 
 } // namespace ConnectionWorkerStart

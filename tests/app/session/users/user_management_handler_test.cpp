@@ -10,6 +10,7 @@
 #include "services/user_manager.h"
 
 #include "app/shell/queued_wait.h"
+#include "app/shell/secret_wipes.h"
 #include "services/user_service_rig.h"
 #include "support/totp.h"
 
@@ -849,6 +850,220 @@ TEST_P(UserManagementHandlerEdge, Behaves) { GetParam().run(*this); }
 
 INSTANTIATE_TEST_SUITE_P(Table, UserManagementHandlerEdge, ::testing::ValuesIn(kHandlerEdgeRows),
                          [](const ::testing::TestParamInfo<HandlerEdgeRow>& info) { return std::string(info.param.name); });
+
+// ---- the passwords the handler and its steps hold ----------------------------------------
+
+// Longer than a short string's own buffer: its characters lie in a buffer of their own.
+const QString kWizardPassword = QStringLiteral("Flame7Monitor-Wizard");
+const QString kOtherPassword = QStringLiteral("Other-Passw0rd-Kept");
+
+bool hasNoPassword(const std::optional<Db::User>& user) { return user && !user->passwordDigest; }
+
+// One way out for the wizard's password, from a wizard that waits on its token page with it,
+// and what the handler and the device show afterwards.
+struct WizardExitRow {
+    const char* name;
+    std::function<void(UserManagementHandlerTest&)> leave;
+    std::function<void(UserManagementHandlerTest&)> check;
+};
+
+class WizardPasswordExit : public UserManagementHandlerTest, public ::testing::WithParamInterface<WizardExitRow> {};
+
+void PrintTo(const WizardExitRow& row, std::ostream* out) { *out << row.name; }
+
+const std::vector<WizardExitRow> kWizardExitRows{
+    {"replacedByAnother",
+     [](UserManagementHandlerTest& t) { t.handler->setPassword(kOtherPassword, kOtherPassword); },
+     [](UserManagementHandlerTest& t) {
+         ASSERT_TRUE(t.handler->wizardPassword());
+         EXPECT_EQ(t.handler->wizardPassword()->text(), kOtherPassword.toStdString());
+     }},
+    {"skipped", [](UserManagementHandlerTest& t) { t.handler->skipPassword(); },
+     [](UserManagementHandlerTest& t) { EXPECT_FALSE(t.handler->wizardPassword()); }},
+    {"newWizard", [](UserManagementHandlerTest& t) { t.handler->addUser(); },
+     [](UserManagementHandlerTest& t) { EXPECT_FALSE(t.handler->wizardPassword()); }},
+    {"cancelled", [](UserManagementHandlerTest& t) { t.handler->cancelAccountCreation(); },
+     [](UserManagementHandlerTest& t) {
+         EXPECT_FALSE(t.handler->wizardPassword());
+         // Nothing of the wizard is left for a finish.
+         t.handler->assignRoles(914);
+         EXPECT_FALSE(t.announced.last(TaskEnum::FINISH_ACCOUNT_CREATION)->usePassword());
+         EXPECT_TRUE(t.announced.last(TaskEnum::FINISH_ACCOUNT_CREATION)->name().isEmpty());
+     }},
+    // Another part of the stage opened: the wizard's pages are gone.
+    {"accountListOpened", [](UserManagementHandlerTest& t) { t.handler->listAccounts(); },
+     [](UserManagementHandlerTest& t) { EXPECT_FALSE(t.handler->wizardPassword()); }},
+    {"tokenListOpened", [](UserManagementHandlerTest& t) { t.handler->listTokens(); },
+     [](UserManagementHandlerTest& t) { EXPECT_FALSE(t.handler->wizardPassword()); }},
+    {"securitySettingsOpened", [](UserManagementHandlerTest& t) { t.handler->openSecuritySettings(); },
+     [](UserManagementHandlerTest& t) { EXPECT_FALSE(t.handler->wizardPassword()); }},
+    {"createdWithIt",
+     [](UserManagementHandlerTest& t) {
+         t.handler->skipToken();
+         t.handler->assignRoles(914);
+         t.handler->finishAccountCreation({{"name", "anna"}, {"roles", 914}, {"tokens", 0}});
+     },
+     [](UserManagementHandlerTest& t) {
+         EXPECT_FALSE(t.handler->wizardPassword());
+         EXPECT_TRUE(t.announced.contains(TaskEnum::ACCOUNT_CREATED));
+         ASSERT_TRUE(t.users->user(0));
+         EXPECT_TRUE(t.users->user(0)->hasPassword(kWizardPassword.toStdString()));
+     }},
+    {"finishedWithoutPasswordUse",
+     [](UserManagementHandlerTest& t) {
+         t.handler->finishAccountCreation({{"name", "anna"}, {"usePassword", false}, {"roles", 914}});
+     },
+     [](UserManagementHandlerTest& t) {
+         EXPECT_FALSE(t.handler->wizardPassword());
+         EXPECT_TRUE(hasNoPassword(t.users->user(0)));
+     }},
+    {"finishedWithAPasswordOfItsOwn",
+     [](UserManagementHandlerTest& t) {
+         t.handler->finishAccountCreation({{"name", "anna"}, {"password", kOtherPassword}, {"roles", 914}});
+     },
+     [](UserManagementHandlerTest& t) {
+         EXPECT_FALSE(t.handler->wizardPassword());
+         ASSERT_TRUE(t.users->user(0));
+         EXPECT_TRUE(t.users->user(0)->hasPassword(kOtherPassword.toStdString()));
+     }},
+    {"finishRefusedByTheRules",
+     [](UserManagementHandlerTest& t) {
+         t.handler->finishAccountCreation({{"name", "anna"}, {"password", "abc"}, {"roles", 914}});
+     },
+     [](UserManagementHandlerTest& t) {
+         EXPECT_FALSE(t.handler->wizardPassword());
+         EXPECT_EQ(t.failures, 1);
+         EXPECT_FALSE(t.users->user(0));
+     }},
+    {"creationRefusedByTheDevice",
+     [](UserManagementHandlerTest& t) {
+         for (int slot = 0; slot < Db::UserSlots; ++slot)
+             t.users->setUser(slot, Db::User::named("user" + std::to_string(slot), 2));
+         t.handler->finishAccountCreation({{"name", "anna"}, {"roles", 914}});
+     },
+     [](UserManagementHandlerTest& t) {
+         EXPECT_FALSE(t.handler->wizardPassword());
+         EXPECT_EQ(t.handler->failedSteps(), QStringList{Worker::kStepNoFreeSlot});
+     }},
+    {"handlerDestroyed", [](UserManagementHandlerTest& t) { t.handler.reset(); }, [](UserManagementHandlerTest&) {}},
+};
+
+// The wizard keeps the password in the program's one copy, which is overwritten on every way
+// out: replaced, skipped, a new wizard, cancelled, another part of the stage opened, sent with
+// the new account (by the step, once the device has it), dropped at the finish, or the
+// handler destroyed.
+TEST_P(WizardPasswordExit, OverwritesTheWizardsPassword)
+{
+    SecretWipes wipes;
+    handler->addUser();
+    handler->setUserName("anna");
+    settle();
+    handler->setPassword(kWizardPassword, kWizardPassword);
+    settle();
+    ASSERT_TRUE(handler->wizardPassword());
+    ASSERT_EQ(handler->wizardPassword()->text(), kWizardPassword.toStdString());
+    const char* const buffer = handler->wizardPassword()->text().data();
+    EXPECT_FALSE(wipes.zeroed(buffer));
+
+    GetParam().leave(*this);
+    settle();
+    EXPECT_TRUE(wipes.zeroed(buffer));
+    GetParam().check(*this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, WizardPasswordExit, ::testing::ValuesIn(kWizardExitRows),
+                         [](const ::testing::TestParamInfo<WizardExitRow>& info) { return std::string(info.param.name); });
+
+// One way of a step that carries a password: the account creation or an account change,
+// sent, refused by the device, stopped before the password, or never run.
+struct StepPasswordRow {
+    const char* name;
+    bool change; // else the creation
+    enum Path { Sent, Refused, NotReached, NeverRuns } path;
+};
+
+class StepPassword : public UserManagementHandlerTest, public ::testing::WithParamInterface<StepPasswordRow> {};
+
+void PrintTo(const StepPasswordRow& row, std::ostream* out) { *out << row.name; }
+
+// The steps hold the program's one copy of the password: once the device has it, it is
+// overwritten before the step reports anything; a step that stops before sending it, or never
+// runs because its worker went first, overwrites it too.
+TEST_P(StepPassword, OverwritesThePasswordItCarries)
+{
+    const StepPasswordRow& row = GetParam();
+    SecretWipes wipes;
+    users->setUser(1, Db::User::named("bob", 2));
+    if (row.path == StepPasswordRow::Refused)
+        users->setFaults({.refusedFunctions = {{code(UserManager::Function::UserAccountPasswordChange), Db::InvalidArgument}}});
+    if (row.path == StepPasswordRow::NotReached && !row.change) {
+        for (int slot = 0; slot < Db::UserSlots; ++slot)
+            users->setUser(slot, Db::User::named("user" + std::to_string(slot), 2));
+    }
+    auto secret = std::make_shared<SecretUtf8>(kOtherPassword);
+    const char* const buffer = secret->text().data();
+
+    // Whether the password was overwritten when the step first reported, seen in its thread.
+    auto zeroedAtReport = std::make_shared<std::atomic<int>>(-1);
+    std::unique_ptr<Worker> ownWorker;
+    Worker* worker = handler->worker();
+    if (row.path == StepPasswordRow::NeverRuns) {
+        // Not started in the worker thread: its posted step waits in this thread's queue.
+        ownWorker = std::make_unique<Worker>(manager);
+        worker = ownWorker.get();
+    }
+    const auto atReport = [&wipes, buffer, zeroedAtReport] {
+        int unset = -1;
+        zeroedAtReport->compare_exchange_strong(unset, wipes.zeroed(buffer) ? 1 : 0);
+    };
+    QObject scope; // the reports are seen in the worker's thread, as they are emitted
+    for (const auto& connection :
+         {QObject::connect(worker, &Worker::accountCreated, &scope, atReport, Qt::DirectConnection),
+          QObject::connect(worker, &Worker::accountChangesApplied, &scope, atReport, Qt::DirectConnection),
+          QObject::connect(worker, &Worker::taskFailed, &scope, atReport, Qt::DirectConnection)})
+        ASSERT_TRUE(connection);
+
+    if (row.change) {
+        Worker::AccountChanges changes;
+        changes.slot = row.path == StepPasswordRow::NotReached ? 2 : 1;
+        changes.isUserAccount = row.path != StepPasswordRow::NotReached; // a system account takes none
+        changes.roles = 6;
+        changes.password = std::move(secret);
+        worker->applyChanges(std::move(changes));
+    } else {
+        Worker::NewAccount account;
+        account.name = QStringLiteral("anna");
+        account.password = std::move(secret);
+        account.roles = 914;
+        worker->createAccount(std::move(account));
+    }
+    EXPECT_FALSE(wipes.zeroed(buffer)) << "overwritten before the step ran";
+    if (row.path == StepPasswordRow::NeverRuns) {
+        ownWorker.reset();
+        EXPECT_TRUE(wipes.zeroed(buffer));
+        EXPECT_TRUE(requests().empty());
+        return;
+    }
+    settle();
+    EXPECT_TRUE(wipes.zeroed(buffer));
+    if (row.path == StepPasswordRow::Sent || row.path == StepPasswordRow::Refused) {
+        EXPECT_EQ(zeroedAtReport->load(), 1);
+    }
+    const auto account = users->user(row.change ? 1 : 0);
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->hasPassword(kOtherPassword.toStdString()), row.path == StepPasswordRow::Sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StepPassword,
+                         ::testing::Values(StepPasswordRow{"createSent", false, StepPasswordRow::Sent},
+                                           StepPasswordRow{"createRefused", false, StepPasswordRow::Refused},
+                                           StepPasswordRow{"createWithoutFreeSlot", false, StepPasswordRow::NotReached},
+                                           StepPasswordRow{"createNeverRuns", false, StepPasswordRow::NeverRuns},
+                                           StepPasswordRow{"changeSent", true, StepPasswordRow::Sent},
+                                           StepPasswordRow{"changeRefused", true, StepPasswordRow::Refused},
+                                           StepPasswordRow{"changeOfASystemAccount", true, StepPasswordRow::NotReached},
+                                           StepPasswordRow{"changeNeverRuns", true, StepPasswordRow::NeverRuns}),
+                         [](const ::testing::TestParamInfo<StepPasswordRow>& info) { return std::string(info.param.name); });
 
 // A handler destroyed while its requests wait in the worker thread: the steps still run, find
 // no models (AddressSanitizer would see the destroyed ones) and announce nothing.
