@@ -18,6 +18,10 @@ bash scripts/install-deps.sh
 install_seconds=$(( $(date +%s) - script_start ))
 
 jobs=$(nproc)
+# Tests run two per core: they spend about a third of their time waiting (for the simulated
+# device, an X server's frame, a dialog's animation), which another test fills. They are written
+# for busy machines: each waits for the event it needs, never for a fixed time.
+test_jobs=$((jobs * 2))
 export CTEST_OUTPUT_ON_FAILURE=1
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -58,7 +62,7 @@ run_tests() {
   local status=0
   # Each test program's CTest entries write their GoogleTest cases' results here.
   rm -rf "$dir/test-results"
-  ctest --test-dir "$dir" -j "$jobs" "$@" 2>&1 | tee "$log" || status=$?
+  ctest --test-dir "$dir" -j "$test_jobs" "$@" 2>&1 | tee "$log" || status=$?
   local counts
   counts=$(cat "$dir"/test-results/*.xml 2>/dev/null |
     sed -n 's/.*<testsuites tests="\([0-9]*\)" failures="\([0-9]*\)" disabled="[0-9]*" errors="\([0-9]*\)".*/\1 \2 \3/p' |
