@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <modbus/modbus.h>
+#include <termios.h>
 
 namespace Vexa {
 
@@ -109,8 +110,10 @@ public:
             return failure(ModbusError::InvalidArgument);
         if (modbus_set_slave(m_context, slave) != 0)
             return failure(ModbusError::InvalidArgument);
-        // A late answer to an earlier request must not be read as this one's.
-        modbus_flush(m_context);
+        // A late answer to an earlier request must not be read as this one's. Only what came in
+        // is dropped: modbus_flush() would also drop what this side wrote and the line has not
+        // taken yet, the request before this one on a port whose driver is slow to pass it on.
+        tcflush(modbus_get_socket(m_context), TCIFLUSH);
         const int count = static_cast<int>(registers.size());
         if (modbus_read_registers(m_context, start, count, registers.data()) != count)
             return failureFromErrno(errno);
