@@ -63,8 +63,8 @@ Item {
         }
         function acceptButton(dialog) { return part(dialog.footer, "dialogAcceptButton") }
         function rejectButton(dialog) { return part(dialog.footer, "dialogRejectButton") }
-        function waitOpened(popup) { tryCompare(popup, "opened", true, 5000, popup.objectName + " did not open") }
-        function waitClosed(popup) { tryCompare(popup, "visible", false, 5000) }
+        function waitOpened(popup) { tryCompare(popup, "opened", true, HubJourney.kEventMs, popup.objectName + " did not open") }
+        function waitClosed(popup) { tryCompare(popup, "visible", false, HubJourney.kEventMs) }
         function spyOn(target, signalName) {
             return createTemporaryObject(signalSpy, root, { target: target, signalName: signalName })
         }
@@ -75,7 +75,7 @@ Item {
             const rig = createTemporaryObject(usersRig, root)
             const model = createTemporaryObject(tokenListModel, root)
             verify(rig.fillTokens(model, [{ slot: 0, name: "Key A" }, { slot: 2, name: "Key C" }]))
-            tryVerify(function() { return model.count() === 2 }, 2000)
+            tryVerify(function() { return model.count() === 2 }, HubJourney.kEventMs)
             return model
         }
 
@@ -102,20 +102,20 @@ Item {
         function editRow(page, rowName, edit) {
             const row = shownRow(page, rowName)
             mouseClick(toolButton(row))
-            tryVerify(function() { return row.editorIsOpen }, 2000, rowName + " did not open")
-            tryCompare(part(row, "keyValueEditorArea"), "opacity", 1, 2000)
-            tryVerify(function() { return row.height === row.implicitHeight }, 2000, rowName + " never grew")
+            tryVerify(function() { return row.editorIsOpen }, HubJourney.kEventMs, rowName + " did not open")
+            tryCompare(part(row, "keyValueEditorArea"), "opacity", 1, HubJourney.kEventMs)
+            tryVerify(function() { return row.height === row.implicitHeight }, HubJourney.kEventMs, rowName + " never grew")
             shownRow(page, rowName)
             edit(row)
             const accept = part(row, "keyValueAcceptButton")
-            tryVerify(function() { return accept.visible }, 2000)
+            tryVerify(function() { return accept.visible }, HubJourney.kEventMs)
             mouseClick(accept)
-            tryVerify(function() { return !row.editorIsOpen }, 2000, rowName + " did not close")
+            tryVerify(function() { return !row.editorIsOpen }, HubJourney.kEventMs, rowName + " did not close")
         }
 
         function toggleRoleBox(row, bit) {
             const box = part(row, "roleCheckBox_" + bit)
-            tryVerify(function() { return box.visible }, 2000, "no box for role " + bit)
+            tryVerify(function() { return box.visible }, HubJourney.kEventMs, "no box for role " + bit)
             mouseClick(box)
         }
 
@@ -154,7 +154,7 @@ Item {
                         }
                         // Nobody answers the check here: the rules' result stays "no failure".
                         const editor = part(row, "accountPasswordEditor")
-                        tryVerify(function() { return editor.passwordIsOk }, 2000, "the pair was never checked")
+                        tryVerify(function() { return editor.passwordIsOk }, HubJourney.kEventMs, "the pair was never checked")
                     })
                 }, expected: { isUserAccount: true, password: "Flame7Monitor!" } },
             ]
@@ -183,7 +183,7 @@ Item {
                     verify(typing.type(field, secret))
                 }
                 const editor = part(row, "accountPasswordEditor")
-                tryVerify(function() { return editor.passwordIsOk }, 2000, "the pair was never checked")
+                tryVerify(function() { return editor.passwordIsOk }, HubJourney.kEventMs, "the pair was never checked")
             })
             verifyLetGo(part(page.editor, "accountPasswordEditor"), secret, fields)
             verify(page.passwordChanged)
@@ -303,7 +303,7 @@ Item {
             const rig = createTemporaryObject(usersRig, root)
             const model = createTemporaryObject(accountListModel, root)
             verify(rig.fillAccounts(model, entries))
-            tryVerify(function() { return model.count() === entries.length }, 2000)
+            tryVerify(function() { return model.count() === entries.length }, HubJourney.kEventMs)
             const page = createTemporaryObject(accountListPage, root, { model: model })
             const checker = createTemporaryObject(modelChecker, root)
             verify(checker.watch(page.sortFilterModel))
@@ -349,7 +349,7 @@ Item {
             compare(shownNames(page), data.expected)
             for (const role of data.filters)
                 verify(part(bar, "filterChip_" + role).visible)
-            tryCompare(part(part(page, "accountGrid"), "emptyListPlaceholder"), "visible", data.expected.length === 0, 2000)
+            tryCompare(part(part(page, "accountGrid"), "emptyListPlaceholder"), "visible", data.expected.length === 0, HubJourney.kEventMs)
             compare(list.checker.findings(), "")
         }
 
@@ -359,12 +359,12 @@ Item {
             const bar = part(page, "accountListSortFilterBar")
             part(bar, "filterField").text = "E"
             compare(shownNames(page).length, 4, "filtered before the pause")
-            tryVerify(function() { return shownNames(page).length === 3 }, 2000, "the name filter never applied")
+            tryVerify(function() { return shownNames(page).length === 3 }, HubJourney.kEventMs, "the name filter never applied")
             compare(shownNames(page), ["Bert", "Manufacturer", "Service"])
             mouseClick(part(bar, "sortButton"))
             mouseClick(part(bar.sortItem, "sortChoice_1"))
             compare(shownNames(page), ["Bert", "Manufacturer", "Service"], "sorted before the pause")
-            tryCompare(page.sortFilterModel, "sortOrder", Qt.DescendingOrder, 2000)
+            tryCompare(page.sortFilterModel, "sortOrder", Qt.DescendingOrder, HubJourney.kEventMs)
             compare(shownNames(page), ["Service", "Manufacturer", "Bert"])
             compare(list.checker.findings(), "")
             waitForFrame(page)
@@ -377,7 +377,7 @@ Item {
             const page = list.page
             const chosen = spyOn(page, "changeAccount")
             const grid = part(page, "accountGrid")
-            tryVerify(function() { return findChild(grid, "accountCell_user_3") !== null }, 2000)
+            tryVerify(function() { return findChild(grid, "accountCell_user_3") !== null }, HubJourney.kEventMs)
             const cell = part(grid, "accountCell_user_3")
             mouseClick(part(cell, "accountName"))
             compare(chosen.count, 0)
@@ -393,7 +393,7 @@ Item {
         function openTokenList() {
             const tokens = tokensWithAGap()
             const page = createTemporaryObject(tokenListPage, root, { tokenListModel: tokens })
-            tryVerify(function() { return findChild(page, "tokenRow_1") !== null }, 2000)
+            tryVerify(function() { return findChild(page, "tokenRow_1") !== null }, HubJourney.kEventMs)
             return page
         }
 
@@ -426,7 +426,7 @@ Item {
             verify(more.visible)
             mouseClick(more)
             const remove = part(second, "deleteTokenButton")
-            tryVerify(function() { return remove.visible }, 2000)
+            tryVerify(function() { return remove.visible }, HubJourney.kEventMs)
             mouseClick(remove)
             const deleteDialog = page.deleteDialog
             waitOpened(deleteDialog)
@@ -490,18 +490,18 @@ Item {
                 if (hub.currentTab !== 3 && !hub.handler.isBusy)
                     mouseClick(maintenance)
                 return hub.currentTab === 3
-            }, 5000, "the Maintenance tab never showed")
+            }, HubJourney.kEventMs, "the Maintenance tab never showed")
             const entry = part(hub, "maintenanceUserManagement")
-            tryVerify(function() { return entry.visible }, 5000, "no user management entry")
+            tryVerify(function() { return entry.visible }, HubJourney.kEventMs, "no user management entry")
             // The tab slides in first, and a press on a sliding page only stops the slide; the
             // row then asks the hub for the Security Admin role.
             scrollIntoView(part(hub, "maintenanceScrollView"), entry)
             mouseClick(entry)
             tryVerify(function() {
                 return hub.stack.currentItem && hub.stack.currentItem.objectName === "stageUserManagement"
-            }, 5000, "the user management stage never opened")
+            }, HubJourney.kEventMs, "the user management stage never opened")
             const stage = hub.stack.currentItem
-            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, 5000)
+            tryCompare(findChild(hub.stack, "navigationStackView"), "busy", false, HubJourney.kEventMs)
             return stage
         }
 
@@ -512,14 +512,14 @@ Item {
         function waitForPage(stage, name) {
             tryVerify(function() {
                 return currentPage(stage) && currentPage(stage).objectName === name && !stage.handler.isBusy
-            }, 10000, name + " never showed; now " + (currentPage(stage) ? currentPage(stage).objectName : "none"))
-            tryCompare(findChild(stage.stack, "navigationStackView"), "busy", false, 5000)
+            }, HubJourney.kEventMs, name + " never showed; now " + (currentPage(stage) ? currentPage(stage).objectName : "none"))
+            tryCompare(findChild(stage.stack, "navigationStackView"), "busy", false, HubJourney.kEventMs)
             return currentPage(stage)
         }
 
         function accountCell(page, cellName) {
             const grid = part(page, "accountGrid")
-            tryVerify(function() { return findChild(grid, cellName) !== null }, 10000, "no " + cellName)
+            tryVerify(function() { return findChild(grid, cellName) !== null }, HubJourney.kEventMs, "no " + cellName)
             return findChild(grid, cellName)
         }
 
@@ -537,7 +537,7 @@ Item {
                     last = Date.now()
                 }
                 return done()
-            }, 15000, what)
+            }, HubJourney.kEventMs, what)
         }
 
         // A button of the start page, clicked as the user does.
@@ -569,7 +569,7 @@ Item {
 
         function save(stage, page) {
             mouseClick(part(page, "userChangeSaveButton"))
-            tryVerify(function() { return !stage.handler.isBusy }, 10000)
+            tryVerify(function() { return !stage.handler.isBusy }, HubJourney.kEventMs)
         }
 
         // After the first role change: a refused change, a rename the list shows at once, the
@@ -583,13 +583,13 @@ Item {
             page = openAccount(stage, "accountCell_user_2")
             editRow(page, "accountAccessRolesRow", function(row) { toggleRoleBox(row, root.roleTechnician) })
             save(stage, page)
-            tryVerify(function() { return handler.failedSteps.indexOf("user_step_change_roles") >= 0 }, 5000,
+            tryVerify(function() { return handler.failedSteps.indexOf("user_step_change_roles") >= 0 }, HubJourney.kEventMs,
                       "the refused change was not reported")
             compare(users.user(2).roles, 402)
             users.clearRefusals()
             // The stage shows the failure and keeps the editor, so the user may try again.
             waitOpened(stage.failureDialog)
-            tryVerify(function() { return !handler.isBusy }, 5000)
+            tryVerify(function() { return !handler.isBusy }, HubJourney.kEventMs)
             compare(currentPage(stage), page)
             mouseClick(acceptButton(stage.failureDialog))
             waitClosed(stage.failureDialog)
@@ -602,7 +602,7 @@ Item {
             save(stage, page)
             waitForPage(stage, "screenUserAccountList")
             compare(users.user(2).name, "anna-maria")
-            tryVerify(function() { return listedName(stage, "accountCell_user_2") === "anna-maria" }, 10000,
+            tryVerify(function() { return listedName(stage, "accountCell_user_2") === "anna-maria" }, HubJourney.kEventMs,
                       "the list kept the old name")
 
             // The Manufacturer account keeps its own role; its name cannot be edited.
@@ -621,8 +621,8 @@ Item {
             waitOpened(page.deleteDialog)
             mouseClick(acceptButton(page.deleteDialog))
             list = waitForPage(stage, "screenUserAccountList")
-            tryVerify(function() { return !users.user(4).exists }, 10000, "carl is still on the device")
-            tryVerify(function() { return findChild(part(list, "accountGrid"), "accountCell_user_4") === null }, 10000,
+            tryVerify(function() { return !users.user(4).exists }, HubJourney.kEventMs, "carl is still on the device")
+            tryVerify(function() { return findChild(part(list, "accountGrid"), "accountCell_user_4") === null }, HubJourney.kEventMs,
                       "carl is still listed")
 
             unreadableAccountIsReported(stage, users)
@@ -636,7 +636,7 @@ Item {
             stage.navigateBack()
             startPageButton(stage, "manageAccountsButton", "screenUserAccountList")
             waitOpened(stage.failureDialog)
-            tryVerify(function() { return !handler.isBusy }, 5000)
+            tryVerify(function() { return !handler.isBusy }, HubJourney.kEventMs)
             compare(Array.from(handler.failedSteps), ["user_step_read_accounts"])
             verify(part(stage.failureDialog.contentItem, "errorMessageExplanation").text.indexOf("Read the accounts") >= 0)
             verify(users.refuseReads(root.objectUserSlot2Roles, false))
@@ -655,19 +655,19 @@ Item {
             waitOpened(tokens.renameDialog)
             part(tokens.renameDialog.contentItem, "renameField").text = "Lost key"
             mouseClick(acceptButton(tokens.renameDialog))
-            tryVerify(function() { return handler.failedSteps.indexOf("user_step_rename_token") >= 0 }, 5000,
+            tryVerify(function() { return handler.failedSteps.indexOf("user_step_rename_token") >= 0 }, HubJourney.kEventMs,
                       "the refused rename was not reported")
             compare(users.tokenName(0), "Key A")
             users.clearRefusals()
             // The stage shows the failure and goes back to its start page.
             waitOpened(stage.failureDialog)
-            tryVerify(function() { return !handler.isBusy }, 5000)
+            tryVerify(function() { return !handler.isBusy }, HubJourney.kEventMs)
             mouseClick(acceptButton(stage.failureDialog))
             waitClosed(stage.failureDialog)
             startPageButton(stage, "manageTokensButton", "screenUserTokenList")
 
             const list2 = waitForPage(stage, "screenUserTokenList")
-            tryVerify(function() { return findChild(list2, "tokenRow_1") !== null && !handler.isBusy }, 10000)
+            tryVerify(function() { return findChild(list2, "tokenRow_1") !== null && !handler.isBusy }, HubJourney.kEventMs)
             const row = part(list2, "tokenRow_1")
             clickUntil(stage, function() { return findChild(row, "toolBarMoreButton") },
                        function() { return findChild(row, "deleteTokenButton").visible }, "the row's other buttons never showed")
@@ -675,8 +675,8 @@ Item {
             waitOpened(list2.deleteDialog)
             mouseClick(acceptButton(list2.deleteDialog))
             waitClosed(list2.deleteDialog)
-            tryVerify(function() { return users.tokenName(2) === "" }, 10000, "the token is still on the device")
-            tryVerify(function() { return findChild(list2, "tokenRow_1") === null }, 10000, "the token is still listed")
+            tryVerify(function() { return users.tokenName(2) === "" }, HubJourney.kEventMs, "the token is still on the device")
+            tryVerify(function() { return findChild(list2, "tokenRow_1") === null }, HubJourney.kEventMs, "the token is still listed")
             compare(users.tokenName(0), "Key A")
 
             unreadableTokenIsReported(stage, users)
@@ -691,17 +691,17 @@ Item {
             stage.navigateBack()
             startPageButton(stage, "manageTokensButton", "screenUserTokenList")
             waitOpened(stage.failureDialog)
-            tryVerify(function() { return !handler.isBusy }, 5000)
+            tryVerify(function() { return !handler.isBusy }, HubJourney.kEventMs)
             compare(Array.from(handler.failedSteps), ["user_step_read_tokens"])
             verify(part(stage.failureDialog.contentItem, "errorMessageExplanation").text.indexOf("Read the tokens") >= 0)
-            tryVerify(function() { return currentPage(stage).objectName === "screenUserManagement" }, 5000,
+            tryVerify(function() { return currentPage(stage).objectName === "screenUserManagement" }, HubJourney.kEventMs,
                       "the short token list stayed")
             verify(users.refuseReads(root.objectTokenSlot0Name, false))
             mouseClick(acceptButton(stage.failureDialog))
             waitClosed(stage.failureDialog)
             startPageButton(stage, "manageTokensButton", "screenUserTokenList")
             const list = waitForPage(stage, "screenUserTokenList")
-            tryVerify(function() { return findChild(list, "tokenRow_1") !== null }, 10000, "the tokens were not listed")
+            tryVerify(function() { return findChild(list, "tokenRow_1") !== null }, HubJourney.kEventMs, "the tokens were not listed")
             compare(part(part(list, "tokenRow_0"), "tokenName").text, "Key A")
             compare(part(part(list, "tokenRow_1"), "tokenName").text, "Key D")
             verify(!stage.failureDialog.opened)
@@ -748,7 +748,7 @@ Item {
             startPageButton(stage, "manageTokensButton", "screenUserTokenList")
             const tokens = waitForPage(stage, "screenUserTokenList")
             compare(tokens.title, data.tokenTitle)
-            tryVerify(function() { return findChild(tokens, "tokenRow_1") !== null && !handler.isBusy }, 10000,
+            tryVerify(function() { return findChild(tokens, "tokenRow_1") !== null && !handler.isBusy }, HubJourney.kEventMs,
                       "the tokens were not listed")
             compare(part(part(tokens, "tokenRow_1"), "tokenName").text, "Key C")
             clickUntil(stage, function() {
@@ -759,11 +759,11 @@ Item {
             part(tokens.renameDialog.contentItem, "renameField").text = "Spare key"
             mouseClick(acceptButton(tokens.renameDialog))
             waitClosed(tokens.renameDialog)
-            tryVerify(function() { return users.tokenName(2) === "Spare key" }, 10000, "the device kept the old name")
+            tryVerify(function() { return users.tokenName(2) === "Spare key" }, HubJourney.kEventMs, "the device kept the old name")
             tryVerify(function() {
                 const row = findChild(tokens, "tokenRow_1")
                 return row && findChild(row, "tokenName").text === "Spare key"
-            }, 5000, "the row kept the old name")
+            }, HubJourney.kEventMs, "the row kept the old name")
             compare(users.tokenName(0), "Key A")
 
             if (data.full)

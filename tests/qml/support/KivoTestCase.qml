@@ -47,36 +47,54 @@ TestCase {
     }
 
 // Accepts a dialog that hands a secret to its owner (as its button does, or by `accept`,
-// e.g. Enter) and checks, before the dialog has closed, that the secret left it as it was
-// handed over: no property of the dialog, and none of the named fields, holds it any more.
+// e.g. Enter) and checks, as the dialog reports itself accepted, that the secret left it as it
+// was handed over: no property of the dialog, and none of the named fields, holds it any more.
+// The look is taken in the test's own handler of `accepted`, which runs after the owner's: on a
+// starved machine the closing animation may well have ended by the time `accept` returns
+// (QtTest processes events after a key press), and a dialog that only cleared its fields as it
+// closed would then pass.
     function acceptHandingOver(dialog, secret, fields, accept) {
-        const accepted = []
-        dialog.accepted.connect(function() { accepted.push(true) })
-        if (accept)
-            accept()
-        else
-            dialog.accept()
-        compare(accepted.length, 1, "not accepted")
-        verify(dialog.visible, "closed before it could be looked at")
-        verifyLetGo(dialog, secret, fields, dialog.contentItem)
+        const looks = []
+        const look = function() { looks.push(letGoFindings(dialog, secret, fields, dialog.contentItem)) }
+        dialog.accepted.connect(look)
+        try {
+            if (accept)
+                accept()
+            else
+                dialog.accept()
+        } finally {
+            dialog.accepted.disconnect(look)
+        }
+        compare(looks.length, 1, "not accepted once")
+        compare(looks[0], [], "the secret was not let go as it was handed over")
+    }
+
+// What still holds a secret handed over, in `item`: a property of it, or one of the named
+// fields (found under `within`, else under the item) that is missing, not empty, or could bring
+// the secret back by an undo.
+    function letGoFindings(item, secret, fields, within) {
+        const findings = []
+        for (const name in item) {
+            if (secret !== "" && item[name] === secret)
+                findings.push("property " + name)
+        }
+        for (const field of fields || []) {
+            const found = findChild(within || item, field)
+            if (!found)
+                findings.push("no " + field)
+            else if (found.text !== "")
+                findings.push(field + " not empty")
+            else if (found.canUndo)
+                findings.push(field + " can undo")
+        }
+        return findings
     }
 
 // Checks that a secret handed over has left `item`: no property of it, and none of the named
 // fields (found under `within`, else under the item), holds it any more, nor can an undo in
 // them bring it back.
     function verifyLetGo(item, secret, fields, within) {
-        const holding = []
-        for (const name in item) {
-            if (secret !== "" && item[name] === secret)
-                holding.push(name)
-        }
-        for (const field of fields || []) {
-            const found = findChild(within || item, field)
-            verify(found, "no " + field)
-            compare(found.text, "", field)
-            verify(!found.canUndo, field + " can undo")
-        }
-        compare(holding, [], "still holding the secret")
+        compare(letGoFindings(item, secret, fields, within), [], "still holding the secret")
     }
 
     function compareNear(actual, expected, tolerance, what) {
