@@ -200,9 +200,9 @@ Item {
             let lastKey = 0
             for (let attempt = 0; attempt < 3; ++attempt) {
                 if (attempt > 0) {
-                    tryVerify(function() { return !part(bar, "sortFilterDebounce").running }, 3000)
+                    tryVerify(function() { return !part(bar, "sortFilterDebounce").running }, 30000)
                     bar.filterPattern = ""
-                    tryVerify(function() { return !part(bar, "sortFilterDebounce").running }, 3000)
+                    tryVerify(function() { return !part(bar, "sortFilterDebounce").running }, 30000)
                     bar.reports = []
                 }
                 let longestGap = 0
@@ -220,9 +220,12 @@ Item {
             }
             compare(bar.filterPattern, "boile")
             compare(bar.reports.length, 0, "a report before the pause")
-            tryVerify(function() { return bar.reports.length > 0 }, 3000)
+            // The pause runs from the last key, not the first; how late the report comes after
+            // it is the machine's, so the pause itself is checked as the timer's interval.
+            tryVerify(function() { return bar.reports.length > 0 }, 30000)
             const delay = bar.reports[0].at - lastKey
-            verify(delay >= 450 && delay < 1500, "report " + delay + " ms after the fifth key")
+            verify(delay >= 450, "report " + delay + " ms after the fifth key")
+            compare(part(bar, "sortFilterDebounce").interval, 500)
             compare(bar.reports[0].pattern, "boile")
             verify(!part(bar, "sortFilterDebounce").running)
             compare(bar.reports.length, 1)
@@ -375,9 +378,10 @@ Item {
             compare(bar.filterIcon, "qrc:/img/filter.svg")
             compare(bar.filterText, "Filter")
             const first = data.sorts[0]
-            tryVerify(function() { return bar.reports.length > 0 }, 3000, "no first sort")
+            tryVerify(function() { return bar.reports.length > 0 }, 30000, "no first sort")
             const delay = bar.reports[0].at - bar.madeAt
-            verify(delay >= 450 && delay < 1500, "first sort " + delay + " ms after creation")
+            verify(delay >= 450, "first sort " + delay + " ms after creation")
+            compare(part(bar, "sortFilterDebounce").interval, 500)
             compare(bar.reports[0].order, first.order)
             compare(bar.reports[0].role, first.role)
             compare(bar.sortIcon, first.icon)

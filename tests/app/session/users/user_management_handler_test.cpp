@@ -1023,6 +1023,11 @@ TEST_P(StepPassword, OverwritesThePasswordItCarries)
           QObject::connect(worker, &Worker::taskFailed, &scope, atReport, Qt::DirectConnection)})
         ASSERT_TRUE(connection);
 
+    // The worker thread waits at this gate until the check below has looked, so that a busy
+    // machine cannot run the step in between.
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    if (row.path != StepPasswordRow::NeverRuns)
+        QTimer::singleShot(0, worker, [gate] { gate->acquire(); });
     if (row.change) {
         Worker::AccountChanges changes;
         changes.slot = row.path == StepPasswordRow::NotReached ? 2 : 1;
@@ -1038,6 +1043,7 @@ TEST_P(StepPassword, OverwritesThePasswordItCarries)
         worker->createAccount(std::move(account));
     }
     EXPECT_FALSE(wipes.zeroed(buffer)) << "overwritten before the step ran";
+    gate->release();
     if (row.path == StepPasswordRow::NeverRuns) {
         ownWorker.reset();
         EXPECT_TRUE(wipes.zeroed(buffer));
