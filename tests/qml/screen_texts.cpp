@@ -1,5 +1,6 @@
 #include "screen_texts.h"
 
+#include <QMetaObject>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
@@ -71,6 +72,41 @@ QString shownText(const QQuickItem* item)
 
 QRectF sceneRect(const QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
+// The list or grid whose content `item` is, if it is one.
+QQuickItem* viewOfContent(const QQuickItem* item)
+{
+    QQuickItem* parent = item->parentItem();
+    if (!parent || !parent->inherits("QQuickItemView"))
+        return nullptr;
+    return parent->property("contentItem").value<QQuickItem*>() == item ? parent : nullptr;
+}
+
+// The delegates a view has in place now. A delegate it let go (kept for reuse, or no longer
+// wanted) stays in the scene where it last was, still "visible" but no longer drawn.
+QSet<const QQuickItem*> delegatesInPlace(QQuickItem* view)
+{
+    QSet<const QQuickItem*> placed;
+    const int count = view->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* delegate = nullptr;
+        if (QMetaObject::invokeMethod(view, "itemAtIndex", Qt::DirectConnection, Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, i)) && delegate)
+            placed.insert(delegate);
+    }
+    return placed;
+}
+
+// Whether `child` of a view's content is a part the view shows besides its rows (the header,
+// the footer, the highlight or a section heading), whatever its type.
+bool isViewPart(const QQuickItem* view, const QQuickItem* child)
+{
+    for (const char* part : {"headerItem", "footerItem", "highlightItem"}) {
+        if (view->property(part).value<QQuickItem*>() == child)
+            return true;
+    }
+    // A section heading takes its section as a required property.
+    return child->property("section").isValid();
+}
+
 class Collector {
 public:
     explicit Collector(const QVariantList& excludedItems)
@@ -95,8 +131,17 @@ public:
         if (!text.isEmpty() && area.intersects(item->mapRectToScene(item->boundingRect())))
             m_texts.append(text);
         const QList<QQuickItem*> children = item->childItems();
-        for (const QQuickItem* child : children)
+        QQuickItem* view = viewOfContent(item);
+        const QSet<const QQuickItem*> placed = view ? delegatesInPlace(view) : QSet<const QQuickItem*>{};
+        QSet<const QMetaObject*> rowTypes;
+        for (const QQuickItem* row : placed)
+            rowTypes.insert(row->metaObject());
+        for (const QQuickItem* child : children) {
+            // A row the view let go is one of its rows' type that it no longer has in place.
+            if (view && !placed.contains(child) && rowTypes.contains(child->metaObject()) && !isViewPart(view, child))
+                continue;
             visit(child, area);
+        }
     }
 
     QStringList texts() const { return m_texts; }

@@ -13,7 +13,7 @@ Item {
     id: root
 
     width: 420
-    height: 320
+    height: 420
 
     Item {
         id: developerOnly
@@ -81,6 +81,21 @@ Item {
             x: 120
             y: 10
             Text { text: "in a popup" }
+        }
+    }
+
+    // A list that keeps the rows it lets go for reuse: they stay in the scene where they last
+    // were, not drawn.
+    Component {
+        id: reusingList
+        ListView {
+            y: 300
+            width: 200
+            height: 100
+            clip: true
+            reuseItems: true
+            model: ListModel {}
+            delegate: Text { required property string name; height: 20; text: name }
         }
     }
 
@@ -154,6 +169,20 @@ Item {
             verify(password.displayText !== "secret" && password.displayText.length === 6, password.displayText)
             const expected = ["shown", "first line\nsecond line", password.displayText, "edited", "in a popup"].sort()
             compare(texts.join(" | "), expected.join(" | "))
+        }
+
+        // Rows a list has let go are not shown, wherever they were left.
+        function test_screenshotTextsLeaveOutRowsAListLetGo() {
+            const list = createTemporaryObject(reusingList, root)
+            for (let i = 0; i < 5; ++i)
+                list.model.append({ name: "row " + i })
+            tryCompare(list, "count", 5)
+            tryVerify(function() { return list.itemAtIndex(4) !== null })
+            compare(TestSupport.captureScreen(list).texts.join(" | "), "row 0 | row 1 | row 2 | row 3 | row 4")
+            list.model.remove(2, 3)
+            tryCompare(list, "count", 2)
+            tryVerify(function() { return list.itemAtIndex(2) === null })
+            compare(TestSupport.captureScreen(list).texts.join(" | "), "row 0 | row 1")
         }
 
         // A value off by one character is a few pixels, in a small or faded font often no more

@@ -20,6 +20,20 @@ CustomPage {
     function screenshotReady() {
         return parameters.isEditing
     }
+    // The scroll bar's length follows the list's estimate of its whole height, which depends on
+    // how many rows the list happened to make ahead while the machine was idle.
+    readonly property var excludedFromScreenshot: [byName(parameters, "parameterListScrollBar")]
+    function byName(item, name) {
+        if (item.objectName === name)
+            return item
+        const children = item.children || []
+        for (let i = 0; i < children.length; ++i) {
+            const found = byName(children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
 
     ParameterListModel {
         id: model
