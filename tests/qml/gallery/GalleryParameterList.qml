@@ -21,8 +21,9 @@ CustomPage {
         return parameters.isEditing
     }
     // The scroll bar's length follows the list's estimate of its whole height, which depends on
-    // how many rows the list happened to make ahead while the machine was idle.
-    readonly property var excludedFromScreenshot: [byName(parameters, "parameterListScrollBar")]
+    // how many rows the list happened to make ahead while the machine was idle, and it is wider
+    // for a while after the list moved. Its strip is left out at its widest.
+    readonly property var excludedFromScreenshot: [scrollBarStrip]
     function byName(item, name) {
         if (item.objectName === name)
             return item
@@ -34,6 +35,14 @@ CustomPage {
         }
         return null
     }
+    Component {
+        id: strip
+        Item {
+            anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+            width: 6
+        }
+    }
+    readonly property Item scrollBarStrip: strip.createObject(byName(parameters, "parameterListView"))
 
     ParameterListModel {
         id: model
