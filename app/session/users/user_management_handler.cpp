@@ -85,6 +85,12 @@ void UserManagementHandler::connectWorker()
     connect(m_worker, &UserManagementWorker::securitySettingsWritten, this, &UserManagementHandler::securitySettingsWritten);
     connect(m_worker, &UserManagementWorker::tokensRead, this, [this](bool complete) { m_tokenListComplete = complete; });
     connect(m_worker, &UserManagementWorker::stepsFailed, this, &UserManagementHandler::reportFailure);
+    // A failure ends an opening under way: a read that ended in an exception reports nothing
+    // else, and the stage leaves the account list on a failure.
+    connect(m_worker, &UserManagementWorker::taskFailed, this, [this] {
+        if (m_accountOpening)
+            endAccountOpening();
+    });
     connect(m_worker, &UserManagementWorker::taskFailed, this, &UserManagementHandler::taskFailed);
     connect(m_worker, &UserManagementWorker::tokenAdded, this,
             [this](int slot, QString name) { m_tokenList.addToken(std::move(name), static_cast<uint32_t>(slot)); });
@@ -265,20 +271,32 @@ void UserManagementHandler::changeAccount(int accountSlot, bool isUserAccount)
 {
     if (!hasWorker())
         return;
+    // One account is opened at a time: a second request while the first is still read (a
+    // double click on a slow link) would open a second editor on top of the first.
+    if (m_accountOpening) {
+        qDebug() << "UserManagementHandler::changeAccount(): an account is being opened, request ignored";
+        return;
+    }
+    const int slotCount = isUserAccount ? UserManagement::kUserSlotCount : UserManagement::SystemAccount::kCount;
+    if (accountSlot < 0 || accountSlot >= slotCount)
+        return;
+    m_accountOpening = true;
     // The reactions run here, in the GUI thread, with the account the worker read; they
     // go with this handler, so nothing is announced once it is destroyed.
     if (isUserAccount) {
-        connect(
+        m_accountReadForOpening = connect(
             m_worker, &UserManagementWorker::userAccountChanged, this,
             [this](const OptionalUserAccount& account) {
+                endAccountOpening();
                 if (account)
                     announceAccount(*account);
             },
             Qt::SingleShotConnection);
     } else {
-        connect(
+        m_accountReadForOpening = connect(
             m_worker, &UserManagementWorker::systemAccountChanged, this,
             [this](const OptionalSystemAccount& account) {
+                endAccountOpening();
                 if (account)
                     announceAccount(*account);
             },
@@ -287,17 +305,27 @@ void UserManagementHandler::changeAccount(int accountSlot, bool isUserAccount)
     if (m_tokenList.rowCount() == 0 || !m_tokenListComplete) {
         // The change screen names the account's tokens: their names come first, all of them,
         // or a token of the account would be missing from its editor.
-        connect(
+        m_tokensReadForOpening = connect(
             m_worker, &UserManagementWorker::tokensRead, this,
             [this, accountSlot, isUserAccount](bool complete) {
                 if (complete)
                     readAccountForChange(accountSlot, isUserAccount);
+                else
+                    endAccountOpening();
             },
             Qt::SingleShotConnection);
         m_worker->readTokens();
     } else {
         readAccountForChange(accountSlot, isUserAccount);
     }
+}
+
+void UserManagementHandler::endAccountOpening()
+{
+    // A reaction still waiting would open this account along with the next one.
+    disconnect(m_accountReadForOpening);
+    disconnect(m_tokensReadForOpening);
+    m_accountOpening = false;
 }
 
 void UserManagementHandler::applyAccountChanges(int accountSlot, QVariantMap changes)

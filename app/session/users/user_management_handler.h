@@ -158,6 +158,7 @@ private:
     void announceAccount(const UserManagement::UserAccount& account);
     void announceAccount(const UserManagement::SystemAccount& account);
     void readAccountForChange(int accountSlot, bool isUserAccount);
+    void endAccountOpening();
     void forgetWizard();
     // Judges a pair with the present rules and tells the interface the result.
     bool checkUtf8(const std::string& password, const std::string& passwordRepeated);
@@ -173,6 +174,10 @@ private:
     TokenListModel m_tokenList;
     // False after a token read that left a slot unread.
     bool m_tokenListComplete = true;
+    // An account is being read for its editor; the reactions still waiting for its reads.
+    bool m_accountOpening = false;
+    QMetaObject::Connection m_accountReadForOpening;
+    QMetaObject::Connection m_tokensReadForOpening;
     PasswordRules m_rules{10, kMaxPasswordLength, kMaxPasswordSequence};
     std::optional<QString> m_wizardUserName;
     std::unique_ptr<SecretUtf8> m_wizardPassword;

@@ -49,10 +49,11 @@ struct Announcements {
             out.push_back(isUserTask(task) ? task.value<UserManagementTask>().type() : task.value<BaseTask>().type());
         return out;
     }
-    bool contains(TaskEnum::Task type) const
+    bool contains(TaskEnum::Task type) const { return count(type) > 0; }
+    long count(TaskEnum::Task type) const
     {
         const auto all = types();
-        return std::find(all.begin(), all.end(), type) != all.end();
+        return std::count(all.begin(), all.end(), type);
     }
     std::optional<UserManagementTask> last(TaskEnum::Task type) const
     {
@@ -652,7 +653,74 @@ TEST_F(UserManagementHandlerTest, TokensThatCannotBeReadAreLeftOutAndReported)
     const auto task = announced.last(TaskEnum::USER_CHANGE);
     ASSERT_TRUE(task);
     EXPECT_EQ(task->tokens(), 2);
+    EXPECT_EQ(announced.count(TaskEnum::USER_CHANGE), 1) << "the opening given up must not open a second editor";
     EXPECT_EQ(failures, 2);
+}
+
+// Requests to open an account while one is read (a double click on a slow link) open one
+// editor, for the account asked for first; once it is open, the next request opens again.
+struct OpenTwiceRow {
+    const char* name;
+    bool tokensListed; // the token list is read already, so the account is read at once
+    bool isUserAccount;
+    int slot;
+};
+
+class OpenAccountTwice : public UserManagementHandlerTest, public ::testing::WithParamInterface<OpenTwiceRow> {};
+
+void PrintTo(const OpenTwiceRow& row, std::ostream* out) { *out << row.name; }
+
+TEST_P(OpenAccountTwice, OpensOneEditor)
+{
+    const OpenTwiceRow& row = GetParam();
+    users->setToken(0, {"Key", kTokenSecretA});
+    users->setUser(2, Db::User::named("bob", 6, Db::Enabled));
+    users->setUser(3, Db::User::named("carol", 2, Db::Enabled));
+    users->setSystemAccount(1, {Db::Enabled, 0, 8});
+    users->setSystemAccount(2, {Db::Enabled, 0, 16});
+    if (row.tokensListed) {
+        handler->listTokens();
+        settle();
+        ASSERT_EQ(handler->tokenListModel()->rowCount(), 1);
+    }
+    announced.tasks.clear();
+
+    // Both requests are in before the worker thread reads anything.
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    QTimer::singleShot(0, handler->worker(), [gate] { gate->acquire(); });
+    handler->changeAccount(row.slot, row.isUserAccount);
+    handler->changeAccount(row.slot, row.isUserAccount);
+    handler->changeAccount(row.slot + 1, row.isUserAccount);
+    gate->release();
+    settle();
+    ASSERT_EQ(announced.count(TaskEnum::USER_CHANGE), 1);
+    EXPECT_EQ(announced.last(TaskEnum::USER_CHANGE)->slot(), row.slot);
+    EXPECT_EQ(failures, 0);
+
+    handler->changeAccount(row.slot + 1, row.isUserAccount);
+    settle();
+    ASSERT_EQ(announced.count(TaskEnum::USER_CHANGE), 2);
+    EXPECT_EQ(announced.last(TaskEnum::USER_CHANGE)->slot(), row.slot + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OpenAccountTwice,
+                         ::testing::Values(OpenTwiceRow{"userAccountTokensFirst", false, true, 2},
+                                           OpenTwiceRow{"userAccount", true, true, 2},
+                                           OpenTwiceRow{"systemAccountTokensFirst", false, false, 1},
+                                           OpenTwiceRow{"systemAccount", true, false, 1}),
+                         [](const ::testing::TestParamInfo<OpenTwiceRow>& info) { return std::string(info.param.name); });
+
+// A slot outside the accounts opens nothing and leaves the next request free to open.
+TEST_F(UserManagementHandlerTest, OpeningASlotOutsideTheAccountsLeavesTheNextFree)
+{
+    users->setUser(2, Db::User::named("bob", 6, Db::Enabled));
+    handler->changeAccount(UserManagement::kUserSlotCount, true);
+    handler->changeAccount(-1, false);
+    settle();
+    EXPECT_FALSE(announced.contains(TaskEnum::USER_CHANGE));
+    handler->changeAccount(2, true);
+    settle();
+    EXPECT_EQ(announced.count(TaskEnum::USER_CHANGE), 1);
 }
 
 // The edge cases of the wizard, of opening accounts and of the worker's requests, one row each.
