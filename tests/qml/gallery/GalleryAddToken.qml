@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kivo.Style
 import "qrc:/simple_controls"
 import "qrc:/dialogs"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the token enrolment's three tabs, each in a cell of its own: "Text and Link" across
 // the top, "Token" (a token plugged in; the cell cuts its hint short) and "QR" below.
@@ -23,21 +24,8 @@ CustomPage {
             if (!dialog.opened)
                 return false
         }
-        const image = findNamed(qrTab.contentItem, "qrCodeImage")
+        const image = GalleryFind.named(qrTab.contentItem, "qrCodeImage")
         return image !== null && image.status === Image.Ready
-    }
-
-    function findNamed(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findNamed(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
     }
 
     Item { id: top; x: 0; y: 0; width: page.width; height: 440 }
@@ -51,7 +39,7 @@ CustomPage {
         modal: false
         name: "Boiler hall"
         tokenSecret: "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP"
-        onAboutToShow: page.findNamed(linkTab.contentItem, "addTokenTabBar").currentIndex = 1
+        onAboutToShow: GalleryFind.named(linkTab.contentItem, "addTokenTabBar").currentIndex = 1
     }
 
     DialogAddToken {
@@ -70,6 +58,6 @@ CustomPage {
         modal: false
         name: "Phone"
         tokenSecret: "JBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXPJBSWY3DPEHPK3PXP"
-        onAboutToShow: page.findNamed(qrTab.contentItem, "addTokenTabBar").currentIndex = 2
+        onAboutToShow: GalleryFind.named(qrTab.contentItem, "addTokenTabBar").currentIndex = 2
     }
 }

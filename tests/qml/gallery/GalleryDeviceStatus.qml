@@ -2,6 +2,7 @@ import QtQuick
 import Kivo.Style
 import Kivo.Test
 import "qrc:/screens"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the Status tab with a warning, range A read and range B not yet, its settings
 // section open; below it the service area with its temperature chart and top counters.
@@ -13,42 +14,24 @@ Rectangle {
     color: AppStyle.colorBackground
 
     function sections() {
-        return [findSection(status, "settingsSection")]
-    }
-
-    function findSection(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findSection(item.children[i], name)
-            if (found)
-                return found
-        }
-        if (item.contentItem && item.contentItem !== item) {
-            const inContent = findSection(item.contentItem, name)
-            if (inContent)
-                return inContent
-        }
-        return null
+        return [GalleryFind.named(status, "settingsSection")]
     }
 
     function prepareScreenshot() {
-        findSection(status, "operationSection").showExtension = false
+        GalleryFind.named(status, "operationSection").showExtension = false
         for (const section of sections())
             section.showExtension = true
     }
     function screenshotReady() {
         for (const section of sections()) {
-            const detail = findSection(section, "extendableInfoDetail")
+            const detail = GalleryFind.named(section, "extendableInfoDetail")
             if (!detail || detail.opacity < 1 || section.height < section.foldedHeight + detail.implicitHeight - 0.5)
                 return false
         }
         // The intensity bar's dots follow its samples four times a second: both sit on the one
         // intensity shown once its history holds nothing else.
-        const lowest = findSection(status, "intensityMinimumDot")
-        const highest = findSection(status, "intensityMaximumDot")
+        const lowest = GalleryFind.named(status, "intensityMinimumDot")
+        const highest = GalleryFind.named(status, "intensityMaximumDot")
         if (!lowest || !highest || highest.offset <= AppStyle.standardMargin || lowest.offset !== highest.offset)
             return false
         return service.messageCountModel !== null && service.messageCountModel.rowCount() === 3

@@ -4,6 +4,7 @@ import Kivo.Models
 import Kivo.Test
 import "qrc:/simple_controls"
 import "qrc:/screens"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the message log (a cleared warning, the device's start, after it a message without a
 // name, the export's failure) above the audit log with its sort and filter bar open and the critical events
@@ -15,8 +16,8 @@ Item {
     height: 800
 
     function prepareScreenshot() {
-        const bar = findIn(audit, "auditLogSortFilterBar")
-        findIn(audit, "auditLogFilterToggle").checked = true
+        const bar = GalleryFind.named(audit, "auditLogSortFilterBar")
+        GalleryFind.named(audit, "auditLogFilterToggle").checked = true
         for (let i = 0; i < bar.filterItem.children.length; ++i) {
             const box = bar.filterItem.children[i]
             if (box.objectName === "filterChoice_" + AuditLogListModel.IsCritical)
@@ -26,23 +27,8 @@ Item {
         messages.showExportResult(false)
     }
     function screenshotReady() {
-        const debounce = findIn(audit, "sortFilterDebounce")
+        const debounce = GalleryFind.named(audit, "sortFilterDebounce")
         return debounce !== null && !debounce.running
-    }
-
-    function findIn(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        // data: the timers too, beside the child items.
-        const parts = item.data || []
-        for (let i = 0; i < parts.length; ++i) {
-            const found = findIn(parts[i], name)
-            if (found)
-                return found
-        }
-        return null
     }
 
     LogScreensRig { id: rig }

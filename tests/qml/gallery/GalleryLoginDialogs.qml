@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kivo.Style
 import "qrc:/simple_controls"
 import "qrc:/dialogs"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the login dialog's three tabs (Anonymous; User with name and password; System
 // Account with a service certificate) and the password of a named account with recovery.
@@ -43,7 +44,7 @@ CustomPage {
     GalleryLogin {
         id: anonymousTab
         parent: cellA
-        onOpened: findTabBar(contentItem).setCurrentIndex(0)
+        onOpened: GalleryFind.named(contentItem, "loginTabBar").setCurrentIndex(0)
     }
     GalleryLogin {
         id: userTab
@@ -57,7 +58,7 @@ CustomPage {
         id: systemTab
         parent: cellC
         onOpened: {
-            findTabBar(contentItem).setCurrentIndex(2)
+            GalleryFind.named(contentItem, "loginTabBar").setCurrentIndex(2)
             tokenIsPresent = true
             certificatedAccountIsService = true
             certificateAccountName = "Jörg"
@@ -73,16 +74,5 @@ CustomPage {
         userName: "Admin"
         canDoRecovery: true
         onOpened: password = "secret"
-    }
-
-    function findTabBar(item) {
-        if (item.objectName === "loginTabBar")
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findTabBar(item.children[i])
-            if (found)
-                return found
-        }
-        return null
     }
 }

@@ -3,6 +3,7 @@ import Kivo.Style
 import Kivo.Models
 import "qrc:/simple_controls"
 import "qrc:/complex_controls"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the parameter list over the real list model with its service parameters: section
 // headers, an edited value ("old -> new"), a read-only row's disabled Edit, a long name over
@@ -24,17 +25,6 @@ CustomPage {
     // how many rows the list happened to make ahead while the machine was idle, and it is wider
     // for a while after the list moved. Its strip is left out at its widest.
     readonly property var excludedFromScreenshot: [scrollBarStrip]
-    function byName(item, name) {
-        if (item.objectName === name)
-            return item
-        const children = item.children || []
-        for (let i = 0; i < children.length; ++i) {
-            const found = byName(children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
     Component {
         id: strip
         Item {
@@ -42,7 +32,9 @@ CustomPage {
             width: 6
         }
     }
-    readonly property Item scrollBarStrip: strip.createObject(byName(parameters, "parameterListView"))
+    // Made once the list is complete; a binding would make a new strip whenever its search ran again.
+    property Item scrollBarStrip: null
+    Component.onCompleted: scrollBarStrip = strip.createObject(GalleryFind.named(parameters, "parameterListView"))
 
     ParameterListModel {
         id: model

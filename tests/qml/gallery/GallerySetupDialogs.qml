@@ -2,6 +2,7 @@ import QtQuick
 import Kivo.Style
 import "qrc:/simple_controls"
 import "qrc:/dialogs"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: two setup dialogs, each opened in its own half of the page: the correction curve
 // (quadratic) and the FFDT. GallerySetupChannelDialogs shows the channel and filter dialogs.
@@ -12,23 +13,9 @@ CustomPage {
     height: 800
 
     // The named item below item, through the content of popups.
-    function find(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        const below = item.contentItem ? [item.contentItem].concat(item.children || []) : (item.children || [])
-        for (let i = 0; i < below.length; ++i) {
-            const found = find(below[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
-
     function placeHandle(number, x, y) {
-        const area = find(formula, "formulaHandleArea")
-        const handle = find(area, "formulaHandle" + number)
+        const area = GalleryFind.named(formula, "formulaHandleArea")
+        const handle = GalleryFind.named(area, "formulaHandle" + number)
         handle.x = area.width * x / 20 - handle.width / 2
         handle.y = area.height - area.height * (y + 0.5) - handle.height / 2
     }
@@ -41,10 +28,10 @@ CustomPage {
     function screenshotReady() {
         if (!(formula.opened && ffdt.opened))
             return false
-        const area = find(formula, "formulaHandleArea")
+        const area = GalleryFind.named(formula, "formulaHandleArea")
         if (!area || area.width <= 0)
             return false
-        find(formula, "formulaOrder").currentIndex = 3
+        GalleryFind.named(formula, "formulaOrder").currentIndex = 3
         placeHandle(1, 4, -0.2)
         placeHandle(2, 10, 0.2)
         placeHandle(3, 16, -0.1)

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kivo.Style
 import "qrc:/simple_controls"
 import "qrc:/screens"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the Setup tab of an operator on a certified device without an Admin login, the
 // manual setup form of a two-range device as a technician (the safety-expert rows locked),
@@ -58,21 +59,9 @@ CustomPage {
         return resetting.resetDialog.opened
     }
 
-    function findIn(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findIn(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
-    function thresholdRow() { return findIn(editing, "thresholdRow0") }
-    function findEditorArea(row) { return findIn(row, "keyValueEditorArea") }
-    function editingScroll() { return findIn(editing, "expertSetupScrollView") }
+    function thresholdRow() { return GalleryFind.named(editing, "thresholdRow0") }
+    function findEditorArea(row) { return GalleryFind.named(row, "keyValueEditorArea") }
+    function editingScroll() { return GalleryFind.named(editing, "expertSetupScrollView") }
 
     // Half of a 500 x 800 window.
     component Quarter: Item {

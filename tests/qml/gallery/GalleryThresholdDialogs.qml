@@ -4,6 +4,7 @@ import Kivo.Style
 import "qrc:/simple_controls"
 import "qrc:/complex_controls"
 import "qrc:/dialogs"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the block threshold dialog above and the recording dialog below, 15 s into its
 // demonstration on a fixed clock and random source. Each dialog stands in half of the page as
@@ -34,19 +35,7 @@ CustomPage {
         return blockDialog.opened && recordDialog.opened
     }
 
-    function recordButton() {
-        const find = function(item) {
-            if (item.objectName === "recordStartButton")
-                return item
-            for (let i = 0; i < item.children.length; ++i) {
-                const found = find(item.children[i])
-                if (found)
-                    return found
-            }
-            return null
-        }
-        return find(recordDialog.contentItem)
-    }
+    function recordButton() { return GalleryFind.named(recordDialog.contentItem, "recordStartButton") }
 
     Item {
         id: blockArea

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Kivo.Style
 import "qrc:/screens"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the security settings page three times, scaled to share the window: the login
 // section with the time-frame editor's tumblers, the device-access section with the device's
@@ -16,42 +17,29 @@ Rectangle {
     property Item openRow: null
 
     function prepareScreenshot() {
-        openRow = findIn(login, "authRetryTimeFrameRow")
+        openRow = GalleryFind.named(login, "authRetryTimeFrameRow")
         openRow.triggered()
     }
     // The editor has faded in and the row has grown to hold it; the lower pages are scrolled
     // to the ends of their sections once these are laid out.
     function screenshotReady() {
-        const area = findIn(openRow, "keyValueEditorArea")
+        const area = GalleryFind.named(openRow, "keyValueEditorArea")
         return area.opacity === 1 && area.height > 0 && openRow.height === openRow.implicitHeight
                && scrolledTo(access, "pairingExpiryRow") && scrolledTo(anonymous, "anonAccessRolesUsb")
     }
     // Scrolls the page to its end; true once the row shows in full.
     function scrolledTo(page, rowName) {
-        const view = findIn(page, "securitySettingsScrollView")
-        const row = findIn(page, rowName)
+        const view = GalleryFind.named(page, "securitySettingsScrollView")
+        const row = GalleryFind.named(page, rowName)
         const bar = view.ScrollBar.vertical
         bar.position = 1.0 - bar.size
         const top = row.mapToItem(view, 0, 0).y
         return row.visible && row.height > 0 && top >= 0 && top + row.height <= view.height + 0.5
     }
 
-    function findIn(item, name) {
-        if (!item)
-            return null
-        if (item.objectName === name)
-            return item
-        for (let i = 0; i < item.children.length; ++i) {
-            const found = findIn(item.children[i], name)
-            if (found)
-                return found
-        }
-        return null
-    }
-
     function showSections(page, open) {
         for (const name of ["sectionLogin", "sectionDeviceAccess", "sectionAccessWithoutLogin", "sectionAuditLog"])
-            findIn(page, name).checked = open.indexOf(name) >= 0
+            GalleryFind.named(page, name).checked = open.indexOf(name) >= 0
     }
 
     Column {
