@@ -85,11 +85,15 @@ void UserManagementHandler::connectWorker()
     connect(m_worker, &UserManagementWorker::securitySettingsWritten, this, &UserManagementHandler::securitySettingsWritten);
     connect(m_worker, &UserManagementWorker::tokensRead, this, [this](bool complete) { m_tokenListComplete = complete; });
     connect(m_worker, &UserManagementWorker::stepsFailed, this, &UserManagementHandler::reportFailure);
-    // A failure ends an opening under way: a read that ended in an exception reports nothing
-    // else, and the stage leaves the account list on a failure.
+    // A failure ends an opening or a save under way: a step that ended in an exception reports
+    // nothing else, and the stage leaves the account list on a failure.
     connect(m_worker, &UserManagementWorker::taskFailed, this, [this] {
         if (m_accountOpening)
             endAccountOpening();
+        if (m_changesApplying) {
+            disconnect(m_changesAppliedReaction);
+            m_changesApplying = false;
+        }
     });
     connect(m_worker, &UserManagementWorker::taskFailed, this, &UserManagementHandler::taskFailed);
     connect(m_worker, &UserManagementWorker::tokenAdded, this,
@@ -334,6 +338,12 @@ void UserManagementHandler::applyAccountChanges(int accountSlot, QVariantMap cha
     std::shared_ptr<SecretUtf8> password = takeSecret(changes, QStringLiteral("password"));
     if (!hasWorker())
         return;
+    // One save at a time: a second Save while the first is sent (a double click on a slow
+    // link) would send the changes again and step back twice.
+    if (m_changesApplying) {
+        qDebug() << "UserManagementHandler::applyAccountChanges(): changes are being saved, request ignored";
+        return;
+    }
     qDebug() << "UserManagementHandler::applyAccountChanges()" << accountSlot;
     UserManagementWorker::AccountChanges c;
     c.slot = accountSlot;
@@ -361,9 +371,11 @@ void UserManagementHandler::applyAccountChanges(int accountSlot, QVariantMap cha
         return;
     const bool sendsAnything = c.tokens || c.roles || c.requireTwoFactors || c.isEnabled
                                || (c.isUserAccount && (c.name || c.password || c.usePassword));
-    connect(
+    m_changesApplying = true;
+    m_changesAppliedReaction = connect(
         m_worker, &UserManagementWorker::accountChangesApplied, this,
         [this, sendsAnything](bool allApplied) {
+            m_changesApplying = false;
             // The account list shows names and states: it is read again after whatever the
             // device took, also when it refused a part.
             if (sendsAnything)

@@ -178,6 +178,9 @@ private:
     bool m_accountOpening = false;
     QMetaObject::Connection m_accountReadForOpening;
     QMetaObject::Connection m_tokensReadForOpening;
+    // Account changes are being sent; the reaction waiting for their outcome.
+    bool m_changesApplying = false;
+    QMetaObject::Connection m_changesAppliedReaction;
     PasswordRules m_rules{10, kMaxPasswordLength, kMaxPasswordSequence};
     std::optional<QString> m_wizardUserName;
     std::unique_ptr<SecretUtf8> m_wizardPassword;

@@ -524,6 +524,30 @@ TEST_F(UserManagementHandlerTest, AccountListFollowsAnAppliedChange)
     EXPECT_TRUE(requests().empty());
 }
 
+// A second Save while the first is sent (a double click on a slow link) sends nothing and
+// steps back no further; once the first is done, the next Save is sent.
+TEST_F(UserManagementHandlerTest, SecondSaveWhileTheFirstIsSentIsIgnored)
+{
+    users->setUser(1, Db::User::named("bob", 2));
+    auto gate = std::make_shared<std::binary_semaphore>(0);
+    QTimer::singleShot(0, handler->worker(), [gate] { gate->acquire(); });
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"roles", 6}});
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"roles", 6}});
+    gate->release();
+    settle();
+    const auto roles = code(UserManager::Function::UserAccountChangeRoles);
+    EXPECT_EQ(users->requests(), (std::vector<Request>{{roles, 1, Db::Done}}));
+    EXPECT_EQ(announced.count(TaskEnum::ACCOUNT_CHANGED), 1);
+    EXPECT_EQ(users->user(1)->roles, 6u);
+
+    handler->applyAccountChanges(1, {{"isUserAccount", true}, {"roles", 2}});
+    settle();
+    EXPECT_EQ(users->requests().size(), 2u);
+    EXPECT_EQ(announced.count(TaskEnum::ACCOUNT_CHANGED), 2);
+    EXPECT_EQ(users->user(1)->roles, 2u);
+    EXPECT_EQ(failures, 0);
+}
+
 // The listed accounts: system accounts 0 to 3 and every user slot, slot 7 included.
 TEST_F(UserManagementHandlerTest, ListsEveryUserSlotAndTheFirstFourSystemAccounts)
 {
