@@ -548,7 +548,9 @@ Item {
             }, buttonName + " did not lead to " + pageName)
         }
 
+        // Opens one editor, also when the test clicked again while the account was read.
         function openAccount(stage, cellName) {
+            const depth = stage.stack.depth
             clickUntil(stage, function() {
                 const list = currentPage(stage)
                 if (!list || list.objectName !== "screenUserAccountList")
@@ -558,7 +560,9 @@ Item {
             }, function() {
                 return currentPage(stage) && currentPage(stage).objectName === "screenUserChange"
             }, "the account " + cellName + " never opened")
-            return waitForPage(stage, "screenUserChange")
+            const page = waitForPage(stage, "screenUserChange")
+            compare(stage.stack.depth, depth + 1, "more than one editor opened")
+            return page
         }
 
         function listedName(stage, cellName) {
