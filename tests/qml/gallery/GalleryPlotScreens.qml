@@ -43,17 +43,28 @@ CustomPage {
         }
     }
 
+    // The top of the value axis once it has grown to the data: 2 % above the highest point.
+    property real axisTop: 0
+
     // The chart has its lines once the page is complete.
     function prepareScreenshot() {
         const chart = plot.chart
         chart.currentTimeMs = function() { return page.now }
         chart.resetTimeRange()
+        let highest = 50
         for (let i = 0; i <= 110; ++i) {
             const time = new Date(page.now - 55000 + i * 500)
             const flame = i > 30 && i < 80 ? 1 : 0
             const intensity = flame ? 1800 + 300 * Math.sin(i / 4) : 120 + 40 * Math.sin(i / 3)
             plot.addData(time, [intensity, flame], [intensity - 150, flame], [intensity + 150, flame])
+            highest = Math.max(highest, intensity + 150)
         }
+        axisTop = 1.02 * highest
         chart.updateAxisScale()
+    }
+    // The value axis grows to its top in a short animation; on a busy machine its frames come
+    // late, and a picture taken before it ended shows the axis of an empty chart.
+    function screenshotReady() {
+        return Math.abs(plot.chart.axisList[0].max - axisTop) < 1
     }
 }
