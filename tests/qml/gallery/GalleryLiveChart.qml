@@ -16,9 +16,12 @@ CustomPage {
     function prepareScreenshot() {
         legend.popup.open()
     }
+    // The value axis grows to its top (2 % above the highest point) in a short animation; on a
+    // busy machine its frames come late, and a picture taken before it ended shows another axis.
     function screenshotReady() {
-        return legend.popup.opened
+        return legend.popup.opened && Math.abs(chart.axisList[0].max - axisTop) < 0.1
     }
+    property real axisTop: 0
 
     width: 500
     height: 800
@@ -56,13 +59,16 @@ CustomPage {
             // A group entry as the per-filter intensities give it: solid UV, dashed IR.
             legend.addSeries("Filters", AppStyle.chartColors[3], ["UV 1", "IR 1"],
                              [AppStyle.intensityChartColors[0], AppStyle.intensityChartColors[1]], [1, 2])
+            let highest = 50
             for (let i = 0; i <= 60; ++i) {
                 const t = page.now - 60000 + i * 1000
                 const intensity = 60 + 25 * Math.sin(i / 6)
                 const uv = 35 + 15 * Math.cos(i / 9)
                 addValues(new Date(t), [intensity, uv, i > 10 ? 1 : 0],
                           [intensity - 8, uv - 5, 0], [intensity + 8, uv + 5, 0])
+                highest = Math.max(highest, intensity + 8, uv + 5)
             }
+            page.axisTop = 1.02 * highest
             togglePlotEnvelope(true)
             updateAxisScale()
         }
