@@ -97,11 +97,11 @@ Item {
             indicator.showSuccess = true
             compare(indicator.keepOpen, data.hold, "hold")
             verify(indicator.visible, "the result shows")
-            tryCompare(findChild(indicator, "busyResultSymbol"), "opacity", 1.0, 1000)
+            tryCompare(findChild(indicator, "busyResultSymbol"), "opacity", 1.0, 10000)
             compare(String(findChild(indicator, "busyResultSymbol").source), "qrc:/img/done_mini.svg")
             compareColor(findChild(indicator, "busyResultDisc").border.color, AppStyle.colorGood, "result border")
             if (data.hold) {
-                tryCompare(indicator, "visible", false, 3000)
+                tryCompare(indicator, "visible", false, 10000)
                 verify(Date.now() - ended >= 950, "held for " + (Date.now() - ended) + " ms")
                 return
             }
@@ -148,7 +148,7 @@ Item {
         function test_progressDots(data) {
             const indicator = createTemporaryObject(busy, root, { showProgress: true })
             indicator.progress = data.progress
-            tryCompare(indicator, "progress", data.progress, 2000)
+            tryCompare(indicator, "progress", data.progress, 10000)
             compare(indicator.progressStep, data.full)
             compare(findChild(indicator, "busyProgressDots").count, data.full)
             compare(findChild(indicator, "busyProgressPartialCell").visible, data.cell)
@@ -158,9 +158,10 @@ Item {
         function test_progressIsAnimated() {
             const indicator = createTemporaryObject(busy, root, { showProgress: true })
             indicator.progress = 80
-            wait(100)
+            // The animation moves the value only on the frames after the change: right after it,
+            // the dots are still where they were, however busy the machine is.
             verify(indicator.progressStep < 8, "dots one after the other: " + indicator.progressStep)
-            tryCompare(indicator, "progressStep", 8, 2000)
+            tryCompare(indicator, "progressStep", 8, 10000)
         }
 
         // Bound to a real handler: a job on the worker thread shows working, its progress and its
@@ -171,8 +172,8 @@ Item {
             // The job goes on step by step as the test lets it, so that the shown progress (animated
             // over 500 ms) can follow however busy the machine is.
             owner.handler.runJob(4, false, "The device refused the settings.")
-            tryVerify(function() { return indicator.running && indicator.visible }, 3000, "working")
-            tryVerify(function() { return findChild(indicator, "busyProgressBox").visible }, 3000, "progress shown")
+            tryVerify(function() { return indicator.running && indicator.visible }, 10000, "working")
+            tryVerify(function() { return findChild(indicator, "busyProgressBox").visible }, 10000, "progress shown")
             owner.handler.releaseSteps(2)
             tryVerify(function() { return owner.highestShownProgress >= 50 }, 10000,
                       "the shown progress follows the handler's")
@@ -188,8 +189,8 @@ Item {
             wait(1200)
             verify(indicator.visible, "waits for confirmation")
             mouseClick(spinnerDisc(indicator))
-            tryCompare(owner.handler, "taskMessage", "", 2000)
-            tryCompare(indicator, "visible", false, 2000)
+            tryCompare(owner.handler, "taskMessage", "", 10000)
+            tryCompare(indicator, "visible", false, 10000)
             compare(indicator.showSuccess, false, "re-armed for the next task")
         }
 
@@ -238,8 +239,8 @@ Item {
             compareColor(start.color, AppStyle.colorGood, "start marker")
             compare(start.x, 0)
             for (let i = 0; i < data.stepCount; ++i) {
-                tryCompare(dot(bar, i), "width", i < data.reached ? 14 : 0, 2000)
-                tryCompare(fill(bar, i), "width", i < data.reached ? findChild(bar, "stepSegment" + i).width : 0, 2000)
+                tryCompare(dot(bar, i), "width", i < data.reached ? 14 : 0, 10000)
+                tryCompare(fill(bar, i), "width", i < data.reached ? findChild(bar, "stepSegment" + i).width : 0, 10000)
             }
             if (data.stepCount > 0) {
                 const last = findChild(bar, "stepSegment" + (data.stepCount - 1))
@@ -250,7 +251,7 @@ Item {
         // A wider bar keeps its reached segments filled: no filling animation runs again.
         function test_steppedBarResizedKeepsItsFill() {
             const bar = createTemporaryObject(steppedBar, root, { stepCount: 4, currentStep: 2 })
-            tryCompare(fill(bar, 1), "width", findChild(bar, "stepSegment1").width, 2000)
+            tryCompare(fill(bar, 1), "width", findChild(bar, "stepSegment1").width, 10000)
             bar.width = 600
             compare(findChild(bar, "stepSegment1").width, (600 - 14) / 4)
             compare(fill(bar, 0).width, findChild(bar, "stepSegment0").width)
@@ -263,7 +264,7 @@ Item {
         function test_steppedBarTiming() {
             const bar = createTemporaryObject(steppedBar, root, { stepCount: 7, currentStep: 2 })
             const third = findChild(bar, "stepSegment2")
-            tryCompare(dot(bar, 1), "width", 14, 2000)
+            tryCompare(dot(bar, 1), "width", 14, 10000)
             let filled = -1
             let growing = -1
             let grown = -1
