@@ -3,6 +3,7 @@ import Kivo.Style
 import Kivo.Models
 import Kivo.Test
 import "qrc:/screens"
+import "gallery_find.js" as GalleryFind
 
 // Gallery: the account list of a device (one account disabled), a user account in the account
 // editor with two tokens of slots 0 and 2 assigned, and the token list; scaled to share the
@@ -17,6 +18,19 @@ Rectangle {
             && accountList.sortFilterModel.rowCount() === 5
     }
 
+    // The account list's scroll bar: its length follows the list's estimate of its whole
+    // height, and it is wider for a while after the list moved. Its strip is left out at its
+    // widest.
+    readonly property var excludedFromScreenshot: [scrollBarStrip]
+    Component {
+        id: strip
+        Item {
+            anchors { top: parent.top; bottom: parent.bottom; right: parent.right }
+            width: 6
+        }
+    }
+    property Item scrollBarStrip: null
+
     UserDatabaseRig { id: rig }
     AccountListModel { id: accounts }
     TokenListModel { id: tokens }
@@ -30,6 +44,7 @@ Rectangle {
             { name: "Anna Schulz", slot: 3, isUserAccount: true, roles: 918, enabled: true },
         ])
         rig.fillTokens(tokens, [{ slot: 0, name: "Jörg's phone" }, { slot: 2, name: "Hardware key 2" }])
+        scrollBarStrip = strip.createObject(GalleryFind.named(accountList, "accountGrid"))
     }
 
     Item {
