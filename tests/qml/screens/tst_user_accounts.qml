@@ -109,6 +109,7 @@ Item {
             edit(row)
             const accept = part(row, "keyValueAcceptButton")
             tryVerify(function() { return accept.visible }, HubJourney.kEventMs)
+            HubJourney.waitLaidOut(testCase, accept)
             mouseClick(accept)
             tryVerify(function() { return !row.editorIsOpen }, HubJourney.kEventMs, rowName + " did not close")
         }
@@ -116,6 +117,7 @@ Item {
         function toggleRoleBox(row, bit) {
             const box = part(row, "roleCheckBox_" + bit)
             tryVerify(function() { return box.visible }, HubJourney.kEventMs, "no box for role " + bit)
+            HubJourney.waitLaidOut(testCase, box)
             mouseClick(box)
         }
 
@@ -427,6 +429,7 @@ Item {
             mouseClick(more)
             const remove = part(second, "deleteTokenButton")
             tryVerify(function() { return remove.visible }, HubJourney.kEventMs)
+            HubJourney.waitLaidOut(testCase, remove)
             mouseClick(remove)
             const deleteDialog = page.deleteDialog
             waitOpened(deleteDialog)

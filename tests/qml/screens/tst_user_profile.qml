@@ -110,15 +110,6 @@ Item {
         readonly property int eventMs: 30000
         function waitOpened(popup) { tryCompare(popup, "opened", true, eventMs, popup.objectName + " did not open") }
         function waitClosed(popup) { tryCompare(popup, "visible", false, eventMs) }
-        // The box just shown is placed by its layouts on the next frame; a click before that
-        // lands where the box was not. Outer layouts first: placing them may move inner ones.
-        function waitLaidOut(item) {
-            const chain = []
-            for (let it = item; it; it = it.parent)
-                chain.unshift(it)
-            for (let i = 0; i < chain.length; ++i)
-                verify(waitForItemPolished(chain[i], 10000), "not laid out: " + chain[i])
-        }
         // The hub's page once it has settled and the hub has ended its work, ready for clicks.
         function settledPage(stage, name) {
             const page = HubJourney.waitForPage(testCase, stage, name)
@@ -558,7 +549,7 @@ Item {
             compareColor(text.color, AppStyle.colorForeground, "changed")
             verify(monitor.databaseAdminHasPassword("Kivo-pw-7391"))
             const okButton = part(box, "confirmableMessageOkButton")
-            waitLaidOut(okButton)
+            HubJourney.waitLaidOut(testCase, okButton)
             mouseClick(okButton)
             verify(!box.visible)
 

@@ -59,3 +59,14 @@ function waitForPage(testCase, stage, name) {
     }, kEventMs, "the page " + name + " did not show")
     return stack.currentItem
 }
+
+// Waits until the layouts holding `item` have placed it. An item just made visible keeps its
+// old place (often none) until the next frame's layout pass, so a click before it lands
+// elsewhere. Outer layouts first: placing them may move inner ones.
+function waitLaidOut(testCase, item) {
+    const chain = []
+    for (let it = item; it; it = it.parent)
+        chain.unshift(it)
+    for (let i = 0; i < chain.length; ++i)
+        testCase.verify(testCase.waitForItemPolished(chain[i], kEventMs), "not laid out: " + chain[i])
+}
