@@ -108,16 +108,14 @@ Item {
             shownRow(page, rowName)
             edit(row)
             const accept = part(row, "keyValueAcceptButton")
-            tryVerify(function() { return accept.visible }, HubJourney.kEventMs)
-            HubJourney.waitLaidOut(testCase, accept)
+            HubJourney.waitClickable(testCase, accept)
             mouseClick(accept)
             tryVerify(function() { return !row.editorIsOpen }, HubJourney.kEventMs, rowName + " did not close")
         }
 
         function toggleRoleBox(row, bit) {
             const box = part(row, "roleCheckBox_" + bit)
-            tryVerify(function() { return box.visible }, HubJourney.kEventMs, "no box for role " + bit)
-            HubJourney.waitLaidOut(testCase, box)
+            HubJourney.waitClickable(testCase, box, "the box for role " + bit)
             mouseClick(box)
         }
 
@@ -428,8 +426,7 @@ Item {
             verify(more.visible)
             mouseClick(more)
             const remove = part(second, "deleteTokenButton")
-            tryVerify(function() { return remove.visible }, HubJourney.kEventMs)
-            HubJourney.waitLaidOut(testCase, remove)
+            HubJourney.waitClickable(testCase, remove)
             mouseClick(remove)
             const deleteDialog = page.deleteDialog
             waitOpened(deleteDialog)

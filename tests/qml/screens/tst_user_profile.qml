@@ -549,7 +549,7 @@ Item {
             compareColor(text.color, AppStyle.colorForeground, "changed")
             verify(monitor.databaseAdminHasPassword("Kivo-pw-7391"))
             const okButton = part(box, "confirmableMessageOkButton")
-            HubJourney.waitLaidOut(testCase, okButton)
+            HubJourney.waitClickable(testCase, okButton)
             mouseClick(okButton)
             verify(!box.visible)
 

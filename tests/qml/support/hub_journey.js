@@ -60,13 +60,9 @@ function waitForPage(testCase, stage, name) {
     return stack.currentItem
 }
 
-// Waits until the layouts holding `item` have placed it. An item just made visible keeps its
-// old place (often none) until the next frame's layout pass, so a click before it lands
-// elsewhere. Outer layouts first: placing them may move inner ones.
-function waitLaidOut(testCase, item) {
-    const chain = []
-    for (let it = item; it; it = it.parent)
-        chain.unshift(it)
-    for (let i = 0; i < chain.length; ++i)
-        testCase.verify(testCase.waitForItemPolished(chain[i], kEventMs), "not laid out: " + chain[i])
+// Waits until `item` takes a click: shown and enabled. The hub disables its pages while it
+// works, and a result can reach the page a moment before the work that sent it has ended.
+function waitClickable(testCase, item, what) {
+    testCase.tryVerify(function() { return item.visible && item.enabled }, kEventMs,
+                       (what || item.objectName) + " never took clicks")
 }
