@@ -144,7 +144,7 @@ Item {
         // The finish button ends the stage and returns to the connection stage for good.
         function finishAndLeave(session, stage, screen) {
             const finish = part(screen, "firmwareFinishButton")
-            verify(finish.enabled)
+            HubJourney.waitClickable(testCase, finish)
             mouseClick(finish)
             tryVerify(function() { return session.connection.stack.currentItem !== stage }, 5000, "the stage was not left")
             verify(!session.connection.stack.canGoForward, "forward would reach the update stage")

@@ -222,6 +222,7 @@ Item {
             compare(settings.numberOfOutputs, settings.currentTypeCode.length)
             compare(settings.currentDeviceName, hub.handler.customName)
             compare(String(door.icon.source), "qrc:/img/close.svg")
+            HubJourney.waitClickable(testCase, door)
             mouseClick(door)
             tryCompare(hub.stack, "depth", 1)
             compare(String(door.icon.source), "qrc:/img/door.svg")

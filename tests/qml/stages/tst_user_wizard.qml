@@ -526,6 +526,7 @@ Item {
             const lengthMark = part(page, "passwordRuleSymbol_length")
             tryVerify(function() { return !lengthMark.met }, 3000, "the length mark shows no failure")
             compare(part(page, "passwordRuleText_length").text.indexOf("10") >= 0, true)
+            HubJourney.waitClickable(testCase, page.forwardButton)
             mouseClick(page.forwardButton)
             settle(stage)
             compare(stage.stack.currentItem, page, "a too short password went on")
@@ -672,7 +673,9 @@ Item {
             const start = stage.stack.currentItem
             const resetCode = 33
             const reset = function() {
-                mouseClick(part(start, "resetSecuritySettingsButton"))
+                const button = part(start, "resetSecuritySettingsButton")
+                HubJourney.waitClickable(testCase, button)
+                mouseClick(button)
                 tryCompare(start.resetDialog, "opened", true, 3000)
                 mouseClick(part(start.resetDialog.contentItem, "resetSecuritySettingsConfirmBox"))
                 mouseClick(part(start.resetDialog.footer, "dialogAcceptButton"))
